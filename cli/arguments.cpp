@@ -1,0 +1,69 @@
+#include "arguments.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace mzr::cli {
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& word) {
+    return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+}  // namespace
+
+std::optional<Arguments> Arguments::Parse(const std::vector<std::string>& words,
+                                          const std::vector<std::string>& valued,
+                                          const std::vector<std::string>& flags,
+                                          std::string& error) {
+    Arguments arguments;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word.size() < 2 || word.rfind("--", 0) != 0) {
+            arguments.positional_.push_back(word);
+            continue;
+        }
+        std::string name = word;
+        std::optional<std::string> inlineValue;
+        if (const auto eq = word.find('='); eq != std::string::npos) {
+            name = word.substr(0, eq);
+            inlineValue = word.substr(eq + 1);
+        }
+        if (Contains(valued, name)) {
+            if (!inlineValue && i + 1 >= words.size()) {
+                error = "option " + name + " needs a value";
+                return std::nullopt;
+            }
+            arguments.options_[name] = inlineValue ? *inlineValue : words[++i];
+        } else if (Contains(flags, name) && !inlineValue) {
+            arguments.options_[name] = "";
+        } else {
+            error = "unknown option " + word;
+            return std::nullopt;
+        }
+    }
+    return arguments;
+}
+
+bool Arguments::Has(const std::string& name) const { return options_.count(name) != 0; }
+
+std::optional<std::string> Arguments::Value(const std::string& name) const {
+    const auto it = options_.find(name);
+    if (it == options_.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+std::optional<int> ParseInt(const std::string& text, int low, int high) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end || value < low ||
+        value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace mzr::cli

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace mzr::cli {
+
+// What every command gets: its words after the command name and the three streams.
+struct CommandContext {
+    std::vector<std::string> words;
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    // --trace given before the command: frames on `err`, at hex-dump level.
+    bool trace = false;
+};
+
+using CommandHandler = int (*)(CommandContext& context);
+
+struct Command {
+    const char* name;
+    const char* synopsis;  // "identify [--port DEV] [--address N]"
+    const char* summary;   // one line for `mzr --help`
+    CommandHandler handler;
+};
+
+// The commands, in the order `mzr --help` lists them.
+const std::vector<Command>& Commands();
+
+// The handlers; each lives in its own file.
+int RunIdentify(CommandContext& context);
+int RunSimulate(CommandContext& context);
+
+}  // namespace mzr::cli

@@ -1,0 +1,16 @@
+#include "command.h"
+
+namespace mzr::cli {
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"identify", "identify [--port DEV] [--address N] [--model-chars C]",
+         "read the attached relay's model string and firmware version", RunIdentify},
+        {"simulate",
+         "simulate MODEL --model-chars C --registers N [--address N] [--link PATH] [faults]",
+         "run a virtual relay on a pseudo-terminal until interrupted", RunSimulate},
+    };
+    return commands;
+}
+
+}  // namespace mzr::cli

@@ -1,0 +1,7 @@
+#include <iostream>
+
+#include "run.h"
+
+int main(int argc, char** argv) {
+    return mzr::cli::Run({argv + 1, argv + argc}, std::cin, std::cout, std::cerr);
+}

@@ -1,0 +1,55 @@
+#include "run.h"
+
+#include <ostream>
+
+#include "command.h"
+
+namespace mzr::cli {
+namespace {
+
+void PrintUsage(std::ostream& stream) {
+    stream << "usage: mzr [--trace] COMMAND [ARGS...]\n\ncommands:\n";
+    for (const Command& command : Commands()) {
+        stream << "  " << command.synopsis << "\n      " << command.summary << "\n";
+    }
+    stream << "\n'mzr COMMAND --help' describes one command.\n";
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err) {
+    std::size_t first = 0;
+    bool trace = false;
+    while (first < args.size() && args[first] == "--trace") {
+        trace = true;
+        ++first;
+    }
+    if (first >= args.size()) {
+        PrintUsage(err);
+        return kExitUsage;
+    }
+    if (args[first] == "--help" || args[first] == "-h" || args[first] == "help") {
+        PrintUsage(out);
+        return kExitOk;
+    }
+    for (const Command& command : Commands()) {
+        if (args[first] != command.name) {
+            continue;
+        }
+        CommandContext context{{args.begin() + static_cast<std::ptrdiff_t>(first) + 1, args.end()},
+                               in, out, err, trace};
+        for (const std::string& word : context.words) {
+            if (word == "--help" || word == "-h") {
+                out << "usage: mzr " << command.synopsis << "\n" << command.summary << "\n";
+                return kExitOk;
+            }
+        }
+        return command.handler(context);
+    }
+    err << "mzr: unknown command '" << args[first] << "'\n";
+    PrintUsage(err);
+    return kExitUsage;
+}
+
+}  // namespace mzr::cli

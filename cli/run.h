@@ -1,0 +1,24 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace mzr::cli {
+
+// Exit codes of every command.
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitUsage = 1,
+    kExitNoReply = 2,
+    kExitWrongModel = 3,
+    kExitErrorReply = 4,
+    kExitBadInput = 5,
+};
+
+// The whole command-line tool: `args` without the program name. Output on `out`, messages on
+// `err`, answers to questions from `in`.
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err);
+
+}  // namespace mzr::cli

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the program and runs it. Until the window program exists this is the command-line
+# tool against a virtual relay: the relay starts on a pseudo-terminal, `mzr identify` reads
+# its identity over Modbus RTU with every frame traced, and the relay stops again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh build
+mzr=build/cli/mzr
+
+model=${MZR_MODEL:-MZR-A01}
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+"$mzr" simulate "$model" --model-chars 7 --registers 26 >"$fifo" &
+sim=$!
+trap 'kill "$sim" 2>/dev/null || true; rm -f "$fifo"' EXIT
+read -r device <"$fifo"
+echo "virtual relay $model on $device"
+"$mzr" --trace identify --port "$device" --model-chars 7

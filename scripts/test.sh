@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the normal build (warnings as errors), the layer and
+# format checks, then the test suites again under AddressSanitizer and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+scripts/build.sh build -DMZR_WERROR=ON
+scripts/check-layers.sh build
+scripts/format-check.sh
+ctest --test-dir build --output-on-failure --timeout 120 -j "$(nproc)"
+
+scripts/build.sh build-asan -DMZR_WERROR=ON -DMZR_SANITIZE=ON -DMZR_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Debug
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure --timeout 240 -j "$(nproc)"

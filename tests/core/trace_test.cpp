@@ -1,0 +1,65 @@
+#include "comm/trace.h"
+
+#include <gtest/gtest.h>
+
+#include "comm/link.h"
+#include "comm/request_builder.h"
+#include "runtime/clock.h"
+
+namespace mzr::comm {
+namespace {
+
+TEST(Trace, SummaryAndHexDump) {
+    TraceEvent sent{12345, TraceDirection::kSent, std::nullopt,
+                    BuildReadHoldingRegisters(1, 0, 20)};
+    EXPECT_EQ(FormatTrace(sent, TraceLevel::kSummary),
+              "12.345 TX   8 B  slave 1 fn 3 read holding registers 0, 20");
+    EXPECT_EQ(FormatTrace(sent, TraceLevel::kHexDump),
+              "12.345 TX   8 B  slave 1 fn 3 read holding registers 0, 20\n"
+              "    01 03 00 00 00 14 45 C5");
+
+    TraceEvent dropped{250, TraceDirection::kReceived, DropReason::kTooShort, {0x01, 0x03}};
+    EXPECT_EQ(FormatTrace(dropped, TraceLevel::kSummary), "0.250 RX   2 B  dropped: too short");
+
+    TraceEvent exception{1000, TraceDirection::kReceived, std::nullopt,
+                         {0x01, 0x90, 0x06, 0xCC, 0x02}};
+    EXPECT_EQ(FormatTrace(exception, TraceLevel::kSummary),
+              "1.000 RX   5 B  slave 1 fn 144 exception exception 6");
+}
+
+class RecordingTrace : public TraceSink {
+public:
+    void OnTrace(const TraceEvent& event) override { events.push_back(event); }
+    std::vector<TraceEvent> events;
+};
+
+class NullLink : public Link {
+public:
+    bool IsOpen() const override { return true; }
+    void Close() override {}
+    void SetReceiver(FrameReceiver*) override {}
+    std::vector<Frame> written;
+
+protected:
+    std::size_t WriteBytes(std::span<const std::uint8_t> bytes) override {
+        written.emplace_back(bytes.begin(), bytes.end());
+        return bytes.size();
+    }
+};
+
+TEST(Trace, EveryFrameSentThroughALinkIsTracedWithItsTime) {
+    NullLink link;
+    RecordingTrace trace;
+    ManualClock clock;
+    clock.SetMs(777);
+    link.SetTrace(&trace, &clock);
+    EXPECT_EQ(link.WriteSingleCoil(1, 2001, kCoilOn), 8U);
+    const std::vector<std::uint16_t> tooMany(kMaxWriteRegisters + 1, 0);
+    EXPECT_EQ(link.WriteMultipleRegisters(1, 4000, tooMany), 0U) << "refused, nothing sent";
+    ASSERT_EQ(trace.events.size(), 1U);
+    EXPECT_EQ(trace.events[0].timeMs, 777);
+    EXPECT_EQ(trace.events[0].bytes, link.written[0]);
+}
+
+}  // namespace
+}  // namespace mzr::comm
