@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (warnings as errors), the layer and
-# format checks, then the test suites again under AddressSanitizer and UBSan.
+# format checks, the test suites again under AddressSanitizer and UBSan, and a short fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,3 +14,5 @@ scripts/build.sh build-asan -DMZR_WERROR=ON -DMZR_SANITIZE=ON -DMZR_BUILD_BENCH=
   -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --timeout 240 -j "$(nproc)"
+
+scripts/fuzz.sh 10
