@@ -45,7 +45,9 @@ std::optional<Arguments> Arguments::Parse(const std::vector<std::string>& words,
     return arguments;
 }
 
-bool Arguments::Has(const std::string& name) const { return options_.count(name) != 0; }
+bool Arguments::Has(const std::string& name) const {
+    return options_.count(name) != 0;
+}
 
 std::optional<std::string> Arguments::Value(const std::string& name) const {
     const auto it = options_.find(name);

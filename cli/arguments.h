@@ -10,7 +10,7 @@ namespace mzr::cli {
 // A command's words after its name, split into positional words, "--name value" options and
 // "--flag" switches. Which names take a value is the command's to say.
 class Arguments {
-public:
+  public:
     // Parses `words`; `valued` lists the options that take a value ("--port"). Returns an
     // error text for an option that lacks its value or is not known.
     static std::optional<Arguments> Parse(const std::vector<std::string>& words,
@@ -22,7 +22,7 @@ public:
     bool Has(const std::string& name) const;
     std::optional<std::string> Value(const std::string& name) const;
 
-private:
+  private:
     std::vector<std::string> positional_;
     std::map<std::string, std::string> options_;
 };

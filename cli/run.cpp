@@ -38,7 +38,10 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             continue;
         }
         CommandContext context{{args.begin() + static_cast<std::ptrdiff_t>(first) + 1, args.end()},
-                               in, out, err, trace};
+                               in,
+                               out,
+                               err,
+                               trace};
         for (const std::string& word : context.words) {
             if (word == "--help" || word == "-h") {
                 out << "usage: mzr " << command.synopsis << "\n" << command.summary << "\n";

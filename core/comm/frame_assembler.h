@@ -20,7 +20,7 @@ const char* DropReasonName(DropReason reason);
 // Where the assembler hands what it decided. The span points into the assembler's buffer and
 // stays valid and unchanged until the callback returns.
 class BurstSink {
-public:
+  public:
     virtual ~BurstSink() = default;
     virtual void OnFrame(std::span<const std::uint8_t> frame, std::int64_t timeMs) = 0;
     virtual void OnDropped(std::span<const std::uint8_t> burst, DropReason reason,
@@ -39,7 +39,7 @@ std::optional<std::size_t> ExpectedReplyLength(std::span<const std::uint8_t> pre
 // back for the silence. No I/O and no clock inside: the caller passes arrival times and calls
 // OnTime when the deadline from SilenceDeadlineMs() has passed.
 class FrameAssembler {
-public:
+  public:
     static constexpr std::int64_t kSilenceMs = 100;
     static constexpr std::size_t kBufferBytes = 4096;
 
@@ -60,7 +60,7 @@ public:
 
     std::size_t PendingBytes() const { return size_; }
 
-private:
+  private:
     void CloseBurst(std::int64_t nowMs);
     void TryEarlyCompletion(std::int64_t nowMs);
 

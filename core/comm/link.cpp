@@ -22,8 +22,7 @@ std::size_t Link::ReadHoldingRegisters(std::uint8_t slave, std::uint16_t start,
     return Write(BuildReadHoldingRegisters(slave, start, count));
 }
 
-std::size_t Link::ReadInputRegisters(std::uint8_t slave, std::uint16_t start,
-                                     std::uint16_t count) {
+std::size_t Link::ReadInputRegisters(std::uint8_t slave, std::uint16_t start, std::uint16_t count) {
     return Write(BuildReadInputRegisters(slave, start, count));
 }
 

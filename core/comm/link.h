@@ -18,7 +18,7 @@ class TraceSink;
 // Whoever waits for replies: the page that became active last. Frames arrive on the thread
 // that owns the link, one at a time; the span is valid and unchanged until OnFrame returns.
 class FrameReceiver {
-public:
+  public:
     virtual ~FrameReceiver() = default;
     // A CRC-valid frame (address, function, data, CRC).
     virtual void OnFrame(std::span<const std::uint8_t> frame) = 0;
@@ -29,7 +29,7 @@ public:
 // The serial channel as the core sees it: write a frame, deliver frames to one receiver.
 // The request builders live here so that every frame sent is traced in one place.
 class Link {
-public:
+  public:
     virtual ~Link() = default;
 
     virtual bool IsOpen() const = 0;
@@ -39,8 +39,7 @@ public:
     // Sends raw bytes (traced) and returns how many were written; 0 on a closed port.
     std::size_t Write(std::span<const std::uint8_t> bytes);
 
-    std::size_t ReadHoldingRegisters(std::uint8_t slave, std::uint16_t start,
-                                     std::uint16_t count);
+    std::size_t ReadHoldingRegisters(std::uint8_t slave, std::uint16_t start, std::uint16_t count);
     std::size_t ReadInputRegisters(std::uint8_t slave, std::uint16_t start, std::uint16_t count);
     std::size_t WriteSingleCoil(std::uint8_t slave, std::uint16_t coil, std::uint16_t value);
     // Sends nothing and returns 0 for more words than one request can carry.
@@ -50,13 +49,13 @@ public:
     // Frames sent and bursts received go to `sink` (none: no trace), stamped by `clock`.
     void SetTrace(TraceSink* sink, const Clock* clock);
 
-protected:
+  protected:
     virtual std::size_t WriteBytes(std::span<const std::uint8_t> bytes) = 0;
 
     TraceSink* traceSink() const { return traceSink_; }
     const Clock* traceClock() const { return traceClock_; }
 
-private:
+  private:
     TraceSink* traceSink_ = nullptr;
     const Clock* traceClock_ = nullptr;
 };

@@ -24,7 +24,8 @@ std::uint16_t EncodeScaled(double value, Scale scale) {
     const double scaled = std::trunc((value + 0.0005) * static_cast<double>(scale));
     constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
     constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
-    const double bounded = std::isnan(scaled) ? 0.0 : std::fmin(std::fmax(scaled, kLowest), kHighest);
+    const double bounded =
+        std::isnan(scaled) ? 0.0 : std::fmin(std::fmax(scaled, kLowest), kHighest);
     return EncodeInteger(static_cast<std::int32_t>(bounded));
 }
 

@@ -8,7 +8,9 @@ bool ReplyView::IsException() const {
     return frame_.size() >= 2 && (FunctionCodeByte() & kExceptionFlag) != 0;
 }
 
-std::uint8_t ReplyView::ExceptionCode() const { return IsException() ? ByteAt(2) : 0; }
+std::uint8_t ReplyView::ExceptionCode() const {
+    return IsException() ? ByteAt(2) : 0;
+}
 
 std::size_t ReplyView::RegisterCount() const {
     // address, function, byte count in front; two CRC bytes behind.

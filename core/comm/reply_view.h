@@ -15,7 +15,7 @@ namespace mzr::comm {
 // The view never reads past the frame: asking for a register the frame does not hold gives 0,
 // and RegisterCount() says how many it holds.
 class ReplyView {
-public:
+  public:
     explicit ReplyView(std::span<const std::uint8_t> frame) : frame_(frame) {}
 
     std::size_t Size() const { return frame_.size(); }
@@ -32,7 +32,7 @@ public:
     // True when this is a normal reply of `function` carrying exactly `count` registers.
     bool IsRegisterReply(std::uint8_t function, std::size_t count) const;
 
-private:
+  private:
     std::uint8_t ByteAt(std::size_t i) const { return i < frame_.size() ? frame_[i] : 0; }
 
     std::span<const std::uint8_t> frame_;

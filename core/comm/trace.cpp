@@ -64,9 +64,9 @@ std::string FormatTrace(const TraceEvent& event, TraceLevel level) {
     const bool sent = event.direction == TraceDirection::kSent;
     const auto seconds = event.timeMs / 1000;
     const auto millis = event.timeMs % 1000;
-    std::string line = Printf("%lld.%03lld %s %3zu B", static_cast<long long>(seconds),
-                              static_cast<long long>(millis), sent ? "TX" : "RX",
-                              event.bytes.size());
+    std::string line =
+        Printf("%lld.%03lld %s %3zu B", static_cast<long long>(seconds),
+               static_cast<long long>(millis), sent ? "TX" : "RX", event.bytes.size());
     if (event.dropReason) {
         line += Printf("  dropped: %s", DropReasonName(*event.dropReason));
     } else if (event.bytes.size() >= 2) {

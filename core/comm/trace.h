@@ -28,7 +28,7 @@ struct TraceEvent {
 // Receives the link's trace. The receive side may report from the thread that reads the port,
 // so an implementation must be safe to call from more than one thread.
 class TraceSink {
-public:
+  public:
     virtual ~TraceSink() = default;
     virtual void OnTrace(const TraceEvent& event) = 0;
 };

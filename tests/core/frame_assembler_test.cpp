@@ -18,7 +18,7 @@ struct Outcome {
 };
 
 class RecordingSink : public BurstSink {
-public:
+  public:
     void OnFrame(std::span<const std::uint8_t> frame, std::int64_t timeMs) override {
         outcomes.push_back({true, Bytes(frame.begin(), frame.end()), timeMs});
     }
@@ -78,7 +78,8 @@ std::vector<Case> Cases() {
         {"wrong CRC waits for silence and is dropped",
          {{0, badCrc}},
          {{false, badCrc, 100, DropReason::kBadCrc}}},
-        {"two-byte burst is too short", {{0, {0x01, 0x03}}},
+        {"two-byte burst is too short",
+         {{0, {0x01, 0x03}}},
          {{false, {0x01, 0x03}, 100, DropReason::kTooShort}}},
         {"a burst filling the buffer is dropped, never overrun",
          {{0, full}},

@@ -21,9 +21,9 @@ TEST(RequestBuilder, FixedSizeRequests) {
 
 TEST(RequestBuilder, WriteMultipleRegistersLayout) {
     const std::vector<std::uint16_t> words = {0x000A, 0x0102};
-    EXPECT_EQ(BuildWriteMultipleRegisters(1, 4000, words),
-              (Frame{0x01, 0x10, 0x0F, 0xA0, 0x00, 0x02, 0x04, 0x00, 0x0A, 0x01, 0x02, 0x18,
-                     0x74}));
+    EXPECT_EQ(
+        BuildWriteMultipleRegisters(1, 4000, words),
+        (Frame{0x01, 0x10, 0x0F, 0xA0, 0x00, 0x02, 0x04, 0x00, 0x0A, 0x01, 0x02, 0x18, 0x74}));
 }
 
 TEST(RequestBuilder, WriteOfNoRegistersIsNineBytesWithByteCountZero) {

@@ -21,26 +21,26 @@ TEST(Trace, SummaryAndHexDump) {
     TraceEvent dropped{250, TraceDirection::kReceived, DropReason::kTooShort, {0x01, 0x03}};
     EXPECT_EQ(FormatTrace(dropped, TraceLevel::kSummary), "0.250 RX   2 B  dropped: too short");
 
-    TraceEvent exception{1000, TraceDirection::kReceived, std::nullopt,
-                         {0x01, 0x90, 0x06, 0xCC, 0x02}};
+    TraceEvent exception{
+        1000, TraceDirection::kReceived, std::nullopt, {0x01, 0x90, 0x06, 0xCC, 0x02}};
     EXPECT_EQ(FormatTrace(exception, TraceLevel::kSummary),
               "1.000 RX   5 B  slave 1 fn 144 exception exception 6");
 }
 
 class RecordingTrace : public TraceSink {
-public:
+  public:
     void OnTrace(const TraceEvent& event) override { events.push_back(event); }
     std::vector<TraceEvent> events;
 };
 
 class NullLink : public Link {
-public:
+  public:
     bool IsOpen() const override { return true; }
     void Close() override {}
     void SetReceiver(FrameReceiver*) override {}
     std::vector<Frame> written;
 
-protected:
+  protected:
     std::size_t WriteBytes(std::span<const std::uint8_t> bytes) override {
         written.emplace_back(bytes.begin(), bytes.end());
         return bytes.size();
