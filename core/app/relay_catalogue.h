@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace mzr::app {
+
+// One relay model as the shell knows it: its type number (the key in the settings store, the
+// document file and the report), the name it shows, and its place in the selection dialog.
+struct RelayModelEntry {
+    int type;                      // 1..17
+    std::string_view modelName;    // status bar and document title
+    int radioId;                   // the selection dialog's button
+    std::string_view radioLabel;   // the button's text
+    std::string_view classPrefix;  // "AB" for CABView, CABSheet, ...
+    // Radio position in the dialog, in dialog units.
+    int radioX;
+    int radioY;
+};
+
+inline constexpr int kModelCount = 17;
+
+// Seventeen rows in type order.
+const std::array<RelayModelEntry, kModelCount>& RelayCatalogue();
+
+// The entry of a type number; empty outside 1..17.
+std::optional<RelayModelEntry> FindRelayModel(int type);
+
+// The entry whose model name matches, ignoring case ("mzr-ab01"); empty when none does.
+std::optional<RelayModelEntry> FindRelayModelByName(std::string_view name);
+
+// The status bar text of a type: its model name ("MZR-TH00" for MZR-TH until a relay has
+// told which variant it is); empty outside 1..17.
+std::string_view StatusBarModelText(int type);
+
+// Whether selecting the type sets the document title to its model name (types 1..16);
+// MZR-TH leaves the title as it is.
+bool SelectionSetsTitle(int type);
+
+}  // namespace mzr::app

@@ -1,0 +1,186 @@
+// The shell's decisions apart from its widgets: the relay catalogue, the selection dialog,
+// start-up with its production switch, and the port dialog's OK.
+#include <gtest/gtest.h>
+
+#include "app/port_settings.h"
+#include "app/relay_catalogue.h"
+#include "app/relay_selection.h"
+#include "app/startup.h"
+#include "pages/data_exchange.h"
+#include "store/memory_store.h"
+#include "store/registry_keys.h"
+
+namespace mzr::app {
+namespace {
+
+using store::kCommKey;
+using store::kRelayKey;
+using store::MemoryStore;
+
+TEST(RelayCatalogue, TypesNamesAndButtons) {
+    ASSERT_EQ(RelayCatalogue().size(), 17U);
+    for (int type = 1; type <= kModelCount; ++type) {
+        EXPECT_EQ(FindRelayModel(type)->type, type);
+    }
+    EXPECT_EQ(FindRelayModel(10)->modelName, "MZR-AB01");
+    EXPECT_EQ(FindRelayModel(10)->radioId, 1001);
+    EXPECT_EQ(FindRelayModel(8)->classPrefix, "OLTC");
+    EXPECT_EQ(StatusBarModelText(17), "MZR-TH00");
+    EXPECT_EQ(FindRelayModel(17)->radioLabel, "MZR-TH03/05/07/09");
+    EXPECT_FALSE(FindRelayModel(0));
+    EXPECT_FALSE(FindRelayModel(18));
+    EXPECT_EQ(FindRelayModelByName("mzr-p01")->type, 16);
+    EXPECT_TRUE(SelectionSetsTitle(16));
+    EXPECT_FALSE(SelectionSetsTitle(17));
+}
+
+TEST(RelaySelection, PreselectsTheStoredTypeOrTen) {
+    MemoryStore fresh;
+    EXPECT_TRUE(RelaySelection(fresh).IsMarked(10));
+
+    MemoryStore stored;
+    stored.WriteValue(kRelayKey, "TYPE", 12);
+    EXPECT_TRUE(RelaySelection(stored).IsMarked(12));
+
+    MemoryStore broken;
+    broken.MakeUnopenable(kRelayKey);
+    RelaySelection none(broken);
+    for (int type = 1; type <= kModelCount; ++type) {
+        EXPECT_FALSE(none.IsMarked(type));
+    }
+    EXPECT_EQ(none.Accept(), 0) << "OK with nothing marked keeps 0";
+}
+
+TEST(RelaySelection, ClickAcceptAndCancelKeepTheirState) {
+    MemoryStore store;
+    RelaySelection selection(store);
+    selection.Click(3);
+    EXPECT_TRUE(selection.IsMarked(3));
+    EXPECT_FALSE(selection.IsMarked(10));
+    EXPECT_EQ(selection.Accept(), 3);
+    EXPECT_EQ(store.ReadValue(kRelayKey, "TYPE", 0), 3);
+
+    // A click then Cancel: nothing stored, yet the next showing starts from the click.
+    selection.Click(7);
+    EXPECT_EQ(store.ReadValue(kRelayKey, "TYPE", 0), 3);
+    EXPECT_TRUE(selection.IsMarked(7));
+
+    selection.SetSelection(12);
+    EXPECT_TRUE(selection.IsMarked(12));
+    EXPECT_FALSE(selection.IsMarked(7));
+}
+
+TEST(Startup, AutoTestSwitchIsCreatedOffThenRead) {
+    MemoryStore store;
+    EXPECT_EQ(ReadAutoTestSwitch(store), 0);
+    EXPECT_TRUE(store.HasValue(store::kAutoTestKey, "Auto"));
+    store.WriteValue(store::kAutoTestKey, "Auto", 1);
+    EXPECT_EQ(ReadAutoTestSwitch(store), 1);
+
+    MemoryStore broken;
+    broken.MakeUnopenable(store::kAutoTestKey);
+    EXPECT_EQ(ReadAutoTestSwitch(broken), 0);
+}
+
+TEST(Startup, ProductionModeNeedsTheSwitchAndABareFileName) {
+    struct Case {
+        int autoTest;
+        std::vector<std::string> arguments;
+        bool posix;
+        bool opens;
+        bool downloads;
+    };
+    const Case cases[] = {
+        {1, {"settings.mzr"}, true, true, true},
+        {0, {"settings.mzr"}, true, true, false},
+        {1, {"/tmp/x/settings.mzr"}, true, true, false},
+        {1, {"dir/settings.mzr"}, true, true, false},
+        {1, {"C:\\jobs\\settings.mzr"}, false, true, false},
+        {1, {"dir/settings.mzr"}, false, true, true},  // on Windows only '\' counts
+        {1, {}, true, false, false},
+    };
+    for (const auto& c : cases) {
+        const StartupPlan plan = PlanStartup(c.autoTest, c.arguments, c.posix);
+        EXPECT_EQ(plan.documentToOpen.has_value(), c.opens);
+        EXPECT_EQ(plan.autoDownload, c.downloads)
+            << (c.arguments.empty() ? "(none)" : c.arguments[0]);
+    }
+}
+
+TEST(DataExchange, IntegerTextAndMessages) {
+    EXPECT_EQ(pages::ParseIntegerText(" 42 "), 42);
+    EXPECT_EQ(pages::ParseIntegerText("+7"), 7);
+    EXPECT_EQ(pages::ParseIntegerText("-3"), -3);
+    for (const char* bad : {"", " ", "12a", "1.5", "0x10", "99999999999", "+-1"}) {
+        EXPECT_FALSE(pages::ParseIntegerText(bad)) << bad;
+    }
+    EXPECT_EQ(pages::IntegerRangeText(1, 254), "Please enter an integer between 1 and 254.");
+}
+
+TEST(PortSettings, FirstUseShowsComOneAndAddressOne) {
+    MemoryStore store;
+    PortSettingsForm form(store);
+    EXPECT_EQ(form.initialChoice().kind, PortChoice::Kind::kNumbered);
+    EXPECT_EQ(form.initialChoice().portNumber, 1);
+    EXPECT_EQ(form.initialSlaveAddress(), 1);
+}
+
+TEST(PortSettings, OkStoresPortAndAddress) {
+    MemoryStore store;
+    PortSettingsForm form(store);
+    const auto result = form.Accept({PortChoice::Kind::kNumbered, 3, {}}, "5");
+    EXPECT_TRUE(result.accepted);
+    EXPECT_EQ(result.portConfig.portNumber, 3);
+    EXPECT_EQ(result.portConfig.baudRate, 19200);
+    EXPECT_EQ(store.ReadValue(kCommKey, "ComPort", 0), 3);
+    EXPECT_EQ(store.ReadValue(kCommKey, "Baudrate", 0), 19200);
+    EXPECT_EQ(store.ReadValue(kCommKey, "Slave Address", 0), 5);
+}
+
+TEST(PortSettings, AddressOutOfRangeStoresNothing) {
+    MemoryStore store;
+    PortSettingsForm form(store);
+    const auto result = form.Accept({PortChoice::Kind::kNumbered, 3, {}}, "255");
+    EXPECT_FALSE(result.accepted);
+    EXPECT_EQ(result.message, "Please enter an integer between 1 and 254.");
+    EXPECT_FALSE(store.HasValue(kCommKey, "ComPort"));
+    EXPECT_FALSE(store.HasValue(kCommKey, "Slave Address"));
+}
+
+TEST(PortSettings, NonNumericAddressStillStoresTheNewPortWithThePreviousAddress) {
+    MemoryStore store;
+    store.WriteValue(kCommKey, "Slave Address", 9);
+    PortSettingsForm form(store);
+    const auto result = form.Accept({PortChoice::Kind::kNumbered, 4, {}}, "abc");
+    EXPECT_FALSE(result.accepted);
+    EXPECT_EQ(result.message, "Please enter an integer.");
+    EXPECT_EQ(store.ReadValue(kCommKey, "ComPort", 0), 4);
+    EXPECT_EQ(store.ReadValue(kCommKey, "Slave Address", 0), 9);
+}
+
+TEST(PortSettings, StoredPortOutsideTheListSelectsNothingAndOkStoresZero) {
+    MemoryStore store;
+    store.WriteValue(kCommKey, "ComPort", 22);
+    PortSettingsForm form(store);
+    EXPECT_EQ(form.initialChoice().portNumber, 0);
+    form.Accept(form.initialChoice(), "1");
+    EXPECT_EQ(store.ReadValue(kCommKey, "ComPort", -1), 0);
+}
+
+TEST(PortSettings, DevicePathsAndTheVirtualRelayAreStoredAsDevice) {
+    MemoryStore store;
+    PortSettingsForm form(store);
+    form.Accept({PortChoice::Kind::kDevice, 0, "/dev/ttyUSB0"}, "1");
+    EXPECT_EQ(store.ReadText(kCommKey, "Device"), "/dev/ttyUSB0");
+    EXPECT_EQ(PortSettingsForm(store).initialChoice().devicePath, "/dev/ttyUSB0");
+
+    PortSettingsForm(store).Accept({PortChoice::Kind::kVirtualRelay, 0, {}}, "1");
+    EXPECT_EQ(StoredPortChoice(store).kind, PortChoice::Kind::kVirtualRelay);
+
+    PortSettingsForm(store).Accept({PortChoice::Kind::kNumbered, 2, {}}, "1");
+    EXPECT_EQ(StoredPortChoice(store).kind, PortChoice::Kind::kNumbered);
+    EXPECT_EQ(StoredPortChoice(store).portNumber, 2);
+}
+
+}  // namespace
+}  // namespace mzr::app
