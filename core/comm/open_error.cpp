@@ -44,8 +44,8 @@ std::string DescribeOpenFailure(const OpenFailure& failure) {
                    " refused the line settings (" + failure.lineSettings + ")." +
                    SystemSaid(failure);
         case OpenError::kReaderNotStarted:
-            return std::string(kReaderNotStartedText) + "\nThe thread that reads " + device +
-                   " could not be started; the port was closed again." + SystemSaid(failure);
+            return std::string(kReaderNotStartedText) + "\nThe thread that would read " + device +
+                   " could not be started, so the port was not opened." + SystemSaid(failure);
         case OpenError::kOther:
             return "Could not open " + device + "." + SystemSaid(failure);
     }

@@ -1,0 +1,157 @@
+#include "serial/modbus_thread.h"
+
+#include <QThread>
+
+#include "serial/link_logging.h"
+#include "serial/serial_worker.h"
+
+namespace mzr::platform {
+
+CModbusThread::CModbusThread() {
+    Configure(comm::PortConfig{});
+}
+
+CModbusThread::~CModbusThread() {
+    CModbusThread::Close();
+}
+
+void CModbusThread::Configure(const comm::PortConfig& config) {
+    portNumber_ = config.portNumber;
+    deviceName_ = comm::DevicePathForPort(config.portNumber);
+    line_.baudRate = static_cast<std::uint32_t>(config.baudRate);
+    line_.parity = static_cast<std::uint8_t>(config.parity & 0xFF);
+    line_.byteSize = static_cast<std::uint8_t>(config.dataBits & 0xFF);
+    line_.stopBits = static_cast<std::uint8_t>(config.stopBits & 0xFF);
+}
+
+void CModbusThread::SetDevicePath(std::string path) {
+    devicePath_ = std::move(path);
+}
+
+const std::string& CModbusThread::DevicePath() const {
+    return devicePath_.empty() ? deviceName_ : devicePath_;
+}
+
+std::string CModbusThread::PortName() const {
+    return devicePath_.empty() ? comm::PortName(portNumber_) : devicePath_;
+}
+
+bool CModbusThread::Open() {
+    Q_ASSERT(QThread::currentThread() == deliveryContext_.thread());
+    Close();
+    lastOpenError_ = {};
+
+    auto thread = std::make_unique<QThread>();
+    thread->setObjectName(QStringLiteral("mzr serial reader"));
+    auto worker = std::make_unique<SerialWorker>(traceSink(), traceClock());
+    worker->moveToThread(thread.get());
+    thread->start();
+    if (!thread->isRunning()) {
+        comm::OpenFailure failure;
+        failure.error = comm::OpenError::kReaderNotStarted;
+        failure.device = DevicePath();
+        return FailOpen(failure);
+    }
+
+    const std::uint64_t generation = ++generation_;
+    QObject::connect(
+        worker.get(), &SerialWorker::frameReceived, &deliveryContext_,
+        [this, generation](const comm::Frame& frame) { DeliverFrame(generation, frame); },
+        Qt::QueuedConnection);
+    QObject::connect(
+        worker.get(), &SerialWorker::linkLost, &deliveryContext_,
+        [this, generation](const QString& reason) { LoseLink(generation, reason.toStdString()); },
+        Qt::QueuedConnection);
+    readerThread_ = std::move(thread);
+    worker_ = std::move(worker);
+
+    // The port must be opened on the reader thread, whose event loop then watches it.
+    SerialWorker* const reader = worker_.get();
+    const std::string path = DevicePath();
+    comm::OpenFailure failure;
+    bool rs485 = false;
+    QMetaObject::invokeMethod(
+        reader,
+        [&] {
+            failure = reader->open(path, line_);
+            rs485 = reader->isRs485Active();
+        },
+        Qt::BlockingQueuedConnection);
+    if (failure.error != comm::OpenError::kNone) {
+        StopReader();
+        ++generation_;
+        return FailOpen(failure);
+    }
+    isOpen_ = true;
+    rs485Active_ = rs485;
+    qCInfo(lcSerial).noquote() << "opened" << QString::fromStdString(path);
+    return true;
+}
+
+bool CModbusThread::FailOpen(comm::OpenFailure failure) {
+    if (devicePath_.empty()) {
+        failure.portName = comm::PortName(portNumber_);
+    }
+    lastOpenError_ = std::move(failure);
+    qCInfo(lcSerial).noquote() << QString::fromStdString(comm::DescribeOpenFailure(lastOpenError_));
+    return false;
+}
+
+void CModbusThread::Close() {
+    if (!isOpen_) {
+        return;
+    }
+    isOpen_ = false;
+    rs485Active_ = false;
+    ++generation_;
+    StopReader();
+}
+
+void CModbusThread::StopReader() {
+    if (worker_ != nullptr) {
+        SerialWorker* const reader = worker_.get();
+        QMetaObject::invokeMethod(
+            reader, [reader] { reader->shutdown(); }, Qt::BlockingQueuedConnection);
+    }
+    if (readerThread_ != nullptr) {
+        readerThread_->quit();
+        readerThread_->wait();
+    }
+    // The thread has ended, so the worker handles no event while it is deleted here.
+    worker_.reset();
+    readerThread_.reset();
+}
+
+std::size_t CModbusThread::WriteBytes(std::span<const std::uint8_t> bytes) {
+    if (!isOpen_ || bytes.empty()) {
+        return 0;
+    }
+    const QByteArray data(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<qsizetype>(bytes.size()));
+    SerialWorker* const reader = worker_.get();
+    QMetaObject::invokeMethod(
+        reader, [reader, data] { reader->write(data); }, Qt::QueuedConnection);
+    return bytes.size();
+}
+
+void CModbusThread::DeliverFrame(std::uint64_t generation, const comm::Frame& frame) {
+    if (generation != generation_ || !isOpen_ || receiver_ == nullptr) {
+        return;
+    }
+    receiver_->OnFrame(frame);
+}
+
+void CModbusThread::LoseLink(std::uint64_t generation, const std::string& reason) {
+    if (generation != generation_ || !isOpen_) {
+        return;
+    }
+    isOpen_ = false;
+    rs485Active_ = false;
+    ++generation_;
+    StopReader();
+    if (receiver_ != nullptr) {
+        receiver_->OnLinkLost(reason);
+    }
+}
+
+}  // namespace mzr::platform

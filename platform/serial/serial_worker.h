@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "comm/frame.h"
+#include "comm/frame_assembler.h"
+#include "comm/open_error.h"
+#include "comm/trace.h"
+#include "runtime/clock.h"
+#include "serial/port_opener.h"
+#include "serial/rs485_mode.h"
+
+class QTimer;
+
+namespace mzr::platform {
+
+// The reader side of the serial channel. It lives in the channel's reader thread, owns the
+// port there, stamps received bytes with the monotonic clock and feeds them to the frame
+// assembler, whose silence deadline a timer of the same thread keeps. Every public function is
+// called on the reader thread (the channel invokes them there).
+class SerialWorker final : public QObject, private comm::BurstSink {
+    Q_OBJECT
+
+  public:
+    // Received bursts are traced to `traceSink` (may be null) from the reader thread, stamped
+    // by `traceClock` when given, else by the reader's own monotonic clock.
+    SerialWorker(comm::TraceSink* traceSink, const Clock* traceClock);
+    ~SerialWorker() override;
+
+    comm::OpenFailure open(const std::string& devicePath, const LineSettings& line);
+    void write(const QByteArray& bytes);
+    // Closes the port; nothing is reported after it. Harmless when already closed.
+    void shutdown();
+    bool isRs485Active() const { return rs485_.IsActive(); }
+
+  signals:
+    // A CRC-valid frame; the receiving side gets its own copy.
+    void frameReceived(const mzr::comm::Frame& frame);
+    // The port went away (hang-up, adapter pulled); it is already closed.
+    void linkLost(const QString& reason);
+
+  private:
+    void readAvailable();
+    void onSilence();
+    void onError(QSerialPort::SerialPortError error);
+    void armSilenceTimer(std::int64_t nowMs);
+    bool isHungUp() const;
+    void loseLink(const QString& why);
+
+    void OnFrame(std::span<const std::uint8_t> frame, std::int64_t timeMs) override;
+    void OnDropped(std::span<const std::uint8_t> burst, comm::DropReason reason,
+                   std::int64_t timeMs) override;
+    void trace(std::span<const std::uint8_t> bytes, std::optional<comm::DropReason> reason,
+               std::int64_t timeMs);
+
+    comm::TraceSink* const traceSink_;
+    const Clock* const traceClock_;
+    SteadyClock clock_;
+    comm::FrameAssembler assembler_{*this};
+    Rs485Mode rs485_;
+    QSerialPort* port_ = nullptr;
+    QTimer* silenceTimer_ = nullptr;
+    std::string devicePath_;
+    int failedReadsInARow_ = 0;
+    bool losingLink_ = false;
+};
+
+}  // namespace mzr::platform

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QThread>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "comm/request_builder.h"
+#include "event_wait.h"
+#include "pseudo_terminal.h"
+#include "recorders.h"
+#include "runtime/clock.h"
+#include "serial/modbus_lxr.h"
+
+namespace mzr::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using comm::DropReason;
+using comm::Frame;
+using test::RunEventsFor;
+using test::WaitUntil;
+
+// Slave 1 answers a read of two registers with 0x1234 and 0x5678. CRC worked out with an
+// independent CRC-16/MODBUS routine (bitwise, polynomial 0xA001), not with ours.
+const Frame kReply = {0x01, 0x03, 0x04, 0x12, 0x34, 0x56, 0x78, 0x81, 0x07};
+
+std::span<const std::uint8_t> Part(const Frame& frame, std::size_t from, std::size_t to) {
+    return std::span<const std::uint8_t>(frame).subspan(from, to - from);
+}
+
+// The test plays the relay on a pseudo-terminal; the channel has it open.
+class ChannelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.IsValid());
+        traceClock.SetMs(4242);
+        channel.SetTrace(&trace, &traceClock);
+        channel.SetReceiver(&receiver);
+        channel.SetDevicePath(pty.SlavePath());
+        ASSERT_TRUE(channel.Open()) << comm::DescribeOpenFailure(channel.LastOpenError());
+    }
+
+    bool WaitForFrames(std::size_t count) {
+        return WaitUntil([&] { return receiver.frames.size() >= count; });
+    }
+
+    bool WaitForReceivedTrace(std::size_t count) {
+        return WaitUntil([&] { return trace.ReceivedCount() >= count; });
+    }
+
+    test::PseudoTerminal pty;
+    test::RecordingReceiver receiver;
+    test::RecordingTraceSink trace;
+    ManualClock traceClock;
+    CModbusLxr channel;
+};
+
+TEST_F(ChannelTest, WholeReplyIsDeliveredOnceOnTheOwningThreadAndTraced) {
+    pty.Write(kReply);
+    ASSERT_TRUE(WaitForFrames(1));
+    EXPECT_EQ(receiver.frames[0], kReply);
+    EXPECT_EQ(receiver.threads[0], QThread::currentThread());
+    RunEventsFor();
+    EXPECT_EQ(receiver.frames.size(), 1U) << "a frame completed early is not delivered again";
+
+    const auto entries = trace.Entries();
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_EQ(entries[0].event.direction, comm::TraceDirection::kReceived);
+    EXPECT_FALSE(entries[0].event.dropReason);
+    EXPECT_EQ(entries[0].event.bytes, kReply);
+    EXPECT_EQ(entries[0].event.timeMs, 4242) << "stamped by the trace clock";
+    EXPECT_NE(entries[0].thread, QThread::currentThread()) << "traced by the reader thread";
+    EXPECT_FALSE(channel.IsRs485Active()) << "a pseudo-terminal has no RS-485 mode";
+}
+
+TEST_F(ChannelTest, ReplyInTwoPartsWithAShortGapIsOneFrame) {
+    pty.Write(Part(kReply, 0, 4));
+    std::this_thread::sleep_for(20ms);
+    pty.Write(Part(kReply, 4, kReply.size()));
+    ASSERT_TRUE(WaitForFrames(1));
+    EXPECT_EQ(receiver.frames[0], kReply);
+    RunEventsFor();
+    EXPECT_EQ(receiver.frames.size(), 1U);
+    EXPECT_EQ(trace.ReceivedCount(), 1U) << "no dropped burst beside the frame";
+}
+
+TEST_F(ChannelTest, GapOverTheSilenceMakesTwoBurstsAndNeitherIsDelivered) {
+    pty.Write(Part(kReply, 0, 4));
+    std::this_thread::sleep_for(150ms);
+    pty.Write(Part(kReply, 4, kReply.size()));
+    ASSERT_TRUE(WaitForReceivedTrace(2));
+    RunEventsFor();
+    EXPECT_TRUE(receiver.frames.empty());
+    const auto received = trace.Received();
+    ASSERT_EQ(received.size(), 2U);
+    EXPECT_EQ(received[0].dropReason, DropReason::kBadCrc);
+    EXPECT_EQ(received[0].bytes, Frame(kReply.begin(), kReply.begin() + 4));
+    EXPECT_EQ(received[1].dropReason, DropReason::kBadCrc);
+    EXPECT_EQ(received[1].bytes, Frame(kReply.begin() + 4, kReply.end()));
+}
+
+// Each burst is dropped with its reason, and the channel still takes the next good reply.
+TEST_F(ChannelTest, BurstsThatAreNoFrameAreDroppedAndTheNextReplyStillArrives) {
+    Frame badCrc = kReply;
+    badCrc.back() ^= 0x01;
+    Frame noiseFirst = {0xFF};
+    noiseFirst.insert(noiseFirst.end(), kReply.begin(), kReply.end());
+    struct Case {
+        const char* name;
+        Frame burst;
+        DropReason reason;
+    };
+    const Case cases[] = {
+        {"bad CRC", badCrc, DropReason::kBadCrc},
+        {"noise before a reply", noiseFirst, DropReason::kBadCrc},
+        {"two bytes", {0x01, 0x03}, DropReason::kTooShort},
+        {"longer than any frame", Frame(5000, 0xAA), DropReason::kOverflow},
+    };
+    std::size_t delivered = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t tracedBefore = trace.ReceivedCount();
+        pty.Write(c.burst);
+        ASSERT_TRUE(WaitForReceivedTrace(tracedBefore + 1));
+        const auto dropped = trace.Received()[tracedBefore];
+        EXPECT_EQ(dropped.dropReason, c.reason);
+        if (c.reason != DropReason::kOverflow) {
+            EXPECT_EQ(dropped.bytes, c.burst);
+        }
+        EXPECT_EQ(receiver.frames.size(), delivered);
+
+        pty.Write(kReply);
+        ASSERT_TRUE(WaitForFrames(++delivered));
+        EXPECT_EQ(receiver.frames.back(), kReply);
+    }
+}
+
+TEST_F(ChannelTest, RequestsGoOnTheLineExactlyAsBuiltAndAreTraced) {
+    // The device check of slave 1, worked out by hand in the protocol's documentation.
+    EXPECT_EQ(channel.ReadHoldingRegisters(1, 0, 20), 8U);
+    EXPECT_EQ(pty.Read(8), (Frame{0x01, 0x03, 0x00, 0x00, 0x00, 0x14, 0x45, 0xC5}));
+    // Coil 2001 on; CRC from the independent routine.
+    EXPECT_EQ(channel.WriteSingleCoil(1, 2001, comm::kCoilOn), 8U);
+    EXPECT_EQ(pty.Read(8), (Frame{0x01, 0x05, 0x07, 0xD1, 0xFF, 0x00, 0xDD, 0x77}));
+    // The largest download, 46 registers: 101 bytes in one write.
+    std::vector<std::uint16_t> words(46);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        words[i] = static_cast<std::uint16_t>(0x0101 * i);
+    }
+    const Frame download = *comm::BuildWriteMultipleRegisters(1, 4000, words);
+    EXPECT_EQ(channel.WriteMultipleRegisters(1, 4000, words), download.size());
+    EXPECT_EQ(pty.Read(download.size()), download);
+
+    const auto entries = trace.Entries();
+    ASSERT_EQ(entries.size(), 3U);
+    for (const auto& entry : entries) {
+        EXPECT_EQ(entry.event.direction, comm::TraceDirection::kSent);
+        EXPECT_EQ(entry.thread, QThread::currentThread());
+    }
+    EXPECT_EQ(entries[2].event.bytes, download);
+}
+
+TEST_F(ChannelTest, CloseThenOpenAtOnceLeavesOneReader) {
+    for (std::size_t round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        channel.Close();
+        ASSERT_TRUE(channel.Open()) << comm::DescribeOpenFailure(channel.LastOpenError());
+        pty.Write(kReply);
+        ASSERT_TRUE(WaitForFrames(round));
+        RunEventsFor(150ms);
+        EXPECT_EQ(receiver.frames.size(), round) << "one delivery per reply";
+    }
+    EXPECT_EQ(trace.ReceivedCount(), 5U);
+}
+
+// The reader has cut the frame and queued it for this thread, which has not run its event
+// loop yet; Close comes first, and the frame must not arrive after it, not even once the
+// channel is open again.
+TEST_F(ChannelTest, FrameQueuedBeforeCloseIsNeverDelivered) {
+    pty.Write(kReply);
+    ASSERT_TRUE(test::SpinUntil([&] { return trace.ReceivedCount() == 1; }));
+    channel.Close();
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(channel.ReadHoldingRegisters(1, 0, 20), 0U) << "nothing is sent on a closed port";
+    EXPECT_TRUE(pty.Read(1, 50ms).empty());
+    ASSERT_TRUE(channel.Open());
+    RunEventsFor();
+    EXPECT_TRUE(receiver.frames.empty());
+}
+
+TEST_F(ChannelTest, PortThatVanishesClosesTheChannelAndTellsTheReceiver) {
+    // Closing the master side hangs up the slave, as pulling a USB adapter hangs up ttyUSB.
+    pty.CloseMaster();
+    pty.CloseSlave();
+    ASSERT_TRUE(WaitUntil([&] { return !receiver.lostReasons.empty(); }));
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(receiver.threads.back(), QThread::currentThread());
+    EXPECT_NE(receiver.lostReasons[0].find(pty.SlavePath()), std::string::npos)
+        << receiver.lostReasons[0];
+    EXPECT_EQ(channel.ReadHoldingRegisters(1, 0, 20), 0U);
+    RunEventsFor();
+    EXPECT_EQ(receiver.lostReasons.size(), 1U) << "told once";
+}
+
+TEST(Channel, DestroyedWithAFrameQueuedDeliversNothing) {
+    test::PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsValid());
+    test::RecordingReceiver receiver;
+    test::RecordingTraceSink trace;
+    auto channel = std::make_unique<CModbusLxr>();
+    channel->SetTrace(&trace, nullptr);
+    channel->SetReceiver(&receiver);
+    channel->SetDevicePath(pty.SlavePath());
+    ASSERT_TRUE(channel->Open());
+    pty.Write(kReply);
+    ASSERT_TRUE(test::SpinUntil([&] { return trace.ReceivedCount() == 1; }));
+    channel.reset();
+    RunEventsFor();
+    EXPECT_TRUE(receiver.frames.empty());
+}
+
+}  // namespace
+}  // namespace mzr::platform
