@@ -14,7 +14,7 @@ for entry in json.load(open(f"{build}/compile_commands.json")):
         if re.search(r"qt", cmd, re.I):
             bad.append(f"compile line of {f} mentions Qt")
 ninja = open(f"{build}/build.ninja").read()
-m = re.search(r"^build tests/mzr_core_tests:.*?(?=^build )", ninja, re.M | re.S)
+m = re.search(r"^build tests/mzr_core_tests[ :].*?(?=^build )", ninja, re.M | re.S)
 if not m:
     bad.append("no link step for tests/mzr_core_tests in build.ninja")
 elif re.search(r"qt", m.group(0), re.I):
