@@ -7,10 +7,10 @@
 #include <string>
 
 #include "comm/open_error.h"
-#include "event_wait.h"
 #include "pseudo_terminal.h"
-#include "recorders.h"
 #include "serial/modbus_lxr.h"
+#include "support/event_wait.h"
+#include "support/recorders.h"
 
 namespace mzr::platform {
 namespace {

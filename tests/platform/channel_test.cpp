@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "comm/request_builder.h"
-#include "event_wait.h"
 #include "pseudo_terminal.h"
-#include "recorders.h"
 #include "runtime/clock.h"
 #include "serial/modbus_lxr.h"
+#include "support/event_wait.h"
+#include "support/recorders.h"
 
 namespace mzr::platform {
 namespace {
