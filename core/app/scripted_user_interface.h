@@ -1,0 +1,35 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/user_interface.h"
+
+namespace mzr::app {
+
+// A user who answers from a queue: every message is recorded, every question takes the next
+// scripted answer ("no" once the queue is empty) and is recorded too.
+class ScriptedUserInterface final : public UserInterface {
+  public:
+    using UserInterface::ShowMessage;
+
+    void ShowMessage(const Message& message) override { messages_.push_back(message); }
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
+
+    void QueueAnswer(bool yes) { answers_.push_back(yes); }
+
+    const std::vector<Message>& messages() const { return messages_; }
+    const std::vector<Message>& questions() const { return questions_; }
+    void Clear() {
+        messages_.clear();
+        questions_.clear();
+    }
+
+  private:
+    std::vector<Message> messages_;
+    std::vector<Message> questions_;
+    std::deque<bool> answers_;
+};
+
+}  // namespace mzr::app

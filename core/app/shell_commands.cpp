@@ -1,0 +1,120 @@
+#include "app/shell_commands.h"
+
+#include <algorithm>
+#include <array>
+
+namespace mzr::app {
+namespace {
+
+using C = CommandId;
+
+// Prompts and tips of the program's own commands are its string table's, prompt and tip
+// separated by a line feed there; the framework's commands carry the framework's Korean ones.
+constexpr std::array kCommands = {
+    CommandEntry{C::kRelaySelect, "Relay Selecting...\tCtrl+N(&N)", "제어할 계전기를 선택합니다.",
+                 "Relay select"},
+    CommandEntry{C::kOpen, "열기...\tCtrl+O(&O)", "기존 문서를 엽니다.", "열기"},
+    CommandEntry{C::kSave, "저장\tCtrl+S(&S)", "활성 문서를 저장합니다.", "저장"},
+    CommandEntry{C::kSaveAs, "다른 이름으로 저장(&A)...", "활성 문서를 새 이름으로 저장합니다.",
+                 ""},
+    CommandEntry{C::kReportSave, "Report save...(&R)", "Report file save.", "Report save..."},
+    CommandEntry{C::kRecentFile, "최근에 사용한 파일", "현재 문서를 엽니다.", ""},
+    CommandEntry{C::kExit, "끝내기(&X)", "문서를 저장할지를 묻고 응용 프로그램을 끝냅니다.", ""},
+    CommandEntry{C::kPortSettings, "포트설정(&P)", "Communication fort set.", "ComPort Set"},
+    CommandEntry{C::kConnect, "Connect(&N)", "Comport open.", "Connect"},
+    CommandEntry{C::kDisconnect, "Disconnect(&D)", "Comport close.", "Disconnect"},
+    CommandEntry{C::kDownload, "PC -> Relay(&O)", "Download data to Relay", "PC -> Relay"},
+    CommandEntry{C::kUpload, "Relay -> PC(&U)", "Upload data from Relay", "Relay -> PC"},
+    CommandEntry{C::kToolbar, "도구 모음(&T)", "도구 모음을 표시하거나 숨깁니다.", ""},
+    CommandEntry{C::kStatusBar, "상태 표시줄(&S)", "상태 표시줄을 표시하거나 숨깁니다.", ""},
+    CommandEntry{C::kAbout, "SetMZRSeries 정보(&A)...",
+                 "프로그램 정보, 버전 번호 및 저작권을 표시합니다.", "정보"},
+    CommandEntry{C::kSupport, "고객지원(&S)", "", ""},
+    CommandEntry{C::kHomepage, "홈페이지바로가기(&G)...", "", ""},
+};
+
+constexpr std::optional<CommandId> kSeparator;
+
+constexpr std::array<std::optional<CommandId>, 9> kFileMenu = {
+    C::kRelaySelect, C::kOpen,       kSeparator, C::kSave, C::kSaveAs,
+    C::kReportSave,  C::kRecentFile, kSeparator, C::kExit,
+};
+constexpr std::array<std::optional<CommandId>, 7> kCommMenu = {
+    C::kPortSettings, kSeparator, C::kConnect, C::kDisconnect, kSeparator, C::kDownload, C::kUpload,
+};
+constexpr std::array<std::optional<CommandId>, 2> kViewMenu = {C::kToolbar, C::kStatusBar};
+constexpr std::array<std::optional<CommandId>, 4> kHelpMenu = {C::kAbout, kSeparator, C::kSupport,
+                                                               C::kHomepage};
+
+constexpr std::array kMenus = {
+    MenuEntry{"파일(&F)", kFileMenu},
+    MenuEntry{"통신(&C)", kCommMenu},
+    MenuEntry{"보기(&V)", kViewMenu},
+    MenuEntry{"도움말(&H)", kHelpMenu},
+};
+
+constexpr std::array<std::optional<CommandId>, 13> kToolbar = {
+    C::kRelaySelect,  C::kOpen,    C::kSave,       C::kReportSave, kSeparator,
+    C::kPortSettings, C::kConnect, C::kDisconnect, kSeparator,     C::kDownload,
+    C::kUpload,       kSeparator,  C::kAbout,
+};
+
+bool IsModel(int type) {
+    return type >= 1 && type <= 17;
+}
+
+}  // namespace
+
+std::span<const CommandEntry> ShellCommands() {
+    return kCommands;
+}
+
+std::optional<CommandEntry> FindCommand(CommandId id) {
+    const auto it = std::find_if(kCommands.begin(), kCommands.end(),
+                                 [id](const CommandEntry& entry) { return entry.id == id; });
+    if (it == kCommands.end()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
+std::span<const MenuEntry> ShellMenus() {
+    return kMenus;
+}
+
+std::span<const std::optional<CommandId>> ShellToolbar() {
+    return kToolbar;
+}
+
+bool IsCommandEnabled(CommandId id, const ShellState& state) {
+    switch (id) {
+        case C::kSave:
+            return state.relayType != 0;
+        case C::kReportSave:
+            return IsModel(state.relayType) && state.activePage == RelayPage::kReport;
+        case C::kRecentFile:
+            return state.recentFileCount > 0;
+        case C::kPortSettings:
+        case C::kConnect:
+            return !state.portOpen;
+        case C::kDisconnect:
+            return state.portOpen;
+        case C::kDownload:
+        case C::kUpload:
+            return IsModel(state.relayType) && state.activePage == RelayPage::kSetting &&
+                   state.portOpen;
+        case C::kRelaySelect:
+        case C::kOpen:
+        case C::kSaveAs:
+        case C::kExit:
+        case C::kToolbar:
+        case C::kStatusBar:
+        case C::kAbout:
+        case C::kSupport:
+        case C::kHomepage:
+            return true;
+    }
+    return true;
+}
+
+}  // namespace mzr::app

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace mzr::app {
+
+// The main window's commands by their resource IDs, which the framework's own commands share
+// with every program built on it.
+enum class CommandId : int {
+    kRelaySelect = 57600,  // the framework's "new"
+    kOpen = 57601,
+    kSave = 57603,
+    kSaveAs = 57604,
+    kReportSave = 32777,
+    kRecentFile = 57616,
+    kExit = 57665,
+    kPortSettings = 133,
+    kConnect = 134,
+    kDisconnect = 135,
+    kDownload = 130,
+    kUpload = 131,
+    kToolbar = 59392,
+    kStatusBar = 59393,
+    kAbout = 57664,
+    kSupport = 141,
+    kHomepage = 147,
+};
+
+struct CommandEntry {
+    CommandId id;
+    std::string_view menuText;  // "&" marks the mnemonic; after "\t" the shortcut as shown
+    std::string_view prompt;    // the status bar's prompt while the item is under the pointer
+    std::string_view tooltip;   // the toolbar button's tip; empty for commands without one
+};
+
+// Every command with its texts, in menu order.
+std::span<const CommandEntry> ShellCommands();
+std::optional<CommandEntry> FindCommand(CommandId id);
+
+// One top-level menu: its title and its items; an empty optional is a separator.
+struct MenuEntry {
+    std::string_view title;
+    std::span<const std::optional<CommandId>> items;
+};
+std::span<const MenuEntry> ShellMenus();
+
+// The toolbar from left to right; an empty optional is a separator.
+std::span<const std::optional<CommandId>> ShellToolbar();
+
+// The page of the current Relay view's sheet that is active; none while the initial view is
+// shown (or while a model's view has no pages yet).
+enum class RelayPage { kNone, kSetting, kStatus, kReport };
+
+// What the enabling rules look at.
+struct ShellState {
+    int relayType = 0;  // 0 while no model is chosen, else 1..17
+    RelayPage activePage = RelayPage::kNone;
+    bool portOpen = false;
+    int recentFileCount = 0;
+};
+
+bool IsCommandEnabled(CommandId id, const ShellState& state);
+
+}  // namespace mzr::app

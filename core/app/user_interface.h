@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace mzr::app {
+
+// The icons a message box can carry.
+enum class MessageIcon { kInformation, kExclamation, kStop, kQuestion };
+
+// A modal message: the text as the program words it, its caption and icon, and optionally a
+// detail shown below the text (what exactly went wrong and what to do about it).
+struct Message {
+    std::string text;
+    std::string caption;
+    MessageIcon icon = MessageIcon::kInformation;
+    std::string detail;
+};
+
+// The user as the program talks to them. The window program answers with message boxes; a
+// test answers from a script, so that nothing ever waits for a click.
+class UserInterface {
+  public:
+    virtual ~UserInterface() = default;
+
+    virtual void ShowMessage(const Message& message) = 0;
+    // True for "yes".
+    virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+
+    void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
+        ShowMessage(Message{text, caption, icon, {}});
+    }
+};
+
+}  // namespace mzr::app
