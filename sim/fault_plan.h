@@ -1,0 +1,117 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "comm/frame.h"
+#include "sim/relay_handler.h"
+
+namespace mzr::sim {
+
+// How the relay misbehaves, chosen by a test or on the command line.
+enum class FaultKind : std::uint8_t {
+    kNone,
+    kSilent,      // no reply at all
+    kDelay,       // the reply after delayMs
+    kException,   // an exception reply with exceptionCode instead of the normal one
+    kNoise,       // garbage bytes in front of the reply, in the same burst: the CRC fails
+    kSplit,       // the reply in two parts kSplitPauseMs apart: still one burst for the master
+    kGap,         // the reply in two parts kGapPauseMs apart: two bursts, both fail the CRC
+    kWrongModel,  // the device check names otherModel
+};
+
+inline constexpr const char* kDefaultOtherModel = "MZR-X00";
+
+struct FaultPlan {
+    FaultKind kind = FaultKind::kNone;
+    int delayMs = 0;
+    std::uint8_t exceptionCode = comm::kExceptionSlaveDeviceBusy;
+    std::string otherModel = kDefaultOtherModel;
+    // The fault hits only the first K requests to this relay after the plan was set, and the
+    // relay answers normally after that, so that a test can show a re-send succeeding. Empty:
+    // every request.
+    std::optional<std::size_t> firstRequests;
+    // Every reply, faulty or not, is held back by the time it and its request take on a real
+    // line, so that timings are real.
+    bool lineSpeed = false;
+
+    static FaultPlan None() { return {}; }
+    static FaultPlan Silent() { return Of(FaultKind::kSilent); }
+    static FaultPlan Delay(int ms);
+    static FaultPlan Exception(std::uint8_t code = comm::kExceptionSlaveDeviceBusy);
+    static FaultPlan Noise() { return Of(FaultKind::kNoise); }
+    static FaultPlan Split() { return Of(FaultKind::kSplit); }
+    static FaultPlan Gap() { return Of(FaultKind::kGap); }
+    static FaultPlan WrongModel(std::string model = kDefaultOtherModel);
+
+    FaultPlan& ForFirst(std::size_t requests) {
+        firstRequests = requests;
+        return *this;
+    }
+    FaultPlan& AtLineSpeed() {
+        lineSpeed = true;
+        return *this;
+    }
+
+  private:
+    static FaultPlan Of(FaultKind kind) {
+        FaultPlan plan;
+        plan.kind = kind;
+        return plan;
+    }
+};
+
+// The master ends a burst after 100 ms without a byte: a pause of 20 ms keeps both parts in
+// one burst, one of 150 ms makes two.
+inline constexpr int kSplitPauseMs = 20;
+inline constexpr int kGapPauseMs = 150;
+
+// Sent in front of a reply by the noise fault. A valid frame keeps a valid CRC behind a prefix
+// only when the prefix leaves the CRC register at its start value 0xFFFF; these three bytes
+// leave it at 0x3030, so noise followed by any reply fails the check.
+inline constexpr std::array<std::uint8_t, 3> kNoiseBytes = {0x00, 0xFF, 0x00};
+
+// The line: 19200 baud, 8N1, so a start bit, 8 data bits and a stop bit make 10 bits a byte.
+inline constexpr int kLineBaud = 19200;
+inline constexpr int kBitsPerByte = 10;
+
+// The whole milliseconds `bytes` take on the line, rounded up so that nothing arrives early:
+// 10 bits at 19200 baud is 10000 / 19200 = 25/48 ms a byte, so the 8-byte device check and
+// its 45-byte reply take 53 x 25/48 = 27.6 ms, counted as 28.
+int WireTimeMs(std::size_t bytes);
+
+// One write to the line: wait waitMs after the previous one (or after the request), then
+// send the bytes.
+struct Segment {
+    int waitMs = 0;
+    std::vector<std::uint8_t> bytes;
+
+    friend bool operator==(const Segment&, const Segment&) = default;
+};
+
+// Whether the plan's fault hits the request with this index (0 for the first request after
+// the plan was set).
+bool FaultApplies(const FaultPlan& plan, std::size_t requestIndex);
+
+// What the handler must answer differently for that request: an exception or another model.
+ReplyOptions ReplyOptionsFor(const FaultPlan& plan, std::size_t requestIndex);
+
+// How the reply to that request goes on the line: the plan's whole effect on timing and
+// bytes, as a pure function. Empty for no reply. `requestBytes` is the request's length,
+// which line-speed emulation counts because on a real line the request takes that long to
+// arrive.
+std::vector<Segment> ReplySegments(const FaultPlan& plan, std::size_t requestIndex,
+                                   std::span<const std::uint8_t> reply, std::size_t requestBytes);
+
+// A plan from its command-line text: "none", "silent", "delay:MS", "exception:CODE",
+// "noise", "split", "gap", "wrong-model" or "wrong-model:NAME". Empty, with `error` set, for
+// anything else.
+std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& error);
+
+}  // namespace mzr::sim

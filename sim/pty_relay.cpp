@@ -1,0 +1,317 @@
+#include "sim/pty_relay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "sim/modbus_context.h"
+
+namespace mzr::sim {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The loop looks at the stop flag whenever no request has begun for 100 ms. Once a request
+// has begun, its bytes must follow one another within 50 ms, half the master's 100 ms
+// silence: a master writes a request in one go, so a longer pause means it was cut short.
+constexpr ReceiveWaits kLineWaits{100'000, 50'000};
+
+// How long one reply write may wait for room in the terminal's buffer before the rest is
+// dropped, as bytes are lost on a line that nobody reads.
+constexpr int kWriteRoomWaitMs = 100;
+
+std::string SystemError(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+PtyRelay::PtyRelay(RelayProfile profile, FaultPlan plan)
+    : profile_(std::move(profile)), image_(profile_), handler_(image_), plan_(std::move(plan)) {}
+
+PtyRelay::~PtyRelay() {
+    Stop();
+    if (slaveFd_ >= 0) {
+        close(slaveFd_);
+    }
+    if (masterFd_ >= 0) {
+        close(masterFd_);
+    }
+}
+
+bool PtyRelay::Start(const std::string& linkPath) {
+    if (IsRunning()) {
+        return true;
+    }
+    error_.clear();
+    if (const auto problem = ProfileError(profile_)) {
+        error_ = "cannot serve " + profile_.model + ": " + *problem;
+        return false;
+    }
+    if (masterFd_ < 0 && !OpenTerminal()) {
+        return false;
+    }
+    if (!linkPath.empty() && !MakeLink(linkPath)) {
+        return false;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+    }
+    thread_ = std::thread([this] { Serve(); });
+    return true;
+}
+
+void PtyRelay::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    RemoveLink();
+}
+
+bool PtyRelay::OpenTerminal() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0) {
+        error_ = SystemError("posix_openpt");
+        return false;
+    }
+    char name[128];
+    if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name)) {
+        error_ = SystemError("preparing the pseudo-terminal");
+        close(master);
+        return false;
+    }
+    const int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) {
+        error_ = SystemError(std::string("opening ") + name);
+        close(master);
+        return false;
+    }
+    // Raw, as a serial port at 19200 8N1: no echo of requests back to the master, no
+    // translation of 0x0D or 0x0A, no special meaning for 0x03 or 0x11. A master sets its
+    // own mode when it opens the port; this is the mode it finds.
+    termios mode{};
+    tcgetattr(slave, &mode);
+    cfmakeraw(&mode);
+    mode.c_cflag |= CLOCAL | CREAD;
+    cfsetispeed(&mode, B19200);
+    cfsetospeed(&mode, B19200);
+    if (tcsetattr(slave, TCSANOW, &mode) != 0) {
+        error_ = SystemError("setting the pseudo-terminal raw");
+        close(slave);
+        close(master);
+        return false;
+    }
+    // Reads wait in libmodbus's select; writes must not block when nobody reads the far side.
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    masterFd_ = master;
+    slaveFd_ = slave;
+    devicePath_ = name;
+    return true;
+}
+
+bool PtyRelay::MakeLink(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0) {
+        const bool dangling = S_ISLNK(status.st_mode) && stat(path.c_str(), &status) != 0;
+        if (!dangling) {
+            error_ = path + " exists already";
+            return false;
+        }
+        unlink(path.c_str());
+    }
+    if (symlink(devicePath_.c_str(), path.c_str()) != 0) {
+        error_ = SystemError("making the link " + path);
+        return false;
+    }
+    linkPath_ = path;
+    return true;
+}
+
+void PtyRelay::RemoveLink() {
+    if (linkPath_.empty()) {
+        return;
+    }
+    // Only our own link: something else may have taken the path meanwhile.
+    char target[256];
+    const ssize_t n = readlink(linkPath_.c_str(), target, sizeof target);
+    if (n >= 0 && std::string(target, static_cast<std::size_t>(n)) == devicePath_) {
+        unlink(linkPath_.c_str());
+    }
+    linkPath_.clear();
+}
+
+void PtyRelay::SetFaultPlan(FaultPlan plan) {
+    std::lock_guard lock(mutex_);
+    plan_ = std::move(plan);
+    requestsUnderPlan_ = 0;
+}
+
+FaultPlan PtyRelay::CurrentFaultPlan() const {
+    std::lock_guard lock(mutex_);
+    return plan_;
+}
+
+std::vector<std::uint16_t> PtyRelay::DownloadBlock() const {
+    std::lock_guard lock(mutex_);
+    return image_.DownloadBlock();
+}
+
+std::array<std::uint16_t, kStateFlagsCount> PtyRelay::StateFlags() const {
+    std::lock_guard lock(mutex_);
+    return image_.StateFlags();
+}
+
+void PtyRelay::SetStateFlags(std::uint16_t flags1100, std::uint16_t flags1101) {
+    std::lock_guard lock(mutex_);
+    image_.SetStateFlags(flags1100, flags1101);
+}
+
+bool PtyRelay::SetMeasurements(std::span<const std::uint16_t> values) {
+    std::lock_guard lock(mutex_);
+    return image_.SetMeasurements(values);
+}
+
+std::vector<std::uint16_t> PtyRelay::FaultRecord() const {
+    std::lock_guard lock(mutex_);
+    return image_.FaultRecord();
+}
+
+bool PtyRelay::SetFaultRecord(std::span<const std::uint16_t> values) {
+    std::lock_guard lock(mutex_);
+    return image_.SetFaultRecord(values);
+}
+
+std::size_t PtyRelay::RequestsReceived() const {
+    std::lock_guard lock(mutex_);
+    return requestsReceived_;
+}
+
+std::size_t PtyRelay::RequestsDone() const {
+    std::lock_guard lock(mutex_);
+    return requestsDone_;
+}
+
+bool PtyRelay::WaitForRequestsReceived(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return requestsReceived_ >= count; });
+}
+
+bool PtyRelay::WaitForRequestsDone(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return requestsDone_ >= count; });
+}
+
+void PtyRelay::SetObserver(std::function<void(const Exchange&)> observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
+}
+
+void PtyRelay::Serve() {
+    ModbusContext line = NewSlaveContext(masterFd_, profile_.slaveAddress, kLineWaits);
+    std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
+    while (line && !Stopping()) {
+        const int length = modbus_receive(line.get(), request);
+        const int error = errno;
+        const auto receivedAt = Clock::now();
+        if (length > 0) {
+            Answer({request, static_cast<std::size_t>(length)}, receivedAt);
+        } else if (length == 0) {
+            // A request for another slave. libmodbus now expects that slave's reply and would
+            // swallow the next frame as it; on this line no other slave answers, so the next
+            // frame is the master's next request. A fresh context forgets the expectation.
+            {
+                std::lock_guard lock(mutex_);
+                ++requestsReceived_;
+                ++requestsDone_;
+            }
+            changed_.notify_all();
+            line = NewSlaveContext(masterFd_, profile_.slaveAddress, kLineWaits);
+        } else if (error != ETIMEDOUT && error != EMBBADCRC && error != EMBBADDATA) {
+            // Not the quiet line, noise or a broken request that the loop expects, but the
+            // terminal itself failing: wait a little rather than spin.
+            SleepUntil(Clock::now() + std::chrono::milliseconds(10));
+        }
+    }
+}
+
+void PtyRelay::Answer(std::span<const std::uint8_t> request, Clock::time_point receivedAt) {
+    Exchange exchange;
+    std::function<void(const Exchange&)> observer;
+    {
+        std::lock_guard lock(mutex_);
+        ++requestsReceived_;
+        const std::size_t index = requestsUnderPlan_++;
+        const auto reply = handler_.Handle(request, ReplyOptionsFor(plan_, index));
+        if (reply) {
+            exchange.reply = ReplySegments(plan_, index, *reply, request.size());
+        }
+        observer = observer_;
+    }
+    changed_.notify_all();
+    exchange.request.assign(request.begin(), request.end());
+    if (observer) {
+        observer(exchange);
+    }
+    // Waits count from the request's arrival, so the handler's own time is part of them.
+    Clock::time_point due = receivedAt;
+    for (const Segment& segment : exchange.reply) {
+        due += std::chrono::milliseconds(segment.waitMs);
+        if (!SleepUntil(due)) {
+            break;
+        }
+        WriteToLine(segment.bytes);
+    }
+    CountDone();
+}
+
+void PtyRelay::CountDone() {
+    {
+        std::lock_guard lock(mutex_);
+        ++requestsDone_;
+    }
+    changed_.notify_all();
+}
+
+bool PtyRelay::Stopping() const {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
+bool PtyRelay::SleepUntil(Clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    return !changed_.wait_until(lock, deadline, [this] { return stopping_; });
+}
+
+void PtyRelay::WriteToLine(std::span<const std::uint8_t> bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = write(masterFd_, bytes.data() + written, bytes.size() - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        pollfd room{masterFd_, POLLOUT, 0};
+        if (n < 0 && errno == EAGAIN && poll(&room, 1, kWriteRoomWaitMs) > 0) {
+            continue;
+        }
+        return;
+    }
+}
+
+}  // namespace mzr::sim

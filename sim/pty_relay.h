@@ -1,0 +1,129 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/fault_plan.h"
+#include "sim/register_image.h"
+#include "sim/relay_handler.h"
+#include "sim/relay_profile.h"
+
+namespace mzr::sim {
+
+// A virtual relay on a pseudo-terminal: a master opens DevicePath() as it would open a serial
+// port. A thread reads requests off the line with libmodbus, hands them to the handler,
+// applies the fault plan and writes the reply segments.
+//
+//     sim::PtyRelay relay(profile, sim::FaultPlan::Silent().ForFirst(1));
+//     ASSERT_TRUE(relay.Start()) << relay.Error();
+//     channel.Open(relay.DevicePath());
+//     ...
+//     EXPECT_EQ(relay.DownloadBlock(), expected);
+//
+// Every accessor is safe to call from any thread while the relay runs.
+class PtyRelay {
+  public:
+    explicit PtyRelay(RelayProfile profile, FaultPlan plan = {});
+    // Stops the relay and closes the pseudo-terminal.
+    ~PtyRelay();
+    PtyRelay(const PtyRelay&) = delete;
+    PtyRelay& operator=(const PtyRelay&) = delete;
+
+    // Opens the pseudo-terminal (once; a restart keeps the same device), makes a symbolic link
+    // to it at `linkPath` when one is given, and starts answering. False, with Error() set,
+    // when the profile is invalid or the terminal or the link cannot be made. The link
+    // replaces a dangling one left by a relay that was killed, never a live path.
+    bool Start(const std::string& linkPath = {});
+    // Stops answering within about 100 ms, also in the middle of a delayed reply, and removes
+    // the link. The device stays open until destruction.
+    void Stop();
+    bool IsRunning() const { return thread_.joinable(); }
+    const std::string& Error() const { return error_; }
+
+    // "/dev/pts/7": what a master opens. Empty before the first Start.
+    const std::string& DevicePath() const { return devicePath_; }
+    const std::string& LinkPath() const { return linkPath_; }
+    const RelayProfile& Profile() const { return profile_; }
+
+    // Takes effect from the next request; a plan limited to the first K requests counts them
+    // from here.
+    void SetFaultPlan(FaultPlan plan);
+    FaultPlan CurrentFaultPlan() const;
+
+    // The register image, under the relay's lock.
+    std::vector<std::uint16_t> DownloadBlock() const;
+    std::array<std::uint16_t, kStateFlagsCount> StateFlags() const;
+    void SetStateFlags(std::uint16_t flags1100, std::uint16_t flags1101);
+    bool SetMeasurements(std::span<const std::uint16_t> values);
+    std::vector<std::uint16_t> FaultRecord() const;
+    bool SetFaultRecord(std::span<const std::uint16_t> values);
+    // Anything else: `action(image)` runs under the lock; its result is returned by value.
+    template <typename Action>
+    auto WithImage(Action&& action) {
+        std::lock_guard lock(mutex_);
+        return action(image_);
+    }
+
+    // Requests read off the line with a valid CRC, whatever their address, and how many of
+    // those the relay has finished with (its reply written, or its silence decided).
+    std::size_t RequestsReceived() const;
+    std::size_t RequestsDone() const;
+    // Wait until the counts reach `count`; false when `timeout` ran out first. Once a request
+    // is done and got no reply, nothing more will come for it.
+    bool WaitForRequestsReceived(std::size_t count, std::chrono::milliseconds timeout) const;
+    bool WaitForRequestsDone(std::size_t count, std::chrono::milliseconds timeout) const;
+
+    // One request and what the relay sent back (no segments: silence).
+    struct Exchange {
+        std::vector<std::uint8_t> request;
+        std::vector<Segment> reply;
+    };
+    // Called on the relay's thread for every request, before the reply is sent. Set it before
+    // Start.
+    void SetObserver(std::function<void(const Exchange&)> observer);
+
+  private:
+    bool OpenTerminal();
+    bool MakeLink(const std::string& path);
+    void RemoveLink();
+    void Serve();
+    void Answer(std::span<const std::uint8_t> request,
+                std::chrono::steady_clock::time_point receivedAt);
+    void CountDone();
+    bool Stopping() const;
+    // False when the relay is stopping.
+    bool SleepUntil(std::chrono::steady_clock::time_point deadline);
+    void WriteToLine(std::span<const std::uint8_t> bytes);
+
+    const RelayProfile profile_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    RegisterImage image_;
+    RelayHandler handler_;
+    FaultPlan plan_;
+    std::size_t requestsUnderPlan_ = 0;
+    std::size_t requestsReceived_ = 0;
+    std::size_t requestsDone_ = 0;
+    bool stopping_ = false;
+    std::function<void(const Exchange&)> observer_;
+
+    int masterFd_ = -1;
+    // Kept open so that the master side never reads end-of-file or EIO when the program under
+    // test closes its port, and so that the terminal keeps its raw mode between openings.
+    int slaveFd_ = -1;
+    std::string devicePath_;
+    std::string linkPath_;
+    std::string error_;
+    std::thread thread_;
+};
+
+}  // namespace mzr::sim

@@ -1,0 +1,214 @@
+#include "sim/relay_handler.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+#include "sim/modbus_context.h"
+
+namespace mzr::sim {
+namespace {
+
+// The request is wholly in the socket before libmodbus reads it, so a wait for a byte only
+// ever runs out for a frame that was cut short: a millisecond is plenty.
+constexpr ReceiveWaits kSocketWaits{1000, 1000};
+
+void Drain(int fd) {
+    std::uint8_t scratch[512];
+    while (recv(fd, scratch, sizeof scratch, MSG_DONTWAIT) > 0) {
+    }
+}
+
+bool SendAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+comm::Frame ReceiveAll(int fd) {
+    comm::Frame bytes;
+    std::uint8_t chunk[MODBUS_RTU_MAX_ADU_LENGTH];
+    for (;;) {
+        const ssize_t n = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n <= 0) {
+            return bytes;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+}
+
+std::uint16_t WordAt(const std::uint8_t* bytes, std::size_t i) {
+    return static_cast<std::uint16_t>((bytes[i] << 8) | bytes[i + 1]);
+}
+
+bool IsServedFunction(std::uint8_t function) {
+    switch (static_cast<comm::FunctionCode>(function)) {
+        case comm::FunctionCode::kReadHoldingRegisters:
+        case comm::FunctionCode::kReadInputRegisters:
+        case comm::FunctionCode::kWriteSingleCoil:
+        case comm::FunctionCode::kWriteMultipleRegisters:
+            return true;
+    }
+    return false;
+}
+
+// The block a request of a served function addresses, or none when it lies outside the map.
+// The download block is written whole: a function-16 write is accepted only at 4000 and only
+// for exactly N registers.
+std::optional<Block> AddressedBlock(const RegisterImage& image, const std::uint8_t* request) {
+    const std::uint16_t first = WordAt(request, 2);
+    const std::uint16_t number = WordAt(request, 4);
+    switch (static_cast<comm::FunctionCode>(request[1])) {
+        case comm::FunctionCode::kReadHoldingRegisters:
+            return image.BlockHolding(Table::kHoldingRegisters, first, number);
+        case comm::FunctionCode::kReadInputRegisters:
+            return image.BlockHolding(Table::kInputRegisters, first, number);
+        case comm::FunctionCode::kWriteSingleCoil:
+            return image.BlockHolding(Table::kCoils, first, 1);
+        case comm::FunctionCode::kWriteMultipleRegisters: {
+            const Block& download = image.BlockOf(BlockId::kDownload);
+            if (first == download.start && number == download.count) {
+                return download;
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// A libmodbus mapping that holds only `block`, filled from the image; with no block, an empty
+// one, so that libmodbus answers the request as it answers any address it does not have
+// (exception 2, or 3 first when the quantity itself is illegal).
+ModbusMapping MappingFor(const RegisterImage& image, const std::optional<Block>& block,
+                         const ReplyOptions& options) {
+    if (!block) {
+        return ModbusMapping(modbus_mapping_new_start_address(0, 0, 0, 0, 0, 0, 0, 0));
+    }
+    const unsigned start = block->start;
+    const unsigned count = block->count;
+    ModbusMapping mapping;
+    switch (block->table) {
+        case Table::kCoils:
+            // Coils are commands: each write starts from "off" and acts when it turns one on.
+            return ModbusMapping(modbus_mapping_new_start_address(start, count, 0, 0, 0, 0, 0, 0));
+        case Table::kHoldingRegisters:
+            mapping.reset(modbus_mapping_new_start_address(0, 0, 0, 0, start, count, 0, 0));
+            break;
+        case Table::kInputRegisters:
+            mapping.reset(modbus_mapping_new_start_address(0, 0, 0, 0, 0, 0, start, count));
+            break;
+    }
+    if (!mapping) {
+        return mapping;
+    }
+    std::vector<std::uint16_t> values = image.Values(block->id);
+    if (block->id == BlockId::kDeviceCheck && options.reportedModel) {
+        const auto other = image.DeviceCheckOf(*options.reportedModel);
+        values.assign(other.begin(), other.end());
+    }
+    std::uint16_t* target = block->table == Table::kHoldingRegisters ? mapping->tab_registers
+                                                                     : mapping->tab_input_registers;
+    std::copy(values.begin(), values.end(), target);
+    return mapping;
+}
+
+// What a write that libmodbus accepted changes in the image, read from the mapping that it
+// has just written the request's values into.
+void ApplyWrite(RegisterImage& image, const Block& block, const modbus_mapping_t& mapping,
+                std::uint8_t function, std::uint16_t first) {
+    switch (static_cast<comm::FunctionCode>(function)) {
+        case comm::FunctionCode::kWriteMultipleRegisters:
+            image.WriteDownloadBlock({mapping.tab_registers, block.count});
+            break;
+        case comm::FunctionCode::kWriteSingleCoil:
+            // A write of "off" (0x0000) is legal and does nothing.
+            if (mapping.tab_bits[first - block.start] != 0) {
+                image.SwitchOnCoil(first);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+RelayHandler::RelayHandler(RegisterImage& image) : image_(image) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        throw std::system_error(errno, std::generic_category(), "socketpair for the relay");
+    }
+    ourEnd_ = ends[0];
+    modbusEnd_ = ends[1];
+}
+
+RelayHandler::~RelayHandler() {
+    close(ourEnd_);
+    close(modbusEnd_);
+}
+
+std::optional<comm::Frame> RelayHandler::Handle(std::span<const std::uint8_t> request,
+                                                const ReplyOptions& options) {
+    if (request.empty() || request.size() > MODBUS_RTU_MAX_ADU_LENGTH) {
+        return std::nullopt;
+    }
+    Drain(ourEnd_);
+    Drain(modbusEnd_);
+    if (!SendAll(ourEnd_, request)) {
+        return std::nullopt;
+    }
+    const ModbusContext context =
+        NewSlaveContext(modbusEnd_, image_.Profile().slaveAddress, kSocketWaits);
+    if (!context) {
+        return std::nullopt;
+    }
+    std::uint8_t received[MODBUS_RTU_MAX_ADU_LENGTH];
+    // -1: a bad CRC or a frame cut short; 0: a frame for another slave.
+    const int length = modbus_receive(context.get(), received);
+    if (length <= 0 || received[0] == MODBUS_BROADCAST_ADDRESS) {
+        return std::nullopt;
+    }
+    const std::uint8_t function = received[1];
+    if (options.exceptionCode) {
+        if (modbus_reply_exception(context.get(), received, *options.exceptionCode) < 0) {
+            return std::nullopt;
+        }
+        return ReceiveAll(ourEnd_);
+    }
+    if (!IsServedFunction(function)) {
+        if (modbus_reply_exception(context.get(), received, MODBUS_EXCEPTION_ILLEGAL_FUNCTION) <
+            0) {
+            return std::nullopt;
+        }
+        return ReceiveAll(ourEnd_);
+    }
+    const std::optional<Block> block = AddressedBlock(image_, received);
+    const ModbusMapping mapping = MappingFor(image_, block, options);
+    if (!mapping || modbus_reply(context.get(), received, length, mapping.get()) < 0) {
+        return std::nullopt;
+    }
+    comm::Frame reply = ReceiveAll(ourEnd_);
+    if (reply.size() < 2) {
+        return std::nullopt;
+    }
+    // A reply that echoes the function, rather than an exception, means the write was taken.
+    if (block && reply[1] == function) {
+        ApplyWrite(image_, *block, *mapping, function, WordAt(received, 2));
+    }
+    return reply;
+}
+
+}  // namespace mzr::sim
