@@ -1,13 +1,273 @@
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
+#include "arguments.h"
 #include "command.h"
 #include "run.h"
+#include "sim/fault_plan.h"
+#include "sim/pty_relay.h"
+#include "sim/relay_profile.h"
 
 namespace mzr::cli {
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStopSignal(int) {
+    stopRequested = 1;
+}
+
+// SIGINT and SIGTERM end the relay for as long as this object lives; the handlers that were
+// there before come back afterwards, since the command may run inside a larger program.
+class StopSignals {
+  public:
+    StopSignals() {
+        stopRequested = 0;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previousInt_);
+        sigaction(SIGTERM, &action, &previousTerm_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &previousInt_, nullptr);
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    bool Raised() const { return stopRequested != 0; }
+
+  private:
+    struct sigaction previousInt_ {};
+    struct sigaction previousTerm_ {};
+};
+
+// How often the command looks for a stop signal: short enough that Ctrl-C feels immediate.
+constexpr auto kSignalPoll = std::chrono::milliseconds(50);
+
+// --fault-count: how many requests the fault hits before the relay answers normally.
+constexpr int kMaxFaultCount = 1'000'000;
+
+struct UsageError {
+    std::string text;
+};
+
+// "1,0x20,300": register values for the setters, decimal or hexadecimal, at most `most`.
+std::optional<std::vector<std::uint16_t>> ParseWords(const std::string& text, std::size_t most) {
+    std::vector<std::uint16_t> words;
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        const std::size_t end = std::min(text.find(',', begin), text.size());
+        std::string_view item(text.data() + begin, end - begin);
+        int base = 10;
+        if (item.size() > 2 && item[0] == '0' && (item[1] == 'x' || item[1] == 'X')) {
+            item.remove_prefix(2);
+            base = 16;
+        }
+        std::uint16_t value = 0;
+        const auto result = std::from_chars(item.data(), item.data() + item.size(), value, base);
+        if (item.empty() || result.ec != std::errc() || result.ptr != item.data() + item.size()) {
+            return std::nullopt;
+        }
+        words.push_back(value);
+        begin = end + 1;
+    }
+    if (words.size() > most) {
+        return std::nullopt;
+    }
+    return words;
+}
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+int RequiredInt(const Arguments& arguments, const std::string& name, int low, int high) {
+    const auto text = arguments.Value(name);
+    if (!text) {
+        throw UsageError{name + " is required until the model catalogue can supply it"};
+    }
+    const auto value = ParseInt(*text, low, high);
+    if (!value) {
+        throw UsageError{name + " must be a number in " + std::to_string(low) + ".." +
+                         std::to_string(high) + ", not '" + *text + "'"};
+    }
+    return *value;
+}
+
+sim::RelayProfile ProfileFrom(const Arguments& arguments) {
+    if (arguments.Positional().size() != 1) {
+        throw UsageError{"expected one MODEL"};
+    }
+    sim::RelayProfile profile;
+    // Every model string of the family is upper case; MODEL may be typed in any case.
+    profile.model = Upper(arguments.Positional()[0]);
+    profile.modelChars = static_cast<std::size_t>(RequiredInt(arguments, "--model-chars", 1, 11));
+    profile.registerCount =
+        static_cast<std::uint16_t>(RequiredInt(arguments, "--registers", 1, 100));
+    if (const auto text = arguments.Value("--address")) {
+        const auto address = ParseInt(*text, 1, 247);
+        if (!address) {
+            throw UsageError{"--address must be a slave address in 1..247, not '" + *text + "'"};
+        }
+        profile.slaveAddress = static_cast<std::uint8_t>(*address);
+    }
+    profile.version = arguments.Value("--version").value_or(profile.version);
+    if (const auto problem = sim::ProfileError(profile)) {
+        throw UsageError{*problem};
+    }
+    return profile;
+}
+
+sim::FaultPlan PlanFrom(const Arguments& arguments, const sim::RelayProfile& profile) {
+    sim::FaultPlan plan;
+    if (const auto text = arguments.Value("--fault")) {
+        std::string error;
+        const auto parsed = sim::ParseFaultPlan(*text, error);
+        if (!parsed) {
+            throw UsageError{error};
+        }
+        plan = *parsed;
+    }
+    // The master compares only C characters: a name that begins with ours and differs after
+    // them would pass for our model, and the fault would not be one.
+    if (plan.kind == sim::FaultKind::kWrongModel &&
+        plan.otherModel.substr(0, profile.modelChars) == profile.model) {
+        throw UsageError{"wrong-model " + plan.otherModel + " reads as " + profile.model + " in " +
+                         std::to_string(profile.modelChars) + " characters"};
+    }
+    if (const auto text = arguments.Value("--fault-count")) {
+        if (!arguments.Has("--fault")) {
+            throw UsageError{"--fault-count needs --fault"};
+        }
+        const auto count = ParseInt(*text, 1, kMaxFaultCount);
+        if (!count) {
+            throw UsageError{"--fault-count must be a number of requests in 1.." +
+                             std::to_string(kMaxFaultCount) + ", not '" + *text + "'"};
+        }
+        plan.ForFirst(static_cast<std::size_t>(*count));
+    }
+    if (arguments.Has("--line-speed")) {
+        plan.AtLineSpeed();
+    }
+    return plan;
+}
+
+// The registers that --state, --measurements and --fault-record set before the relay starts.
+void ApplySetters(const Arguments& arguments, sim::PtyRelay& relay) {
+    const sim::RelayProfile& profile = relay.Profile();
+    if (const auto text = arguments.Value("--state")) {
+        const auto words = ParseWords(*text, sim::kStateFlagsCount);
+        if (!words || words->size() != sim::kStateFlagsCount) {
+            throw UsageError{"--state takes the two registers 1100,1101, not '" + *text + "'"};
+        }
+        relay.SetStateFlags((*words)[0], (*words)[1]);
+    }
+    if (const auto text = arguments.Value("--measurements")) {
+        const auto words = ParseWords(*text, profile.measurementCount);
+        if (!words) {
+            throw UsageError{"--measurements takes up to " +
+                             std::to_string(profile.measurementCount) +
+                             " register values from 1000 on, not '" + *text + "'"};
+        }
+        relay.SetMeasurements(*words);
+    }
+    if (const auto text = arguments.Value("--fault-record")) {
+        const auto words = ParseWords(*text, profile.faultCount);
+        if (!words) {
+            throw UsageError{"--fault-record takes up to " + std::to_string(profile.faultCount) +
+                             " register values from 1300 on, not '" + *text + "'"};
+        }
+        relay.SetFaultRecord(*words);
+    }
+}
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        char pair[4];
+        std::snprintf(pair, sizeof pair, " %02X", unsigned{byte});
+        text += pair;
+    }
+    return text;
+}
+
+// --trace: every request and what the relay sent back, in hex.
+void TraceExchange(std::ostream& err, const sim::PtyRelay::Exchange& exchange) {
+    err << "RX " << exchange.request.size() << " B:" << Hex(exchange.request) << "\n";
+    if (exchange.reply.empty()) {
+        err << "TX none\n";
+    }
+    for (const sim::Segment& segment : exchange.reply) {
+        err << "TX " << segment.bytes.size() << " B after " << segment.waitMs
+            << " ms:" << Hex(segment.bytes) << "\n";
+    }
+    err.flush();
+}
+
+}  // namespace
 
 int RunSimulate(CommandContext& context) {
-    context.err << "mzr simulate: not built yet\n";
-    return kExitUsage;
+    std::string error;
+    const auto arguments = Arguments::Parse(
+        context.words,
+        {"--model-chars", "--registers", "--address", "--version", "--link", "--fault",
+         "--fault-count", "--state", "--measurements", "--fault-record"},
+        {"--line-speed"}, error);
+    if (!arguments) {
+        context.err << "mzr simulate: " << error << "\n";
+        return kExitUsage;
+    }
+    std::optional<sim::PtyRelay> relay;
+    try {
+        const sim::RelayProfile profile = ProfileFrom(*arguments);
+        relay.emplace(profile, PlanFrom(*arguments, profile));
+        ApplySetters(*arguments, *relay);
+    } catch (const UsageError& usage) {
+        context.err << "mzr simulate: " << usage.text << "\n";
+        return kExitUsage;
+    }
+
+    // The relay's thread traces while this one waits; the lock keeps their lines apart.
+    std::mutex errLock;
+    if (context.trace) {
+        relay->SetObserver([&](const sim::PtyRelay::Exchange& exchange) {
+            std::lock_guard lock(errLock);
+            TraceExchange(context.err, exchange);
+        });
+    }
+    const StopSignals signals;
+    if (!relay->Start(arguments->Value("--link").value_or(""))) {
+        context.err << "mzr simulate: " << relay->Error() << "\n";
+        return kExitBadInput;
+    }
+    context.out << relay->DevicePath() << std::endl;
+    {
+        std::lock_guard lock(errLock);
+        context.err << "mzr simulate: " << relay->Profile().model << " at address "
+                    << unsigned{relay->Profile().slaveAddress} << " on " << relay->DevicePath()
+                    << "; stop with Ctrl-C\n";
+    }
+    while (!signals.Raised()) {
+        std::this_thread::sleep_for(kSignalPoll);
+    }
+    relay->Stop();
+    context.err << "mzr simulate: stopped after " << relay->RequestsReceived() << " requests\n";
+    return kExitOk;
 }
 
 }  // namespace mzr::cli

@@ -1,0 +1,140 @@
+#include "sim/fault_plan.h"
+
+#include <gtest/gtest.h>
+
+#include "comm/check_frame.h"
+#include "golden_frames.h"
+
+namespace mzr::sim {
+namespace {
+
+using test::Bytes;
+
+Bytes Part(const Bytes& bytes, std::size_t from, std::size_t to) {
+    return {bytes.begin() + static_cast<std::ptrdiff_t>(from),
+            bytes.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+TEST(FaultPlanTest, EachFaultShapesTheReplyIntoItsSegments) {
+    const Bytes& echo = test::kDownloadReply;  // 8 bytes
+    const Bytes& busy = test::kBusyReply;      // 5 bytes
+    Bytes noisy = {0x00, 0xFF, 0x00};
+    noisy.insert(noisy.end(), echo.begin(), echo.end());
+    const struct {
+        const char* what;
+        FaultPlan plan;
+        Bytes reply;
+        std::vector<Segment> segments;
+    } cases[] = {
+        {"none", FaultPlan::None(), echo, {{0, echo}}},
+        {"silent", FaultPlan::Silent(), echo, {}},
+        {"delay", FaultPlan::Delay(250), echo, {{250, echo}}},
+        {"noise in the same burst", FaultPlan::Noise(), echo, {{0, noisy}}},
+        {"split of 8 bytes",
+         FaultPlan::Split(),
+         echo,
+         {{0, Part(echo, 0, 4)}, {20, Part(echo, 4, 8)}}},
+        {"split of 5 bytes",
+         FaultPlan::Split(),
+         busy,
+         {{0, Part(busy, 0, 2)}, {20, Part(busy, 2, 5)}}},
+        {"gap", FaultPlan::Gap(), echo, {{0, Part(echo, 0, 4)}, {150, Part(echo, 4, 8)}}},
+        {"exception: the handler made the reply", FaultPlan::Exception(6), busy, {{0, busy}}},
+        {"wrong model: the handler made the reply", FaultPlan::WrongModel(), echo, {{0, echo}}},
+        {"no reply to shape", FaultPlan::Split(), {}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReplySegments(c.plan, 0, c.reply, 8), c.segments) << c.what;
+    }
+}
+
+TEST(FaultPlanTest, PlanForTheFirstRequestsOnlyLetsTheRestThrough) {
+    const FaultPlan silentTwice = FaultPlan::Silent().ForFirst(2);
+    EXPECT_TRUE(ReplySegments(silentTwice, 0, test::kDownloadReply, 8).empty());
+    EXPECT_TRUE(ReplySegments(silentTwice, 1, test::kDownloadReply, 8).empty());
+    EXPECT_EQ(ReplySegments(silentTwice, 2, test::kDownloadReply, 8),
+              (std::vector<Segment>{{0, test::kDownloadReply}}));
+
+    const FaultPlan busyOnce = FaultPlan::Exception(6).ForFirst(1);
+    EXPECT_EQ(ReplyOptionsFor(busyOnce, 0).exceptionCode, 6);
+    EXPECT_EQ(ReplyOptionsFor(busyOnce, 1).exceptionCode, std::nullopt);
+    EXPECT_EQ(ReplyOptionsFor(FaultPlan::WrongModel("MZR-B01"), 5).reportedModel, "MZR-B01");
+    EXPECT_EQ(ReplyOptionsFor(FaultPlan::Delay(10), 0).reportedModel, std::nullopt);
+}
+
+TEST(FaultPlanTest, WireTimeIsTenBitsAByteAt19200BaudRoundedUp) {
+    // 25/48 ms a byte.
+    EXPECT_EQ(WireTimeMs(0), 0);
+    EXPECT_EQ(WireTimeMs(1), 1);          // 0.52 ms
+    EXPECT_EQ(WireTimeMs(16), 9);         // 8.33 ms: an 8-byte request and its 8-byte echo
+    EXPECT_EQ(WireTimeMs(48), 25);        // exactly
+    EXPECT_EQ(WireTimeMs(53), 28);        // 27.6 ms: the device check and its 45-byte reply
+    EXPECT_EQ(WireTimeMs(256 + 8), 138);  // 137.5 ms: the longest frame and a request
+}
+
+TEST(FaultPlanTest, LineSpeedHoldsEachSegmentUntilItsLastByteHasCrossedTheLine) {
+    const Bytes& echo = test::kDownloadReply;
+    const struct {
+        const char* what;
+        FaultPlan plan;
+        std::size_t requestIndex;
+        Bytes reply;
+        std::vector<int> waitsMs;
+    } cases[] = {
+        // 8 + 45 bytes.
+        {"device check", FaultPlan::None().AtLineSpeed(), 0, test::kDeviceCheckReply, {28}},
+        // 100 ms, then 8 + 8 bytes.
+        {"delay", FaultPlan::Delay(100).AtLineSpeed(), 0, echo, {109}},
+        // The first part is there when 8 + 4 bytes have crossed: 6.25, so 7 ms. The second
+        // 20 ms later plus its own 4 bytes: 20 + 8.33, so 29 ms, 22 after the first.
+        {"split", FaultPlan::Split().AtLineSpeed(), 0, echo, {7, 22}},
+        {"silent", FaultPlan::Silent().AtLineSpeed(), 0, echo, {}},
+        // The emulation outlasts the fault.
+        {"after the fault", FaultPlan::Silent().ForFirst(1).AtLineSpeed(), 1, echo, {9}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> waits;
+        for (const Segment& segment : ReplySegments(c.plan, c.requestIndex, c.reply, 8)) {
+            waits.push_back(segment.waitMs);
+        }
+        EXPECT_EQ(waits, c.waitsMs) << c.what;
+    }
+}
+
+TEST(FaultPlanTest, NoiseInFrontOfAnyReplyFailsTheMastersCrcCheck) {
+    for (const Bytes& reply : {test::kDeviceCheckReply, test::kDownloadReply, test::kBusyReply,
+                               test::UploadReplyAfterDownload()}) {
+        ASSERT_TRUE(comm::CheckFrame(reply));
+        const auto segments = ReplySegments(FaultPlan::Noise(), 0, reply, 8);
+        ASSERT_EQ(segments.size(), 1U);
+        EXPECT_FALSE(comm::CheckFrame(segments[0].bytes));
+    }
+}
+
+TEST(FaultPlanTest, ParsesTheCommandLineForms) {
+    std::string error;
+    const auto parse = [&](const char* text) { return ParseFaultPlan(text, error); };
+
+    EXPECT_EQ(parse("none")->kind, FaultKind::kNone);
+    EXPECT_EQ(parse("silent")->kind, FaultKind::kSilent);
+    EXPECT_EQ(parse("noise")->kind, FaultKind::kNoise);
+    EXPECT_EQ(parse("split")->kind, FaultKind::kSplit);
+    EXPECT_EQ(parse("gap")->kind, FaultKind::kGap);
+    EXPECT_EQ(parse("delay:250")->delayMs, 250);
+    EXPECT_EQ(parse("delay:0")->kind, FaultKind::kDelay);
+    EXPECT_EQ(parse("exception:6")->exceptionCode, 6);
+    EXPECT_EQ(parse("exception:11")->exceptionCode, 11);
+    EXPECT_EQ(parse("wrong-model")->otherModel, "MZR-X00");
+    EXPECT_EQ(parse("wrong-model:MZR-B01")->otherModel, "MZR-B01");
+
+    for (const char* bad : {"", "bogus", "delay", "delay:", "delay:-5", "delay:60001", "delay:1.5",
+                            "exception:0", "exception:12", "exception:busy",
+                            "wrong-model:", "wrong-model:MZR-ABCDEFGH", "noise:3", "SILENT"}) {
+        error.clear();
+        EXPECT_EQ(parse(bad), std::nullopt) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace mzr::sim
