@@ -18,10 +18,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The loop looks at the stop flag whenever no request has begun for 100 ms. Once a request
-// has begun, its bytes must follow one another within 50 ms, half the master's 100 ms
-// silence: a master writes a request in one go, so a longer pause means it was cut short.
-constexpr ReceiveWaits kLineWaits{100'000, 50'000};
+// The loop looks at the stop flag whenever no request has begun for 25 ms, so that Stop is
+// quick (tests start and stop a relay each). Once a request has begun, its bytes must follow
+// one another within 50 ms, half the master's 100 ms silence: a master writes a request in
+// one go, so a longer pause means it was cut short.
+constexpr ReceiveWaits kLineWaits{25'000, 50'000};
 
 // How long one reply write may wait for room in the terminal's buffer before the rest is
 // dropped, as bytes are lost on a line that nobody reads.

@@ -32,6 +32,8 @@ namespace mzr::sim {
 // Every accessor is safe to call from any thread while the relay runs.
 class PtyRelay {
   public:
+    // Throws std::system_error when the handler's socket pair cannot be made (no descriptors
+    // left); everything else that can fail is reported by Start.
     explicit PtyRelay(RelayProfile profile, FaultPlan plan = {});
     // Stops the relay and closes the pseudo-terminal.
     ~PtyRelay();
@@ -43,8 +45,9 @@ class PtyRelay {
     // when the profile is invalid or the terminal or the link cannot be made. The link
     // replaces a dangling one left by a relay that was killed, never a live path.
     bool Start(const std::string& linkPath = {});
-    // Stops answering within about 100 ms, also in the middle of a delayed reply, and removes
-    // the link. The device stays open until destruction.
+    // Stops answering within about 25 ms (50 ms in the middle of a request), also during a
+    // delayed reply, which is then not sent, and removes the link. The device stays open
+    // until destruction.
     void Stop();
     bool IsRunning() const { return thread_.joinable(); }
     const std::string& Error() const { return error_; }
