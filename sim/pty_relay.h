@@ -76,7 +76,8 @@ class PtyRelay {
         return action(image_);
     }
 
-    // Requests read off the line with a valid CRC, whatever their address, and how many of
+    // Frames read off the line: those for this relay (or broadcast) with a valid CRC, and
+    // every frame for another address, whose CRC libmodbus does not look at. Done: how many of
     // those the relay has finished with (its reply written, or its silence decided).
     std::size_t RequestsReceived() const;
     std::size_t RequestsDone() const;
