@@ -10,6 +10,8 @@ ConnectPlan PlanConnect(store::SettingsStore& store) {
     ConnectPlan plan;
     plan.config.portNumber =
         store.ReadValue(store::kCommKey, store::kComPortValue, store::kDefaultComPort);
+    plan.slaveAddress =
+        store.ReadValue(store::kCommKey, store::kSlaveAddressValue, store::kDefaultSlaveAddress);
     const auto device = store.ReadText(store::kCommKey, store::kDeviceValue);
     if (device && *device == store::kVirtualDevice) {
         plan.kind = PortChoice::Kind::kVirtualRelay;

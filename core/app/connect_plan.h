@@ -19,6 +19,9 @@ struct ConnectPlan {
     PortChoice::Kind kind = PortChoice::Kind::kNumbered;
     comm::PortConfig config;
     std::string devicePath;  // kDevice
+    // The address a virtual relay started by Connect answers to: the one every transaction
+    // will use.
+    int slaveAddress = 1;
 };
 
 ConnectPlan PlanConnect(store::SettingsStore& store);

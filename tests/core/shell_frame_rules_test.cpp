@@ -117,7 +117,10 @@ TEST(ConnectPlan, StoredDeviceVirtualRelayOrPortNumberAsStored) {
 
     store::MemoryStore virtualRelay;
     virtualRelay.WriteText(store::kCommKey, store::kDeviceValue, "virtual");
+    virtualRelay.WriteValue(store::kCommKey, store::kSlaveAddressValue, 7);
     EXPECT_EQ(PlanConnect(virtualRelay).kind, PortChoice::Kind::kVirtualRelay);
+    EXPECT_EQ(PlanConnect(virtualRelay).slaveAddress, 7);
+    EXPECT_EQ(byDefault.slaveAddress, 1);
 
     EXPECT_EQ(VirtualRelayType(12), 12);
     EXPECT_EQ(VirtualRelayType(0), 10) << "no model yet: the preselected MZR-AB01";

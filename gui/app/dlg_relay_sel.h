@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "app/relay_catalogue.h"
+#include "app/relay_selection.h"
+
+class QPushButton;
+class QRadioButton;
+
+namespace mzr::store {
+class SettingsStore;
+}
+
+namespace mzr::gui {
+
+// "Relay Selecting": seventeen radio buttons in two columns, OK and Cancel. The main window
+// keeps one for the whole run, so a choice (or a click before Cancel) is where the next
+// showing starts; what it decides is app::RelaySelection's.
+class CDlgRelaySel : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit CDlgRelaySel(store::SettingsStore& store, QWidget* parent = nullptr);
+
+    int selectedType() const { return selection_.selectedType(); }
+    // After a document was loaded: its type is the one marked.
+    void SetSelection(int type);
+
+    QRadioButton* radioButton(int type) const;
+    QPushButton* okButton() const { return okButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
+
+    // OK: the marked type is taken and stored as "TYPE". Cancel (reject) stores nothing.
+    void accept() override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void OnClicked(int type);
+    void ShowMarks();
+
+    app::RelaySelection selection_;
+    std::array<QRadioButton*, app::kModelCount> radioButtons_{};
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+};
+
+}  // namespace mzr::gui

@@ -1,0 +1,49 @@
+#include "gui/app/help_dialogs.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace mzr::gui {
+namespace {
+
+// The maker's notice and support contacts are the maker's own data; these stand in for them.
+constexpr const char* kNoticeLine1 = "Setting tool for the MZR series of protective relays.";
+constexpr const char* kNoticeLine2 = "Copyright notice of the maker.";
+constexpr const char* kSupportText =
+    "Customer support\n\nThe maker's support contacts are shown here.";
+
+}  // namespace
+
+void ShowAboutDialog(QWidget* parent) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Set MZR Series 정보"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Set MZR Series Ver 1.6"), &dialog));
+    layout->addWidget(new QLabel(QString::fromUtf8(kNoticeLine1), &dialog));
+    layout->addWidget(new QLabel(QString::fromUtf8(kNoticeLine2), &dialog));
+    auto* line = new QFrame(&dialog);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.exec();
+}
+
+void ShowSupportDialog(QWidget* parent) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("고객지원(AS)"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QString::fromUtf8(kSupportText), &dialog));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.exec();
+}
+
+}  // namespace mzr::gui

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <map>
+
+#include "app/shell_commands.h"
+#include "gui/app/dlg_relay_sel.h"
+#include "gui/comm/port_connection.h"
+
+class QAction;
+class QDialog;
+class QLabel;
+class QTimer;
+class QToolBar;
+
+namespace mzr::app {
+class UserInterface;
+}
+namespace mzr::platform {
+class CModbusLxr;
+}
+namespace mzr::store {
+class SettingsStore;
+}
+
+namespace mzr::gui {
+
+// The main window: menus, toolbar, the four status panes with the clock, the relay type
+// number, the relay selection dialog and the current view. It wires commands to the
+// communication object and to the current view's pages; what is enabled when, and every text,
+// comes from the core.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // Runs a modal dialog and returns its result; tests give one that answers at once.
+    using DialogRunner = std::function<int(QDialog&)>;
+
+    CMainFrame(store::SettingsStore& store, app::UserInterface& ui, platform::CModbusLxr& comm,
+               QWidget* parent = nullptr);
+    // Closes the port (and stops a virtual relay).
+    ~CMainFrame() override;
+
+    // Commands.
+    void OpenPort();
+    void OnConnect();
+    void OnDisconnect();
+    void OnPortSettings();
+    void OnDownload();
+    void OnUpload();
+    void OnReportSave();
+    void OnSupport();
+    void OnHomepage();
+    void OnAbout();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+
+    // Asks for the relay model; 1 and the new model's view on OK, 0 and nothing else on Cancel.
+    int SelectRelay();
+    // The model's view in place of the current one; types outside 1..17 change nothing.
+    void SwitchRelayView(int type);
+
+    // Enables every action by the core's rules for the present state.
+    void UpdateCommandUi();
+    // The window over the screen's whole available area.
+    void FitToAvailableArea();
+
+    int relayType() const { return relayType_; }
+    app::ShellState shellState() const;
+    QAction* action(app::CommandId id) const;
+    QToolBar* toolBar() const { return toolBar_; }
+    // Pane 0 shows a prompt or "준비"; panes 1..3 the model, the port, the clock.
+    QString paneText(int pane) const;
+    QLabel* pane(int index) const;
+    CDlgRelaySel& relaySelectDialog() { return relaySelectDialog_; }
+    PortConnection& portConnection() { return connection_; }
+    QWidget* currentView() const;
+    QString documentTitle() const { return documentTitle_; }
+    void SetDocumentTitle(const QString& title);
+
+    void SetDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
+    void SetAddressOpener(std::function<void(const QString&)> opener) {
+        openAddress_ = std::move(opener);
+    }
+    // Asked before the window closes while the document is modified: true to close. The
+    // document brings its own; until then nothing is modified and the window just closes.
+    void SetSaveModifiedHook(std::function<bool()> hook) { saveModified_ = std::move(hook); }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void OnClockTick();
+    void OnInitialViewClicked();
+    void ShowInitialView();
+    void ShowOpenFailure();
+    void FollowModelWithVirtualRelay(int type);
+    void SetPortPane(const char* text);
+
+    store::SettingsStore& store_;
+    app::UserInterface& ui_;
+    platform::CModbusLxr& comm_;
+    PortConnection connection_;
+    CDlgRelaySel relaySelectDialog_;
+    int relayType_ = 0;
+    QString documentTitle_;
+
+    std::map<app::CommandId, QAction*> actions_;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* panes_[4] = {};
+    QTimer* clock_ = nullptr;
+
+    DialogRunner runDialog_;
+    std::function<void(const QString&)> openAddress_;
+    std::function<bool()> saveModified_;
+};
+
+}  // namespace mzr::gui

@@ -1,0 +1,40 @@
+#include "gui/app/message_box_ui.h"
+
+#include <QMessageBox>
+#include <QString>
+
+namespace mzr::gui {
+namespace {
+
+QMessageBox::Icon IconOf(app::MessageIcon icon) {
+    switch (icon) {
+        case app::MessageIcon::kInformation:
+            return QMessageBox::Information;
+        case app::MessageIcon::kExclamation:
+            return QMessageBox::Warning;
+        case app::MessageIcon::kStop:
+            return QMessageBox::Critical;
+        case app::MessageIcon::kQuestion:
+            return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+void MessageBoxUi::ShowMessage(const app::Message& message) {
+    QMessageBox box(IconOf(message.icon), QString::fromStdString(message.caption),
+                    QString::fromStdString(message.text), QMessageBox::Ok, parent_);
+    if (!message.detail.empty()) {
+        box.setInformativeText(QString::fromStdString(message.detail));
+    }
+    box.exec();
+}
+
+bool MessageBoxUi::AskYesNo(const std::string& text, const std::string& caption) {
+    return QMessageBox::question(parent_, QString::fromStdString(caption),
+                                 QString::fromStdString(text),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+}  // namespace mzr::gui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "app/connect_plan.h"
+#include "comm/open_error.h"
+
+namespace mzr::platform {
+class CModbusLxr;
+}
+namespace mzr::sim {
+class PtyRelay;
+}
+
+namespace mzr::gui {
+
+// Opens and closes the communication object as a connect plan says: a numbered port, a device
+// path, or the built-in virtual relay, which is started here on a pseudo-terminal for the
+// model given and opened like any device. Closing stops the virtual relay again.
+class PortConnection {
+  public:
+    explicit PortConnection(platform::CModbusLxr& comm);
+    ~PortConnection();
+    PortConnection(const PortConnection&) = delete;
+    PortConnection& operator=(const PortConnection&) = delete;
+
+    // False when the port (or the virtual relay) could not be opened; LastFailure says why.
+    bool Open(const app::ConnectPlan& plan, int virtualRelayType);
+    const comm::OpenFailure& LastFailure() const { return lastFailure_; }
+    // Closes the port and stops the virtual relay; harmless when closed.
+    void Close();
+    bool IsOpen() const;
+
+    // The model the running virtual relay plays; 0 when none runs.
+    int virtualRelayType() const { return virtualRelayType_; }
+    const sim::PtyRelay* virtualRelay() const { return virtualRelay_.get(); }
+    // What is open, in words, for the port pane's tip: "/dev/ttyUSB0", "Virtual relay MZR-AB01
+    // on /dev/pts/4"; empty when closed.
+    QString Description() const;
+
+  private:
+    bool StartVirtualRelay(const app::ConnectPlan& plan, int type);
+
+    platform::CModbusLxr& comm_;
+    std::unique_ptr<sim::PtyRelay> virtualRelay_;
+    int virtualRelayType_ = 0;
+    comm::OpenFailure lastFailure_;
+};
+
+}  // namespace mzr::gui

@@ -1,0 +1,115 @@
+#include "gui/comm/port_dlg.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <utility>
+
+#include "app/shell_texts.h"
+#include "app/user_interface.h"
+#include "gui/app/dialog_units.h"
+
+namespace mzr::gui {
+namespace {
+
+// The template is 107 by 78 units in 9-point Gulim. The port list is widened by kExtraDu (and
+// the box, the line and the buttons with it) so that a device path such as
+// /dev/serial/by-id/usb-... can be read where the template only had room for "COM15".
+constexpr int kExtraDu = 80;
+constexpr int kWidthDu = 107 + kExtraDu;
+constexpr int kHeightDu = 78;
+
+QFont DialogFont(const QFont& base) {
+    QFont font = base;
+    font.setFamilies({QStringLiteral("Gulim"), QStringLiteral("굴림"),
+                      QStringLiteral("NanumGothic"), base.family()});
+    font.setPointSize(9);
+    return font;
+}
+
+}  // namespace
+
+CPortDlg::CPortDlg(store::SettingsStore& store, app::UserInterface& ui,
+                   std::vector<std::string> devices, QWidget* parent)
+    : QDialog(parent), form_(store), ui_(ui), entries_(app::BuildPortList(devices)) {
+    setWindowTitle(QStringLiteral("Set ComPort"));
+    setFont(DialogFont(font()));
+    const DialogUnits units(font());
+    setFixedSize(units.X(kWidthDu), units.Y(kHeightDu));
+
+    auto* group = new QGroupBox(this);
+    group->setGeometry(units.Rect(4, 0, 100 + kExtraDu, 75));
+
+    auto* portLabel = new QLabel(QStringLiteral("* Port"), this);
+    portLabel->setGeometry(units.Rect(7, 11, 31, 8));
+    portList_ = new QComboBox(this);
+    portList_->setObjectName(QStringLiteral("portList"));
+    // Editable, so that any device path can be typed in; a typed path is a device choice.
+    portList_->setEditable(true);
+    portList_->setInsertPolicy(QComboBox::NoInsert);
+    portList_->setGeometry(units.Rect(56, 7, 44 + kExtraDu, 12));
+    for (const auto& entry : entries_) {
+        portList_->addItem(QString::fromStdString(entry.text));
+    }
+    portList_->setMaxVisibleItems(16);
+
+    auto* addressLabel = new QLabel(QStringLiteral("* Slave Add"), this);
+    addressLabel->setGeometry(units.Rect(7, 29, 44, 8));
+    slaveAddressEdit_ = new QLineEdit(this);
+    slaveAddressEdit_->setObjectName(QStringLiteral("slaveAddress"));
+    slaveAddressEdit_->setAlignment(Qt::AlignRight);
+    slaveAddressEdit_->setGeometry(units.Rect(56, 28, 44, 12));
+    auto* rangeLabel = new QLabel(QStringLiteral("(1 ~ 254)"), this);
+    rangeLabel->setGeometry(units.Rect(63, 43, 32, 8));
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(units.Rect(7, 54, 93 + kExtraDu, 1));
+
+    okButton_ = new QPushButton(QStringLiteral("확인"), this);
+    okButton_->setGeometry(units.Rect(7, 57, 45 + kExtraDu / 2, 14));
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton(QStringLiteral("취소"), this);
+    cancelButton_->setGeometry(units.Rect(55 + kExtraDu / 2, 57, 45 + kExtraDu / 2, 14));
+    connect(okButton_, &QPushButton::clicked, this, &CPortDlg::accept);
+    connect(cancelButton_, &QPushButton::clicked, this, &CPortDlg::reject);
+
+    // The stored port is shown (a number outside 1..15 shows nothing), and the stored address.
+    portList_->setCurrentIndex(-1);
+    const QString shown = QString::fromStdString(app::PortChoiceText(form_.initialChoice()));
+    const int index = portList_->findText(shown);
+    if (index >= 0) {
+        portList_->setCurrentIndex(index);
+    } else {
+        portList_->setEditText(shown);
+    }
+    slaveAddressEdit_->setText(QString::number(form_.initialSlaveAddress()));
+}
+
+void CPortDlg::accept() {
+    const app::PortChoice choice =
+        app::PortChoiceFromText(portList_->currentText().trimmed().toStdString(), entries_);
+    const auto result = form_.Accept(choice, slaveAddressEdit_->text().toStdString());
+    if (!result.accepted) {
+        ui_.ShowMessage(result.message.value_or(std::string{}), app::kApplicationTitle,
+                        app::MessageIcon::kExclamation);
+        slaveAddressEdit_->setFocus();
+        slaveAddressEdit_->selectAll();
+        return;
+    }
+    portConfig_ = result.portConfig;
+    QDialog::accept();
+}
+
+void CPortDlg::mousePressEvent(QMouseEvent* event) {
+    // A click on the dialog's empty area takes the focus from the edit being typed into.
+    setFocus();
+    QDialog::mousePressEvent(event);
+}
+
+}  // namespace mzr::gui

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "app/port_list.h"
+#include "app/port_settings.h"
+#include "comm/port_config.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace mzr::app {
+class UserInterface;
+}
+namespace mzr::store {
+class SettingsStore;
+}
+
+namespace mzr::gui {
+
+// "Set ComPort": the port (COM1..COM15, the serial devices found, the virtual relay, or any
+// device path typed in) and the relay's slave address. What OK stores is
+// app::PortSettingsForm's; the dialog shows the form and words its messages.
+class CPortDlg : public QDialog {
+    Q_OBJECT
+
+  public:
+    // `devices`: the serial devices to offer after COM15 (ScanSerialDevices on Linux).
+    CPortDlg(store::SettingsStore& store, app::UserInterface& ui, std::vector<std::string> devices,
+             QWidget* parent = nullptr);
+
+    // After OK: the line settings for the communication object.
+    const comm::PortConfig& portConfig() const { return portConfig_; }
+
+    QComboBox* portList() const { return portList_; }
+    QLineEdit* slaveAddressEdit() const { return slaveAddressEdit_; }
+    QPushButton* okButton() const { return okButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
+
+    // OK: validates the address; stays open with the framework's message when it fails, and
+    // stores the port and the address as the form decides in either case.
+    void accept() override;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    app::PortSettingsForm form_;
+    app::UserInterface& ui_;
+    std::vector<app::PortListEntry> entries_;
+    comm::PortConfig portConfig_;
+    QComboBox* portList_;
+    QLineEdit* slaveAddressEdit_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+};
+
+}  // namespace mzr::gui

@@ -1,0 +1,25 @@
+// setmzr [FILE]: the window program.
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "gui/app/main_frame.h"
+#include "gui/app/message_box_ui.h"
+#include "gui/app/set_mzr_series_app.h"
+#include "serial/modbus_lxr.h"
+#include "store/registry_settings.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    mzr::platform::CRegistrySettings settings;
+    mzr::gui::MessageBoxUi ui;
+    mzr::platform::CModbusLxr comm;
+    mzr::gui::CSetMZRSeriesApp app(settings, ui, comm);
+    // The raw arguments, as the shell passed them (Qt's own options already taken out).
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (!app.InitInstance(arguments)) {
+        return 0;
+    }
+    ui.SetParent(app.mainFrame());
+    return application.exec();
+}

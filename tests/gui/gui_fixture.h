@@ -1,0 +1,25 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/scripted_user_interface.h"
+#include "serial/modbus_lxr.h"
+#include "store/registry_settings.h"
+
+namespace mzr::gui {
+
+// The program-wide objects of one test: settings in a file of a temporary folder, a user who
+// answers from a script, and the communication object.
+class GuiFixture : public testing::Test {
+  protected:
+    QString SettingsPath() const { return folder_.filePath(QStringLiteral("SetMZRSeries.conf")); }
+
+    QTemporaryDir folder_;
+    platform::CRegistrySettings settings_{SettingsPath()};
+    app::ScriptedUserInterface ui_;
+    platform::CModbusLxr comm_;
+};
+
+}  // namespace mzr::gui

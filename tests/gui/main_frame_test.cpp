@@ -1,0 +1,289 @@
+// The main window offscreen: menus and toolbar as the resources have them, the status panes,
+// the enabling rules, Connect and Disconnect against virtual relays on pseudo-terminals, the
+// relay selection and the view switch, and closing.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/relay_line_sizes.h"
+#include "comm/device_identity.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/relay_view_placeholder.h"
+#include "gui/app/set_mzr_series_view.h"
+#include "gui/comm/port_dlg.h"
+#include "gui_fixture.h"
+#include "sim/pty_relay.h"
+#include "store/registry_keys.h"
+#include "support/event_wait.h"
+#include "support/recorders.h"
+
+namespace mzr::gui {
+namespace {
+
+using C = app::CommandId;
+using store::kCommKey;
+
+class MainFrameTest : public GuiFixture {
+  protected:
+    CMainFrame& Frame() {
+        if (!frame_) {
+            frame_ = std::make_unique<CMainFrame>(settings_, ui_, comm_);
+        }
+        return *frame_;
+    }
+    bool Enabled(C id) { return Frame().action(id)->isEnabled(); }
+    // The dialog runner answers the relay selection by clicking `type`, then OK or Cancel.
+    void AnswerRelaySelection(int type, bool ok) {
+        Frame().SetDialogRunner([type, ok](QDialog& dialog) {
+            auto& selection = dynamic_cast<CDlgRelaySel&>(dialog);
+            selection.radioButton(type)->click();
+            if (ok) {
+                selection.accept();
+            } else {
+                selection.reject();
+            }
+            return selection.result();
+        });
+    }
+    static sim::RelayProfile Profile(int type) {
+        const auto sizes = *app::FindRelayLineSizes(type);
+        sim::RelayProfile profile;
+        profile.model = std::string(sizes.identity);
+        profile.modelChars = static_cast<std::size_t>(sizes.modelChars);
+        profile.registerCount = static_cast<std::uint16_t>(sizes.registerCount);
+        return profile;
+    }
+
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+QStringList Texts(const QList<QAction*>& actions) {
+    QStringList texts;
+    for (const QAction* action : actions) {
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return texts;
+}
+
+TEST_F(MainFrameTest, MenusInTheResourcesOrderWithTheirTexts) {
+    const QList<QAction*> menus = Frame().menuBar()->actions();
+    ASSERT_EQ(Texts(menus), (QStringList{"파일(&F)", "통신(&C)", "보기(&V)", "도움말(&H)"}));
+    EXPECT_EQ(Texts(menus[0]->menu()->actions()),
+              (QStringList{"Relay Selecting...\tCtrl+N(&N)", "열기...\tCtrl+O(&O)", "-",
+                           "저장\tCtrl+S(&S)", "다른 이름으로 저장(&A)...", "Report save...(&R)",
+                           "최근에 사용한 파일", "-", "끝내기(&X)"}));
+    EXPECT_EQ(Texts(menus[1]->menu()->actions()),
+              (QStringList{"포트설정(&P)", "-", "Connect(&N)", "Disconnect(&D)", "-",
+                           "PC -> Relay(&O)", "Relay -> PC(&U)"}));
+    EXPECT_EQ(Texts(menus[2]->menu()->actions()),
+              (QStringList{"도구 모음(&T)", "상태 표시줄(&S)"}));
+    EXPECT_EQ(
+        Texts(menus[3]->menu()->actions()),
+        (QStringList{"SetMZRSeries 정보(&A)...", "-", "고객지원(&S)", "홈페이지바로가기(&G)..."}));
+    EXPECT_EQ(Frame().action(C::kRelaySelect)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(Frame().action(C::kSave)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+}
+
+TEST_F(MainFrameTest, ToolbarInOrderWithTipsAndPrompts) {
+    QList<int> ids;
+    for (const QAction* action : Frame().toolBar()->actions()) {
+        ids << (action->isSeparator() ? 0 : action->data().toInt());
+    }
+    EXPECT_EQ(ids,
+              (QList<int>{57600, 57601, 57603, 32777, 0, 133, 134, 135, 0, 130, 131, 0, 57664}));
+    struct Tip {
+        C id;
+        const char* prompt;
+        const char* tooltip;
+    };
+    const Tip tips[] = {
+        {C::kDownload, "Download data to Relay", "PC -> Relay"},
+        {C::kUpload, "Upload data from Relay", "Relay -> PC"},
+        {C::kPortSettings, "Communication fort set.", "ComPort Set"},
+        {C::kConnect, "Comport open.", "Connect"},
+        {C::kDisconnect, "Comport close.", "Disconnect"},
+        {C::kReportSave, "Report file save.", "Report save..."},
+        {C::kRelaySelect, "제어할 계전기를 선택합니다.", "Relay select"},
+    };
+    for (const auto& tip : tips) {
+        EXPECT_EQ(Frame().action(tip.id)->statusTip(), QString::fromUtf8(tip.prompt));
+        EXPECT_EQ(Frame().action(tip.id)->toolTip(), QString::fromUtf8(tip.tooltip));
+        EXPECT_FALSE(Frame().action(tip.id)->icon().isNull());
+    }
+}
+
+TEST_F(MainFrameTest, StartsWithThePortClosedTheClockRunningAndNoModel) {
+    EXPECT_EQ(Frame().paneText(0), "준비");
+    EXPECT_EQ(Frame().paneText(1), "");
+    EXPECT_EQ(Frame().paneText(2), "port close");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(Frame().paneText(3))
+                    .hasMatch())
+        << Frame().paneText(3).toStdString();
+    EXPECT_EQ(Frame().windowTitle(), "제목 없음 - Set MZR Series");
+    EXPECT_NE(qobject_cast<CSetMZRSeriesView*>(Frame().currentView()), nullptr);
+
+    EXPECT_FALSE(Enabled(C::kSave));
+    EXPECT_TRUE(Enabled(C::kSaveAs));
+    EXPECT_FALSE(Enabled(C::kReportSave));
+    EXPECT_TRUE(Enabled(C::kPortSettings));
+    EXPECT_TRUE(Enabled(C::kConnect));
+    EXPECT_FALSE(Enabled(C::kDisconnect));
+    EXPECT_FALSE(Enabled(C::kDownload));
+    EXPECT_FALSE(Enabled(C::kUpload));
+}
+
+TEST_F(MainFrameTest, ConnectAndDisconnectThroughAStoredDevicePath) {
+    sim::PtyRelay relay(Profile(10));
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    settings_.WriteText(kCommKey, store::kDeviceValue, relay.DevicePath());
+
+    Frame().action(C::kConnect)->trigger();
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_TRUE(comm_.IsOpen());
+    EXPECT_EQ(comm_.DevicePath(), relay.DevicePath());
+    EXPECT_EQ(Frame().paneText(2), "Port open");
+    EXPECT_FALSE(Enabled(C::kConnect));
+    EXPECT_FALSE(Enabled(C::kPortSettings));
+    EXPECT_TRUE(Enabled(C::kDisconnect));
+    EXPECT_FALSE(Enabled(C::kDownload)) << "no Setting page is active";
+
+    Frame().action(C::kDisconnect)->trigger();
+    EXPECT_FALSE(comm_.IsOpen());
+    EXPECT_EQ(Frame().paneText(2), "Port close");
+    EXPECT_TRUE(Enabled(C::kConnect));
+}
+
+TEST_F(MainFrameTest, TheVirtualRelayPlaysTheCurrentModelAndAnswersTheDeviceCheck) {
+    settings_.WriteText(kCommKey, store::kDeviceValue, store::kVirtualDevice);
+    Frame().OnConnect();
+    ASSERT_TRUE(ui_.messages().empty()) << ui_.messages()[0].detail;
+    ASSERT_NE(Frame().portConnection().virtualRelay(), nullptr);
+    EXPECT_EQ(Frame().portConnection().virtualRelay()->Profile().model, "MZR-AB01")
+        << "no model chosen yet: the preselected one";
+    EXPECT_EQ(Frame().paneText(2), "Port open");
+
+    // A device check over the channel: 20 registers, the name in the low bytes of 1..8.
+    test::RecordingReceiver receiver;
+    comm_.SetReceiver(&receiver);
+    ASSERT_GT(comm_.ReadHoldingRegisters(1, 0, 20), 0U);
+    ASSERT_TRUE(test::WaitUntil([&] { return !receiver.frames.empty(); }));
+    const comm::Frame& reply = receiver.frames.front();
+    ASSERT_EQ(reply.size(), 45U);  // address, function, byte count 40, 40 bytes, CRC
+    std::string name;
+    for (std::size_t r = 1; r <= 8; ++r) {
+        name += static_cast<char>(reply[3 + 2 * r + 1]);
+    }
+    EXPECT_EQ(name, "MZR-AB01");
+    comm_.SetReceiver(nullptr);
+
+    // Selecting another model restarts the relay as that model.
+    AnswerRelaySelection(13, true);
+    Frame().SelectRelay();
+    ASSERT_NE(Frame().portConnection().virtualRelay(), nullptr);
+    EXPECT_EQ(Frame().portConnection().virtualRelay()->Profile().model, "MZR-ACD01");
+    EXPECT_EQ(Frame().portConnection().virtualRelay()->Profile().modelChars, 11U);
+    EXPECT_TRUE(comm_.IsOpen());
+
+    Frame().OnDisconnect();
+    EXPECT_EQ(Frame().portConnection().virtualRelay(), nullptr);
+    EXPECT_FALSE(comm_.IsOpen());
+}
+
+TEST_F(MainFrameTest, AFailedConnectShowsTheMessageWithWhatIsWrong) {
+    const std::string missing = folder_.filePath(QStringLiteral("no-such-port")).toStdString();
+    settings_.WriteText(kCommKey, store::kDeviceValue, missing);
+    Frame().OnConnect();
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    const app::Message& message = ui_.messages()[0];
+    EXPECT_EQ(message.text, "Failed to open Comport!   ");
+    EXPECT_EQ(message.caption, "COMPORT");
+    EXPECT_EQ(message.icon, app::MessageIcon::kStop);
+    EXPECT_NE(message.detail.find(missing), std::string::npos) << message.detail;
+    EXPECT_EQ(Frame().paneText(2), "port close") << "pane unchanged";
+    EXPECT_TRUE(Enabled(C::kConnect));
+}
+
+TEST_F(MainFrameTest, SelectingAModelSwitchesTheViewPaneAndTitleButMzrThKeepsTheTitle) {
+    AnswerRelaySelection(12, true);
+    EXPECT_EQ(Frame().SelectRelay(), 1);
+    EXPECT_EQ(Frame().relayType(), 12);
+    EXPECT_EQ(Frame().paneText(1), "MZR-JD01");
+    EXPECT_EQ(Frame().windowTitle(), "MZR-JD01 - Set MZR Series");
+    const auto* view = qobject_cast<RelayViewPlaceholder*>(Frame().currentView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->relayType(), 12);
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("modelName"))->text(), "MZR-JD01");
+    EXPECT_EQ(settings_.ReadValue(store::kRelayKey, store::kTypeValue, 0), 12);
+    EXPECT_TRUE(Enabled(C::kSave));
+
+    AnswerRelaySelection(17, true);
+    EXPECT_EQ(Frame().SelectRelay(), 1);
+    EXPECT_EQ(Frame().paneText(1), "MZR-TH00");
+    EXPECT_EQ(Frame().windowTitle(), "MZR-JD01 - Set MZR Series");
+
+    AnswerRelaySelection(3, false);
+    EXPECT_EQ(Frame().SelectRelay(), 0);
+    EXPECT_EQ(Frame().relayType(), 17);
+    EXPECT_EQ(Frame().paneText(1), "MZR-TH00");
+    EXPECT_EQ(settings_.ReadValue(store::kRelayKey, store::kTypeValue, 0), 17);
+    EXPECT_TRUE(Frame().relaySelectDialog().radioButton(3)->isChecked());
+
+    Frame().SwitchRelayView(0);
+    EXPECT_EQ(Frame().paneText(1), "MZR-TH00") << "outside 1..17 nothing happens";
+}
+
+TEST_F(MainFrameTest, AClickOnTheInitialViewAsksForTheModel) {
+    AnswerRelaySelection(1, true);
+    Frame().resize(800, 600);
+    QTest::mouseClick(Frame().currentView(), Qt::LeftButton);
+    EXPECT_EQ(Frame().relayType(), 1);
+    EXPECT_EQ(Frame().paneText(1), "MZR-A01");
+}
+
+TEST_F(MainFrameTest, PortSettingsConfigureTheChannelWithoutOpeningIt) {
+    Frame().SetDialogRunner([](QDialog& dialog) {
+        auto& port = dynamic_cast<CPortDlg&>(dialog);
+        port.portList()->setEditText(QStringLiteral("COM3"));
+        port.accept();
+        return port.result();
+    });
+    Frame().action(C::kPortSettings)->trigger();
+    EXPECT_EQ(settings_.ReadValue(kCommKey, store::kComPortValue, 0), 3);
+    EXPECT_EQ(comm_.PortName(), "COM3");
+    EXPECT_FALSE(comm_.IsOpen());
+}
+
+TEST_F(MainFrameTest, HomePageComesFromTheProfile) {
+    QString opened;
+    Frame().SetAddressOpener([&](const QString& address) { opened = address; });
+    Frame().action(C::kHomepage)->trigger();
+    EXPECT_EQ(opened, "https://www.example.com/");
+}
+
+TEST_F(MainFrameTest, CloseAsksTheDocumentAndTheEndClosesThePort) {
+    Frame().show();
+    bool allow = false;
+    Frame().SetSaveModifiedHook([&] { return allow; });
+    EXPECT_FALSE(Frame().close());
+    EXPECT_TRUE(Frame().isVisible());
+    allow = true;
+    EXPECT_TRUE(Frame().close());
+
+    sim::PtyRelay relay(Profile(1));
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    settings_.WriteText(kCommKey, store::kDeviceValue, relay.DevicePath());
+    Frame().OnConnect();
+    ASSERT_TRUE(comm_.IsOpen());
+    frame_.reset();
+    EXPECT_FALSE(comm_.IsOpen());
+}
+
+}  // namespace
+}  // namespace mzr::gui

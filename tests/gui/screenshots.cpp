@@ -1,0 +1,102 @@
+// mzr_gui_screenshots DIR: pictures of the main window (initial view, and a model's view with
+// the port open on the virtual relay), the relay selection dialog and the port dialog, as PNG
+// files in DIR, drawn offscreen with settings in a temporary folder. For reviewing the layout
+// and the Korean texts by eye; nothing compares them.
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "app/scripted_user_interface.h"
+#include "gui/app/dlg_relay_sel.h"
+#include "gui/app/main_frame.h"
+#include "gui/comm/port_dlg.h"
+#include "gui/comm/serial_device_scan.h"
+#include "serial/modbus_lxr.h"
+#include "store/registry_keys.h"
+#include "store/registry_settings.h"
+
+namespace {
+
+bool Save(const QPixmap& picture, const QDir& folder, const char* name) {
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    if (!picture.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+// The window with `dialog` drawn over its middle, as the user sees a modal dialog.
+QPixmap WithDialog(const QPixmap& window, QWidget& dialog) {
+    QPixmap picture = window;
+    const QPixmap over = dialog.grab();
+    QPainter painter(&picture);
+    painter.drawPixmap((picture.width() - over.width()) / 2, (picture.height() - over.height()) / 2,
+                       over);
+    return picture;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mzr_gui_screenshots DIR\n");
+        return 1;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QApplication application(argc, argv);
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+
+    mzr::platform::CRegistrySettings settings(settingsFolder.filePath("SetMZRSeries.conf"));
+    mzr::app::ScriptedUserInterface ui;
+    mzr::platform::CModbusLxr comm;
+    mzr::gui::CMainFrame frame(settings, ui, comm);
+    frame.resize(1280, 800);
+    frame.show();
+    QApplication::processEvents();
+    const QPixmap initial = frame.grab();
+
+    mzr::gui::CDlgRelaySel& selection = frame.relaySelectDialog();
+    selection.show();
+    const QPixmap withSelection = WithDialog(initial, selection);
+    selection.hide();
+
+    mzr::gui::CPortDlg port(settings, ui, mzr::gui::ScanSerialDevices(), &frame);
+    port.show();
+    const QPixmap withPort = WithDialog(initial, port);
+    port.hide();
+
+    // The File menu as it drops down.
+    QMenu* fileMenu = frame.menuBar()->actions().front()->menu();
+    fileMenu->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    const QPixmap menu = fileMenu->grab();
+    fileMenu->hide();
+
+    settings.WriteText(mzr::store::kCommKey, mzr::store::kDeviceValue, mzr::store::kVirtualDevice);
+    frame.SwitchRelayView(14);
+    frame.OnConnect();
+    frame.UpdateCommandUi();
+    QApplication::processEvents();
+    const QPixmap model = frame.grab();
+    frame.OnDisconnect();
+
+    const bool saved = Save(initial, folder, "main-window.png") &&
+                       Save(withSelection, folder, "relay-selection.png") &&
+                       Save(withPort, folder, "port-dialog.png") &&
+                       Save(model, folder, "model-view.png") && Save(menu, folder, "file-menu.png");
+    return saved ? 0 : 1;
+}
