@@ -134,9 +134,10 @@ std::vector<Segment> ReplySegments(const FaultPlan& plan, std::size_t requestInd
 std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& error) {
     const std::size_t colon = text.find(':');
     const std::string_view name = text.substr(0, colon);
-    const std::optional<std::string_view> argument =
-        colon == std::string_view::npos ? std::nullopt
-                                        : std::optional<std::string_view>(text.substr(colon + 1));
+    // A plain view and a flag rather than an optional view: GCC 12 at -O2 warns that the
+    // optional's payload may be read uninitialised.
+    const bool hasArgument = colon != std::string_view::npos;
+    const std::string_view argument = hasArgument ? text.substr(colon + 1) : std::string_view{};
 
     struct Simple {
         std::string_view name;
@@ -148,7 +149,7 @@ std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& erro
     };
     for (const Simple& simple : kSimple) {
         if (name == simple.name) {
-            if (argument) {
+            if (hasArgument) {
                 error = "fault '" + std::string(name) + "' takes no value";
                 return std::nullopt;
             }
@@ -156,22 +157,21 @@ std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& erro
         }
     }
     if (name == "delay") {
-        if (const auto ms = ParseNumber(argument.value_or(""), 0, kMaxDelayMs)) {
+        if (const auto ms = ParseNumber(argument, 0, kMaxDelayMs)) {
             return FaultPlan::Delay(*ms);
         }
         error = "fault 'delay:MS' needs a delay of 0.." + std::to_string(kMaxDelayMs) + " ms";
         return std::nullopt;
     }
     if (name == "exception") {
-        if (const auto code =
-                ParseNumber(argument.value_or(""), kFirstExceptionCode, kLastExceptionCode)) {
+        if (const auto code = ParseNumber(argument, kFirstExceptionCode, kLastExceptionCode)) {
             return FaultPlan::Exception(static_cast<std::uint8_t>(*code));
         }
         error = "fault 'exception:CODE' needs an exception code of 1..11 (6 = busy)";
         return std::nullopt;
     }
     if (name == "wrong-model") {
-        const std::string model(argument.value_or(kDefaultOtherModel));
+        const std::string model(hasArgument ? argument : std::string_view(kDefaultOtherModel));
         const bool printable =
             std::all_of(model.begin(), model.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
         if (model.empty() || model.size() > comm::kMaxModelChars || !printable) {

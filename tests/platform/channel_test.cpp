@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -104,8 +105,8 @@ TEST_F(ChannelTest, GapOverTheSilenceMakesTwoBurstsAndNeitherIsDelivered) {
 TEST_F(ChannelTest, BurstsThatAreNoFrameAreDroppedAndTheNextReplyStillArrives) {
     Frame badCrc = kReply;
     badCrc.back() ^= 0x01;
-    Frame noiseFirst = {0xFF};
-    noiseFirst.insert(noiseFirst.end(), kReply.begin(), kReply.end());
+    Frame noiseFirst(kReply.size() + 1, 0xFF);
+    std::copy(kReply.begin(), kReply.end(), noiseFirst.begin() + 1);
     struct Case {
         const char* name;
         Frame burst;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "comm/frame.h"
+#include "comm/stream_trace_sink.h"
+#include "runtime/clock.h"
+#include "serial/modbus_lxr.h"
+
+namespace mzr::cli {
+
+// The serial link as one command uses it: the port opened (with the frame trace on stderr when
+// asked for), and requests that wait for their reply with the page's period and re-sends.
+class LinkSession : public comm::FrameReceiver {
+  public:
+    LinkSession(std::ostream& err, bool trace);
+    ~LinkSession() override;
+
+    // "COM3" or a device path. False, with the reason on `err`, when the port does not open.
+    bool Open(const std::string& port);
+
+    // Sends with `send`, waits `periodMs` for a reply and sends again up to `resends` times,
+    // as the relay pages do. The first frame that arrives, or empty when none did.
+    std::optional<comm::Frame> Request(const std::function<void(comm::Link&)>& send, int periodMs,
+                                       int resends);
+
+    platform::CModbusLxr& channel() { return channel_; }
+
+    void OnFrame(std::span<const std::uint8_t> frame) override;
+    void OnLinkLost(const std::string& reason) override;
+
+  private:
+    // Trace times count from the start of the command, so a trace reads as "0.000 TX ...".
+    class SessionClock final : public Clock {
+      public:
+        std::int64_t NowMs() const override { return steady_.NowMs() - startMs_; }
+
+      private:
+        SteadyClock steady_;
+        std::int64_t startMs_ = steady_.NowMs();
+    };
+
+    std::ostream& err_;
+    SessionClock clock_;
+    std::unique_ptr<comm::StreamTraceSink> trace_;
+    platform::CModbusLxr channel_;
+    std::optional<comm::Frame> reply_;
+    bool lost_ = false;
+};
+
+// The Qt event loop that the serial channel delivers through; made once per process.
+void EnsureEventLoop();
+
+}  // namespace mzr::cli
