@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds the program and runs it. Until the window program exists this is the command-line
+# Builds the program and runs it. With a display (DISPLAY or WAYLAND_DISPLAY set) that is the
+# window program, setmzr, with any arguments given here. Without one it is the command-line
 # tool against a virtual relay: the relay starts on a pseudo-terminal, `mzr identify` reads
 # its identity over Modbus RTU with every frame traced, and the relay stops again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh build
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec build/gui/setmzr "$@"
+fi
 mzr=build/cli/mzr
 
 model=${MZR_MODEL:-MZR-A01}
