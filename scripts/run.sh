@@ -12,7 +12,7 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 mzr=build/cli/mzr
 
-model=${MZR_MODEL:-MZR-A01}
+model=MZR-A01
 fifo=$(mktemp -u)
 mkfifo "$fifo"
 "$mzr" simulate "$model" --model-chars 7 --registers 26 >"$fifo" &
