@@ -1,7 +1,8 @@
 #include "arguments.h"
 
+#include "text/parse_int.h"
+
 #include <algorithm>
-#include <charconv>
 
 namespace mzr::cli {
 namespace {
@@ -58,14 +59,7 @@ std::optional<std::string> Arguments::Value(const std::string& name) const {
 }
 
 std::optional<int> ParseInt(const std::string& text, int low, int high) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end || value < low ||
-        value > high) {
-        return std::nullopt;
-    }
-    return value;
+    return text::ParseBoundedInt(text, low, high);
 }
 
 }  // namespace mzr::cli

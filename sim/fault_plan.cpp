@@ -1,10 +1,10 @@
 #include "sim/fault_plan.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 #include "comm/device_identity.h"
+#include "text/parse_int.h"
 
 namespace mzr::sim {
 namespace {
@@ -14,17 +14,6 @@ constexpr int kFirstExceptionCode = 1;
 constexpr int kLastExceptionCode = 11;
 // A minute: longer than any master waits, short enough that a typo does not hang a test.
 constexpr int kMaxDelayMs = 60'000;
-
-std::optional<int> ParseNumber(std::string_view text, int low, int high) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end || value < low ||
-        value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // The reply cut in two at its middle, the second part `pauseMs` after the first.
 std::vector<Segment> Halves(std::span<const std::uint8_t> reply, int pauseMs) {
@@ -157,14 +146,15 @@ std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& erro
         }
     }
     if (name == "delay") {
-        if (const auto ms = ParseNumber(argument, 0, kMaxDelayMs)) {
+        if (const auto ms = text::ParseBoundedInt(argument, 0, kMaxDelayMs)) {
             return FaultPlan::Delay(*ms);
         }
         error = "fault 'delay:MS' needs a delay of 0.." + std::to_string(kMaxDelayMs) + " ms";
         return std::nullopt;
     }
     if (name == "exception") {
-        if (const auto code = ParseNumber(argument, kFirstExceptionCode, kLastExceptionCode)) {
+        if (const auto code =
+                text::ParseBoundedInt(argument, kFirstExceptionCode, kLastExceptionCode)) {
             return FaultPlan::Exception(static_cast<std::uint8_t>(*code));
         }
         error = "fault 'exception:CODE' needs an exception code of 1..11 (6 = busy)";

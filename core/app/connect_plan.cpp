@@ -1,5 +1,6 @@
 #include "app/connect_plan.h"
 
+#include "app/port_settings.h"
 #include "app/relay_catalogue.h"
 #include "store/registry_keys.h"
 #include "store/settings_store.h"
@@ -12,13 +13,10 @@ ConnectPlan PlanConnect(store::SettingsStore& store) {
         store.ReadValue(store::kCommKey, store::kComPortValue, store::kDefaultComPort);
     plan.slaveAddress =
         store.ReadValue(store::kCommKey, store::kSlaveAddressValue, store::kDefaultSlaveAddress);
-    const auto device = store.ReadText(store::kCommKey, store::kDeviceValue);
-    if (device && *device == store::kVirtualDevice) {
-        plan.kind = PortChoice::Kind::kVirtualRelay;
-    } else if (device && !device->empty()) {
-        plan.kind = PortChoice::Kind::kDevice;
-        plan.devicePath = *device;
-    }
+    // The port number as stored, even outside 1..15: Connect then fails with the name it tried.
+    const PortChoice stored = StoredPortChoice(store);
+    plan.kind = stored.kind;
+    plan.devicePath = stored.devicePath;
     return plan;
 }
 
