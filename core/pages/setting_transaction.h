@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "comm/link.h"
+#include "comm/reply_view.h"
+#include "pages/transaction_context.h"
+#include "pages/transaction_hooks.h"
+#include "pages/transaction_texts.h"
+#include "runtime/timers.h"
+
+namespace mzr::pages {
+
+// The production mode's two hooks into the program: whether the auto download has begun (it
+// then downloads without asking) and how the program ends when the relay has accepted it.
+struct AutoDownload {
+    std::function<bool()> isStarted;
+    std::function<void(int exitCode)> quit;
+};
+
+// The exit code of a production run whose download the relay accepted.
+inline constexpr int kAutoDownloadExitCode = 18;
+
+// The device check, download and upload of one Setting page: a state machine driven by
+// StartTransaction, by every frame the link delivers while the page is the receiver
+// (OnFrame), and by its three guard timers (OnTimer). Each request arms one periodic timer;
+// a tick re-sends the same request until its limit and then gives up with one message.
+//
+// Wiring by the page: construct it with the program's context, a Timers of the page's own
+// (the transaction takes the timers' handler role), its hooks and the production-mode hooks;
+// on entering the page register it with link.SetReceiver; forward leaving the page to
+// OnKillActive; drop keys and wheel turns while IsBusy(). The main window acquires the input
+// lock before StartTransaction; the transaction releases it.
+class SettingTransaction final : public comm::FrameReceiver, public TimerHandler {
+  public:
+    // pendingOperation: which reply the page waits for.
+    static constexpr int OP_NONE = 0;
+    static constexpr int OP_DEVICE_CHECK = 1;
+    static constexpr int OP_DOWNLOAD = 2;
+    static constexpr int OP_UPLOAD = 3;
+
+    static constexpr int TIMER_DEVICE_CHECK = 1;
+    static constexpr int TIMER_DOWNLOAD = 2;
+    static constexpr int TIMER_UPLOAD = 3;
+
+    // Registers of the three requests as sent on the wire.
+    static constexpr std::uint16_t kDownloadStart = 4000;
+    static constexpr std::uint16_t kUploadStart = 1200;
+
+    SettingTransaction(const TransactionContext& context, Timers& timers, SettingPageHooks& hooks,
+                       AutoDownload autoDownload);
+    ~SettingTransaction() override;
+    SettingTransaction(const SettingTransaction&) = delete;
+    SettingTransaction& operator=(const SettingTransaction&) = delete;
+
+    // Starts the device check that opens a download (OP_DOWNLOAD) or an upload (OP_UPLOAD).
+    // Refused without a message, and false, while a transaction is outstanding.
+    bool StartTransaction(int requestedOperation);
+
+    void OnFrame(std::span<const std::uint8_t> frame) override;
+    void OnTimer(int id) override;
+
+    // Leaving the page: replies that come later are ignored, but a running guard timer keeps
+    // going and ends its transaction with the failure message after its re-sends.
+    void OnKillActive() { pendingOperation_ = OP_NONE; }
+
+    // The shared commBusy is 1: the page drops keys and wheel turns.
+    bool IsBusy() const { return shared_.commBusy == 1; }
+
+    int pendingOperation() const { return pendingOperation_; }
+    int requestedOperation() const { return requestedOperation_; }
+    int retryCount() const { return retryCount_; }
+    const std::vector<std::uint16_t>& downloadRegisters() const { return downloadRegisters_; }
+
+  private:
+    // A request kind with its guard timer: period, re-sends before giving up, the give-up
+    // message, and how it is sent (again).
+    struct GuardedRequest {
+        int timerId;
+        int periodMs;
+        int resendLimit;
+        const MessageText* giveUp;
+        void (SettingTransaction::*send)();
+    };
+    static const GuardedRequest kGuardedRequests[];
+
+    // Whether a frame counts as the reply to what is pending; any other frame is treated as
+    // no reply at all: it resets nothing and the guard timer re-sends.
+    bool IsReplyToPending(const comm::ReplyView& reply, std::span<const std::uint8_t> frame) const;
+
+    void OnDeviceCheckReply(const comm::ReplyView& reply);
+    void SendDownload();
+    void SendUpload();
+    void OnDownloadReply(const comm::ReplyView& reply);
+    void OnUploadReply(const comm::ReplyView& reply);
+
+    void SendDeviceCheckFrame();
+    void SendDownloadFrame();
+    void SendUploadFrame();
+    void Arm(int timerId);
+    void KillGuardTimers();
+
+    comm::Link& link_;
+    comm::CommShared& shared_;
+    store::SettingsStore& store_;
+    app::UserInterface& ui_;
+    InputLock& inputLock_;
+    Timers& timers_;
+    SettingPageHooks& hooks_;
+    AutoDownload autoDownload_;
+
+    int pendingOperation_ = OP_NONE;
+    int requestedOperation_ = OP_NONE;
+    int retryCount_ = 0;
+    std::vector<std::uint16_t> downloadRegisters_;
+};
+
+}  // namespace mzr::pages

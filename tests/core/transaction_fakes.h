@@ -1,0 +1,130 @@
+#pragma once
+
+// Fakes shared by the page transaction tests: a link that records what is sent (with the
+// fake clock's time), an input lock that says whether it is held, and reply frames of a relay.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "comm/device_identity.h"
+#include "comm/frame.h"
+#include "comm/link.h"
+#include "comm/request_builder.h"
+#include "pages/input_lock.h"
+#include "runtime/clock.h"
+
+namespace mzr::test {
+
+struct SentFrame {
+    std::int64_t timeMs;
+    comm::Frame bytes;
+};
+
+class FakeLink final : public comm::Link {
+  public:
+    explicit FakeLink(const Clock& clock) : clock_(clock) {}
+
+    bool IsOpen() const override { return open; }
+    void Close() override {
+        open = false;
+        ++closeCount;
+    }
+    void SetReceiver(comm::FrameReceiver* r) override { receiver = r; }
+
+    std::vector<comm::Frame> Frames() const {
+        std::vector<comm::Frame> frames;
+        for (const SentFrame& s : sent) {
+            frames.push_back(s.bytes);
+        }
+        return frames;
+    }
+    std::vector<std::int64_t> SendTimesMs() const {
+        std::vector<std::int64_t> times;
+        for (const SentFrame& s : sent) {
+            times.push_back(s.timeMs);
+        }
+        return times;
+    }
+    const comm::Frame& Last() const { return sent.back().bytes; }
+
+    bool open = true;
+    int closeCount = 0;
+    comm::FrameReceiver* receiver = nullptr;
+    std::vector<SentFrame> sent;
+
+  protected:
+    std::size_t WriteBytes(std::span<const std::uint8_t> bytes) override {
+        if (!open) {
+            return 0;
+        }
+        sent.push_back(SentFrame{clock_.NowMs(), comm::Frame(bytes.begin(), bytes.end())});
+        return bytes.size();
+    }
+
+  private:
+    const Clock& clock_;
+};
+
+class FakeInputLock final : public pages::InputLock {
+  public:
+    void Acquire() override {
+        held = true;
+        ++acquires;
+    }
+    void Release() override { held = false; }
+
+    bool held = false;
+    int acquires = 0;
+};
+
+inline comm::Frame WithCrc(comm::Frame frame) {
+    comm::AppendCrc(frame);
+    return frame;
+}
+
+// A normal reply of function 3 or 4 carrying `registers`, high byte first.
+inline comm::Frame RegisterReply(std::uint8_t function, const std::vector<std::uint16_t>& registers,
+                                 std::uint8_t slave = 1) {
+    comm::Frame frame = {slave, function, static_cast<std::uint8_t>(2 * registers.size())};
+    for (const std::uint16_t r : registers) {
+        frame.push_back(static_cast<std::uint8_t>(r >> 8));
+        frame.push_back(static_cast<std::uint8_t>(r & 0xFF));
+    }
+    return WithCrc(frame);
+}
+
+inline comm::Frame ExceptionReply(std::uint8_t function, std::uint8_t code,
+                                  std::uint8_t slave = 1) {
+    return WithCrc({slave, static_cast<std::uint8_t>(function | comm::kExceptionFlag), code});
+}
+
+// The reply of a relay of this identity to the device check.
+inline comm::Frame DeviceCheckReply(std::string_view model, std::size_t modelChars = 7,
+                                    std::string_view version = "1.03") {
+    const auto registers = comm::DeviceCheckRegisters(model, modelChars, version);
+    return RegisterReply(3, std::vector<std::uint16_t>(registers.begin(), registers.end()));
+}
+
+// A write's normal reply: its first six bytes echoed (function 5 and 16 alike).
+inline comm::Frame EchoOf(const comm::Frame& request) {
+    return WithCrc(comm::Frame(request.begin(), request.begin() + 6));
+}
+
+// What a healthy relay of `model` answers to `request`: the identity to the device check,
+// zero registers to any other read, an echo to a write.
+inline comm::Frame AnswerTo(const comm::Frame& request, std::string_view model) {
+    const std::uint8_t function = request[1];
+    if (function == 5 || function == 16) {
+        return EchoOf(request);
+    }
+    const auto start = static_cast<std::uint16_t>((request[2] << 8) | request[3]);
+    const auto count = static_cast<std::size_t>((request[4] << 8) | request[5]);
+    if (function == 3 && start == comm::kDeviceCheckStart && count == comm::kDeviceCheckCount) {
+        return DeviceCheckReply(model);
+    }
+    return RegisterReply(function, std::vector<std::uint16_t>(count, 0));
+}
+
+}  // namespace mzr::test
