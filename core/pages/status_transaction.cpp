@@ -1,0 +1,325 @@
+#include "pages/status_transaction.h"
+
+#include <string>
+
+#include "comm/device_identity.h"
+#include "comm/frame.h"
+#include "pages/transaction_support.h"
+
+namespace mzr::pages {
+namespace {
+
+constexpr auto kReadHolding = static_cast<std::uint8_t>(comm::FunctionCode::kReadHoldingRegisters);
+constexpr auto kReadInput = static_cast<std::uint8_t>(comm::FunctionCode::kReadInputRegisters);
+constexpr auto kWriteCoil = static_cast<std::uint8_t>(comm::FunctionCode::kWriteSingleCoil);
+
+}  // namespace
+
+const StatusTransaction::Command StatusTransaction::kCommands[] = {
+    {ST_FAULT_READ, TIMER_FAULT_READ, "Fault Read", &kFaultReadFailure,
+     &StatusTransaction::SendFaultRead},
+    {ST_REMOTE_RESET, TIMER_REMOTE_RESET, "Remote Reset", &kRemoteResetFailure,
+     &StatusTransaction::SendRemoteReset},
+    {ST_FAULT_CLEAR, TIMER_FAULT_CLEAR, "Fault Clear", &kFaultClearFailure,
+     &StatusTransaction::SendFaultClear},
+};
+
+StatusTransaction::StatusTransaction(const TransactionContext& context, Timers& timers,
+                                     StatusPageHooks& hooks)
+    : link_(context.link),
+      shared_(context.shared),
+      store_(context.store),
+      ui_(context.ui),
+      inputLock_(context.inputLock),
+      timers_(timers),
+      hooks_(hooks) {
+    timers_.SetHandler(this);
+}
+
+StatusTransaction::~StatusTransaction() {
+    // The page's timers die with the page, as a window's do.
+    for (const int id : {TIMER_DEVICE_CHECK, TIMER_POLL, TIMER_FAULT_CLEAR, TIMER_FAULT_READ,
+                         TIMER_REMOTE_RESET}) {
+        timers_.KillTimer(id);
+    }
+    timers_.SetHandler(nullptr);
+}
+
+const StatusTransaction::Command* StatusTransaction::FindCommand(int operation) {
+    for (const Command& command : kCommands) {
+        if (command.operation == operation) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+const StatusTransaction::Command* StatusTransaction::FindCommandByTimer(int timerId) {
+    for (const Command& command : kCommands) {
+        if (command.timerId == timerId) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+void StatusTransaction::Enter(bool portOpen) {
+    if (!portOpen) {
+        return;
+    }
+    StartStatusCheck();
+    inputLock_.Acquire();
+    // The device check is out; the lock, not commBusy, keeps the buttons quiet until its
+    // reply or its give-up.
+    shared_.commBusy = 0;
+}
+
+void StatusTransaction::OnKillActive() {
+    pendingOperation_ = ST_NONE;
+    timers_.KillTimer(TIMER_POLL);
+}
+
+void StatusTransaction::StartStatusCheck() {
+    if (shared_.commBusy == 1) {
+        return;
+    }
+    shared_.commBusy = 1;
+    pendingOperation_ = ST_DEVICE_CHECK;
+    shared_.slaveAddress = ReadSlaveAddress(store_);
+    SendDeviceCheck();
+    timers_.SetTimer(TIMER_DEVICE_CHECK, kCheckPeriodMs);
+}
+
+void StatusTransaction::StartPolling() {
+    if (!link_.IsOpen()) {
+        return;
+    }
+    // commBusy stays 0 for this first poll, and it is not counted as unanswered.
+    shared_.slaveAddress = ReadSlaveAddress(store_);
+    SendStatePoll();
+    pendingOperation_ = ST_POLL_STATE;
+    timers_.SetTimer(TIMER_POLL, kPollPeriodMs);
+}
+
+void StatusTransaction::FaultRead() {
+    RunCommand(*FindCommand(ST_FAULT_READ));
+}
+
+void StatusTransaction::RemoteReset() {
+    RunCommand(*FindCommand(ST_REMOTE_RESET));
+}
+
+void StatusTransaction::FaultClear() {
+    RunCommand(*FindCommand(ST_FAULT_CLEAR));
+}
+
+void StatusTransaction::RunCommand(const Command& command) {
+    if (!link_.IsOpen()) {
+        ui_.ShowMessage(std::string(kNotConnected), std::string(command.notConnectedCaption),
+                        app::MessageIcon::kExclamation);
+        return;
+    }
+    if (shared_.commBusy == 1) {
+        return;
+    }
+    timers_.KillTimer(TIMER_POLL);
+    pendingOperation_ = command.operation;
+    shared_.slaveAddress = ReadSlaveAddress(store_);
+    (this->*command.send)();
+    shared_.commBusy = 1;
+    inputLock_.Acquire();
+    timers_.SetTimer(command.timerId, kCommandPeriodMs);
+}
+
+bool StatusTransaction::IsReplyToPending(const comm::ReplyView& reply,
+                                         std::span<const std::uint8_t> frame) const {
+    switch (pendingOperation_) {
+        case ST_DEVICE_CHECK:
+            return reply.IsRegisterReply(kReadHolding, comm::kDeviceCheckCount);
+        case ST_POLL_STATE:
+            return reply.IsRegisterReply(kReadInput, kStateCount);
+        case ST_POLL_MEASURE:
+            return reply.IsRegisterReply(kReadInput, hooks_.MeasurementCount());
+        case ST_FAULT_READ:
+            return reply.IsRegisterReply(kReadInput, hooks_.FaultCount());
+        case ST_REMOTE_RESET:
+            return IsWriteCoilEcho(frame, kRemoteResetCoil, comm::kCoilOn) ||
+                   IsExceptionTo(reply, kWriteCoil);
+        case ST_FAULT_CLEAR:
+            return IsWriteCoilEcho(frame, kFaultClearCoil, comm::kCoilOn) ||
+                   IsExceptionTo(reply, kWriteCoil);
+        default:
+            // The page was left: a late reply is nobody's.
+            return false;
+    }
+}
+
+void StatusTransaction::OnFrame(std::span<const std::uint8_t> frame) {
+    const comm::ReplyView reply(frame);
+    // A frame that does not fit the request is no reply: the guard timer re-sends, and an
+    // unfitting poll reply still counts as an unanswered poll.
+    if (!IsReplyToPending(reply, frame)) {
+        return;
+    }
+    retryCount_ = 0;
+    shared_.commBusy = 0;
+    inputLock_.Release();
+    switch (pendingOperation_) {
+        case ST_DEVICE_CHECK:
+            timers_.KillTimer(TIMER_DEVICE_CHECK);
+            if (MatchedModel(reply, hooks_.Identity()).empty()) {
+                link_.Close();
+                Show(ui_, kDeviceNotMatched);
+            } else {
+                StartPolling();
+            }
+            break;
+        case ST_POLL_STATE:
+            hooks_.ShowStateFlags(reply.Register(0), reply.Register(1));
+            pendingOperation_ = ST_POLL_MEASURE;
+            break;
+        case ST_POLL_MEASURE:
+            hooks_.ShowMeasurements(reply);
+            pendingOperation_ = ST_POLL_STATE;
+            break;
+        case ST_FAULT_READ:
+            timers_.KillTimer(TIMER_FAULT_READ);
+            hooks_.ShowFaultRecord(reply);
+            // pendingOperation stays ST_FAULT_READ, so the next tick sends the measurement
+            // poll.
+            timers_.SetTimer(TIMER_POLL, kPollPeriodMs);
+            break;
+        case ST_REMOTE_RESET:
+        case ST_FAULT_CLEAR:
+            OnCoilReply(reply, *FindCommand(pendingOperation_));
+            break;
+        default:
+            break;
+    }
+}
+
+void StatusTransaction::OnCoilReply(const comm::ReplyView& reply, const Command& command) {
+    timers_.KillTimer(command.timerId);
+    if (reply.IsException()) {
+        // The relay refused the command: say so, and go on watching it, since it answers.
+        Show(ui_, *command.giveUp);
+        ResumePolling();
+        return;
+    }
+    if (command.operation == ST_REMOTE_RESET) {
+        Show(ui_, kRemoteResetDone);
+        // The lamps change with a reset: poll the state at once, outside the unanswered
+        // count and without commBusy.
+        pendingOperation_ = ST_POLL_STATE;
+        SendStatePoll();
+        timers_.SetTimer(TIMER_POLL, kPollPeriodMs);
+    } else {
+        Show(ui_, kFaultClearDone);
+        // Show the cleared record, exactly as if "Read" had been pressed.
+        FaultRead();
+    }
+}
+
+void StatusTransaction::ResumePolling() {
+    pendingOperation_ = ST_POLL_STATE;
+    timers_.SetTimer(TIMER_POLL, kPollPeriodMs);
+}
+
+void StatusTransaction::OnTimer(int id) {
+    if (id == TIMER_POLL) {
+        OnPollTimer();
+    } else if (id == TIMER_DEVICE_CHECK) {
+        OnDeviceCheckTimer();
+    } else if (const Command* command = FindCommandByTimer(id)) {
+        OnCommandTimer(*command);
+    }
+}
+
+void StatusTransaction::OnPollTimer() {
+    // The first poll of a run is not counted, so polls at 0, 2, 4 and 6 s without a reply
+    // end the connection at the tick of 8 s; one reply in any three keeps it alive.
+    if (retryCount_ == kResendLimit) {
+        retryCount_ = 0;
+        timers_.KillTimer(TIMER_POLL);
+        shared_.commBusy = 0;
+        inputLock_.Release();
+        Disconnect();
+        return;
+    }
+    if (!link_.IsOpen()) {
+        timers_.KillTimer(TIMER_POLL);
+        shared_.commBusy = 0;
+        return;
+    }
+    shared_.commBusy = 1;
+    inputLock_.Acquire();
+    shared_.slaveAddress = ReadSlaveAddress(store_);
+    if (pendingOperation_ == ST_POLL_STATE) {
+        SendStatePoll();
+    } else {
+        pendingOperation_ = ST_POLL_MEASURE;
+        SendMeasurePoll();
+    }
+    ++retryCount_;
+}
+
+void StatusTransaction::OnDeviceCheckTimer() {
+    if (retryCount_ == kResendLimit) {
+        timers_.KillTimer(TIMER_DEVICE_CHECK);
+        retryCount_ = 0;
+        shared_.commBusy = 0;
+        inputLock_.Release();
+        Disconnect();
+        return;
+    }
+    SendDeviceCheck();
+    ++retryCount_;
+}
+
+void StatusTransaction::OnCommandTimer(const Command& command) {
+    if (retryCount_ == kResendLimit) {
+        // The port stays open and polling stays stopped until the page is entered again or
+        // another command succeeds.
+        timers_.KillTimer(command.timerId);
+        retryCount_ = 0;
+        shared_.commBusy = 0;
+        inputLock_.Release();
+        Show(ui_, *command.giveUp);
+        return;
+    }
+    (this->*command.send)();
+    ++retryCount_;
+}
+
+void StatusTransaction::Disconnect() {
+    link_.Close();
+    Show(ui_, kLineDisconnected);
+}
+
+void StatusTransaction::SendDeviceCheck() {
+    link_.ReadHoldingRegisters(SlaveByte(shared_.slaveAddress), comm::kDeviceCheckStart,
+                               comm::kDeviceCheckCount);
+}
+
+void StatusTransaction::SendStatePoll() {
+    link_.ReadInputRegisters(SlaveByte(shared_.slaveAddress), kStateStart, kStateCount);
+}
+
+void StatusTransaction::SendMeasurePoll() {
+    link_.ReadInputRegisters(SlaveByte(shared_.slaveAddress), kMeasureStart,
+                             hooks_.MeasurementCount());
+}
+
+void StatusTransaction::SendFaultRead() {
+    link_.ReadInputRegisters(SlaveByte(shared_.slaveAddress), kFaultStart, hooks_.FaultCount());
+}
+
+void StatusTransaction::SendRemoteReset() {
+    link_.WriteSingleCoil(SlaveByte(shared_.slaveAddress), kRemoteResetCoil, comm::kCoilOn);
+}
+
+void StatusTransaction::SendFaultClear() {
+    link_.WriteSingleCoil(SlaveByte(shared_.slaveAddress), kFaultClearCoil, comm::kCoilOn);
+}
+
+}  // namespace mzr::pages

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "comm/link.h"
+#include "comm/reply_view.h"
+#include "pages/transaction_context.h"
+#include "pages/transaction_hooks.h"
+#include "pages/transaction_texts.h"
+#include "runtime/timers.h"
+
+namespace mzr::pages {
+
+// The requests of one Status page: the device check on entry, the state and measurement polls
+// every 2 s (alternating as replies come in), and the three commands "Read" (fault record),
+// "RST" (remote reset) and "CLR" (fault clear, followed by a fault read). A state machine
+// driven by Enter, the command buttons, every frame the link delivers while the page is the
+// receiver (OnFrame), and its five timers (OnTimer).
+//
+// Wiring by the page: construct it with the program's context, a Timers of the page's own
+// (the transaction takes the timers' handler role) and its hooks; on entering the page call
+// link.SetReceiver(&transaction) and then Enter(link.IsOpen()); forward leaving the page to
+// OnKillActive and the three buttons to FaultRead, RemoteReset and FaultClear; drop keys
+// while IsBusy(). The input lock is the page's own mouse capture: the transaction acquires it
+// for each request and releases it on the reply or the give-up.
+class StatusTransaction final : public comm::FrameReceiver, public TimerHandler {
+  public:
+    // pendingOperation: which reply the page waits for.
+    static constexpr int ST_NONE = 0;
+    static constexpr int ST_DEVICE_CHECK = 1;
+    static constexpr int ST_POLL_STATE = 2;
+    static constexpr int ST_POLL_MEASURE = 3;
+    static constexpr int ST_FAULT_READ = 4;
+    static constexpr int ST_REMOTE_RESET = 5;
+    static constexpr int ST_FAULT_CLEAR = 6;
+
+    static constexpr int TIMER_DEVICE_CHECK = 1;
+    static constexpr int TIMER_POLL = 2;
+    static constexpr int TIMER_FAULT_CLEAR = 3;
+    static constexpr int TIMER_FAULT_READ = 4;
+    static constexpr int TIMER_REMOTE_RESET = 5;
+
+    // Registers and coils of the requests as sent on the wire.
+    static constexpr std::uint16_t kStateStart = 1100;
+    static constexpr std::uint16_t kStateCount = 2;
+    static constexpr std::uint16_t kMeasureStart = 1000;
+    static constexpr std::uint16_t kFaultStart = 1300;
+    static constexpr std::uint16_t kRemoteResetCoil = 2000;
+    static constexpr std::uint16_t kFaultClearCoil = 2001;
+
+    StatusTransaction(const TransactionContext& context, Timers& timers, StatusPageHooks& hooks);
+    ~StatusTransaction() override;
+    StatusTransaction(const StatusTransaction&) = delete;
+    StatusTransaction& operator=(const StatusTransaction&) = delete;
+
+    // Entering the page, after it has registered itself as the receiver: with the port open,
+    // the device check that starts the polling.
+    void Enter(bool portOpen);
+    // Leaving the page stops the polling; a command or device check outstanding keeps its
+    // timer and ends with its own message.
+    void OnKillActive();
+
+    // The buttons "Read", "RST" and "CLR". With the port closed each says "Not Connected!   "
+    // under its own caption; while commBusy is 1 each does nothing.
+    void FaultRead();
+    void RemoteReset();
+    void FaultClear();
+
+    void OnFrame(std::span<const std::uint8_t> frame) override;
+    void OnTimer(int id) override;
+
+    // The shared commBusy is 1: the page drops keys.
+    bool IsBusy() const { return shared_.commBusy == 1; }
+
+    int pendingOperation() const { return pendingOperation_; }
+    int retryCount() const { return retryCount_; }
+
+  private:
+    // A command of the page: what it waits for, its guard timer, the request and the messages.
+    struct Command {
+        int operation;
+        int timerId;
+        std::string_view notConnectedCaption;
+        const MessageText* giveUp;
+        void (StatusTransaction::*send)();
+    };
+    static const Command kCommands[];
+    // The re-sends of the device check and of each command before giving up; also the polls
+    // that may go unanswered in a row.
+    static constexpr int kResendLimit = 3;
+    static constexpr int kCheckPeriodMs = 1000;
+    static constexpr int kPollPeriodMs = 2000;
+    static constexpr int kCommandPeriodMs = 1000;
+
+    static const Command* FindCommand(int operation);
+    static const Command* FindCommandByTimer(int timerId);
+
+    void StartStatusCheck();
+    void StartPolling();
+    void RunCommand(const Command& command);
+    bool IsReplyToPending(const comm::ReplyView& reply, std::span<const std::uint8_t> frame) const;
+    void OnCoilReply(const comm::ReplyView& reply, const Command& command);
+    void ResumePolling();
+    void OnPollTimer();
+    void OnDeviceCheckTimer();
+    void OnCommandTimer(const Command& command);
+    void Disconnect();
+
+    void SendDeviceCheck();
+    void SendStatePoll();
+    void SendMeasurePoll();
+    void SendFaultRead();
+    void SendRemoteReset();
+    void SendFaultClear();
+
+    comm::Link& link_;
+    comm::CommShared& shared_;
+    store::SettingsStore& store_;
+    app::UserInterface& ui_;
+    InputLock& inputLock_;
+    Timers& timers_;
+    StatusPageHooks& hooks_;
+
+    int pendingOperation_ = ST_NONE;
+    int retryCount_ = 0;
+};
+
+}  // namespace mzr::pages

@@ -1,0 +1,392 @@
+#include "pages/status_transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/scripted_user_interface.h"
+#include "runtime/manual_timers.h"
+#include "store/memory_store.h"
+#include "store/registry_keys.h"
+#include "transaction_fakes.h"
+
+namespace mzr::pages {
+namespace {
+
+using app::MessageIcon;
+using comm::Frame;
+using test::DeviceCheckReply;
+using test::EchoOf;
+using test::ExceptionReply;
+using test::RegisterReply;
+
+using Tx = StatusTransaction;
+
+// MZR-A01: one measurement register, four fault registers.
+class FakeStatusPage : public StatusPageHooks {
+  public:
+    const DeviceIdentitySpec& Identity() const override { return identity_; }
+    std::uint16_t MeasurementCount() const override { return 1; }
+    std::uint16_t FaultCount() const override { return 4; }
+    void ShowStateFlags(std::uint16_t register1100, std::uint16_t register1101) override {
+        shown.push_back("state " + std::to_string(register1100) + " " +
+                        std::to_string(register1101));
+    }
+    void ShowMeasurements(const comm::ReplyView& reply) override {
+        shown.push_back("measure " + std::to_string(reply.Register(0)));
+    }
+    void ShowFaultRecord(const comm::ReplyView& reply) override {
+        shown.push_back("fault " + std::to_string(reply.Register(0)));
+    }
+
+    std::vector<std::string> shown;
+
+  private:
+    DeviceIdentitySpec identity_{{"MZR-A01"}, 7};
+};
+
+// Request frames worked out by hand (CRC-16/Modbus, low byte first) for slave 1.
+const Frame kDeviceCheck = {0x01, 0x03, 0x00, 0x00, 0x00, 0x14, 0x45, 0xC5};
+const Frame kStatePoll = {0x01, 0x04, 0x04, 0x4C, 0x00, 0x02, 0xB1, 0x2C};    // 1100, 2
+const Frame kMeasurePoll = {0x01, 0x04, 0x03, 0xE8, 0x00, 0x01, 0xB1, 0xBA};  // 1000, M = 1
+const Frame kFaultRead = {0x01, 0x04, 0x05, 0x14, 0x00, 0x04, 0xB1, 0x01};    // 1300, F = 4
+const Frame kRemoteReset = {0x01, 0x05, 0x07, 0xD0, 0xFF, 0x00, 0x8C, 0xB7};  // coil 2000 on
+const Frame kFaultClear = {0x01, 0x05, 0x07, 0xD1, 0xFF, 0x00, 0xDD, 0x77};   // coil 2001 on
+
+class StatusTransactionTest : public ::testing::Test {
+  protected:
+    // Entered with the port open and identified: the first state poll is out at time 0.
+    void EnterIdentified() {
+        tx.Enter(true);
+        link.sent.clear();
+        Reply(DeviceCheckReply("MZR-A01"));
+    }
+    void Reply(const Frame& frame) { tx.OnFrame(frame); }
+    void AnswerLast() { Reply(test::AnswerTo(link.Last(), "MZR-A01")); }
+    void ExpectOnlyMessage(std::string_view text, std::string_view caption) {
+        ASSERT_EQ(ui.messages().size(), 1U);
+        EXPECT_EQ(ui.messages()[0].text, text);
+        EXPECT_EQ(ui.messages()[0].caption, caption);
+        EXPECT_EQ(ui.messages()[0].icon, MessageIcon::kExclamation);
+    }
+    void ExpectDisconnected() {
+        ExpectOnlyMessage("Machine is not conected!\n\nCommunication line disconnect!   ",
+                          "Disconnect");
+        EXPECT_EQ(link.closeCount, 1);
+        EXPECT_FALSE(tx.IsBusy());
+        EXPECT_FALSE(lock.held);
+    }
+
+    ManualClock clock;
+    ManualTimers timers{clock};
+    test::FakeLink link{clock};
+    comm::CommShared shared;
+    store::MemoryStore store;
+    app::ScriptedUserInterface ui;
+    test::FakeInputLock lock;
+    FakeStatusPage page;
+    StatusTransaction tx{TransactionContext{link, shared, store, ui, lock}, timers, page};
+};
+
+TEST_F(StatusTransactionTest, EnteringWithThePortClosedDoesNothing) {
+    link.open = false;
+    tx.Enter(false);
+    timers.AdvanceMs(10000);
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(lock.acquires, 0);
+    EXPECT_EQ(tx.pendingOperation(), Tx::ST_NONE);
+}
+
+TEST_F(StatusTransactionTest, EnteringChecksTheDeviceUnderTheLockThenPollsTheState) {
+    tx.Enter(true);
+    EXPECT_EQ(link.Frames(), std::vector<Frame>{kDeviceCheck});
+    EXPECT_EQ(tx.pendingOperation(), Tx::ST_DEVICE_CHECK);
+    EXPECT_TRUE(lock.held);
+    EXPECT_FALSE(tx.IsBusy()) << "cleared right after the device check is sent";
+    EXPECT_EQ(timers.PeriodMs(Tx::TIMER_DEVICE_CHECK), 1000);
+
+    Reply(DeviceCheckReply("MZR-A01"));
+    EXPECT_EQ(link.Frames(), (std::vector<Frame>{kDeviceCheck, kStatePoll}));
+    EXPECT_EQ(tx.pendingOperation(), Tx::ST_POLL_STATE);
+    EXPECT_FALSE(lock.held);
+    EXPECT_FALSE(tx.IsBusy()) << "the first poll leaves commBusy alone";
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_DEVICE_CHECK));
+    EXPECT_EQ(timers.PeriodMs(Tx::TIMER_POLL), 2000);
+}
+
+TEST_F(StatusTransactionTest, RepliesAlternateTheStateAndMeasurementPolls) {
+    EnterIdentified();
+    Reply(RegisterReply(4, {0x0005, 0x8000}));
+    EXPECT_EQ(tx.pendingOperation(), Tx::ST_POLL_MEASURE);
+    timers.AdvanceMs(2000);
+    EXPECT_TRUE(tx.IsBusy());
+    EXPECT_TRUE(lock.held);
+    Reply(RegisterReply(4, {1234}));
+    EXPECT_FALSE(tx.IsBusy());
+    timers.AdvanceMs(2000);
+    Reply(RegisterReply(4, {0, 1}));
+    timers.AdvanceMs(2000);
+    EXPECT_EQ(link.Frames(),
+              (std::vector<Frame>{kStatePoll, kMeasurePoll, kStatePoll, kMeasurePoll}));
+    EXPECT_EQ(page.shown, (std::vector<std::string>{"state 5 32768", "measure 1234", "state 0 1"}));
+}
+
+TEST_F(StatusTransactionTest, AnUnansweredPollIsSentAgainAsTheSameKind) {
+    EnterIdentified();
+    timers.AdvanceMs(4000);
+    EXPECT_EQ(link.Frames(), std::vector<Frame>(3, kStatePoll));
+    EXPECT_EQ(tx.retryCount(), 2);
+}
+
+TEST_F(StatusTransactionTest, TheThirdUnansweredPollDisconnectsAtTheFourthTick) {
+    EnterIdentified();  // the first poll, at 0, is not counted
+    timers.AdvanceMs(7999);
+    EXPECT_EQ(link.SendTimesMs(), (std::vector<std::int64_t>{0, 2000, 4000, 6000}));
+    EXPECT_TRUE(link.open);
+    EXPECT_TRUE(ui.messages().empty());
+    timers.AdvanceMs(1);
+    ExpectDisconnected();
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_POLL));
+    EXPECT_EQ(tx.retryCount(), 0);
+}
+
+TEST_F(StatusTransactionTest, ARelayAnsweringOnePollInThreeNeverDisconnects) {
+    EnterIdentified();
+    for (int tick = 1; tick <= 60; ++tick) {
+        timers.AdvanceMs(2000);
+        if (tick % 3 == 0) {
+            AnswerLast();
+        }
+    }
+    EXPECT_TRUE(link.open);
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(link.sent.size(), 61U);
+}
+
+TEST_F(StatusTransactionTest, AnUnansweredDeviceCheckClosesThePortAfterThreeResends) {
+    tx.Enter(true);
+    timers.AdvanceMs(3999);
+    EXPECT_EQ(link.Frames(), std::vector<Frame>(4, kDeviceCheck));
+    EXPECT_TRUE(ui.messages().empty());
+    timers.AdvanceMs(1);
+    ExpectDisconnected();
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_DEVICE_CHECK));
+}
+
+TEST_F(StatusTransactionTest, AnotherModelClosesThePort) {
+    tx.Enter(true);
+    Reply(DeviceCheckReply("MZR-A02"));
+    ExpectOnlyMessage("Device type of setting tool and  \n\ndevice not matched!   ", "Fail");
+    EXPECT_EQ(link.closeCount, 1);
+    EXPECT_EQ(link.sent.size(), 1U) << "no poll";
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_POLL));
+}
+
+struct CommandCase {
+    const char* name;
+    void (StatusTransaction::*press)();
+    int operation;
+    int timerId;
+    const Frame& request;
+    std::string_view notConnectedCaption;
+    std::string_view failure;
+    std::string_view failureCaption;
+};
+
+const CommandCase kCommandCases[] = {
+    {"Read", &Tx::FaultRead, Tx::ST_FAULT_READ, Tx::TIMER_FAULT_READ, kFaultRead, "Fault Read",
+     "Read failure!   ", "Read Fault Data"},
+    {"RST", &Tx::RemoteReset, Tx::ST_REMOTE_RESET, Tx::TIMER_REMOTE_RESET, kRemoteReset,
+     "Remote Reset", "Remote reset failure!  ", "Remote reset"},
+    {"CLR", &Tx::FaultClear, Tx::ST_FAULT_CLEAR, Tx::TIMER_FAULT_CLEAR, kFaultClear, "Fault Clear",
+     "Clear failure!   ", "Clear Fault Data"},
+};
+
+TEST_F(StatusTransactionTest, ACommandStopsPollingAndGivesUpAfterThreeResendsWithThePortOpen) {
+    for (const CommandCase& c : kCommandCases) {
+        SCOPED_TRACE(c.name);
+        ui.Clear();
+        EnterIdentified();
+        AnswerLast();
+        link.sent.clear();
+        (tx.*c.press)();
+        EXPECT_EQ(tx.pendingOperation(), c.operation);
+        EXPECT_TRUE(tx.IsBusy());
+        EXPECT_TRUE(lock.held);
+        EXPECT_FALSE(timers.IsArmed(Tx::TIMER_POLL));
+        EXPECT_EQ(timers.PeriodMs(c.timerId), 1000);
+        (tx.*c.press)();  // busy: ignored
+        timers.AdvanceMs(3999);
+        EXPECT_EQ(link.Frames(), std::vector<Frame>(4, c.request));
+        timers.AdvanceMs(1);
+        ExpectOnlyMessage(c.failure, c.failureCaption);
+        EXPECT_TRUE(link.open);
+        EXPECT_FALSE(tx.IsBusy());
+        EXPECT_FALSE(lock.held);
+        EXPECT_FALSE(timers.IsArmed(c.timerId));
+        EXPECT_FALSE(timers.IsArmed(Tx::TIMER_POLL)) << "polling is not resumed";
+    }
+}
+
+TEST_F(StatusTransactionTest, ACommandWithThePortClosedSaysNotConnected) {
+    link.open = false;
+    for (const CommandCase& c : kCommandCases) {
+        SCOPED_TRACE(c.name);
+        ui.Clear();
+        (tx.*c.press)();
+        ExpectOnlyMessage("Not Connected!   ", c.notConnectedCaption);
+        EXPECT_TRUE(link.sent.empty());
+        EXPECT_FALSE(tx.IsBusy());
+    }
+}
+
+TEST_F(StatusTransactionTest, AFaultReadShowsTheRecordAndResumesWithTheMeasurementPoll) {
+    EnterIdentified();
+    AnswerLast();
+    tx.FaultRead();
+    Reply(RegisterReply(4, {3, 1, 250, 4000}));
+    EXPECT_EQ(page.shown.back(), "fault 3");
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_FAULT_READ));
+    EXPECT_FALSE(lock.held);
+    timers.AdvanceMs(2000);
+    EXPECT_EQ(link.Frames(), (std::vector<Frame>{kStatePoll, kFaultRead, kMeasurePoll}));
+}
+
+TEST_F(StatusTransactionTest, ARemoteResetIsConfirmedAndTheStateIsPolledAtOnce) {
+    EnterIdentified();
+    AnswerLast();
+    tx.RemoteReset();
+    Reply(EchoOf(kRemoteReset));
+    ExpectOnlyMessage("Remote Reset!   ", "Success");
+    EXPECT_EQ(link.Frames(), (std::vector<Frame>{kStatePoll, kRemoteReset, kStatePoll}));
+    EXPECT_EQ(tx.pendingOperation(), Tx::ST_POLL_STATE);
+    EXPECT_FALSE(tx.IsBusy()) << "the poll after a reset leaves commBusy alone";
+    EXPECT_EQ(tx.retryCount(), 0) << "and is not counted";
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_REMOTE_RESET));
+    EXPECT_EQ(timers.PeriodMs(Tx::TIMER_POLL), 2000);
+}
+
+TEST_F(StatusTransactionTest, AFaultClearIsConfirmedThenTheClearedRecordIsRead) {
+    EnterIdentified();
+    AnswerLast();
+    tx.FaultClear();
+    Reply(EchoOf(kFaultClear));
+    ExpectOnlyMessage("Fault data cleared!   ", "Success");
+    EXPECT_EQ(link.Frames(), (std::vector<Frame>{kStatePoll, kFaultClear, kFaultRead}));
+    EXPECT_EQ(tx.pendingOperation(), Tx::ST_FAULT_READ);
+    EXPECT_TRUE(tx.IsBusy());
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_FAULT_CLEAR));
+    EXPECT_EQ(timers.PeriodMs(Tx::TIMER_FAULT_READ), 1000);
+    Reply(RegisterReply(4, {0, 0, 0, 0}));
+    EXPECT_EQ(page.shown.back(), "fault 0");
+    EXPECT_TRUE(timers.IsArmed(Tx::TIMER_POLL));
+}
+
+TEST_F(StatusTransactionTest, AnExceptionToACoilCommandShowsItsFailureNotSuccess) {
+    const CommandCase& reset = kCommandCases[1];
+    const CommandCase& clear = kCommandCases[2];
+    for (const CommandCase* c : {&reset, &clear}) {
+        SCOPED_TRACE(c->name);
+        ui.Clear();
+        EnterIdentified();
+        AnswerLast();
+        (tx.*c->press)();
+        Reply(ExceptionReply(5, 4));
+        ExpectOnlyMessage(c->failure, c->failureCaption);
+        EXPECT_EQ(link.Last(), c->request) << "no poll at once, no fault read";
+        EXPECT_FALSE(tx.IsBusy());
+        EXPECT_FALSE(lock.held);
+        EXPECT_FALSE(timers.IsArmed(c->timerId));
+        // The relay answers, so it is watched on.
+        EXPECT_EQ(timers.PeriodMs(Tx::TIMER_POLL), 2000);
+        EXPECT_EQ(tx.pendingOperation(), Tx::ST_POLL_STATE);
+    }
+}
+
+// Frames that do not fit the request are no reply: nothing is shown or reset.
+TEST_F(StatusTransactionTest, FramesThatDoNotFitThePendingRequestCountAsNoReply) {
+    struct Case {
+        const char* name;
+        void (StatusTransaction::*press)();  // null: the state poll is pending
+        Frame frame;
+    };
+    const Case cases[] = {
+        {"state poll: one register", nullptr, RegisterReply(4, {7})},
+        {"state poll: function 3", nullptr, RegisterReply(3, {7, 7})},
+        {"state poll: exception", nullptr, ExceptionReply(4, 2)},
+        {"fault read: three registers", &Tx::FaultRead, RegisterReply(4, {1, 2, 3})},
+        {"fault read: exception", &Tx::FaultRead, ExceptionReply(4, 2)},
+        {"reset: echo of coil 2001", &Tx::RemoteReset, EchoOf(kFaultClear)},
+        {"clear: off instead of on", &Tx::FaultClear,
+         test::WithCrc({0x01, 0x05, 0x07, 0xD1, 0x00, 0x00})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterIdentified();
+        if (c.press != nullptr) {
+            AnswerLast();
+            (tx.*c.press)();
+        }
+        timers.AdvanceMs(c.press != nullptr ? 1000 : 2000);  // one re-send or counted poll
+        page.shown.clear();
+        const int pending = tx.pendingOperation();
+        Reply(c.frame);
+        EXPECT_TRUE(page.shown.empty());
+        EXPECT_TRUE(ui.messages().empty());
+        EXPECT_EQ(tx.retryCount(), 1);
+        EXPECT_EQ(tx.pendingOperation(), pending);
+        EXPECT_TRUE(tx.IsBusy());
+        EXPECT_TRUE(lock.held);
+        // Back to a known state for the next case.
+        AnswerLast();
+        timers.KillTimer(Tx::TIMER_FAULT_READ);
+        timers.KillTimer(Tx::TIMER_REMOTE_RESET);
+        timers.KillTimer(Tx::TIMER_FAULT_CLEAR);
+        tx.OnKillActive();
+        shared.commBusy = 0;
+        ui.Clear();
+    }
+}
+
+TEST_F(StatusTransactionTest, LeavingDuringAFaultReadStopsPollingButTheReadStillGivesUp) {
+    EnterIdentified();
+    AnswerLast();
+    tx.FaultRead();
+    tx.OnKillActive();
+    EXPECT_EQ(tx.pendingOperation(), Tx::ST_NONE);
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_POLL));
+    EXPECT_TRUE(timers.IsArmed(Tx::TIMER_FAULT_READ));
+    Reply(RegisterReply(4, {1, 2, 3, 4}));  // late: the page is no longer waiting
+    EXPECT_EQ(page.shown.size(), 1U) << "only the first state reply";
+    timers.AdvanceMs(4000);
+    ExpectOnlyMessage("Read failure!   ", "Read Fault Data");
+    timers.AdvanceMs(10000);
+    EXPECT_EQ(link.Frames(),
+              (std::vector<Frame>{kStatePoll, kFaultRead, kFaultRead, kFaultRead, kFaultRead}));
+}
+
+TEST_F(StatusTransactionTest, PollsGoToTheAddressInTheStore) {
+    store.WriteValue(store::kCommKey, store::kSlaveAddressValue, 7);
+    tx.Enter(true);
+    Reply(DeviceCheckReply("MZR-A01"));
+    store.WriteValue(store::kCommKey, store::kSlaveAddressValue, 9);
+    timers.AdvanceMs(2000);
+    ASSERT_EQ(link.sent.size(), 3U);
+    EXPECT_EQ(link.Frames()[0][0], 7);
+    EXPECT_EQ(link.Frames()[1][0], 7);
+    EXPECT_EQ(link.Frames()[2][0], 9) << "every poll tick reads the address";
+}
+
+TEST_F(StatusTransactionTest, APollTickWithThePortClosedStopsPolling) {
+    EnterIdentified();
+    link.open = false;
+    timers.AdvanceMs(2000);
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_POLL));
+    EXPECT_FALSE(tx.IsBusy());
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+}  // namespace
+}  // namespace mzr::pages
