@@ -21,7 +21,7 @@ struct DeviceIdentitySpec {
 // What a setting transaction needs from its page: the mechanics (timers, re-sends, commBusy,
 // messages) are the transaction's; the settings record and its controls are the page's.
 class SettingPageHooks {
-public:
+  public:
     virtual ~SettingPageHooks() = default;
 
     virtual const DeviceIdentitySpec& Identity() const = 0;
@@ -44,7 +44,7 @@ public:
 
 // What a status transaction needs from its page.
 class StatusPageHooks {
-public:
+  public:
     virtual ~StatusPageHooks() = default;
 
     virtual const DeviceIdentitySpec& Identity() const = 0;
