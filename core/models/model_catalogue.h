@@ -1,0 +1,18 @@
+#pragma once
+
+#include <span>
+
+#include "models/model_description.h"
+
+namespace mzr::models {
+
+// The description of a relay type; nullptr for a type that has none (yet).
+const ModelDescription* FindModelDescription(int type);
+
+// Every description there is, in type order.
+std::span<const ModelDescription* const> ModelDescriptions();
+
+// One function per model file.
+const ModelDescription& MzrA01Description();
+
+}  // namespace mzr::models

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "models/form_state.h"
+#include "models/model_description.h"
+#include "pages/settings_record.h"
+
+namespace mzr::pages {
+
+// A real as an edit field holds it: blanks around it, an optional sign, decimal digits with an
+// optional point and exponent ("1e1" is 10); the whole text must be the number. Texts such as
+// "inf", "nan" or "0x10" are not numbers. A number too large for a double reads as infinity
+// (and then fails its range test), one too small as 0.
+std::optional<double> ParseNumberText(const std::string& text);
+
+// "Please enter a number between 0.04 and 60.", the bounds as the form framework prints them:
+// single-precision bounds with 6 significant digits, double bounds with 15.
+std::string FloatRangeText(float low, float high);
+std::string DoubleRangeText(double low, double high);
+
+// The first field that failed, and the framework's message for it.
+struct ExchangeFailure {
+    models::FieldIndex field;
+    std::string message;
+};
+
+// Reads the page back into the record (the framework's save-and-validate exchange): every
+// field in the model's exchange order, each edit parsed by its storage type and tested at once
+// against its range. The first failure stops the exchange: the fields before it keep what was
+// read, a field that parsed but failed its range test keeps its new value (the value is stored
+// before it is tested), and the fields after it are not read.
+std::optional<ExchangeFailure> ExchangeIn(const models::ModelDescription& model,
+                                          const models::FormValues& form, SettingsRecord& record);
+
+// Copies the record into the controls (the framework's other direction): list fields as their
+// index, edits as the framework writes numbers: ints "%d", doubles "%.15g", floats "%.6g".
+void ExchangeOut(const models::ModelDescription& model, const SettingsRecord& record,
+                 models::FormValues& form);
+
+// The text ExchangeOut gives one edit field: 5.0 is "5", 0.04 is "0.04".
+std::string ExchangeText(models::Storage storage, const SettingValue& value);
+
+// An empty form of the right size showing the values and texts of a new page.
+models::FormValues InitialForm(const models::ModelDescription& model);
+
+}  // namespace mzr::pages

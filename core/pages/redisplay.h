@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/model_description.h"
+#include "pages/settings_record.h"
+
+namespace mzr::pages {
+
+// The texts RedisplaySettings writes: every edit of the model's redisplay table with its value
+// snapped down to its step (2.99 with step 0.1 is "2.9"). The record itself is not changed;
+// the next read-back takes the snapped texts.
+std::vector<std::pair<models::FieldIndex, std::string>> RedisplayTexts(
+    const models::ModelDescription& model, const SettingsRecord& record);
+
+}  // namespace mzr::pages

@@ -1,0 +1,211 @@
+// What every model description must satisfy, whatever the model: one suite over the catalogue.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "app/relay_catalogue.h"
+#include "app/relay_line_sizes.h"
+#include "models/model_catalogue.h"
+#include "pages/input_exchange.h"
+#include "pages/report_fields.h"
+#include "pages/settings_encoding.h"
+#include "pages/settings_record.h"
+
+namespace mzr::models {
+namespace {
+
+class ModelContract : public ::testing::TestWithParam<const ModelDescription*> {
+  protected:
+    const ModelDescription& model() const { return *GetParam(); }
+
+    // How often each field appears in a list of field indexes.
+    std::map<FieldIndex, int> Occurrences(std::span<const FieldIndex> fields) const {
+        std::map<FieldIndex, int> count;
+        for (const FieldIndex field : fields) {
+            EXPECT_LT(field, model().fields.size()) << "a field index past the table";
+            ++count[field];
+        }
+        return count;
+    }
+
+    void ExpectEveryFieldOnce(const std::map<FieldIndex, int>& count, const char* what) const {
+        for (FieldIndex field = 0; field < model().fields.size(); ++field) {
+            const auto it = count.find(field);
+            EXPECT_TRUE(it != count.end() && it->second == 1)
+                << model().fields[field].name << " in " << what << ": "
+                << (it == count.end() ? 0 : it->second) << " times";
+        }
+    }
+};
+
+TEST_P(ModelContract, AgreesWithTheShellsTables) {
+    const auto entry = app::FindRelayModel(model().type);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(model().modelName, entry->modelName);
+    const auto sizes = app::FindRelayLineSizes(model().type);
+    ASSERT_TRUE(sizes.has_value());
+    EXPECT_EQ(model().RegisterCount(), sizes->registerCount) << "N";
+    EXPECT_EQ(model().modelChars, static_cast<std::size_t>(sizes->modelChars)) << "C";
+    ASSERT_FALSE(model().acceptedModels.empty());
+    for (const std::string_view accepted : model().acceptedModels) {
+        EXPECT_LE(accepted.size(), model().modelChars) << accepted;
+    }
+    EXPECT_EQ(FindModelDescription(model().type), &model());
+}
+
+TEST_P(ModelContract, FieldNamesAndControlsAreUnique) {
+    std::set<std::string_view> names;
+    std::set<int> controls;
+    for (const FieldDescription& field : model().fields) {
+        EXPECT_TRUE(names.insert(field.name).second) << field.name;
+        EXPECT_TRUE(controls.insert(field.controlId).second) << field.name << " control";
+        EXPECT_EQ(field.IsList(), !field.list.empty()) << field.name;
+        if (field.IsList()) {
+            EXPECT_EQ(field.validation, Validation::kNone) << field.name;
+        }
+    }
+}
+
+TEST_P(ModelContract, RegisterMapHoldsEveryFieldOnce) {
+    std::vector<FieldIndex> fields;
+    for (const RegisterSlot& slot : model().registers) {
+        fields.push_back(slot.field);
+        if (model().fields[slot.field].IsList()) {
+            EXPECT_EQ(slot.encoding, RegisterEncoding::kAsIs) << model().fields[slot.field].name;
+        }
+    }
+    ExpectEveryFieldOnce(Occurrences(fields), "the register map");
+}
+
+TEST_P(ModelContract, DocumentHoldsEveryFieldOnceOrSaysItDoesNot) {
+    auto count = Occurrences(model().payloadOrder);
+    for (const FieldIndex field : model().notInDocument) {
+        ++count[field];
+    }
+    ExpectEveryFieldOnce(count, "the payload or the fields not in the document");
+}
+
+TEST_P(ModelContract, ExchangeReadsEveryFieldOnce) {
+    ExpectEveryFieldOnce(Occurrences(model().exchangeOrder), "the exchange order");
+}
+
+TEST_P(ModelContract, FormShowsEveryFieldOnce) {
+    std::vector<FieldIndex> fields;
+    for (const FormGroup& group : model().form.groups) {
+        for (const FormRow& row : group.rows) {
+            if (row.field != kNoField) {
+                fields.push_back(row.field);
+            }
+        }
+    }
+    ExpectEveryFieldOnce(Occurrences(fields), "the form");
+}
+
+TEST_P(ModelContract, InitialListSelectionsLieInsideTheirLists) {
+    for (const FieldDescription& field : model().fields) {
+        if (field.IsList()) {
+            EXPECT_GE(field.initialValue, 0) << field.name;
+            EXPECT_LT(field.initialValue, static_cast<double>(field.list.size())) << field.name;
+        }
+    }
+}
+
+TEST_P(ModelContract, InitialTextsPassTheirOwnValidationAndGiveTheInitialRecord) {
+    pages::SettingsRecord record = pages::SettingsRecord::Initial(model());
+    const pages::SettingsRecord initial = record;
+    const auto failure = pages::ExchangeIn(model(), pages::InitialForm(model()), record);
+    EXPECT_FALSE(failure.has_value())
+        << model().fields[failure->field].name << ": " << failure->message;
+    EXPECT_EQ(record, initial);
+}
+
+TEST_P(ModelContract, ValuesWrittenToTheControlsReadBackUnchanged) {
+    const pages::SettingsRecord initial = pages::SettingsRecord::Initial(model());
+    FormValues form = pages::InitialForm(model());
+    pages::ExchangeOut(model(), initial, form);
+    pages::SettingsRecord record = initial;
+    EXPECT_FALSE(pages::ExchangeIn(model(), form, record).has_value());
+    EXPECT_EQ(record, initial);
+}
+
+// The record at every field's upper bound (the last entry of a list), as decoded from the
+// relay: encoding it again gives the same words and decoding those the same record.
+TEST_P(ModelContract, EncodeThenDecodeGivesBackTheRecord) {
+    pages::SettingsRecord initial = pages::SettingsRecord::Initial(model());
+    pages::SettingsRecord decoded = initial;
+    const auto initialWords = pages::EncodeSettings(model(), initial);
+    ASSERT_EQ(initialWords.size(), model().RegisterCount());
+    ASSERT_FALSE(pages::DecodeUpload(model(), initialWords, decoded).has_value());
+    EXPECT_EQ(decoded, initial);
+
+    pages::SettingsRecord high = initial;
+    for (FieldIndex i = 0; i < model().fields.size(); ++i) {
+        const FieldDescription& field = model().fields[i];
+        const double top = field.IsList() ? static_cast<double>(field.list.size() - 1) : field.high;
+        high.Set(i, pages::ValueOfStorage(field.storage, top));
+    }
+    const auto words = pages::EncodeSettings(model(), high);
+    pages::SettingsRecord once = initial;
+    ASSERT_FALSE(pages::DecodeUpload(model(), words, once).has_value());
+    EXPECT_EQ(pages::EncodeSettings(model(), once), words);
+    pages::SettingsRecord twice = initial;
+    ASSERT_FALSE(pages::DecodeUpload(model(), pages::EncodeSettings(model(), once), twice));
+    EXPECT_EQ(twice, once);
+}
+
+TEST_P(ModelContract, RulesAndRedisplayNameFieldsOfTheirKind) {
+    std::set<FieldIndex> listsWithRules;
+    for (const EnablingRule& rule : model().enablingRules) {
+        EXPECT_TRUE(model().fields[rule.list].IsList()) << model().fields[rule.list].name;
+        EXPECT_TRUE(listsWithRules.insert(rule.list).second) << "two rules for one list";
+        EXPECT_NE(rule.apply, nullptr);
+    }
+    for (const RedisplayEntry& entry : model().redisplay) {
+        const FieldDescription& field = model().fields[entry.field];
+        EXPECT_TRUE(field.IsEdit()) << field.name;
+        EXPECT_GT(field.step, 0) << field.name;
+    }
+}
+
+TEST_P(ModelContract, ReportRowsNameExistingReportFields) {
+    pages::ReportFields fields;
+    for (const ReportRow& row : model().report) {
+        EXPECT_LT(row.field, model().fields.size());
+        EXPECT_NE(fields.Find(row.target), nullptr) << model().fields[row.field].name;
+    }
+}
+
+TEST_P(ModelContract, StatusDataLiesInsideItsReplies) {
+    for (const StatusLamp& lamp : model().lamps) {
+        EXPECT_TRUE(lamp.flagRegister == 0 || lamp.flagRegister == 1) << lamp.label;
+        EXPECT_LT(lamp.bit, 16) << lamp.label;
+    }
+    auto expectInside = [](const ValueText& text, std::uint16_t count, std::string_view label) {
+        for (std::size_t i = 0; i < text.quantityCount; ++i) {
+            const Quantity& q = text.quantities[i];
+            const int width = q.decoding == RegisterDecoding::kSigned32LowWordFirst ? 2 : 1;
+            EXPECT_LE(q.offset + width, count) << label;
+        }
+    };
+    for (const Measurement& measurement : model().measurements) {
+        expectInside(measurement.text, model().measurementRegisters, measurement.label);
+    }
+    for (const FaultValue& value : model().faultValues) {
+        expectInside(value.text, model().faultRegisters, value.label);
+    }
+}
+
+std::string ModelName(const ::testing::TestParamInfo<const ModelDescription*>& info) {
+    std::string name(info.param->modelName);
+    std::erase(name, '-');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, ModelContract, ::testing::ValuesIn(ModelDescriptions()),
+                         ModelName);
+
+}  // namespace
+}  // namespace mzr::models
