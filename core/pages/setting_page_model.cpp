@@ -1,0 +1,160 @@
+#include "pages/setting_page_model.h"
+
+#include "app/shell_texts.h"
+#include "pages/enabling.h"
+#include "pages/input_exchange.h"
+#include "pages/redisplay.h"
+#include "pages/settings_encoding.h"
+#include "pages/settings_report.h"
+#include "pages/status_decoding.h"
+
+namespace mzr::pages {
+
+SettingPageModel::SettingPageModel(const models::ModelDescription& model,
+                                   ReportFields& reportFields, app::UserInterface& user,
+                                   const bool& documentLoading)
+    : model_(model),
+      reportFields_(reportFields),
+      user_(user),
+      documentLoading_(documentLoading),
+      identity_{{model.acceptedModels.begin(), model.acceptedModels.end()}, model.modelChars},
+      record_(SettingsRecord::Initial(model)),
+      form_(InitialForm(model)),
+      enables_(InitialEnableStates(model, form_)) {}
+
+void SettingPageModel::OnEditChanged(models::FieldIndex field, std::string text) {
+    form_.texts[field] = std::move(text);
+    NotifySettingChanged(field);
+}
+
+void SettingPageModel::OnSelectionChanged(models::FieldIndex field, int index) {
+    form_.selections[field] = index;
+    NotifySettingChanged(field);
+    ApplyRuleOf(model_, field, form_, enables_);
+    NotifyPageChanged();
+}
+
+void SettingPageModel::OnInitDialog() {
+    ResetReportFields(reportFields_);
+}
+
+void SettingPageModel::OnSetActive() {
+    if (model_.switches.enterRedisplays) {
+        RedisplaySettings();
+    }
+    if (model_.switches.enterRewritesControls && enteredBefore_) {
+        WriteControls();
+    }
+    enteredBefore_ = true;
+}
+
+bool SettingPageModel::OnKillActive() {
+    // The framework's own page change reads the controls once more and refuses to leave when
+    // that fails; the texts have not changed since, so one message is shown, not two.
+    const bool readBack = ReadControls();
+    WriteSettingsReportFields(model_, record_, reportFields_);
+    return readBack;
+}
+
+bool SettingPageModel::ReadControls() {
+    const auto failure = ExchangeIn(model_, form_, record_);
+    if (!failure) {
+        return true;
+    }
+    user_.ShowMessage(failure->message, app::kApplicationTitle, app::MessageIcon::kExclamation);
+    if (observer_ != nullptr) {
+        observer_->OnFocusField(failure->field);
+    }
+    return false;
+}
+
+void SettingPageModel::WriteControls() {
+    const std::vector<std::string> before = form_.texts;
+    ExchangeOut(model_, record_, form_);
+    for (models::FieldIndex field = 0; field < model_.fields.size(); ++field) {
+        if (model_.fields[field].IsEdit() && form_.texts[field] != before[field]) {
+            NotifySettingChanged(field);
+        }
+    }
+    NotifyPageChanged();
+}
+
+void SettingPageModel::RedisplaySettings() {
+    for (auto& [field, text] : RedisplayTexts(model_, record_)) {
+        form_.texts[field] = std::move(text);
+        NotifySettingChanged(field);
+    }
+    NotifyPageChanged();
+}
+
+void SettingPageModel::ApplyEnablingRules() {
+    for (const models::EnablingRule& rule : model_.enablingRules) {
+        NotifySettingChanged(rule.list);
+        rule.apply(form_, enables_);
+    }
+    NotifyPageChanged();
+}
+
+void SettingPageModel::RefreshReportFields() {
+    ReadControls();
+    WriteSettingsReportFields(model_, record_, reportFields_);
+}
+
+void SettingPageModel::LoadRecord(const SettingsRecord& record) {
+    record_ = record;
+    WriteControls();
+    ApplyEnablingRules();
+}
+
+void SettingPageModel::OnDeviceIdentified(const std::string& model, const std::string& version) {
+    reportFields_.firmwareVersion = version;
+    if (model_.switches.identifiedVariantIsModelName) {
+        reportFields_.modelName = model;
+    }
+    if (observer_ != nullptr) {
+        observer_->OnDeviceIdentified(model);
+    }
+}
+
+std::vector<std::uint16_t> SettingPageModel::EncodeSettings() {
+    ReadControls();
+    return pages::EncodeSettings(model_, record_);
+}
+
+std::optional<std::string> SettingPageModel::ApplyUpload(const comm::ReplyView& reply) {
+    const std::vector<std::uint16_t> words = RegistersOf(reply, model_.RegisterCount());
+    if (auto refusal = DecodeUpload(model_, words, record_)) {
+        return refusal;
+    }
+    WriteControls();
+    ApplyEnablingRules();
+    RedisplaySettings();
+    RefreshReportFields();
+    return std::nullopt;
+}
+
+void SettingPageModel::NotifySettingChanged(models::FieldIndex field) {
+    if (observer_ == nullptr || !model_.switches.changesMarkModified) {
+        return;
+    }
+    switch (model_.fields[field].notice) {
+        case models::ChangeNotice::kAlways:
+            observer_->OnSettingChanged();
+            break;
+        case models::ChangeNotice::kUnlessLoading:
+            if (!documentLoading_) {
+                observer_->OnSettingChanged();
+            }
+            break;
+        case models::ChangeNotice::kNone:
+            break;
+    }
+}
+
+void SettingPageModel::NotifyPageChanged() {
+    if (observer_ != nullptr) {
+        observer_->OnPageChanged();
+    }
+}
+
+}  // namespace mzr::pages

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/user_interface.h"
+#include "models/form_state.h"
+#include "models/model_description.h"
+#include "pages/report_fields.h"
+#include "pages/settings_record.h"
+#include "pages/transaction_hooks.h"
+
+namespace mzr::pages {
+
+// What a Setting page's window is told. Every member has an empty default, so a window
+// overrides only what it uses.
+class SettingPageObserver {
+  public:
+    virtual ~SettingPageObserver() = default;
+    // Texts, selections or enable states changed: draw them again.
+    virtual void OnPageChanged() {}
+    // A control's change counts as a change of the settings: mark the document modified.
+    virtual void OnSettingChanged() {}
+    // A read-back failed at this field (its message has been shown): focus its control.
+    virtual void OnFocusField(models::FieldIndex /*field*/) {}
+    // A device check matched this relay (for MZR-TH, the variant the status bar then shows).
+    virtual void OnDeviceIdentified(std::string_view /*model*/) {}
+};
+
+// The Setting page of one model without its window: the texts of its edits, the selections
+// of its lists, which controls are enabled, and the settings record behind them. A window
+// renders it and passes on what the user does (OnEditChanged, OnSelectionChanged) and what
+// the framework does (OnInitDialog, OnSetActive, OnKillActive); the setting transaction talks
+// to it through SettingPageHooks.
+class SettingPageModel final : public SettingPageHooks {
+  public:
+    // `documentLoading` is the program-wide flag that the document sets while it reads a
+    // file; it must outlive the page.
+    SettingPageModel(const models::ModelDescription& model, ReportFields& reportFields,
+                     app::UserInterface& user, const bool& documentLoading);
+
+    const models::ModelDescription& Model() const { return model_; }
+    void SetObserver(SettingPageObserver* observer) { observer_ = observer; }
+
+    // What the page shows.
+    const models::FormValues& Form() const { return form_; }
+    const std::string& EditText(models::FieldIndex field) const { return form_.texts[field]; }
+    int Selection(models::FieldIndex field) const { return form_.selections[field]; }
+    bool IsEnabled(models::FieldIndex field) const { return enables_.IsEnabled(field); }
+    const models::EnableStates& Enables() const { return enables_; }
+    const SettingsRecord& Record() const { return record_; }
+
+    // The user typed into an edit: a change of the settings, nothing read yet.
+    void OnEditChanged(models::FieldIndex field, std::string text);
+    // The user picked a list item: a change of the settings (a list stays quiet while a
+    // document loads, unless the model says otherwise), then the list's enabling rule.
+    void OnSelectionChanged(models::FieldIndex field, int index);
+
+    // A new page: the report fields start over for the new model.
+    void OnInitDialog();
+    // Entering the page: the settings redisplayed snapped to their steps (unless the model
+    // says otherwise) and, for the models that do it, every control rewritten on a later entry.
+    void OnSetActive();
+    // Leaving the page: the controls read back and the report fields written. False when the
+    // read-back failed (its message has been shown): the page is not to be left.
+    bool OnKillActive();
+
+    // Reads the controls into the record in the model's exchange order. On a failure shows
+    // the framework's message, asks for the focus on the field, keeps what was read so far
+    // and returns false.
+    bool ReadControls();
+    // Copies the record into the controls; every edit whose text changes reports a change.
+    void WriteControls();
+    // Rewrites the redisplayed edits with their values snapped to their steps; each rewritten
+    // edit reports a change, as an edit does when its text is set.
+    void RedisplaySettings();
+    // Runs every list's change handler in the model's order: its notification (quiet while a
+    // document loads) and its enabling rule.
+    void ApplyEnablingRules();
+    // Reads the controls back (a failure shows its message and is not looked at) and writes
+    // the model's report fields.
+    void RefreshReportFields();
+    // A record read from a document: into the controls, then the enabling rules.
+    void LoadRecord(const SettingsRecord& record);
+
+    // SettingPageHooks
+    const DeviceIdentitySpec& Identity() const override { return identity_; }
+    std::uint16_t RegisterCount() const override { return model_.RegisterCount(); }
+    void OnDeviceIdentified(const std::string& model, const std::string& version) override;
+    std::vector<std::uint16_t> EncodeSettings() override;
+    std::optional<std::string> ApplyUpload(const comm::ReplyView& reply) override;
+
+  private:
+    void NotifySettingChanged(models::FieldIndex field);
+    void NotifyPageChanged();
+
+    const models::ModelDescription& model_;
+    ReportFields& reportFields_;
+    app::UserInterface& user_;
+    const bool& documentLoading_;
+    SettingPageObserver* observer_ = nullptr;
+    DeviceIdentitySpec identity_;
+    SettingsRecord record_;
+    models::FormValues form_;
+    models::EnableStates enables_;
+    bool enteredBefore_ = false;
+};
+
+}  // namespace mzr::pages

@@ -1,0 +1,174 @@
+// The Setting page without its window, on MZR-A01: what a window is told, and the page's
+// part of the download, the upload and a document load.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/scripted_user_interface.h"
+#include "app/shell_texts.h"
+#include "comm/reply_view.h"
+#include "models/model_catalogue.h"
+#include "pages/setting_page_model.h"
+#include "pages/settings_encoding.h"
+#include "register_reply.h"
+
+namespace mzr::pages {
+namespace {
+
+using models::FieldIndex;
+
+class RecordingObserver final : public SettingPageObserver {
+  public:
+    void OnPageChanged() override { ++pageChanges; }
+    void OnSettingChanged() override { ++settingChanges; }
+    void OnFocusField(FieldIndex field) override { focused.push_back(field); }
+    void OnDeviceIdentified(std::string_view model) override { identified = model; }
+
+    int pageChanges = 0;
+    int settingChanges = 0;
+    std::vector<FieldIndex> focused;
+    std::string identified;
+};
+
+class SettingPageModelTest : public ::testing::Test {
+  protected:
+    SettingPageModelTest() { page.SetObserver(&observer); }
+
+    static FieldIndex Field(std::string_view name) {
+        return models::MzrA01Description().FindField(name).value_or(0);
+    }
+
+    ReportFields fields;
+    app::ScriptedUserInterface user;
+    bool documentLoading = false;
+    SettingPageModel page{models::MzrA01Description(), fields, user, documentLoading};
+    RecordingObserver observer;
+};
+
+TEST_F(SettingPageModelTest, TypedValueIsShownAndSentSnappedToItsStep) {
+    // The main window reads the page back and redisplays it before a download; the page
+    // then reads the snapped text back and encodes it.
+    page.OnEditChanged(Field("tocrPickup"), "2.99");
+    ASSERT_TRUE(page.ReadControls());
+    EXPECT_EQ(page.Record().Real(Field("tocrPickup")), 2.99);
+    page.RedisplaySettings();
+    EXPECT_EQ(page.EditText(Field("tocrPickup")), "2.9");
+    EXPECT_EQ(page.EncodeSettings()[1], 29);
+}
+
+TEST_F(SettingPageModelTest, AFailedReadBackShowsTheMessageAndAsksForTheFocus) {
+    page.OnEditChanged(Field("modbusAddress"), "300");
+    EXPECT_FALSE(page.ReadControls());
+    ASSERT_EQ(user.messages().size(), 1U);
+    EXPECT_EQ(user.messages()[0].text, "Please enter an integer between 1 and 254.");
+    EXPECT_EQ(user.messages()[0].caption, app::kApplicationTitle);
+    EXPECT_EQ(user.messages()[0].icon, app::MessageIcon::kExclamation);
+    EXPECT_EQ(observer.focused, std::vector<FieldIndex>{Field("modbusAddress")});
+    EXPECT_FALSE(page.OnKillActive()) << "the page is not left with an invalid entry";
+    EXPECT_EQ(user.messages().size(), 2U);
+}
+
+TEST_F(SettingPageModelTest, EnteringThePageRewritesTheDelaysWithTwoDecimals) {
+    EXPECT_EQ(page.EditText(Field("tsDelay[1]")), "0");
+    page.OnSetActive();
+    EXPECT_EQ(page.EditText(Field("tsDelay[1]")), "0.00");
+    EXPECT_EQ(page.EditText(Field("tocrPickup")), "5.0");
+    EXPECT_EQ(page.EditText(Field("modbusAddress")), "1");
+    // Each redisplayed edit reports its new text as a change, as an edit does.
+    EXPECT_EQ(observer.settingChanges, 11);
+}
+
+TEST_F(SettingPageModelTest, ListsStayQuietWhileADocumentLoadsButTheBaudRateDoesNot) {
+    page.OnSelectionChanged(Field("tocrCurve"), 5);
+    EXPECT_EQ(observer.settingChanges, 1);
+    EXPECT_FALSE(page.IsEnabled(Field("tocrTimeDial"))) << "the curve's rule ran";
+
+    documentLoading = true;
+    page.OnSelectionChanged(Field("tocrCurve"), 0);
+    page.OnSelectionChanged(Field("tsContact[1]"), 0);
+    EXPECT_EQ(observer.settingChanges, 1);
+    EXPECT_FALSE(page.IsEnabled(Field("tocrPickup")));
+    page.OnSelectionChanged(Field("baudRate"), 3);
+    page.OnEditChanged(Field("tsDelay[1]"), "1");
+    EXPECT_EQ(observer.settingChanges, 3);
+}
+
+TEST_F(SettingPageModelTest, LoadingADocumentShowsItsRecordAndAppliesTheRules) {
+    SettingsRecord record = SettingsRecord::Initial(models::MzrA01Description());
+    record.Set(Field("iocrMode"), std::int32_t{1});
+    record.Set(Field("tsContact[4]"), std::int32_t{0});
+    record.Set(Field("tocrDtTime"), 60.004);
+    record.Set(Field("phaseCtRatio"), std::int32_t{1500});
+    documentLoading = true;
+    page.LoadRecord(record);
+    EXPECT_EQ(page.Record(), record);
+    EXPECT_EQ(page.Selection(Field("iocrMode")), 1);
+    EXPECT_FALSE(page.IsEnabled(Field("iocrDtTime")));
+    EXPECT_FALSE(page.IsEnabled(Field("tsDelay[4]")));
+    EXPECT_EQ(page.EditText(Field("tocrDtTime")), "60.004");
+    EXPECT_EQ(page.EditText(Field("phaseCtRatio")), "1500");
+    EXPECT_EQ(page.EditText(Field("tocrPickup")), "5") << "the framework writes 5.0 as 5";
+    // Only the edits whose text changed reported (pickup "5.0" to "5", time dial "10.0" to
+    // "10", DT time, CT ratio); the lists' handlers stayed quiet.
+    EXPECT_EQ(observer.settingChanges, 4);
+    page.OnSetActive();
+    EXPECT_EQ(page.EditText(Field("tocrDtTime")), "60.00");
+}
+
+TEST_F(SettingPageModelTest, UploadReplacesTheRecordAndRefreshesThePage) {
+    auto words = EncodeSettings(models::MzrA01Description(),
+                                SettingsRecord::Initial(models::MzrA01Description()));
+    words[0] = 0;    // curve OFF
+    words[1] = 123;  // pickup 12.3
+    words[22] = 1;   // tsReset[5] Manual
+    const auto frame = testing_support::RegisterReply(words);
+    EXPECT_FALSE(page.ApplyUpload(comm::ReplyView(frame)).has_value());
+    EXPECT_EQ(page.Selection(Field("tocrCurve")), 0);
+    EXPECT_FALSE(page.IsEnabled(Field("tocrPickup")));
+    EXPECT_FALSE(page.IsEnabled(Field("tsDelay[5]")));
+    EXPECT_EQ(page.EditText(Field("tocrPickup")), "12.3");
+    EXPECT_EQ(page.EditText(Field("tsDelay[5]")), "0.00");
+    EXPECT_EQ(fields.A01Ocr.timedCurve, "OFF");
+    EXPECT_EQ(fields.A01Ocr.timedPickup, "12.3 A");
+    EXPECT_EQ(fields.outputs[4].reset, "Manual");
+    EXPECT_GT(observer.settingChanges, 0) << "an upload changes the settings";
+    EXPECT_TRUE(user.messages().empty());
+}
+
+TEST_F(SettingPageModelTest, RefusedUploadLeavesThePageAsItWas) {
+    page.OnEditChanged(Field("tocrPickup"), "7.5");
+    auto words = EncodeSettings(models::MzrA01Description(),
+                                SettingsRecord::Initial(models::MzrA01Description()));
+    words[24] = 7;  // baud list has entries 0 to 6
+    const auto frame = testing_support::RegisterReply(words);
+    const auto refusal = page.ApplyUpload(comm::ReplyView(frame));
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_NE(refusal->find("baudRate"), std::string::npos);
+    EXPECT_EQ(page.EditText(Field("tocrPickup")), "7.5");
+    EXPECT_EQ(page.Record(), SettingsRecord::Initial(models::MzrA01Description()));
+    EXPECT_EQ(fields.A01Ocr.timedPickup, "none") << "no report refresh";
+}
+
+TEST_F(SettingPageModelTest, DeviceCheckStoresTheFirmwareVersion) {
+    EXPECT_EQ(page.Identity().acceptedModels, std::vector<std::string_view>{"MZR-A01"});
+    EXPECT_EQ(page.Identity().modelChars, 7U);
+    EXPECT_EQ(page.RegisterCount(), 26);
+    fields.modelName = "none";
+    page.OnDeviceIdentified("MZR-A01", "1.02");
+    EXPECT_EQ(fields.firmwareVersion, "1.02");
+    EXPECT_EQ(fields.modelName, "none") << "the Report page writes the model name";
+    EXPECT_EQ(observer.identified, "MZR-A01");
+}
+
+TEST_F(SettingPageModelTest, ANewPageResetsTheReportFields) {
+    fields.A01Ocr.timedPickup = "9.9 A";
+    fields.faultFields[0] = "3";
+    page.OnInitDialog();
+    EXPECT_EQ(fields.A01Ocr.timedPickup, "none");
+    EXPECT_EQ(fields.faultFields[0], "none");
+}
+
+}  // namespace
+}  // namespace mzr::pages
