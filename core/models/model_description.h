@@ -86,6 +86,12 @@ struct FieldDescription {
         f.notice = ChangeNotice::kNone;
         return f;
     }
+    // An integer redisplayed as a real (FormatStepValue) with this many decimals.
+    constexpr FieldDescription ShownWithDecimals(int shownDecimals) const {
+        FieldDescription f = *this;
+        f.decimals = shownDecimals;
+        return f;
+    }
     constexpr FieldDescription ReadingDigitsBeforePoint() const {
         FieldDescription f = *this;
         f.integerReading = IntegerReading::kDigitsBeforePoint;
