@@ -1,0 +1,56 @@
+#include "app/document_state.h"
+
+namespace mzr::app {
+
+DocumentState::DocumentState(std::string untitledTitle) : title_(std::move(untitledTitle)) {}
+
+bool DocumentState::OnNewDocument(const std::function<bool()>& selectRelay) {
+    modified_ = false;
+    if (initialized_) {
+        if (!selectRelay()) {
+            title_ = savedTitle_;
+            return false;
+        }
+        savedTitle_ = title_;
+    }
+    initialized_ = true;
+    return true;
+}
+
+void DocumentState::OnOpened(const std::string& pathTitle, bool fromCommandLine) {
+    openedMark_ = true;
+    modified_ = false;
+    title_ = pathTitle;
+    // The start-up open goes around the framework's open path, so it takes the file's title
+    // as the one to restore itself.
+    if (fromCommandLine) {
+        savedTitle_ = pathTitle;
+    }
+}
+
+void DocumentState::ApplyTitleRule(models::TitleRule rule, std::string_view modelName) {
+    switch (rule) {
+        case models::TitleRule::kKeepTitle:
+            openedMark_ = false;
+            savedTitle_ = title_;
+            break;
+        case models::TitleRule::kRestoreSavedTitle:
+            if (!openedMark_) {
+                title_ = savedTitle_;
+            }
+            openedMark_ = false;
+            break;
+        case models::TitleRule::kModelNameTitle:
+            if (!openedMark_) {
+                title_ = std::string(modelName);
+            }
+            openedMark_ = false;
+            break;
+    }
+}
+
+std::string DocumentState::SaveChangesQuestion() const {
+    return "Save changes to " + title_ + "?";
+}
+
+}  // namespace mzr::app
