@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "models/model_description.h"
+#include "pages/settings_record.h"
+
+namespace mzr::doc {
+
+// A ".mzr" file as it stands on disk, all numbers little-endian:
+//   relay type number   int32 (0: no model chosen, else 1..17)
+//   settings payload    the model's fields in its payload order, each in its storage size
+//                       (list index, int32 and float 4 bytes, double 8, int16 2)
+//   report text         an archived string in CP949
+// A type-0 file is the type number alone: a document saved before any model was chosen.
+
+// What a file holds once it has been read completely and found sound.
+struct SettingsDocument {
+    int type = 0;
+    // The model of `type`; nullptr for a type-0 document, which has no record and no text.
+    const models::ModelDescription* model = nullptr;
+    // The fields the file does not hold keep the values of a new page.
+    pages::SettingsRecord record;
+    std::string reportTextUtf8;
+};
+
+// Why a file was refused, in words for the user: "the file ends after 96 of 140 payload bytes".
+struct FileError {
+    std::string what;
+};
+
+// The bytes a model's payload takes in the file (140 for MZR-A01).
+std::size_t PayloadSize(const models::ModelDescription& model);
+
+// The file of a model's record (its size that of the model's fields) and report text.
+std::vector<std::uint8_t> WriteSettingsFile(const models::ModelDescription& model,
+                                            const pages::SettingsRecord& record,
+                                            std::string_view reportTextUtf8);
+
+// The same by type number: a type that has no description (0 above all) is written as the
+// type number alone, as the window with no model chosen writes nothing after it.
+std::vector<std::uint8_t> WriteSettingsFile(int type, const pages::SettingsRecord& record,
+                                            std::string_view reportTextUtf8);
+
+// Reads a whole file, all or nothing: every part is parsed and checked (type number, a
+// complete payload, list indexes inside their lists, the report text within the file, no
+// bytes after it) before a document is given; a file that fails any check yields only the
+// error, so a caller never applies half-read settings.
+std::variant<SettingsDocument, FileError> ReadSettingsFile(std::span<const std::uint8_t> bytes);
+
+}  // namespace mzr::doc
