@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -26,6 +27,12 @@
 #include "gui/app/shell_log.h"
 #include "gui/comm/port_dlg.h"
 #include "gui/comm/serial_device_scan.h"
+#include "gui/pages/relay_view.h"
+#include "gui/pages/report_page.h"
+#include "gui/pages/setting_page.h"
+#include "gui/pages/status_page.h"
+#include "models/model_catalogue.h"
+#include "pages/report_file.h"
 #include "serial/modbus_lxr.h"
 
 namespace mzr::gui {
@@ -77,8 +84,18 @@ CMainFrame::CMainFrame(store::SettingsStore& store, app::UserInterface& ui,
       connection_(comm),
       relaySelectDialog_(store, this),
       documentTitle_(QString::fromUtf8(app::kUntitledTitle)),
+      capture_(*this),
       runDialog_([](QDialog& dialog) { return dialog.exec(); }),
-      openAddress_([](const QString& address) { QDesktopServices::openUrl(QUrl(address)); }) {
+      openAddress_([](const QString& address) { QDesktopServices::openUrl(QUrl(address)); }),
+      chooseSaveFile_([this](const QString& filter, const QString& defaultSuffix) {
+          QFileDialog dialog(this);
+          dialog.setAcceptMode(QFileDialog::AcceptSave);
+          dialog.setNameFilter(filter);
+          dialog.setDefaultSuffix(defaultSuffix);
+          return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                     ? dialog.selectedFiles().front()
+                     : QString();
+      }) {
     BuildActions();
     BuildMenus();
     BuildToolBar();
@@ -98,6 +115,8 @@ CMainFrame::CMainFrame(store::SettingsStore& store, app::UserInterface& ui,
 }
 
 CMainFrame::~CMainFrame() {
+    // The pages' transactions go before the link they are registered with closes.
+    delete takeCentralWidget();
     connection_.Close();
 }
 
@@ -217,11 +236,18 @@ QWidget* CMainFrame::currentView() const {
     return centralWidget();
 }
 
+CRelayView* CMainFrame::relayView() const {
+    return qobject_cast<CRelayView*>(centralWidget());
+}
+
 app::ShellState CMainFrame::shellState() const {
     app::ShellState state;
     state.relayType = relayType_;
-    if (const auto* view = qobject_cast<const RelayViewPlaceholder*>(centralWidget())) {
+    if (const CRelayView* view = relayView()) {
         state.activePage = view->activePage();
+    } else if (const auto* placeholder =
+                   qobject_cast<const RelayViewPlaceholder*>(centralWidget())) {
+        state.activePage = placeholder->activePage();
     }
     state.portOpen = connection_.IsOpen();
     return state;
@@ -275,8 +301,12 @@ void CMainFrame::OnConnect() {
     OpenPort();
     if (connection_.IsOpen()) {
         SetPortPane(app::kPortOpenText);
-        // A Status page that is active would run its entry logic again here, so that its
-        // readings come without leaving it; the placeholder views have no pages yet.
+        // An active Status page runs its entry logic again, so that its readings come without
+        // leaving it.
+        CRelayView* view = relayView();
+        if (view != nullptr && view->activePage() == app::RelayPage::kStatus) {
+            view->statusPage()->OnSetActive();
+        }
     }
 }
 
@@ -327,13 +357,48 @@ void CMainFrame::SwitchRelayView(int type) {
     if (!entry) {
         return;
     }
-    setCentralWidget(new RelayViewPlaceholder(type, this));  // the old view is deleted
+    // The old view (and with it its pages and their transactions) goes first, so that it
+    // never sees the new view's pages register.
+    delete takeCentralWidget();
+    setCentralWidget(MakeRelayView(type));
     panes_[1]->setText(Text(app::StatusBarModelText(type)));
     if (app::SelectionSetsTitle(type)) {
         SetDocumentTitle(Text(entry->modelName));
     }
+    // The view's first update follows the switch; the document settles the title in it.
+    if (const CRelayView* view = relayView(); view != nullptr && titleRule_) {
+        titleRule_(view->model().titleRule, view->model().modelName);
+    }
     FollowModelWithVirtualRelay(type);
     UpdateCommandUi();
+}
+
+QWidget* CMainFrame::MakeRelayView(int type) {
+    const models::ModelDescription* model = models::FindModelDescription(type);
+    if (model == nullptr) {
+        // A model not described yet keeps the stand-in without pages.
+        return new RelayViewPlaceholder(type, this);
+    }
+    // The production mode is looked up when a download runs, not when the view is made.
+    pages::AutoDownload autoDownload{
+        [this] { return autoDownload_.isStarted && autoDownload_.isStarted(); },
+        [this](int exitCode) {
+            if (autoDownload_.quit) {
+                autoDownload_.quit(exitCode);
+            }
+        }};
+    const RelayPageContext context{{comm_, comm_, store_, ui_, capture_},
+                                   reportFields_,
+                                   documentLoading_,
+                                   std::move(autoDownload)};
+    auto* view = new CRelayView(*model, context, this);
+    connect(view, &CRelayView::activePageChanged, this, &CMainFrame::UpdateCommandUi);
+    connect(view, &CRelayView::settingChanged, this, [this] {
+        if (settingChanged_) {
+            settingChanged_();
+        }
+    });
+    return view;
 }
 
 // ---- commands whose targets come with the settings document and the pages
@@ -359,20 +424,56 @@ void CMainFrame::OnDownload() {
     if (!connection_.IsOpen()) {
         return;
     }
-    // The Setting page of the current model validates, snaps and starts the download; the
-    // placeholder views have none.
-    qCInfo(lcShell) << "PC -> Relay: no Setting page in the view of type" << relayType_;
+    // The capture is released by the transaction when it ends.
+    capture_.Acquire();
+    CRelayView* view = relayView();
+    if (view == nullptr) {
+        capture_.Release();
+        qCInfo(lcShell) << "PC -> Relay: no Setting page in the view of type" << relayType_;
+        return;
+    }
+    CSettingPage& page = *view->settingPage();
+    if (!page.pageModel().ReadControls()) {
+        // Its message has been shown, which ends a capture too; nothing is sent.
+        capture_.Release();
+        return;
+    }
+    page.pageModel().RedisplaySettings();
+    page.transaction().StartTransaction(pages::SettingTransaction::OP_DOWNLOAD);
 }
 
 void CMainFrame::OnUpload() {
     if (!connection_.IsOpen()) {
         return;
     }
-    qCInfo(lcShell) << "Relay -> PC: no Setting page in the view of type" << relayType_;
+    capture_.Acquire();
+    CRelayView* view = relayView();
+    if (view == nullptr) {
+        capture_.Release();
+        qCInfo(lcShell) << "Relay -> PC: no Setting page in the view of type" << relayType_;
+        return;
+    }
+    // Nothing is validated or redisplayed: the relay's values replace the page's.
+    view->settingPage()->transaction().StartTransaction(pages::SettingTransaction::OP_UPLOAD);
 }
 
 void CMainFrame::OnReportSave() {
-    qCInfo(lcShell) << "Report save: no Report page yet";
+    CRelayView* view = relayView();
+    if (view == nullptr || view->activePage() != app::RelayPage::kReport) {
+        return;
+    }
+    const QString path =
+        chooseSaveFile_(Text(pages::kReportFileFilter), Text(pages::kReportDefaultSuffix));
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    if (!view->reportPage()->SaveTo(path, error)) {
+        const pages::MessageText& failed = pages::kReportSaveFailed;
+        ui_.ShowMessage(app::Message{std::string(failed.text), std::string(failed.caption),
+                                     failed.icon,
+                                     (path + QStringLiteral(": ") + error).toStdString()});
+    }
 }
 
 void CMainFrame::OnSupport() {

@@ -4,10 +4,15 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <string_view>
 
 #include "app/shell_commands.h"
 #include "gui/app/dlg_relay_sel.h"
 #include "gui/comm/port_connection.h"
+#include "gui/pages/mouse_capture.h"
+#include "models/model_description.h"
+#include "pages/report_fields.h"
+#include "pages/setting_transaction.h"
 
 class QAction;
 class QDialog;
@@ -27,6 +32,8 @@ class SettingsStore;
 
 namespace mzr::gui {
 
+class CRelayView;
+
 // The main window: menus, toolbar, the four status panes with the clock, the relay type
 // number, the relay selection dialog and the current view. It wires commands to the
 // communication object and to the current view's pages; what is enabled when, and every text,
@@ -37,6 +44,12 @@ class CMainFrame : public QMainWindow {
   public:
     // Runs a modal dialog and returns its result; tests give one that answers at once.
     using DialogRunner = std::function<int(QDialog&)>;
+    // Asks for the file to save to, with the one filter and the suffix a bare name gets; an
+    // empty name for Cancel. Tests give one that answers at once.
+    using SaveFileChooser =
+        std::function<QString(const QString& filter, const QString& defaultSuffix)>;
+    // The new Relay view's first update settles the document title by the model's rule.
+    using TitleRuleHook = std::function<void(models::TitleRule rule, std::string_view modelName)>;
 
     CMainFrame(store::SettingsStore& store, app::UserInterface& ui, platform::CModbusLxr& comm,
                QWidget* parent = nullptr);
@@ -79,6 +92,8 @@ class CMainFrame : public QMainWindow {
     CDlgRelaySel& relaySelectDialog() { return relaySelectDialog_; }
     PortConnection& portConnection() { return connection_; }
     QWidget* currentView() const;
+    // The current view when it is a Relay view with pages; nullptr otherwise.
+    CRelayView* relayView() const;
     QString documentTitle() const { return documentTitle_; }
     void SetDocumentTitle(const QString& title);
 
@@ -89,6 +104,20 @@ class CMainFrame : public QMainWindow {
     // Asked before the window closes while the document is modified: true to close. The
     // document brings its own; until then nothing is modified and the window just closes.
     void SetSaveModifiedHook(std::function<bool()> hook) { saveModified_ = std::move(hook); }
+    void SetSaveFileChooser(SaveFileChooser chooser) { chooseSaveFile_ = std::move(chooser); }
+    // Called whenever a page changes what the document holds (a setting, the report text).
+    void SetSettingChangedHook(std::function<void()> hook) { settingChanged_ = std::move(hook); }
+    // Until the document owns the title state, a new view leaves the title as the switch set it.
+    void SetTitleRuleHook(TitleRuleHook hook) { titleRule_ = std::move(hook); }
+    // The production mode's two hooks for the setting transactions; none: never automatic.
+    void SetAutoDownload(pages::AutoDownload autoDownload) {
+        autoDownload_ = std::move(autoDownload);
+    }
+
+    // The program-wide report fields and the flag the document raises while it reads a file.
+    pages::ReportFields& reportFields() { return reportFields_; }
+    void SetDocumentLoading(bool loading) { documentLoading_ = loading; }
+    MouseCapture& mouseCapture() { return capture_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -104,6 +133,7 @@ class CMainFrame : public QMainWindow {
     void ShowOpenFailure();
     void FollowModelWithVirtualRelay(int type);
     void SetPortPane(const char* text);
+    QWidget* MakeRelayView(int type);
 
     store::SettingsStore& store_;
     app::UserInterface& ui_;
@@ -112,6 +142,9 @@ class CMainFrame : public QMainWindow {
     CDlgRelaySel relaySelectDialog_;
     int relayType_ = 0;
     QString documentTitle_;
+    pages::ReportFields reportFields_;
+    bool documentLoading_ = false;
+    MouseCapture capture_;
 
     std::map<app::CommandId, QAction*> actions_;
     QToolBar* toolBar_ = nullptr;
@@ -121,6 +154,10 @@ class CMainFrame : public QMainWindow {
     DialogRunner runDialog_;
     std::function<void(const QString&)> openAddress_;
     std::function<bool()> saveModified_;
+    SaveFileChooser chooseSaveFile_;
+    std::function<void()> settingChanged_;
+    TitleRuleHook titleRule_;
+    pages::AutoDownload autoDownload_;
 };
 
 }  // namespace mzr::gui

@@ -4,21 +4,29 @@
 // and the Korean texts by eye; nothing compares them.
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
+#include "app/relay_line_sizes.h"
 #include "app/scripted_user_interface.h"
 #include "gui/app/dlg_relay_sel.h"
 #include "gui/app/main_frame.h"
 #include "gui/comm/port_dlg.h"
 #include "gui/comm/serial_device_scan.h"
+#include "gui/pages/relay_view.h"
+#include "gui/pages/status_page.h"
 #include "serial/modbus_lxr.h"
+#include "sim/pty_relay.h"
 #include "store/registry_keys.h"
 #include "store/registry_settings.h"
 
@@ -42,6 +50,13 @@ QPixmap WithDialog(const QPixmap& window, QWidget& dialog) {
     painter.drawPixmap((picture.width() - over.width()) / 2, (picture.height() - over.height()) / 2,
                        over);
     return picture;
+}
+
+// Runs the event loop for `ms` milliseconds, so that replies of the virtual relay arrive.
+void RunEventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 }  // namespace
@@ -94,9 +109,45 @@ int main(int argc, char** argv) {
     const QPixmap model = frame.grab();
     frame.OnDisconnect();
 
-    const bool saved = Save(initial, folder, "main-window.png") &&
-                       Save(withSelection, folder, "relay-selection.png") &&
-                       Save(withPort, folder, "port-dialog.png") &&
-                       Save(model, folder, "model-view.png") && Save(menu, folder, "file-menu.png");
+    // MZR-A01's three pages, the Status page with readings and a fault record from a virtual
+    // relay of its own.
+    const auto sizes = *mzr::app::FindRelayLineSizes(1);
+    mzr::sim::RelayProfile profile;
+    profile.model = std::string(sizes.identity);
+    profile.modelChars = static_cast<std::size_t>(sizes.modelChars);
+    profile.registerCount = static_cast<std::uint16_t>(sizes.registerCount);
+    mzr::sim::PtyRelay relay(profile);
+    if (!relay.Start()) {
+        std::fprintf(stderr, "virtual relay: %s\n", relay.Error().c_str());
+        return 1;
+    }
+    relay.SetStateFlags(0x0001, 0x0003);
+    const std::uint16_t ip[] = {1234};
+    relay.SetMeasurements(ip);
+    const std::uint16_t fault[] = {3, 1, 152, 4210};
+    relay.SetFaultRecord(fault);
+    settings.WriteText(mzr::store::kCommKey, mzr::store::kDeviceValue, relay.DevicePath());
+    frame.SwitchRelayView(1);
+    frame.OnConnect();
+    auto* view = frame.relayView();
+    QApplication::processEvents();
+    const QPixmap settingPage = frame.grab();
+    view->sheet()->setCurrentIndex(1);
+    RunEventsFor(2600);
+    view->statusPage()->readButton()->click();
+    RunEventsFor(400);
+    const QPixmap statusPage = frame.grab();
+    view->sheet()->setCurrentIndex(2);
+    QApplication::processEvents();
+    const QPixmap reportPage = frame.grab();
+    frame.OnDisconnect();
+
+    const bool saved =
+        Save(initial, folder, "main-window.png") &&
+        Save(withSelection, folder, "relay-selection.png") &&
+        Save(withPort, folder, "port-dialog.png") && Save(model, folder, "model-view.png") &&
+        Save(menu, folder, "file-menu.png") && Save(settingPage, folder, "a01-setting-page.png") &&
+        Save(statusPage, folder, "a01-status-page.png") &&
+        Save(reportPage, folder, "a01-report-page.png");
     return saved ? 0 : 1;
 }

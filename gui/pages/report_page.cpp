@@ -1,0 +1,77 @@
+#include "gui/pages/report_page.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <ctime>
+
+#include "doc/cp949.h"
+#include "gui/pages/page_surface.h"
+#include "pages/report_builder.h"
+#include "pages/report_file.h"
+
+namespace mzr::gui {
+
+CReportPage::CReportPage(const models::ModelDescription& model, pages::ReportFields& reportFields,
+                         QWidget* parent)
+    : QWidget(parent), model_(model), reportFields_(reportFields) {
+    setObjectName(QStringLiteral("reportPage"));
+    auto* surface = new PageSurface(true, this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(surface);
+
+    editor_ = new QPlainTextEdit(surface);
+    editor_->setObjectName(QStringLiteral("reportText"));
+    editor_->setFont(ReportFont());
+    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* layout = new QVBoxLayout(surface);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(editor_);
+    connect(editor_, &QPlainTextEdit::textChanged, this, &CReportPage::textChanged);
+}
+
+QFont CReportPage::ReportFont() {
+    // The report was laid out in a 15-pixel Korean fixed-pitch face.
+    const QString korean = QStringLiteral("NanumGothicCoding");
+    QFont font = QFontDatabase::hasFamily(korean)
+                     ? QFont(korean)
+                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(15);
+    return font;
+}
+
+void CReportPage::OnSetActive() {
+    if (model_.switches.reportPageSetsModelName) {
+        reportFields_.modelName = std::string(model_.modelName);
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    editor_->setPlainText(QString::fromStdString(pages::BuildReport(reportFields_, local)));
+}
+
+QString CReportPage::text() const {
+    return editor_->toPlainText();
+}
+
+bool CReportPage::SaveTo(const QString& path, QString& error) {
+    reportFields_.reportText = pages::WithCrlfLineEnds(text().toStdString());
+    const std::vector<std::uint8_t> bytes = doc::Utf8ToCp949(reportFields_.reportText);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = file.errorString();
+        return false;
+    }
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace mzr::gui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "models/model_description.h"
+#include "pages/report_fields.h"
+
+class QPlainTextEdit;
+
+namespace mzr::gui {
+
+// The Report page: the report in a text box that the user may edit, in a fixed-pitch font so
+// that the colons line up. Becoming active rebuilds the report from the report fields.
+class CReportPage : public QWidget {
+    Q_OBJECT
+
+  public:
+    CReportPage(const models::ModelDescription& model, pages::ReportFields& reportFields,
+                QWidget* parent = nullptr);
+
+    // The model name into the report fields (where the model says so), then the new report.
+    void OnSetActive();
+
+    QPlainTextEdit* editor() const { return editor_; }
+    // What the box shows now, the user's edits included.
+    QString text() const;
+    // The shown text becomes the report text and is written to `path` with "\r\n" line ends in
+    // CP949. False, with `error` saying why, when the file cannot be created or written.
+    bool SaveTo(const QString& path, QString& error);
+
+    // The face the report is shown in: a Korean fixed-pitch face where one is installed.
+    static QFont ReportFont();
+
+  signals:
+    // The text changed, by the user or by a new report.
+    void textChanged();
+
+  private:
+    const models::ModelDescription& model_;
+    pages::ReportFields& reportFields_;
+    QPlainTextEdit* editor_ = nullptr;
+};
+
+}  // namespace mzr::gui

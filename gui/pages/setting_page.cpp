@@ -1,0 +1,222 @@
+#include "gui/pages/setting_page.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "gui/pages/busy_input_filter.h"
+#include "gui/pages/page_surface.h"
+
+namespace mzr::gui {
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+// Wide enough for "10000.00" and for the longest list entry of the family ("PROT_OR").
+constexpr int kControlWidth = 96;
+// The rows a column holds before it continues beside itself.
+constexpr std::size_t kRowsBeforeWrap = 12;
+
+}  // namespace
+
+CSettingPage::CSettingPage(const models::ModelDescription& model, const RelayPageContext& context,
+                           QWidget* parent)
+    : QWidget(parent),
+      link_(context.transaction.link),
+      model_(model, context.reportFields, context.transaction.ui, context.documentLoading),
+      transaction_(context.transaction, timers_, model_, context.autoDownload),
+      controls_(model.fields.size(), nullptr) {
+    setObjectName(QStringLiteral("settingPage"));
+    surface_ = new PageSurface(model.switches.settingPageFocusSink);
+    auto* columns = new QHBoxLayout(surface_);
+    columns->setContentsMargins(12, 8, 12, 8);
+    columns->setSpacing(24);
+    columns->addWidget(BuildColumn(0), 0, Qt::AlignTop);
+    columns->addWidget(BuildColumn(1), 0, Qt::AlignTop);
+    columns->addStretch();
+
+    // The form is taller than a small screen: it scrolls rather than squeezes.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(surface_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+
+    model_.SetObserver(this);
+    model_.OnInitDialog();
+    Render();
+
+    // Keys and wheel turns do nothing while a transaction is outstanding.
+    auto* filter = new BusyInputFilter([this] { return transaction_.IsBusy(); },
+                                       {QEvent::KeyPress, QEvent::Wheel}, this);
+    filter->InstallOn(*this);
+}
+
+CSettingPage::~CSettingPage() {
+    model_.SetObserver(nullptr);
+}
+
+QWidget* CSettingPage::BuildColumn(int column) {
+    auto* box = new QWidget;
+    auto* layout = new QGridLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(12);
+    layout->setVerticalSpacing(4);
+    auto* heading =
+        new QLabel(Text(model_.Model().form.headings[static_cast<std::size_t>(column)]));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    heading->setFont(bold);
+
+    std::vector<const models::FormGroup*> groups;
+    std::size_t rows = 0;
+    for (const models::FormGroup& group : model_.Model().form.groups) {
+        if (group.column == column) {
+            groups.push_back(&group);
+            rows += group.rows.size();
+        }
+    }
+    // A column of many rows (five T/S outputs and more) would not fit a screen's height: it
+    // continues beside itself from the first group that ends at or past half of its rows.
+    std::size_t wrapAt = groups.size();
+    if (rows > kRowsBeforeWrap) {
+        std::size_t counted = 0;
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            counted += groups[i]->rows.size();
+            if (2 * counted >= rows) {
+                wrapAt = i + 1;
+                break;
+            }
+        }
+    }
+    const int subColumns = wrapAt < groups.size() ? 2 : 1;
+    layout->addWidget(heading, 0, 0, 1, subColumns);
+    // Each part of the column stacks its groups on its own, so that their heights do not
+    // line up with the groups beside them.
+    for (int part = 0; part < subColumns; ++part) {
+        auto* stack = new QVBoxLayout;
+        stack->setSpacing(4);
+        const std::size_t first = part == 0 ? 0 : wrapAt;
+        const std::size_t end = part == 0 ? wrapAt : groups.size();
+        for (std::size_t i = first; i < end; ++i) {
+            stack->addWidget(BuildGroup(*groups[i]));
+        }
+        stack->addStretch();
+        layout->addLayout(stack, 1, part);
+    }
+    return box;
+}
+
+QWidget* CSettingPage::BuildGroup(const models::FormGroup& group) {
+    auto* box = new QGroupBox(Text(group.title));
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(10, 4, 10, 4);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(3);
+    grid->setColumnMinimumWidth(0, 96);
+    int row = 0;
+    for (const models::FormRow& formRow : group.rows) {
+        grid->addWidget(new QLabel(Text(formRow.label)), row, 0);
+        grid->addWidget(BuildControl(formRow.field), row, 1);
+        // Range text and unit share the column right of the control; a row has one or neither.
+        QString after = Text(formRow.rangeText);
+        if (!formRow.unit.empty()) {
+            after = after.isEmpty() ? Text(formRow.unit)
+                                    : after + QLatin1Char(' ') + Text(formRow.unit);
+        }
+        grid->addWidget(new QLabel(after), row, 2);
+        ++row;
+    }
+    grid->setColumnStretch(2, 1);
+    return box;
+}
+
+QWidget* CSettingPage::BuildControl(models::FieldIndex field) {
+    const models::FieldDescription& description = model_.Model().fields[field];
+    QWidget* control = nullptr;
+    if (description.IsList()) {
+        auto* combo = new QComboBox;
+        for (const std::string_view entry : description.list) {
+            combo->addItem(Text(entry));
+        }
+        // activated: the user's pick only, not the page's own rendering.
+        connect(combo, &QComboBox::activated, this,
+                [this, field](int index) { model_.OnSelectionChanged(field, index); });
+        control = combo;
+    } else {
+        auto* edit = new QLineEdit;
+        // textEdited: the user's typing only, not the page's own rendering.
+        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+            model_.OnEditChanged(field, text.toStdString());
+        });
+        control = edit;
+    }
+    control->setObjectName(Text(description.name));
+    control->setFixedWidth(kControlWidth);
+    controls_[field] = control;
+    return control;
+}
+
+void CSettingPage::Render() {
+    for (models::FieldIndex field = 0; field < controls_.size(); ++field) {
+        QWidget* control = controls_[field];
+        if (control == nullptr) {
+            continue;  // a field the form does not show
+        }
+        control->setEnabled(model_.IsEnabled(field));
+        if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            if (combo->currentIndex() != model_.Selection(field)) {
+                combo->setCurrentIndex(model_.Selection(field));
+            }
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            const QString text = QString::fromStdString(model_.EditText(field));
+            // Only a changed text is set, so the caret of the edit being typed into stays.
+            if (edit->text() != text) {
+                edit->setText(text);
+            }
+        }
+    }
+}
+
+void CSettingPage::OnSetActive() {
+    link_.SetReceiver(&transaction_);
+    model_.OnSetActive();
+}
+
+bool CSettingPage::OnKillActive() {
+    transaction_.OnKillActive();
+    return model_.OnKillActive();
+}
+
+void CSettingPage::OnPageChanged() {
+    Render();
+}
+
+void CSettingPage::OnSettingChanged() {
+    emit settingChanged();
+}
+
+void CSettingPage::OnFocusField(models::FieldIndex field) {
+    if (field < controls_.size() && controls_[field] != nullptr) {
+        controls_[field]->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(controls_[field])) {
+            edit->selectAll();
+        }
+    }
+}
+
+void CSettingPage::OnDeviceIdentified(std::string_view model) {
+    emit deviceIdentified(Text(model));
+}
+
+}  // namespace mzr::gui

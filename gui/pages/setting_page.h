@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "gui/pages/relay_page_context.h"
+#include "models/model_description.h"
+#include "pages/setting_page_model.h"
+#include "pages/setting_transaction.h"
+#include "runtime/qt_timers.h"
+
+namespace mzr::gui {
+
+class PageSurface;
+
+// The Setting page of a model, built from its form layout: two columns under their headings,
+// a group box per group, and in each row the label, the control (an edit or a drop-down
+// list), the range text and the unit. It shows what its SettingPageModel holds and hands the
+// user's typing and picking to it; its SettingTransaction runs the device check, download and
+// upload that the main window starts.
+class CSettingPage : public QWidget, private pages::SettingPageObserver {
+    Q_OBJECT
+
+  public:
+    CSettingPage(const models::ModelDescription& model, const RelayPageContext& context,
+                 QWidget* parent = nullptr);
+    ~CSettingPage() override;
+
+    // Entering the page: it receives the replies from now on, and the settings are redisplayed.
+    void OnSetActive();
+    // Leaving it: false when the read-back failed (its message was shown, the focus is on the
+    // field): the page is not to be left.
+    bool OnKillActive();
+
+    pages::SettingPageModel& pageModel() { return model_; }
+    pages::SettingTransaction& transaction() { return transaction_; }
+    // The control of a field: a QLineEdit or a QComboBox named after the field.
+    QWidget* control(models::FieldIndex field) const { return controls_[field]; }
+    PageSurface* surface() const { return surface_; }
+
+  signals:
+    // A control's change counts as a change of the settings.
+    void settingChanged();
+    // A device check matched this relay as `model`.
+    void deviceIdentified(const QString& model);
+
+  private:
+    // SettingPageObserver
+    void OnPageChanged() override;
+    void OnSettingChanged() override;
+    void OnFocusField(models::FieldIndex field) override;
+    void OnDeviceIdentified(std::string_view model) override;
+
+    QWidget* BuildColumn(int column);
+    QWidget* BuildGroup(const models::FormGroup& group);
+    QWidget* BuildControl(models::FieldIndex field);
+    void Render();
+
+    comm::Link& link_;
+    pages::SettingPageModel model_;
+    platform::QtTimers timers_;
+    pages::SettingTransaction transaction_;
+    std::vector<QWidget*> controls_;
+    PageSurface* surface_ = nullptr;
+};
+
+}  // namespace mzr::gui

@@ -1,0 +1,215 @@
+#include "gui/pages/status_page.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/pages/busy_input_filter.h"
+#include "gui/pages/page_surface.h"
+#include "gui/pages/status_lamp.h"
+
+namespace mzr::gui {
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+QGroupBox* Group(const char* title) {
+    return new QGroupBox(QString::fromUtf8(title));
+}
+
+}  // namespace
+
+CStatusPage::CStatusPage(const models::ModelDescription& model, const RelayPageContext& context,
+                         QWidget* parent)
+    : QWidget(parent),
+      link_(context.transaction.link),
+      model_(model, context.reportFields),
+      transaction_(context.transaction, timers_, model_) {
+    setObjectName(QStringLiteral("statusPage"));
+    surface_ = new PageSurface(true, this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(surface_);
+
+    auto* columns = new QHBoxLayout(surface_);
+    columns->setContentsMargins(12, 12, 12, 12);
+    columns->setSpacing(24);
+    auto* left = new QVBoxLayout;
+    left->addWidget(BuildMeasurements());
+    left->addWidget(BuildFaultRecord());
+    left->addWidget(BuildResetClear());
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(BuildLamps());
+    right->addStretch();
+    columns->addLayout(left);
+    columns->addLayout(right);
+    columns->addStretch();
+
+    model_.SetObserver(this);
+    Render();
+
+    connect(readButton_, &QPushButton::clicked, this, [this] { transaction_.FaultRead(); });
+    connect(resetButton_, &QPushButton::clicked, this, [this] { transaction_.RemoteReset(); });
+    connect(clearButton_, &QPushButton::clicked, this, [this] { transaction_.FaultClear(); });
+
+    // Keys do nothing while a request is outstanding (the mouse is held by the capture).
+    auto* filter =
+        new BusyInputFilter([this] { return transaction_.IsBusy(); }, {QEvent::KeyPress}, this);
+    filter->InstallOn(*this);
+}
+
+CStatusPage::~CStatusPage() {
+    model_.SetObserver(nullptr);
+}
+
+QWidget* CStatusPage::BuildLamps() {
+    auto* box = Group("State");
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(14, 10, 14, 10);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    int row = 0;
+    for (const models::StatusLamp& description : model_.Model().lamps) {
+        auto* lamp = new StatusLamp(description.amber);
+        lamp->setObjectName(QStringLiteral("lamp%1").arg(row));
+        grid->addWidget(lamp, row, 0);
+        grid->addWidget(new QLabel(Text(description.label)), row, 1);
+        lamps_.push_back(lamp);
+        ++row;
+    }
+    return box;
+}
+
+QWidget* CStatusPage::BuildMeasurements() {
+    auto* box = Group("Measurement");
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(14, 10, 14, 10);
+    grid->setHorizontalSpacing(10);
+    int row = 0;
+    for (const models::Measurement& description : model_.Model().measurements) {
+        auto* edit = new QLineEdit;
+        edit->setReadOnly(true);
+        edit->setFixedWidth(110);
+        edit->setAlignment(Qt::AlignRight);
+        edit->setObjectName(QStringLiteral("measurement%1").arg(row));
+        grid->addWidget(new QLabel(Text(description.label)), row, 0);
+        grid->addWidget(edit, row, 1);
+        grid->addWidget(new QLabel(Text(description.unit)), row, 2);
+        measurements_.push_back(edit);
+        ++row;
+    }
+    grid->setColumnMinimumWidth(0, 60);
+    grid->setColumnStretch(3, 1);
+    return box;
+}
+
+QWidget* CStatusPage::BuildFaultRecord() {
+    auto* box = Group("Fault Record");
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(14, 10, 14, 10);
+    layout->setSpacing(10);
+
+    readButton_ = new QPushButton(QStringLiteral("Read"));
+    readButton_->setObjectName(QStringLiteral("read"));
+    layout->addWidget(readButton_, 0, Qt::AlignTop);
+
+    // The list holds 2F - 1 lines: the values on every other line, so that each stands beside
+    // its label. Labels and units sit in rows exactly one list line high, shifted by the
+    // list's frame.
+    faultList_ = new QListWidget;
+    faultList_->setObjectName(QStringLiteral("faultList"));
+    faultList_->setUniformItemSizes(true);
+    faultList_->setSelectionMode(QAbstractItemView::NoSelection);
+    faultList_->setFocusPolicy(Qt::NoFocus);
+    faultList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    faultList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int lineHeight = faultList_->fontMetrics().height() + 2;
+    const auto& values = model_.Model().faultValues;
+    const int lines = values.empty() ? 0 : static_cast<int>(2 * values.size() - 1);
+    for (int line = 0; line < lines; ++line) {
+        auto* item = new QListWidgetItem(faultList_);
+        item->setSizeHint(QSize(0, lineHeight));
+    }
+    const int frame = faultList_->frameWidth();
+    faultList_->setFixedSize(120, lines * lineHeight + 2 * frame);
+
+    auto* labels = new QVBoxLayout;
+    auto* units = new QVBoxLayout;
+    for (auto* column : {labels, units}) {
+        column->setSpacing(0);
+        column->setContentsMargins(0, frame, 0, frame);
+    }
+    for (int line = 0; line < lines; ++line) {
+        const bool valueLine = line % 2 == 0;
+        const models::FaultValue* value =
+            valueLine ? &values[static_cast<std::size_t>(line / 2)] : nullptr;
+        auto* label = new QLabel(value ? Text(value->label) : QString());
+        auto* unit = new QLabel(value ? Text(value->unit) : QString());
+        for (QLabel* text : {label, unit}) {
+            text->setFixedHeight(lineHeight);
+        }
+        labels->addWidget(label);
+        units->addWidget(unit);
+    }
+    layout->addLayout(labels);
+    layout->addWidget(faultList_, 0, Qt::AlignTop);
+    layout->addLayout(units);
+    layout->addStretch();
+    return box;
+}
+
+QWidget* CStatusPage::BuildResetClear() {
+    auto* box = Group("Reset/Clear");
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(14, 10, 14, 10);
+    grid->setHorizontalSpacing(10);
+    resetButton_ = new QPushButton(QStringLiteral("RST"));
+    resetButton_->setObjectName(QStringLiteral("remoteReset"));
+    clearButton_ = new QPushButton(QStringLiteral("CLR"));
+    clearButton_->setObjectName(QStringLiteral("faultClear"));
+    grid->addWidget(new QLabel(QStringLiteral("Remote Reset")), 0, 0);
+    grid->addWidget(resetButton_, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Fault Data Clear")), 1, 0);
+    grid->addWidget(clearButton_, 1, 1);
+    grid->setColumnStretch(2, 1);
+    return box;
+}
+
+void CStatusPage::Render() {
+    for (std::size_t i = 0; i < lamps_.size(); ++i) {
+        lamps_[i]->SetState(model_.Lamps()[i]);
+    }
+    const auto& texts = model_.MeasurementTexts();
+    for (std::size_t i = 0; i < measurements_.size() && i < texts.size(); ++i) {
+        measurements_[i]->setText(QString::fromStdString(texts[i]));
+    }
+    const auto& lines = model_.FaultLines();
+    for (int line = 0; line < faultList_->count(); ++line) {
+        const auto index = static_cast<std::size_t>(line);
+        faultList_->item(line)->setText(index < lines.size() ? QString::fromStdString(lines[index])
+                                                             : QString());
+    }
+}
+
+void CStatusPage::OnSetActive() {
+    link_.SetReceiver(&transaction_);
+    transaction_.Enter(link_.IsOpen());
+}
+
+void CStatusPage::OnKillActive() {
+    transaction_.OnKillActive();
+}
+
+void CStatusPage::OnPageChanged() {
+    Render();
+}
+
+}  // namespace mzr::gui
