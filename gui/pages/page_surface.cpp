@@ -18,14 +18,17 @@ PageSurface::PageSurface(bool withFocusSink, QWidget* parent) : QWidget(parent) 
 }
 
 void PageSurface::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        if (focusSink_ != nullptr) {
-            focusSink_->setFocus(Qt::MouseFocusReason);
-        } else if (QWidget* focused = QApplication::focusWidget()) {
-            focused->clearFocus();
-        }
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
     }
-    QWidget::mousePressEvent(event);
+    if (focusSink_ != nullptr) {
+        focusSink_->setFocus(Qt::MouseFocusReason);
+    } else if (QWidget* focused = QApplication::focusWidget()) {
+        focused->clearFocus();
+    }
+    // Taken here: passed on, the click would reach the view, which clears the focus entirely.
+    event->accept();
 }
 
 }  // namespace mzr::gui

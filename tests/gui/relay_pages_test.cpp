@@ -1,0 +1,296 @@
+// MZR-A01 through the main window, offscreen, against a virtual relay on a pseudo-terminal:
+// the Relay view's three pages, PC -> Relay and Relay -> PC, the Status page's polling and
+// fault read, the report and its file, and what the pages let the user do when.
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/relay_line_sizes.h"
+#include "gui/app/main_frame.h"
+#include "gui/pages/page_surface.h"
+#include "gui/pages/relay_view.h"
+#include "gui/pages/report_page.h"
+#include "gui/pages/setting_page.h"
+#include "gui/pages/status_lamp.h"
+#include "gui/pages/status_page.h"
+#include "gui_fixture.h"
+#include "sim/pty_relay.h"
+#include "store/registry_keys.h"
+#include "support/event_wait.h"
+
+namespace mzr::gui {
+namespace {
+
+using C = app::CommandId;
+using namespace std::chrono_literals;
+
+sim::RelayProfile ProfileOf(int type) {
+    const auto sizes = *app::FindRelayLineSizes(type);
+    sim::RelayProfile profile;
+    profile.model = std::string(sizes.identity);
+    profile.modelChars = static_cast<std::size_t>(sizes.modelChars);
+    profile.registerCount = static_cast<std::uint16_t>(sizes.registerCount);
+    return profile;
+}
+
+// MZR-A01's registers 4000..4025 for its initial settings with the Time OCR pickup at 7.3 A,
+// worked out from its register table: curve 6 (KVI); pickup (7.3 + 0.0005) x 10 = 73; time
+// dial 10.0 x 10 = 100; DT time (0.04 + 0.0005) x 100 = 4; mode 2 (DT); Inst. pickup 50 A;
+// Inst. DT time 4; frequency 1 (60 Hz); CT 5; T/S 1..5 contact 1, 2, 3, 1, 1 with reset 0 and
+// delay 0; baud rate 6 (19200); address 1.
+const std::vector<std::uint16_t> kPickup73Block = {6, 73, 100, 4, 2, 50, 4, 1, 5, 1, 0, 0, 2,
+                                                   0, 0,  3,   0, 0, 1,  0, 0, 1, 0, 0, 6, 1};
+
+class RelayPagesTest : public GuiFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(relay_.Start()) << relay_.Error();
+        settings_.WriteText(store::kCommKey, store::kDeviceValue, relay_.DevicePath());
+        frame_ = std::make_unique<CMainFrame>(settings_, ui_, comm_);
+        frame_->SetSettingChangedHook([this] { ++settingChanges_; });
+        frame_->SetDialogRunner([](QDialog& dialog) {
+            auto& selection = dynamic_cast<CDlgRelaySel&>(dialog);
+            selection.radioButton(1)->click();
+            selection.accept();
+            return selection.result();
+        });
+        ASSERT_EQ(frame_->SelectRelay(), 1);
+        ASSERT_NE(frame_->relayView(), nullptr);
+    }
+
+    CRelayView& View() { return *frame_->relayView(); }
+    CSettingPage& Setting() { return *View().settingPage(); }
+    CStatusPage& Status() { return *View().statusPage(); }
+    QLineEdit* Edit(const char* field) {
+        return Setting().findChild<QLineEdit*>(QString::fromLatin1(field));
+    }
+    // Types into an edit as the user does: the old text selected and replaced.
+    void Type(const char* field, const QString& text) {
+        QLineEdit* edit = Edit(field);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void Connect() {
+        frame_->action(C::kConnect)->trigger();
+        ASSERT_TRUE(comm_.IsOpen());
+    }
+    bool Enabled(C id) { return frame_->action(id)->isEnabled(); }
+    void ShowPage(int index) { View().sheet()->setCurrentIndex(index); }
+
+    sim::PtyRelay relay_{ProfileOf(1)};
+    std::unique_ptr<CMainFrame> frame_;
+    int settingChanges_ = 0;
+};
+
+TEST_F(RelayPagesTest, TheViewHasThreePagesAndOpensOnTheSettingPageWithTheInitialValues) {
+    const QTabWidget* sheet = View().sheet();
+    ASSERT_EQ(sheet->count(), 3);
+    EXPECT_EQ(sheet->tabText(0), "Setting");
+    EXPECT_EQ(sheet->tabText(1), "Status");
+    EXPECT_EQ(sheet->tabText(2), "Report");
+    EXPECT_EQ(sheet->currentIndex(), 0);
+    EXPECT_EQ(View().activePage(), app::RelayPage::kSetting);
+
+    // The first entry redisplays the delays as "0.00"; Curve KVI leaves DT Time disabled.
+    EXPECT_EQ(Edit("tocrPickup")->text(), "5.0");
+    EXPECT_EQ(Edit("tsDelay[1]")->text(), "0.00");
+    EXPECT_FALSE(Edit("tocrDtTime")->isEnabled());
+    EXPECT_TRUE(Edit("tocrTimeDial")->isEnabled());
+    auto* curve = Setting().findChild<QComboBox*>(QStringLiteral("tocrCurve"));
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->currentText(), "KVI");
+
+    // Picking "DT" runs the curve's enabling rule and counts as a change.
+    curve->setCurrentIndex(5);
+    emit curve->activated(5);
+    EXPECT_TRUE(Edit("tocrDtTime")->isEnabled());
+    EXPECT_FALSE(Edit("tocrTimeDial")->isEnabled());
+    EXPECT_EQ(settingChanges_, 1);
+}
+
+TEST_F(RelayPagesTest, DownloadWritesTheEncodedSettingsAndUploadBringsThemBack) {
+    Connect();
+    EXPECT_TRUE(Enabled(C::kDownload));
+    EXPECT_TRUE(Enabled(C::kUpload));
+    Type("tocrPickup", QStringLiteral("7.3"));
+    EXPECT_GT(settingChanges_, 0) << "typing marks the document modified";
+
+    ui_.QueueAnswer(true);
+    frame_->action(C::kDownload)->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] { return !ui_.messages().empty(); }));
+    ASSERT_EQ(ui_.questions().size(), 1U) << "the download is confirmed first";
+    EXPECT_EQ(ui_.messages()[0].text, "Download Success!   ");
+    EXPECT_EQ(ui_.messages()[0].caption, "Success");
+    EXPECT_EQ(relay_.DownloadBlock(), kPickup73Block);
+    EXPECT_FALSE(frame_->mouseCapture().IsHeld());
+
+    // The page changes; the upload puts the relay's values back without a message.
+    ui_.Clear();
+    Type("tocrPickup", QStringLiteral("9.9"));
+    Type("iocrPickup", QStringLiteral("80"));
+    frame_->action(C::kUpload)->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] { return Edit("tocrPickup")->text() == "7.3"; }))
+        << Edit("tocrPickup")->text().toStdString();
+    EXPECT_EQ(Edit("iocrPickup")->text(), "50");
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_FALSE(frame_->mouseCapture().IsHeld());
+}
+
+TEST_F(RelayPagesTest, AValueOutOfRangeBlocksTheDownloadAndKeepsTheUserOnThePage) {
+    frame_->show();
+    QApplication::setActiveWindow(frame_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    Connect();
+    Type("tocrPickup", QStringLiteral("12.6"));
+
+    frame_->action(C::kDownload)->trigger();
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, "Please enter a number between 2 and 12.5.");
+    EXPECT_TRUE(ui_.questions().empty());
+    EXPECT_TRUE(test::SpinUntil([&] { return relay_.RequestsReceived() == 0; }, 300ms))
+        << "nothing was sent";
+    EXPECT_FALSE(frame_->mouseCapture().IsHeld());
+    EXPECT_EQ(QApplication::focusWidget(), Edit("tocrPickup"));
+
+    // Leaving the page reads it back too: the same message, and the Setting page stays.
+    ui_.Clear();
+    ShowPage(2);
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, "Please enter a number between 2 and 12.5.");
+    EXPECT_EQ(View().sheet()->currentIndex(), 0);
+    EXPECT_EQ(View().activePage(), app::RelayPage::kSetting);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), Edit("tocrPickup"));
+
+    // A click on the page's empty area takes the focus off the edit.
+    QTest::mouseClick(Setting().surface(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_NE(QApplication::focusWidget(), Edit("tocrPickup"));
+    EXPECT_EQ(QApplication::focusWidget(), Setting().surface()->focusSink());
+}
+
+TEST_F(RelayPagesTest, KeysDoNothingWhileATransactionIsOutstanding) {
+    comm_.commBusy = 1;
+    QTest::keyClicks(Edit("tocrPickup"), QStringLiteral("99"));
+    EXPECT_EQ(Edit("tocrPickup")->text(), "5.0");
+    comm_.commBusy = 0;
+    QTest::keyClicks(Edit("tocrPickup"), QStringLiteral("9"));
+    EXPECT_EQ(Edit("tocrPickup")->text(), "5.09");
+}
+
+TEST_F(RelayPagesTest, TheStatusPagePollsAfterConnectAndReadFillsTheFaultList) {
+    relay_.SetStateFlags(0x0005, 0x0001);  // Power Fail and Memory; OCR Start
+    const std::uint16_t ip[] = {1234};     // 1.234 kA
+    relay_.SetMeasurements(ip);
+
+    // Entered with the port closed: nothing sent, every lamp without data.
+    ShowPage(1);
+    EXPECT_EQ(View().activePage(), app::RelayPage::kStatus);
+    EXPECT_EQ(Status().lamp(0)->state(), pages::LampState::kNoData);
+    EXPECT_EQ(Status().measurement(0)->text(), "0.00");
+    EXPECT_EQ(Status().faultList()->item(0)->text(), "none");
+    EXPECT_FALSE(Enabled(C::kDownload));
+    EXPECT_FALSE(Enabled(C::kUpload));
+    EXPECT_FALSE(Enabled(C::kReportSave));
+
+    // Connect runs the page's entry again: device check, then the polls.
+    Connect();
+    EXPECT_FALSE(Enabled(C::kDownload)) << "the port is open but the Status page is active";
+    EXPECT_FALSE(Enabled(C::kUpload));
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return Status().lamp(0)->state() == pages::LampState::kSet; }, 5s));
+    const pages::LampState expected[] = {pages::LampState::kSet,  pages::LampState::kClear,
+                                         pages::LampState::kSet,  pages::LampState::kClear,
+                                         pages::LampState::kSet,  pages::LampState::kClear,
+                                         pages::LampState::kClear};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(Status().lamp(i)->state(), expected[i]) << "lamp " << i;
+    }
+    EXPECT_NE(Status().lamp(4)->colour(), Status().lamp(0)->colour()) << "a start lamp is amber";
+    ASSERT_TRUE(test::WaitUntil([&] { return Status().measurement(0)->text() == "1.234"; }, 5s))
+        << Status().measurement(0)->text().toStdString();
+
+    // Read: count 3, element 1 (TOCR), 1.52 s, 42.10 A.
+    const std::uint16_t fault[] = {3, 1, 152, 4210};
+    relay_.SetFaultRecord(fault);
+    ASSERT_TRUE(test::WaitUntil([&] { return !Status().transaction().IsBusy(); }));
+    Status().readButton()->click();
+    ASSERT_TRUE(test::WaitUntil([&] { return Status().faultList()->item(0)->text() == "3"; }, 5s));
+    QStringList lines;
+    for (int line = 0; line < Status().faultList()->count(); ++line) {
+        lines << Status().faultList()->item(line)->text();
+    }
+    EXPECT_EQ(lines, (QStringList{"3", "", "TOCR", "", "1.520", "", "42.10"}));
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_EQ(frame_->reportFields().faultFields[2], "1.520 sec");
+
+    // Leaving the page stops the polling: no request follows the last one done.
+    ShowPage(0);
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return relay_.RequestsDone() == relay_.RequestsReceived(); }));
+    const std::size_t requests = relay_.RequestsReceived();
+    test::RunEventsFor(2500ms);
+    EXPECT_EQ(relay_.RequestsReceived(), requests);
+}
+
+TEST_F(RelayPagesTest, TheReportPageShowsTheSettingsAndSavesThemAsCrlfCp949) {
+    Type("tocrPickup", QStringLiteral("7.3"));
+    ShowPage(2);
+    EXPECT_EQ(View().activePage(), app::RelayPage::kReport);
+    EXPECT_TRUE(Enabled(C::kReportSave));
+    EXPECT_FALSE(Enabled(C::kDownload));
+    EXPECT_FALSE(Enabled(C::kUpload));
+    CReportPage& report = *View().reportPage();
+    const QString text = report.text();
+    EXPECT_TRUE(text.contains("     TYPE         : MZR-A01 (ver ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("            Pickup        : 7.3 A"));
+    EXPECT_TRUE(text.contains("     Phase CT Ratio          : 5 : 5"));
+    EXPECT_TRUE(report.editor()->font().fixedPitch());
+
+    // The user's own line is saved with the report, in CP949.
+    const int changesBefore = settingChanges_;
+    report.editor()->appendPlainText(QStringLiteral("시험 완료"));
+    EXPECT_GT(settingChanges_, changesBefore);
+    const QString path = folder_.filePath(QStringLiteral("report.txt"));
+    QString askedFilter;
+    QString askedSuffix;
+    frame_->SetSaveFileChooser([&](const QString& filter, const QString& suffix) {
+        askedFilter = filter;
+        askedSuffix = suffix;
+        return path;
+    });
+    frame_->action(C::kReportSave)->trigger();
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_EQ(askedFilter, "TEXT문서(*.txt)");
+    EXPECT_EQ(askedSuffix, "txt");
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.startsWith(QByteArray(66, '*') + "\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\n     TYPE         : MZR-A01 (ver "));
+    // "시험 완료" in CP949 (as iconv gives it): 시 BD C3, 험 C7 E8, space, 완 BF CF, 료 B7 E1.
+    EXPECT_TRUE(bytes.endsWith("\r\n\xBD\xC3\xC7\xE8 \xBF\xCF\xB7\xE1"));
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "a bare line feed at byte " << i;
+        }
+    }
+
+    // A file that cannot be created says so.
+    frame_->SetSaveFileChooser([&](const QString&, const QString&) {
+        return folder_.filePath(QStringLiteral("no-such-folder/report.txt"));
+    });
+    frame_->action(C::kReportSave)->trigger();
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, "Report file could not be saved!   ");
+    EXPECT_NE(ui_.messages()[0].detail.find("no-such-folder"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mzr::gui
