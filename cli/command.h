@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "run.h"
+
 namespace mzr::cli {
 
 // What every command gets: its words after the command name and the three streams.
@@ -14,6 +16,7 @@ struct CommandContext {
     std::ostream& err;
     // --trace given before the command: frames on `err`, at hex-dump level.
     bool trace = false;
+    Terminals terminals;
 };
 
 using CommandHandler = int (*)(CommandContext& context);
@@ -31,5 +34,11 @@ const std::vector<Command>& Commands();
 // The handlers; each lives in its own file.
 int RunIdentify(CommandContext& context);
 int RunSimulate(CommandContext& context);
+int RunDownload(CommandContext& context);
+int RunUpload(CommandContext& context);
+int RunStatus(CommandContext& context);
+int RunFault(CommandContext& context);
+int RunReset(CommandContext& context);
+int RunConfig(CommandContext& context);
 
 }  // namespace mzr::cli

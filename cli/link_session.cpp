@@ -9,6 +9,13 @@
 #include "comm/port_config.h"
 
 namespace mzr::cli {
+namespace {
+
+// How often RunUntil asks whether the command is done: far below any guard period (1000 ms
+// and up), so the command ends right after the event that finished it.
+constexpr int kFinishedPollMs = 5;
+
+}  // namespace
 
 void EnsureEventLoop() {
     if (QCoreApplication::instance() == nullptr) {
@@ -71,6 +78,30 @@ std::optional<comm::Frame> LinkSession::Request(const std::function<void(comm::L
         }
     }
     return std::nullopt;
+}
+
+bool LinkSession::RunUntil(const std::function<bool()>& finished, int limitMs) {
+    if (finished() || lost_) {
+        return true;
+    }
+    QEventLoop loop;
+    bool timedOut = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (finished() || lost_) {
+            loop.quit();
+        }
+    });
+    limit.start(limitMs);
+    poll.start(kFinishedPollMs);
+    loop.exec();
+    return !timedOut;
 }
 
 void LinkSession::OnFrame(std::span<const std::uint8_t> frame) {

@@ -28,7 +28,13 @@ class LinkSession : public comm::FrameReceiver {
     std::optional<comm::Frame> Request(const std::function<void(comm::Link&)>& send, int periodMs,
                                        int resends);
 
+    // Runs the event loop, in which the channel delivers frames and the core's timers fire,
+    // until `finished` says so (asked every few milliseconds), the link is lost or `limitMs`
+    // has passed. False when the limit ran out first.
+    bool RunUntil(const std::function<bool()>& finished, int limitMs);
+
     platform::CModbusLxr& channel() { return channel_; }
+    bool LinkLost() const { return lost_; }
 
     void OnFrame(std::span<const std::uint8_t> frame) override;
     void OnLinkLost(const std::string& reason) override;

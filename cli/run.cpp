@@ -18,7 +18,7 @@ void PrintUsage(std::ostream& stream) {
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err) {
+        std::ostream& err, Terminals terminals) {
     std::size_t first = 0;
     bool trace = false;
     while (first < args.size() && args[first] == "--trace") {
@@ -41,7 +41,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                                in,
                                out,
                                err,
-                               trace};
+                               trace,
+                               terminals};
         for (const std::string& word : context.words) {
             if (word == "--help" || word == "-h") {
                 out << "usage: mzr " << command.synopsis << "\n" << command.summary << "\n";

@@ -16,9 +16,16 @@ enum ExitCode : int {
     kExitBadInput = 5,
 };
 
+// Which of the streams are a terminal: questions are asked only on one, progress lines are
+// printed only on one. A test sets them to see what a user at a terminal would.
+struct Terminals {
+    bool input = false;
+    bool error = false;
+};
+
 // The whole command-line tool: `args` without the program name. Output on `out`, messages on
 // `err`, answers to questions from `in`.
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err);
+        std::ostream& err, Terminals terminals = {});
 
 }  // namespace mzr::cli

@@ -2,7 +2,6 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -18,41 +17,10 @@
 #include "sim/fault_plan.h"
 #include "sim/pty_relay.h"
 #include "sim/relay_profile.h"
+#include "stop_signals.h"
 
 namespace mzr::cli {
 namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-void OnStopSignal(int) {
-    stopRequested = 1;
-}
-
-// SIGINT and SIGTERM end the relay for as long as this object lives; the handlers that were
-// there before come back afterwards, since the command may run inside a larger program.
-class StopSignals {
-  public:
-    StopSignals() {
-        stopRequested = 0;
-        struct sigaction action {};
-        action.sa_handler = OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &previousInt_);
-        sigaction(SIGTERM, &action, &previousTerm_);
-    }
-    ~StopSignals() {
-        sigaction(SIGINT, &previousInt_, nullptr);
-        sigaction(SIGTERM, &previousTerm_, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-    bool Raised() const { return stopRequested != 0; }
-
-  private:
-    struct sigaction previousInt_ {};
-    struct sigaction previousTerm_ {};
-};
 
 // How often the command looks for a stop signal: short enough that Ctrl-C feels immediate.
 constexpr auto kSignalPoll = std::chrono::milliseconds(50);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "app/user_interface.h"
+
+namespace mzr::cli {
+
+// The message box of the window program as one line on stderr: "Caption: text", the trailing
+// blanks of the texts trimmed and their blank line turned into a space, so that
+// "Communication error!\n\n06 : Slave device busy   " reads
+// "Error: Communication error! 06 : Slave device busy". Every message is remembered, so that
+// the command can turn how the transaction ended into its exit code.
+//
+// The download's question is answered by --yes, or from the terminal; without either the
+// command refuses before anything is sent, so AskYesNo answers "no" then.
+class CliUserInterface final : public app::UserInterface {
+  public:
+    struct Answers {
+        bool assumeYes = false;    // --yes
+        bool canAskInput = false;  // stdin is a terminal
+    };
+
+    CliUserInterface(std::istream& in, std::ostream& err, Answers answers);
+
+    using UserInterface::ShowMessage;
+    void ShowMessage(const app::Message& message) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
+
+    // The message a frame that is an exception reply led to counts as the relay's refusal.
+    void SetHandlingExceptionReply(bool handling) { handlingException_ = handling; }
+
+    // The last message shown since the last Reset, or empty when none was.
+    const std::optional<app::Message>& LastMessage() const { return last_; }
+    bool LastCameFromExceptionReply() const { return lastFromException_; }
+    // The question was asked and answered "no".
+    bool Declined() const { return declined_; }
+    void Reset();
+
+    // Another line prefix for the messages of a batch ("address 3: ").
+    void SetPrefix(std::string prefix) { prefix_ = std::move(prefix); }
+    // A "yes" from the terminal answers every later question too (one question for a batch).
+    void SetYesForAll(bool yesForAll) { yesForAll_ = yesForAll; }
+    // Messages are kept but not printed (a batch prints one result line per address).
+    void SetQuiet(bool quiet) { quiet_ = quiet; }
+
+  private:
+    std::istream& in_;
+    std::ostream& err_;
+    Answers answers_;
+    std::string prefix_;
+    bool quiet_ = false;
+    bool yesForAll_ = false;
+    bool handlingException_ = false;
+    std::optional<app::Message> last_;
+    bool lastFromException_ = false;
+    bool declined_ = false;
+};
+
+// "Caption: text" with the text on one line, as CliUserInterface prints it.
+std::string OneLineMessage(const app::Message& message);
+
+// The exit code of a transaction that ended with `message` (none: it ended silently, which
+// is success for an upload); `fromExceptionReply` when the message answered an exception.
+int ExitCodeOf(const std::optional<app::Message>& message, bool fromExceptionReply);
+
+}  // namespace mzr::cli

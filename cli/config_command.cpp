@@ -1,0 +1,133 @@
+#include <array>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "app/port_settings.h"
+#include "app/relay_catalogue.h"
+#include "arguments.h"
+#include "command.h"
+#include "json.h"
+#include "link_options.h"
+#include "run.h"
+#include "store/registry_keys.h"
+
+namespace mzr::cli {
+namespace {
+
+constexpr const char* kName = "mzr config: ";
+
+// One value of the settings store as `mzr config` names it: "COMM/Slave Address" is the
+// value "Slave Address" of the COMM key. An integer value has its range and its default
+// when missing; the one text value takes any text.
+struct ConfigKey {
+    std::string_view name;
+    const char* keyPath;
+    const char* valueName;
+    bool isText;
+    int low;
+    int high;
+    int fallback;
+    std::string_view meaning;
+};
+
+constexpr std::array<ConfigKey, 5> kKeys = {{
+    {"COMM/ComPort", store::kCommKey, store::kComPortValue, false, 1, app::kPortCount,
+     store::kDefaultComPort, "port number, COM1..COM15"},
+    {"COMM/Slave Address", store::kCommKey, store::kSlaveAddressValue, false, app::kMinSlaveAddress,
+     app::kMaxSlaveAddress, store::kDefaultSlaveAddress, "the relay's Modbus address"},
+    {"COMM/Device", store::kCommKey, store::kDeviceValue, true, 0, 0, 0,
+     "a device path opened instead of ComPort, or \"virtual\""},
+    {"AutoTest/Auto", store::kAutoTestKey, store::kAutoValue, false, 0, 1, store::kDefaultAuto,
+     "1: the window program downloads a file given to it and ends"},
+    {"Relay/TYPE", store::kRelayKey, store::kTypeValue, false, 1, app::kModelCount,
+     store::kDefaultType, "the relay model last chosen, 1..17"},
+}};
+
+const ConfigKey* FindKey(std::string_view name) {
+    for (const ConfigKey& key : kKeys) {
+        if (key.name == name) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+std::string ValueText(store::SettingsStore& store, const ConfigKey& key) {
+    if (key.isText) {
+        return store.ReadText(key.keyPath, key.valueName).value_or("");
+    }
+    return std::to_string(store.ReadValue(key.keyPath, key.valueName, key.fallback));
+}
+
+void PrintAll(std::ostream& out, store::SettingsStore& store, bool json) {
+    if (json) {
+        out << "{";
+        for (std::size_t i = 0; i < kKeys.size(); ++i) {
+            const ConfigKey& key = kKeys[i];
+            const std::string value = ValueText(store, key);
+            out << (i == 0 ? "" : ", ") << JsonString(key.name) << ": "
+                << (key.isText ? JsonString(value) : value);
+        }
+        out << "}\n";
+        return;
+    }
+    for (const ConfigKey& key : kKeys) {
+        out << key.name << " = " << ValueText(store, key) << "\n";
+    }
+}
+
+std::string KeyNames() {
+    std::string names;
+    for (const ConfigKey& key : kKeys) {
+        names += (names.empty() ? "" : ", ") + std::string(key.name);
+    }
+    return names;
+}
+
+}  // namespace
+
+int RunConfig(CommandContext& context) {
+    std::string error;
+    const auto arguments = Arguments::Parse(context.words, {}, {"--json"}, error);
+    if (!arguments || arguments->Positional().size() > 2) {
+        context.err << kName << (arguments ? "expected [KEY [VALUE]]" : error) << "\n";
+        return kExitUsage;
+    }
+    const auto userStore = OpenUserStore();
+    const auto& positional = arguments->Positional();
+    if (positional.empty()) {
+        PrintAll(context.out, *userStore, arguments->Has("--json"));
+        return kExitOk;
+    }
+    const ConfigKey* key = FindKey(positional[0]);
+    if (key == nullptr) {
+        context.err << kName << "no key '" << positional[0] << "'; the keys are " << KeyNames()
+                    << "\n";
+        return kExitUsage;
+    }
+    if (positional.size() == 1) {
+        context.out << ValueText(*userStore, *key) << "\n";
+        return kExitOk;
+    }
+    const std::string& value = positional[1];
+    bool written = false;
+    if (key->isText) {
+        written = userStore->WriteText(key->keyPath, key->valueName, value);
+    } else {
+        const auto number = ParseInt(value, key->low, key->high);
+        if (!number) {
+            context.err << kName << key->name << " takes " << key->low << ".." << key->high << " ("
+                        << key->meaning << "), not '" << value << "'\n";
+            return kExitBadInput;
+        }
+        written = userStore->WriteValue(key->keyPath, key->valueName, *number);
+    }
+    if (!written) {
+        context.err << kName << "could not write " << key->name << "\n";
+        return kExitBadInput;
+    }
+    return kExitOk;
+}
+
+}  // namespace mzr::cli

@@ -1,0 +1,133 @@
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+#include "address_list.h"
+#include "arguments.h"
+#include "cli_user_interface.h"
+#include "command.h"
+#include "files/settings_document_file.h"
+#include "link_options.h"
+#include "link_session.h"
+#include "overlay_store.h"
+#include "pages/transaction_texts.h"
+#include "run.h"
+#include "setting_run.h"
+#include "store/registry_keys.h"
+
+namespace mzr::cli {
+namespace {
+
+constexpr const char* kName = "mzr download: ";
+
+// "Download Success!   " as "Download Success!": the message of one relay of a batch.
+std::string ResultText(const CliUserInterface& ui, int code) {
+    if (ui.Declined()) {
+        return "not downloaded (the answer was no)";
+    }
+    if (!ui.LastMessage()) {
+        return code == kExitOk ? "done" : "no reply";
+    }
+    app::Message message = *ui.LastMessage();
+    message.caption.clear();
+    return OneLineMessage(message);
+}
+
+// One relay after the other on one line, each with its own device check; one result line
+// each on stdout. The exit code is the highest of them.
+int DownloadBatch(CommandContext& context, LinkSession& session, OverlayStore& store,
+                  CliUserInterface& ui, const doc::SettingsDocument& document,
+                  const std::vector<int>& addresses) {
+    ui.SetQuiet(true);
+    ui.SetYesForAll(true);
+    int worst = kExitOk;
+    for (const int address : addresses) {
+        const std::string prefix = "address " + std::to_string(address) + ": ";
+        store.Override(store::kCommKey, store::kSlaveAddressValue, address);
+        ui.SetPrefix(prefix);
+        SettingRun run(session, store, ui, *document.model,
+                       context.terminals.error ? &context.err : nullptr, prefix);
+        const int code = run.Download(document.record);
+        context.out << prefix << ResultText(ui, code) << std::endl;
+        worst = std::max(worst, code);
+        // The same settings fail the same way for every relay; a "no" is for all of them.
+        if (code == kExitBadInput || ui.Declined() || session.LinkLost()) {
+            break;
+        }
+    }
+    return worst;
+}
+
+}  // namespace
+
+int RunDownload(CommandContext& context) {
+    std::string error;
+    const auto arguments =
+        Arguments::Parse(context.words, {"--port", "--address"}, {"--yes"}, error);
+    if (!arguments || arguments->Positional().size() != 1) {
+        context.err << kName << (arguments ? "expected one FILE" : error) << "\n";
+        return kExitUsage;
+    }
+    const bool assumeYes = arguments->Has("--yes");
+    if (!assumeYes && !context.terminals.input) {
+        context.err << kName << "the download asks \"" << pages::kDownloadQuestion
+                    << "\" and there is no terminal to answer it; give --yes\n";
+        return kExitUsage;
+    }
+
+    const std::string& path = arguments->Positional()[0];
+    QString fileError;
+    const auto document = platform::LoadSettingsDocument(QString::fromStdString(path), fileError);
+    if (!document) {
+        context.err << kName << fileError.toStdString() << "\n";
+        return kExitBadInput;
+    }
+    if (document->model == nullptr) {
+        context.err << kName << path << " holds no relay model (type " << document->type << ")\n";
+        return kExitBadInput;
+    }
+
+    const auto userStore = OpenUserStore();
+    OverlayStore store(*userStore);
+    std::vector<int> addresses;
+    const auto addressText = arguments->Value("--address");
+    if (addressText && IsAddressList(*addressText)) {
+        auto list = ParseAddressList(*addressText, error);
+        if (!list) {
+            context.err << kName << error << "\n";
+            return kExitUsage;
+        }
+        addresses = std::move(*list);
+    } else {
+        const auto address = AddressOf(*arguments, store, error);
+        if (!address) {
+            context.err << kName << error << "\n";
+            return kExitUsage;
+        }
+        addresses.push_back(*address);
+    }
+    const auto port = PortOf(*arguments, store, error);
+    if (!port) {
+        context.err << kName << error << "\n";
+        return kExitUsage;
+    }
+
+    LinkSession session(context.err, context.trace);
+    if (!session.Open(*port)) {
+        return kExitNoReply;
+    }
+    CliUserInterface ui(context.in, context.err, {assumeYes, context.terminals.input});
+    if (addressText && IsAddressList(*addressText)) {
+        return DownloadBatch(context, session, store, ui, *document, addresses);
+    }
+    store.Override(store::kCommKey, store::kSlaveAddressValue, addresses.front());
+    SettingRun run(session, store, ui, *document->model,
+                   context.terminals.error ? &context.err : nullptr);
+    const int code = run.Download(document->record);
+    if (ui.Declined()) {
+        context.err << kName << "not downloaded: the answer was no\n";
+    }
+    return code;
+}
+
+}  // namespace mzr::cli

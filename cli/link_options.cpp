@@ -1,0 +1,75 @@
+#include "link_options.h"
+
+#include "app/port_settings.h"
+#include "app/relay_catalogue.h"
+#include "comm/port_config.h"
+#include "models/model_catalogue.h"
+#include "store/registry_keys.h"
+#include "store/registry_settings.h"
+
+namespace mzr::cli {
+
+std::unique_ptr<store::SettingsStore> OpenUserStore() {
+    return std::make_unique<platform::CRegistrySettings>();
+}
+
+const models::ModelDescription* DescriptionOfType(int type, std::string& error) {
+    const auto entry = app::FindRelayModel(type);
+    if (!entry) {
+        error = "type " + std::to_string(type) + " is not a relay of the family (1..17)";
+        return nullptr;
+    }
+    const models::ModelDescription* description = models::FindModelDescription(type);
+    if (description == nullptr) {
+        error = std::string(entry->modelName) + " is not supported yet";
+    }
+    return description;
+}
+
+const models::ModelDescription* ResolveModel(const std::string& text, std::string& error) {
+    if (const auto type = ParseInt(text, 1, app::kModelCount)) {
+        return DescriptionOfType(*type, error);
+    }
+    const auto entry = app::FindRelayModelByName(text);
+    if (!entry) {
+        error = "no relay model '" + text + "' (a model string such as MZR-A01, or 1..17)";
+        return nullptr;
+    }
+    return DescriptionOfType(entry->type, error);
+}
+
+std::optional<std::string> PortOf(const Arguments& arguments, store::SettingsStore& store,
+                                  std::string& error) {
+    if (const auto port = arguments.Value("--port")) {
+        return port;
+    }
+    const app::PortChoice choice = app::StoredPortChoice(store);
+    switch (choice.kind) {
+        case app::PortChoice::Kind::kDevice:
+            return choice.devicePath;
+        case app::PortChoice::Kind::kVirtualRelay:
+            error =
+                "the stored port is the window program's built-in virtual relay; give --port "
+                "(mzr simulate prints one)";
+            return std::nullopt;
+        case app::PortChoice::Kind::kNumbered:
+            break;
+    }
+    return comm::PortName(choice.portNumber);
+}
+
+std::optional<int> AddressOf(const Arguments& arguments, store::SettingsStore& store,
+                             std::string& error) {
+    const auto text = arguments.Value("--address");
+    if (!text) {
+        return store.ReadValue(store::kCommKey, store::kSlaveAddressValue,
+                               store::kDefaultSlaveAddress);
+    }
+    const auto address = ParseInt(*text, app::kMinSlaveAddress, app::kMaxSlaveAddress);
+    if (!address) {
+        error = "--address takes a slave address 1..254, not '" + *text + "'";
+    }
+    return address;
+}
+
+}  // namespace mzr::cli

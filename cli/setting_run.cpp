@@ -1,0 +1,119 @@
+#include "setting_run.h"
+
+#include <ctime>
+
+#include "pages/report_builder.h"
+#include "run.h"
+
+namespace mzr::cli {
+namespace {
+
+using pages::SettingTransaction;
+
+// The longest a transaction can take: a download given up after 2 x 3000 ms behind a device
+// check given up after 4 x 1000 ms is 10 s; the rest is room for a slow machine.
+constexpr int kTransactionLimitMs = 30'000;
+
+}  // namespace
+
+SettingRun::SettingRun(LinkSession& session, store::SettingsStore& store, CliUserInterface& ui,
+                       const models::ModelDescription& model, std::ostream* progress,
+                       std::string progressPrefix)
+    : session_(session),
+      ui_(ui),
+      progress_(progress),
+      progressPrefix_(std::move(progressPrefix)),
+      page_(model, reportFields_, ui, documentLoading_),
+      transaction_(
+          pages::TransactionContext{session.channel(), session.channel(), store, ui, inputLock_},
+          timers_, page_, pages::AutoDownload{}),
+      tap_(transaction_, transaction_, ui) {
+    page_.OnInitDialog();
+    timers_.SetHandler(&tap_);
+    session_.channel().SetReceiver(&tap_);
+    tap_.SetAfterEvent([this] { ReportStep(); });
+}
+
+SettingRun::~SettingRun() {
+    session_.channel().SetReceiver(&session_);
+    timers_.SetHandler(&transaction_);
+}
+
+int SettingRun::Download(const pages::SettingsRecord& record) {
+    page_.LoadRecord(record);
+    if (!page_.ReadControls()) {
+        return kExitBadInput;
+    }
+    page_.RedisplaySettings();
+    const int code = Run(SettingTransaction::OP_DOWNLOAD);
+    if (code == kExitOk && ui_.Declined()) {
+        return kExitUsage;
+    }
+    return code;
+}
+
+int SettingRun::Upload() {
+    return Run(SettingTransaction::OP_UPLOAD);
+}
+
+std::string SettingRun::ReportText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return pages::BuildReport(reportFields_, local);
+}
+
+int SettingRun::Run(int operation) {
+    ui_.Reset();
+    reportedOperation_ = SettingTransaction::OP_NONE;
+    if (!transaction_.StartTransaction(operation)) {
+        return kExitUsage;
+    }
+    ReportStep();
+    const bool ended = session_.RunUntil([this] { return Finished(); }, kTransactionLimitMs);
+    if (!ended || tap_.LinkLost() || session_.LinkLost()) {
+        return kExitNoReply;
+    }
+    return ExitCodeOf(ui_.LastMessage(), ui_.LastCameFromExceptionReply());
+}
+
+// Every request arms its guard timer and sets commBusy; a reply or a give-up clears both,
+// and a reply that leads on to the next request arms that one before it returns.
+bool SettingRun::Finished() const {
+    if (session_.channel().commBusy != 0) {
+        return false;
+    }
+    for (const int id : {SettingTransaction::TIMER_DEVICE_CHECK, SettingTransaction::TIMER_DOWNLOAD,
+                         SettingTransaction::TIMER_UPLOAD}) {
+        if (timers_.IsArmed(id)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SettingRun::ReportStep() {
+    const int operation = transaction_.pendingOperation();
+    if (progress_ == nullptr || operation == reportedOperation_ || Finished()) {
+        return;
+    }
+    reportedOperation_ = operation;
+    const unsigned registers = page_.RegisterCount();
+    *progress_ << progressPrefix_;
+    switch (operation) {
+        case SettingTransaction::OP_DEVICE_CHECK:
+            *progress_ << "device check: reading the relay's identity...\n";
+            break;
+        case SettingTransaction::OP_DOWNLOAD:
+            *progress_ << "write: " << registers << " registers from 4000...\n";
+            break;
+        case SettingTransaction::OP_UPLOAD:
+            *progress_ << "read back: " << registers << " registers from 1200...\n";
+            break;
+        default:
+            break;
+    }
+    progress_->flush();
+}
+
+}  // namespace mzr::cli

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "cli_user_interface.h"
+#include "link_session.h"
+#include "models/model_description.h"
+#include "pages/report_fields.h"
+#include "pages/setting_page_model.h"
+#include "pages/setting_transaction.h"
+#include "runtime/qt_timers.h"
+#include "store/settings_store.h"
+#include "transaction_tap.h"
+
+namespace mzr::cli {
+
+// One download or upload as the Setting page and the main window run it, without the
+// window: the page model holds the settings, the core's SettingTransaction does the device
+// check and the request with its guard timers, re-sends and messages on real QTimers, and
+// the event loop runs until the transaction has ended.
+class SettingRun {
+  public:
+    // `progress`: where a line goes for each step (device check, write, read), or none;
+    // each line begins with `progressPrefix` ("address 3: " in a batch).
+    SettingRun(LinkSession& session, store::SettingsStore& store, CliUserInterface& ui,
+               const models::ModelDescription& model, std::ostream* progress,
+               std::string progressPrefix = {});
+    ~SettingRun();
+    SettingRun(const SettingRun&) = delete;
+    SettingRun& operator=(const SettingRun&) = delete;
+
+    // The settings into the page, read back as "PC -> Relay" reads them (a value out of its
+    // range shows the framework's message and stops here), then device check and download.
+    int Download(const pages::SettingsRecord& record);
+    // Device check and upload; on success Page().Record() holds the relay's settings.
+    int Upload();
+
+    pages::SettingPageModel& Page() { return page_; }
+    // The report the Report page would show now: after an upload, the relay's settings and
+    // firmware version.
+    std::string ReportText();
+
+  private:
+    // The main window's mouse capture, which has nothing to hold here.
+    class NoInputLock final : public pages::InputLock {
+      public:
+        void Acquire() override {}
+        void Release() override {}
+    };
+
+    int Run(int operation);
+    bool Finished() const;
+    void ReportStep();
+
+    LinkSession& session_;
+    CliUserInterface& ui_;
+    std::ostream* progress_;
+    std::string progressPrefix_;
+    pages::ReportFields reportFields_;
+    bool documentLoading_ = false;
+    NoInputLock inputLock_;
+    platform::QtTimers timers_;
+    pages::SettingPageModel page_;
+    pages::SettingTransaction transaction_;
+    TransactionTap tap_;
+    int reportedOperation_ = pages::SettingTransaction::OP_NONE;
+};
+
+}  // namespace mzr::cli

@@ -1,0 +1,357 @@
+// The link commands in-process against a virtual MZR-A01 on a pseudo-terminal: download,
+// upload, status, fault read and clear, reset, config and the batch download, with the exit
+// code of each way they end. The store is an INI file in a temporary folder, never the
+// user's own settings.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "doc/settings_file.h"
+#include "models/model_catalogue.h"
+#include "pages/settings_record.h"
+#include "run.h"
+#include "sim/pty_relay.h"
+
+namespace mzr::cli {
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result RunMzr(const std::vector<std::string>& args, const std::string& input = {},
+              Terminals terminals = {}) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = Run(args, in, out, err, terminals);
+    return {code, out.str(), err.str()};
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+const models::ModelDescription& A01() {
+    return models::MzrA01Description();
+}
+
+sim::RelayProfile A01Profile(std::uint8_t address = 1) {
+    sim::RelayProfile profile;
+    profile.model = "MZR-A01";
+    profile.modelChars = 7;
+    profile.registerCount = 26;
+    profile.version = "2.10";
+    profile.slaveAddress = address;
+    return profile;
+}
+
+// The relay misbehaves only after the device check: from the request after it on, `plan`.
+void AfterDeviceCheck(sim::PtyRelay& relay, sim::FaultPlan plan) {
+    relay.SetObserver([&relay, plan](const sim::PtyRelay::Exchange& exchange) {
+        if (exchange.request.size() > 1 && exchange.request[1] == 0x03) {
+            relay.SetFaultPlan(plan);
+        }
+    });
+}
+
+class LinkCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        // The user's store on Linux is the INI file under this folder from now on.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    }
+
+    // A relay at `address`, started; call before anything is sent.
+    sim::PtyRelay& StartRelay(std::uint8_t address = 1) {
+        relay_ = std::make_unique<sim::PtyRelay>(A01Profile(address));
+        EXPECT_TRUE(relay_->Start()) << relay_->Error();
+        return *relay_;
+    }
+
+    std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
+
+    // MZR-A01's initial settings with the pickup at 7.3 A and the IOCR pickup at 64 A.
+    static pages::SettingsRecord ChangedRecord() {
+        pages::SettingsRecord record = pages::SettingsRecord::Initial(A01());
+        record.Set(*A01().FindField("tocrPickup"), 7.3);
+        record.Set(*A01().FindField("iocrPickup"), std::int32_t{64});
+        return record;
+    }
+
+    std::string WriteFile(const char* name, const pages::SettingsRecord& record) const {
+        const auto bytes = doc::WriteSettingsFile(A01(), record, "");
+        QFile file(dir_.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        return Path(name);
+    }
+
+    static std::optional<doc::SettingsDocument> ReadFile(const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return std::nullopt;
+        }
+        const QByteArray data = file.readAll();
+        const auto result = doc::ReadSettingsFile(std::span(
+            reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size())));
+        if (const auto* document = std::get_if<doc::SettingsDocument>(&result)) {
+            return *document;
+        }
+        return std::nullopt;
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<sim::PtyRelay> relay_;
+};
+
+TEST_F(LinkCommandTest, DownloadWritesTheRegistersAndUploadReadsThemBack) {
+    sim::PtyRelay& relay = StartRelay();
+    const std::string file = WriteFile("in.mzr", ChangedRecord());
+
+    const Result download = RunMzr({"download", file, "--port", relay.DevicePath(), "--yes"});
+    EXPECT_EQ(download.code, kExitOk) << download.err;
+    EXPECT_EQ(download.err, "Success: Download Success!\n");
+    const auto block = relay.DownloadBlock();
+    ASSERT_EQ(block.size(), 26U);
+    // Register 1 is the pickup: (7.3 + 0.0005) x 10 = 73.005, cut to 73; register 5 the
+    // IOCR pickup as it is.
+    EXPECT_EQ(block[1], 73);
+    EXPECT_EQ(block[5], 64);
+
+    const std::string out = Path("out.mzr");
+    const Result upload = RunMzr({"upload", "mzr-a01", "-o", out, "--port", relay.DevicePath()});
+    EXPECT_EQ(upload.code, kExitOk) << upload.err;
+    const auto document = ReadFile(out);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->type, 1);
+    EXPECT_EQ(document->record, ChangedRecord());
+    EXPECT_TRUE(Contains(document->reportTextUtf8, "2.10")) << "the firmware of the device check";
+}
+
+TEST_F(LinkCommandTest, DownloadAsksOnATerminalAndRefusesWithoutOne) {
+    sim::PtyRelay& relay = StartRelay();
+    const std::string file = WriteFile("in.mzr", ChangedRecord());
+
+    const Result noTerminal = RunMzr({"download", file, "--port", relay.DevicePath()});
+    EXPECT_EQ(noTerminal.code, kExitUsage);
+    EXPECT_TRUE(Contains(noTerminal.err, "give --yes")) << noTerminal.err;
+    EXPECT_EQ(relay.RequestsReceived(), 0U) << "nothing is sent";
+
+    const Terminals terminal{true, true};
+    const Result no = RunMzr({"download", file, "--port", relay.DevicePath()}, "n\n", terminal);
+    EXPECT_EQ(no.code, kExitUsage);
+    EXPECT_TRUE(Contains(no.err, "DOWNLOAD: 정정치를 변경하시겠습니까? [y/N] ")) << no.err;
+    EXPECT_EQ(relay.RequestsReceived(), 1U) << "the device check only";
+
+    const Result yes = RunMzr({"download", file, "--port", relay.DevicePath()}, "y\n", terminal);
+    EXPECT_EQ(yes.code, kExitOk) << yes.err;
+    EXPECT_TRUE(Contains(yes.err, "device check: reading the relay's identity...\n"));
+    EXPECT_TRUE(Contains(yes.err, "write: 26 registers from 4000...\n"));
+    EXPECT_EQ(relay.DownloadBlock()[1], 73);
+}
+
+TEST_F(LinkCommandTest, FailuresHaveTheirExitCodes) {
+    sim::PtyRelay& relay = StartRelay();
+    const std::string file = WriteFile("in.mzr", ChangedRecord());
+    const std::vector<std::string> download = {"download", file, "--port", relay.DevicePath(),
+                                               "--yes"};
+
+    relay.SetFaultPlan(sim::FaultPlan::WrongModel("MZR-B01"));
+    const Result wrong = RunMzr(download);
+    EXPECT_EQ(wrong.code, kExitWrongModel);
+    EXPECT_EQ(wrong.err, "Fail: Device type of setting tool and device not matched!\n");
+
+    // An exception to the download is the relay's refusal, never a success.
+    relay.SetFaultPlan({});
+    AfterDeviceCheck(relay, sim::FaultPlan::Exception(6));
+    const Result busy = RunMzr(download);
+    EXPECT_EQ(busy.code, kExitErrorReply);
+    EXPECT_EQ(busy.err, "Error: Communication error! 06 : Slave device busy\n");
+
+    relay.SetFaultPlan({});
+    AfterDeviceCheck(relay, sim::FaultPlan::Exception(2));
+    const Result refused = RunMzr(download);
+    EXPECT_EQ(refused.code, kExitErrorReply);
+    EXPECT_EQ(refused.err, "Error: Communication error!\n");
+
+    const std::string broken = Path("broken.mzr");
+    QFile file2(QString::fromStdString(broken));
+    ASSERT_TRUE(file2.open(QIODevice::WriteOnly));
+    file2.write("\x01\x00\x00\x00\x07", 5);
+    file2.close();
+    EXPECT_EQ(RunMzr({"download", broken, "--port", relay.DevicePath(), "--yes"}).code,
+              kExitBadInput);
+    EXPECT_EQ(RunMzr({"download", Path("missing.mzr"), "--yes"}).code, kExitBadInput);
+
+    const Result unsupported = RunMzr({"status", "MZR-AB01", "--port", relay.DevicePath()});
+    EXPECT_EQ(unsupported.code, kExitBadInput);
+    EXPECT_TRUE(Contains(unsupported.err, "MZR-AB01 is not supported yet")) << unsupported.err;
+    EXPECT_EQ(RunMzr({"status", "MZR-Q99"}).code, kExitBadInput);
+    EXPECT_EQ(RunMzr({"upload", "MZR-A01"}).code, kExitUsage) << "no -o FILE";
+    EXPECT_EQ(RunMzr({"fault", "erase", "MZR-A01"}).code, kExitUsage);
+    EXPECT_EQ(RunMzr({"reset", "1", "--address", "255"}).code, kExitUsage);
+    EXPECT_EQ(RunMzr({"download", file, "--yes", "--address", "1-3,2"}).code, kExitUsage);
+    EXPECT_EQ(RunMzr({"download", file, "--yes", "--address", "0-3"}).code, kExitUsage);
+    EXPECT_EQ(RunMzr({"download", file, "--yes", "--address", "5-3"}).code, kExitUsage);
+    EXPECT_EQ(RunMzr({"download", file, "--yes", "--port", "/dev/mzr-no-such-port"}).code,
+              kExitNoReply);
+}
+
+TEST_F(LinkCommandTest, StatusPrintsLampsAndMeasurements) {
+    sim::PtyRelay& relay = StartRelay();
+    // Power Fail (1100 bit 0) and Memory (bit 2) set; OCR Start (1101 bit 0) set.
+    relay.SetStateFlags(0x0005, 0x0001);
+    relay.SetMeasurements(std::vector<std::uint16_t>{1234});
+
+    const Result text = RunMzr({"status", "MZR-A01", "--port", relay.DevicePath()});
+    EXPECT_EQ(text.code, kExitOk) << text.err;
+    EXPECT_EQ(text.out,
+              "Power Fail  set\n"
+              "CPU         clear\n"
+              "Memory      set\n"
+              "Setting     clear\n"
+              "OCR Start   set\n"
+              "OCR Time'd  clear\n"
+              "OCR Inst.   clear\n"
+              "Ip          1.234 kA\n");
+
+    const Result json = RunMzr({"status", "1", "--port", relay.DevicePath(), "--json"});
+    EXPECT_EQ(json.code, kExitOk) << json.err;
+    EXPECT_TRUE(Contains(json.out,
+                         "{\"lamps\": [{\"label\": \"Power Fail\", \"state\": \"set\"}, "
+                         "{\"label\": \"CPU\", \"state\": \"clear\"}"))
+        << json.out;
+    EXPECT_TRUE(Contains(json.out,
+                         "\"measurements\": [{\"label\": \"Ip\", \"value\": \"1.234\", "
+                         "\"unit\": \"kA\"}]}\n"))
+        << json.out;
+}
+
+TEST_F(LinkCommandTest, FaultReadClearAndReset) {
+    sim::PtyRelay& relay = StartRelay();
+    // Count 3, element 1 (TOCR), time 12 x 0.01 s, Ip 1234 x 0.01 A.
+    relay.SetFaultRecord(std::vector<std::uint16_t>{3, 1, 12, 1234});
+
+    const Result read = RunMzr({"fault", "read", "MZR-A01", "--port", relay.DevicePath()});
+    EXPECT_EQ(read.code, kExitOk) << read.err;
+    EXPECT_EQ(read.out,
+              "Fault Count    3 time(s)\n"
+              "Fault Element  TOCR\n"
+              "Fault Time     0.120 sec\n"
+              "Ip             12.34 A\n");
+
+    const Result json =
+        RunMzr({"fault", "read", "MZR-A01", "--port", relay.DevicePath(), "--json"});
+    EXPECT_TRUE(Contains(json.out,
+                         "{\"label\": \"Fault Element\", \"value\": \"TOCR\", "
+                         "\"unit\": \"\"}"))
+        << json.out;
+
+    const Result clear = RunMzr({"fault", "clear", "MZR-A01", "--port", relay.DevicePath()});
+    EXPECT_EQ(clear.code, kExitOk) << clear.err;
+    EXPECT_EQ(clear.err, "Success: Fault data cleared!\n");
+    EXPECT_TRUE(Contains(clear.out, "Fault Count    0 time(s)\n")) << clear.out;
+    for (const std::uint16_t value : relay.FaultRecord()) {
+        EXPECT_EQ(value, 0);
+    }
+
+    const Result reset = RunMzr({"reset", "MZR-A01", "--port", relay.DevicePath()});
+    EXPECT_EQ(reset.code, kExitOk) << reset.err;
+    EXPECT_EQ(reset.err, "Success: Remote Reset!\n");
+
+    // A coil command refused with an exception shows its failure text, but the relay did
+    // answer: an error reply, not silence.
+    relay.SetObserver([&relay](const sim::PtyRelay::Exchange& exchange) {
+        if (exchange.request.size() > 1 && exchange.request[1] == 0x04) {
+            relay.SetFaultPlan(sim::FaultPlan::Exception(4));
+        }
+    });
+    const Result refused = RunMzr({"reset", "MZR-A01", "--port", relay.DevicePath()});
+    EXPECT_EQ(refused.code, kExitErrorReply);
+    EXPECT_EQ(refused.err, "Remote reset: Remote reset failure!\n");
+}
+
+TEST_F(LinkCommandTest, TheStoredAddressAndPortAreUsedAndNotChanged) {
+    sim::PtyRelay& relay = StartRelay(7);
+    EXPECT_EQ(RunMzr({"config", "COMM/Device", relay.DevicePath()}).code, kExitOk);
+    EXPECT_EQ(RunMzr({"config", "COMM/Slave Address", "7"}).code, kExitOk);
+    const Result reset = RunMzr({"reset", "MZR-A01"});
+    EXPECT_EQ(reset.code, kExitOk) << reset.err;
+
+    // --address for this run only: the store keeps 7.
+    EXPECT_EQ(RunMzr({"config", "COMM/Slave Address", "9"}).code, kExitOk);
+    EXPECT_EQ(RunMzr({"reset", "MZR-A01", "--address", "7"}).code, kExitOk);
+    EXPECT_EQ(RunMzr({"config", "COMM/Slave Address"}).out, "9\n");
+}
+
+TEST_F(LinkCommandTest, ConfigReadsValidatesAndWrites) {
+    const Result fresh = RunMzr({"config"});
+    EXPECT_EQ(fresh.code, kExitOk);
+    EXPECT_EQ(fresh.out,
+              "COMM/ComPort = 1\n"
+              "COMM/Slave Address = 1\n"
+              "COMM/Device = \n"
+              "AutoTest/Auto = 0\n"
+              "Relay/TYPE = 10\n");
+
+    struct Case {
+        std::string key;
+        std::string value;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"COMM/ComPort", "15", kExitOk},
+        {"COMM/ComPort", "16", kExitBadInput},
+        {"COMM/ComPort", "0", kExitBadInput},
+        {"COMM/Slave Address", "254", kExitOk},
+        {"COMM/Slave Address", "255", kExitBadInput},
+        {"AutoTest/Auto", "1", kExitOk},
+        {"AutoTest/Auto", "2", kExitBadInput},
+        {"Relay/TYPE", "17", kExitOk},
+        {"Relay/TYPE", "18", kExitBadInput},
+        {"Relay/TYPE", "x", kExitBadInput},
+        {"COMM/Device", "virtual", kExitOk},
+        {"COMM/Baudrate", "9600", kExitUsage},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunMzr({"config", c.key, c.value}).code, c.code) << c.key << " " << c.value;
+    }
+    EXPECT_EQ(RunMzr({"config", "--json"}).out,
+              "{\"COMM/ComPort\": 15, \"COMM/Slave Address\": 254, \"COMM/Device\": "
+              "\"virtual\", \"AutoTest/Auto\": 1, \"Relay/TYPE\": 17}\n");
+    // The window program's own file holds what was written, under its registry names.
+    QSettings ini(dir_.filePath("Quenwal Co./SetMZRSeries.conf"), QSettings::IniFormat);
+    EXPECT_EQ(ini.value("COMM/Slave Address").toInt(), 254);
+    // The built-in relay cannot serve the command-line tool: it says what to give instead.
+    const Result virtualPort = RunMzr({"reset", "MZR-A01"});
+    EXPECT_EQ(virtualPort.code, kExitUsage);
+    EXPECT_TRUE(Contains(virtualPort.err, "give --port")) << virtualPort.err;
+}
+
+// Two relays cannot share one pseudo-terminal (a PtyRelay answers only its own address and
+// owns its line), so the batch runs against one relay at address 2 with address 1 silent:
+// address 1 gives up after its device check (4 s), address 2 still gets its download.
+TEST_F(LinkCommandTest, BatchDownloadGoesAddressByAddress) {
+    sim::PtyRelay& relay = StartRelay(2);
+    const std::string file = WriteFile("in.mzr", ChangedRecord());
+    const Result batch =
+        RunMzr({"download", file, "--port", relay.DevicePath(), "--address", "1-2", "--yes"});
+    EXPECT_EQ(batch.code, kExitNoReply) << "the worst of the results";
+    EXPECT_EQ(batch.out,
+              "address 1: Communication failure!\n"
+              "address 2: Download Success!\n");
+    EXPECT_EQ(relay.DownloadBlock()[1], 73);
+}
+
+}  // namespace
+}  // namespace mzr::cli
