@@ -5,8 +5,10 @@
 namespace mzr::models {
 
 std::span<const ModelDescription* const> ModelDescriptions() {
-    static const std::array<const ModelDescription*, 1> kDescriptions = {
+    // In type order; the size follows from the entries.
+    static const std::array kDescriptions = {
         &MzrA01Description(),
+        &MzrE01Description(),
     };
     return kDescriptions;
 }

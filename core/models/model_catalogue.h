@@ -14,5 +14,6 @@ std::span<const ModelDescription* const> ModelDescriptions();
 
 // One function per model file.
 const ModelDescription& MzrA01Description();
+const ModelDescription& MzrE01Description();
 
 }  // namespace mzr::models
