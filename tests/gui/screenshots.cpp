@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
     frame.SwitchRelayView(1);
     frame.OnConnect();
     auto* view = frame.relayView();
-    QApplication::processEvents();
+    // Long enough for the scroll area to settle after the view's first layout.
+    RunEventsFor(300);
     const QPixmap settingPage = frame.grab();
     view->sheet()->setCurrentIndex(1);
     RunEventsFor(2600);
