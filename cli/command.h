@@ -34,6 +34,11 @@ const std::vector<Command>& Commands();
 // The handlers; each lives in its own file.
 int RunIdentify(CommandContext& context);
 int RunSimulate(CommandContext& context);
+int RunModels(CommandContext& context);
+int RunNew(CommandContext& context);
+int RunShow(CommandContext& context);
+int RunSet(CommandContext& context);
+int RunReport(CommandContext& context);
 int RunDownload(CommandContext& context);
 int RunUpload(CommandContext& context);
 int RunStatus(CommandContext& context);

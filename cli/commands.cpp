@@ -4,6 +4,17 @@ namespace mzr::cli {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
+        {"models", "models", "list the relay models: type number, model string, register count",
+         RunModels},
+        {"new", "new MODEL -o FILE [NAME=VALUE ...]",
+         "write a settings file with the model's initial values and the changes given", RunNew},
+        {"show", "show FILE [--json]", "print the model and every setting of a settings file",
+         RunShow},
+        {"set", "set FILE NAME=VALUE ...",
+         "change settings as the form takes them (validated, snapped to their steps)", RunSet},
+        {"report", "report FILE [-o OUT]",
+         "the report of a file's settings: UTF-8 on stdout, or CP949 with CRLF into OUT",
+         RunReport},
         {"identify", "identify [--port DEV] [--address N] [--model-chars C]",
          "read the attached relay's model string and firmware version", RunIdentify},
         {"download", "download FILE [--port DEV] [--address N|LIST] [--yes]",

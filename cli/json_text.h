@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mzr::cli {
+
+// UTF-8 text as a JSON string literal, quotes included: characters beyond ASCII stay as they
+// are (a report's Korean texts remain readable), quotes, backslashes and control characters
+// are escaped, and a byte that is not part of valid UTF-8 becomes \ufffd.
+std::string JsonUtf8String(std::string_view text);
+
+// A setting's number as JSON: the shortest text that reads back as the same value ("0.04",
+// "5"); null for a value JSON cannot hold (infinity, NaN).
+std::string JsonNumber(double value);
+std::string JsonNumber(float value);
+
+}  // namespace mzr::cli

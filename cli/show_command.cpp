@@ -1,0 +1,89 @@
+#include <ostream>
+#include <variant>
+
+#include "arguments.h"
+#include "command.h"
+#include "document_io.h"
+#include "json.h"
+#include "json_text.h"
+#include "run.h"
+
+namespace mzr::cli {
+namespace {
+
+std::string NumberText(const pages::SettingValue& value) {
+    return std::visit(
+        [](auto v) -> std::string {
+            using T = decltype(v);
+            if constexpr (std::is_floating_point_v<T>) {
+                return JsonNumber(v);
+            } else {
+                return std::to_string(v);
+            }
+        },
+        value);
+}
+
+void PrintJson(const doc::SettingsDocument& document, std::ostream& out) {
+    out << "{\"type\": " << document.type << ", \"model\": ";
+    out << (document.model ? JsonString(document.model->modelName) : std::string("null"));
+    out << ", \"settings\": {";
+    if (document.model != nullptr) {
+        const auto& fields = document.model->fields;
+        for (std::size_t field = 0; field < fields.size(); ++field) {
+            out << (field == 0 ? "" : ", ") << JsonString(fields[field].name) << ": "
+                << NumberText(document.record.Value(field));
+        }
+    }
+    out << "}, \"report\": " << JsonUtf8String(document.reportTextUtf8) << "}\n";
+}
+
+void PrintText(const doc::SettingsDocument& document, std::ostream& out) {
+    if (document.model == nullptr) {
+        out << "no model chosen (type 0)\n";
+        return;
+    }
+    out << document.model->modelName << " (type " << document.type << ")\n";
+    const auto& fields = document.model->fields;
+    for (std::size_t field = 0; field < fields.size(); ++field) {
+        const auto& description = fields[field];
+        out << "  " << description.name << " = " << NumberText(document.record.Value(field));
+        if (description.IsList()) {
+            // The reader has checked every index against its list.
+            const auto index = static_cast<std::size_t>(document.record.Integer(field));
+            out << " (" << description.list[index] << ")";
+        }
+        out << "\n";
+    }
+    if (document.reportTextUtf8.empty()) {
+        out << "report: (empty)\n";
+    } else {
+        out << "report:\n" << document.reportTextUtf8;
+        if (document.reportTextUtf8.back() != '\n') {
+            out << "\n";
+        }
+    }
+}
+
+}  // namespace
+
+int RunShow(CommandContext& context) {
+    std::string error;
+    const auto arguments = Arguments::Parse(context.words, {}, {"--json"}, error);
+    if (!arguments || arguments->Positional().size() != 1) {
+        context.err << "mzr show: " << (arguments ? "needs one FILE" : error) << "\n";
+        return kExitUsage;
+    }
+    const auto document = LoadForCommand("show", arguments->Positional().front(), context.err);
+    if (!document) {
+        return kExitBadInput;
+    }
+    if (arguments->Has("--json")) {
+        PrintJson(*document, context.out);
+    } else {
+        PrintText(*document, context.out);
+    }
+    return kExitOk;
+}
+
+}  // namespace mzr::cli

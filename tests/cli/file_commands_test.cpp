@@ -1,0 +1,267 @@
+// The file commands in-process: models, new, show, set and report, over files in a temporary
+// folder and the corpus in tests/data.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run.h"
+
+namespace mzr::cli {
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result RunMzr(const std::vector<std::string>& args) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = Run(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string Corpus(const char* name) {
+    return std::string(MZR_TEST_DATA_DIR "/") + name;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class FileCommandsTest : public ::testing::Test {
+  protected:
+    std::string PathOf(const char* name) const {
+        return dir_.filePath(QString::fromLatin1(name)).toStdString();
+    }
+    static std::string ReadAll(const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+        return file.readAll().toStdString();
+    }
+    static void Copy(const std::string& from, const std::string& to) {
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(from), QString::fromStdString(to)));
+        QFile(QString::fromStdString(to))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    static bool Exists(const std::string& path) {
+        return QFile::exists(QString::fromStdString(path));
+    }
+
+    QTemporaryDir dir_;
+};
+
+struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string errPart;  // a part of stderr; empty: stderr stays empty
+};
+
+void ExpectCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        const Result result = RunMzr(c.args);
+        std::string line;
+        for (const std::string& a : c.args) {
+            line += a + " ";
+        }
+        EXPECT_EQ(result.code, c.code) << line << "\n" << result.err;
+        if (c.errPart.empty()) {
+            EXPECT_EQ(result.err, "") << line;
+        } else {
+            EXPECT_TRUE(Contains(result.err, c.errPart)) << line << "\n" << result.err;
+        }
+    }
+}
+
+TEST(FileCommands, ModelsListsAllSeventeenWithTheirRegisterCounts) {
+    const Result result = RunMzr({"models"});
+    EXPECT_EQ(result.code, kExitOk);
+    std::istringstream lines(result.out);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);) {
+        all.push_back(line);
+    }
+    ASSERT_EQ(all.size(), 17U);
+    EXPECT_EQ(all[0], " 1  MZR-A01    26");
+    EXPECT_EQ(all[9].substr(0, 14), "10  MZR-AB01  ");
+    EXPECT_EQ(all[16].substr(0, 14), "17  MZR-TH00  ");
+    EXPECT_EQ(RunMzr({"models", "extra"}).code, kExitUsage);
+}
+
+TEST(FileCommands, EveryFileCommandHasHelp) {
+    for (const char* command : {"models", "new", "show", "set", "report"}) {
+        const Result result = RunMzr({command, "--help"});
+        EXPECT_EQ(result.code, kExitOk) << command;
+        EXPECT_TRUE(Contains(result.out, std::string("usage: mzr ") + command)) << result.out;
+    }
+}
+
+TEST_F(FileCommandsTest, NewRefusesBadArgumentsAndValuesWritingNothing) {
+    const std::string file = PathOf("new.mzr");
+    ExpectCases({
+        {{"new"}, kExitUsage, "needs MODEL and -o FILE"},
+        {{"new", "MZR-A01"}, kExitUsage, "needs MODEL and -o FILE"},
+        {{"new", "MZR-ZZ9", "-o", file}, kExitUsage, "'MZR-ZZ9' is not a model"},
+        {{"new", "18", "-o", file}, kExitUsage, "'18' is not a model"},
+        {{"new", "mzr-b01", "-o", file}, kExitBadInput, "MZR-B01 files are not supported yet"},
+        {{"new", "1", "-o", file, "tocrPickup=99"},
+         kExitBadInput,
+         "tocrPickup: Please enter a number between 2 and 12.5."},
+        {{"new", "1", "-o", file, "iocrPickup=5.5"},
+         kExitBadInput,
+         "iocrPickup: Please enter an integer"},
+        {{"new", "1", "-o", file, "tocrCurve=11"},
+         kExitBadInput,
+         "tocrCurve: '11' is not in its list (0 OFF, 1 NI"},
+        {{"new", "1", "-o", file, "nosuch=1"},
+         kExitBadInput,
+         "nosuch: MZR-A01 has no such setting"},
+        {{"new", "1", "-o", file, "tocrPickup"}, kExitBadInput, "'tocrPickup' is not NAME=VALUE"},
+        {{"new", "1", "-o", PathOf("missing/new.mzr")},
+         kExitBadInput,
+         "Failed to save document. cannot write"},
+    });
+    EXPECT_FALSE(Exists(file));
+}
+
+TEST_F(FileCommandsTest, NewWritesTheInitialValues) {
+    const std::string file = PathOf("new.mzr");
+    ASSERT_EQ(RunMzr({"new", "mzr-a01", "-o", file}).code, kExitOk);
+    const std::string bytes = ReadAll(file);
+    // The type, 140 payload bytes, the empty report's length byte.
+    ASSERT_EQ(bytes.size(), 145U);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x01\0\0\0\x01\0\0\0", 8));
+}
+
+// The changes are taken as the form takes them and snapped down to their steps as the page
+// shows them: 6.57 A to 6.5, a CT of 403 to 400, 1.239 s to 1.23; a list by its entry text.
+TEST_F(FileCommandsTest, NewThenShowJsonGivesEverySettingSnapped) {
+    const std::string file = PathOf("snap.mzr");
+    ASSERT_EQ(RunMzr({"new", "1", "-o", file, "tocrPickup=6.57", "phaseCtRatio=403",
+                      "tsDelay[2]=1.239", "tocrCurve=kni", "tsContact[5]=0"})
+                  .code,
+              kExitOk);
+    const Result shown = RunMzr({"show", file, "--json"});
+    EXPECT_EQ(shown.code, kExitOk) << shown.err;
+    EXPECT_EQ(shown.out,
+              "{\"type\": 1, \"model\": \"MZR-A01\", \"settings\": {"
+              "\"tocrCurve\": 7, \"tocrPickup\": 6.5, \"tocrTimeDial\": 10, \"tocrDtTime\": 0.04, "
+              "\"iocrMode\": 2, \"iocrPickup\": 50, \"iocrDtTime\": 0.04, \"frequency\": 1, "
+              "\"phaseCtRatio\": 400, "
+              "\"tsContact[1]\": 1, \"tsReset[1]\": 0, \"tsDelay[1]\": 0, "
+              "\"tsContact[2]\": 2, \"tsReset[2]\": 0, \"tsDelay[2]\": 1.23, "
+              "\"tsContact[3]\": 3, \"tsReset[3]\": 0, \"tsDelay[3]\": 0, "
+              "\"tsContact[4]\": 1, \"tsReset[4]\": 0, \"tsDelay[4]\": 0, "
+              "\"tsContact[5]\": 0, \"tsReset[5]\": 0, \"tsDelay[5]\": 0, "
+              "\"modbusAddress\": 1, \"baudRate\": 6}, \"report\": \"\"}\n");
+}
+
+TEST_F(FileCommandsTest, ShowPrintsTheSettingsAndTheStoredReport) {
+    const Result text = RunMzr({"show", Corpus("mzr-a01.mzr")});
+    EXPECT_EQ(text.code, kExitOk) << text.err;
+    EXPECT_TRUE(Contains(text.out, "MZR-A01 (type 1)\n")) << text.out;
+    EXPECT_TRUE(Contains(text.out, "  tocrCurve = 2 (VI)\n")) << text.out;
+    EXPECT_TRUE(Contains(text.out, "  tsDelay[3] = 1.25\n")) << text.out;
+    EXPECT_TRUE(Contains(text.out, "report:\nMZR-A01 feeder 3\r\n각도 30˚\r\n")) << text.out;
+
+    const Result json = RunMzr({"show", "--json", Corpus("mzr-a01.mzr")});
+    EXPECT_TRUE(Contains(json.out, "\"report\": \"MZR-A01 feeder 3\\r\\n각도 30˚\\r\\n\"}"))
+        << json.out;
+
+    EXPECT_EQ(RunMzr({"show", Corpus("no-model.mzr")}).out, "no model chosen (type 0)\n");
+    EXPECT_EQ(RunMzr({"show", Corpus("no-model.mzr"), "--json"}).out,
+              "{\"type\": 0, \"model\": null, \"settings\": {}, \"report\": \"\"}\n");
+
+    ExpectCases({
+        {{"show"}, kExitUsage, "needs one FILE"},
+        {{"show", "a.mzr", "b.mzr"}, kExitUsage, "needs one FILE"},
+        {{"show", "a.mzr", "--xml"}, kExitUsage, "unknown option --xml"},
+        {{"show", PathOf("none.mzr")}, kExitBadInput, "cannot open "},
+        {{"show", Corpus("truncated-payload.mzr")},
+         kExitBadInput,
+         "truncated-payload.mzr: the file ends after 96 of 140 payload bytes of MZR-A01"},
+        {{"show", Corpus("type-42.mzr")}, kExitBadInput, "relay type 42 is not known"},
+        {{"show", Corpus("list-index-out-of-range.mzr")},
+         kExitBadInput,
+         "tsContact[3] is 9, outside its list of 4 entries"},
+    });
+}
+
+TEST_F(FileCommandsTest, SetChangesSnappedValuesAndKeepsTheReportText) {
+    const std::string file = PathOf("a01.mzr");
+    Copy(Corpus("mzr-a01.mzr"), file);
+    const Result result =
+        RunMzr({"set", file, "tocrPickup=7.77", "iocrMode=Inst.", "tsReset[1]=1"});
+    ASSERT_EQ(result.code, kExitOk) << result.err;
+    const std::string json = RunMzr({"show", file, "--json"}).out;
+    EXPECT_TRUE(Contains(json, "\"tocrPickup\": 7.7,")) << json;
+    EXPECT_TRUE(Contains(json, "\"iocrMode\": 1,")) << json;
+    EXPECT_TRUE(Contains(json, "\"tsReset[1]\": 1,")) << json;
+    EXPECT_TRUE(Contains(json, "\"phaseCtRatio\": 400,")) << json;
+    EXPECT_TRUE(Contains(json, "\"report\": \"MZR-A01 feeder 3\\r\\n")) << json;
+}
+
+TEST_F(FileCommandsTest, AFailedSetLeavesTheFileByteForByte) {
+    const std::string file = PathOf("a01.mzr");
+    Copy(Corpus("mzr-a01.mzr"), file);
+    const std::string before = ReadAll(file);
+    const std::string noModel = PathOf("none.mzr");
+    Copy(Corpus("no-model.mzr"), noModel);
+    ExpectCases({
+        {{"set", file}, kExitUsage, "needs FILE and NAME=VALUE"},
+        // The good change before the bad one is not written either.
+        {{"set", file, "tocrPickup=3", "tocrTimeDial=0"},
+         kExitBadInput,
+         "tocrTimeDial: Please enter a number between 0.1 and 10."},
+        {{"set", file, "modbusAddress=255"},
+         kExitBadInput,
+         "modbusAddress: Please enter an integer between 1 and 254."},
+        {{"set", file, "baudRate=7"}, kExitBadInput, "baudRate: '7' is not in its list"},
+        {{"set", PathOf("missing.mzr"), "tocrPickup=3"}, kExitBadInput, "cannot open "},
+        {{"set", Corpus("trailing-bytes.mzr"), "tocrPickup=3"},
+         kExitBadInput,
+         "3 unexpected bytes follow the report text"},
+        {{"set", noModel, "tocrPickup=3"}, kExitBadInput, "holds no model's settings"},
+    });
+    EXPECT_EQ(ReadAll(file), before);
+}
+
+TEST_F(FileCommandsTest, ReportPrintsUtf8OrWritesCp949WithCrlf) {
+    const std::string file = PathOf("a01.mzr");
+    Copy(Corpus("mzr-a01.mzr"), file);
+    const Result printed = RunMzr({"report", file});
+    ASSERT_EQ(printed.code, kExitOk) << printed.err;
+    EXPECT_FALSE(Contains(printed.out, "\r"));
+    EXPECT_TRUE(Contains(printed.out, "     TYPE         : MZR-A01 (ver")) << printed.out;
+    EXPECT_TRUE(Contains(printed.out, "VI")) << printed.out;
+
+    const std::string out = PathOf("report.txt");
+    ASSERT_EQ(RunMzr({"report", file, "-o", out}).code, kExitOk);
+    const std::string saved = ReadAll(out);
+    EXPECT_EQ(saved.substr(0, 68), std::string(66, '*') + "\r\n");
+    // The same text, line ends aside (the date line may differ by a second).
+    std::string lf;
+    for (const char c : saved) {
+        if (c != '\r') {
+            lf += c;
+        }
+    }
+    EXPECT_EQ(lf.size(), printed.out.size());
+
+    ExpectCases({
+        {{"report"}, kExitUsage, "needs one FILE"},
+        {{"report", Corpus("no-model.mzr")}, kExitBadInput, "holds no model's settings"},
+        {{"report", Corpus("wide-string.mzr")}, kExitBadInput, "wide-character string"},
+        {{"report", file, "-o", PathOf("missing/r.txt")}, kExitBadInput, "cannot write "},
+    });
+}
+
+}  // namespace
+}  // namespace mzr::cli
