@@ -15,12 +15,14 @@ if [ ! -f "$dir/build.ninja" ]; then
     -DMZR_BUILD_FUZZ=ON -DMZR_BUILD_TESTS=OFF -DMZR_BUILD_BENCH=OFF -DMZR_SANITIZE=ON \
     -DMZR_WERROR=ON >/dev/null
 fi
+# Seeds read beside a target's own corpus (libFuzzer writes only into the first folder).
+declare -A seeds=([mzr_fuzz_settings_file]=tests/data)
 mapfile -t targets < <(sed -n 's/^mzr_add_fuzzer(\([a-z_]*\).*/\1/p' fuzz/CMakeLists.txt)
 cmake --build "$dir" --target "${targets[@]}"
 for t in "${targets[@]}"; do
   corpus="$dir/corpus/$t"
   mkdir -p "$corpus"
   "$dir/fuzz/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 \
-    "$corpus" 2>"$dir/$t.log" || { tail -40 "$dir/$t.log"; exit 1; }
+    "$corpus" ${seeds[$t]:-} 2>"$dir/$t.log" || { tail -40 "$dir/$t.log"; exit 1; }
   echo "fuzz: $t ran ${seconds}s without a finding"
 done
