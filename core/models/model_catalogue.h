@@ -15,5 +15,6 @@ std::span<const ModelDescription* const> ModelDescriptions();
 // One function per model file.
 const ModelDescription& MzrA01Description();
 const ModelDescription& MzrE01Description();
+const ModelDescription& MzrThDescription();
 
 }  // namespace mzr::models
