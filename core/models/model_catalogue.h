@@ -16,5 +16,6 @@ std::span<const ModelDescription* const> ModelDescriptions();
 const ModelDescription& MzrA01Description();
 const ModelDescription& MzrE01Description();
 const ModelDescription& MzrThDescription();
+const ModelDescription& MzrP01Description();
 
 }  // namespace mzr::models
