@@ -117,14 +117,42 @@ std::optional<FileError> TrailingError(const ByteReader& reader, const char* las
                  lastPart);
 }
 
-}  // namespace
-
-std::size_t PayloadSize(const ModelDescription& model) {
+std::size_t SizeOfFields(const ModelDescription& model, std::span<const FieldIndex> fields) {
     std::size_t size = 0;
-    for (const FieldIndex field : model.payloadOrder) {
+    for (const FieldIndex field : fields) {
         size += StorageSize(model.fields[field].storage);
     }
     return size;
+}
+
+// The fields after the report text are there in full or not at all: a file that ends with its
+// report text was written before the model kept them, and they keep their initial values.
+// Returns whether they were read.
+std::variant<bool, FileError> ReadTrailingFields(ByteReader& reader, const ModelDescription& model,
+                                                 pages::SettingsRecord& record) {
+    const std::size_t size = SizeOfFields(model, model.trailingFields);
+    if (size == 0 || reader.Remaining() == 0) {
+        return false;
+    }
+    if (reader.Remaining() < size) {
+        return Error("the file ends after " + std::to_string(reader.Remaining()) + " of the " +
+                     std::to_string(size) + " bytes after the report text of " +
+                     std::string(model.modelName));
+    }
+    for (const FieldIndex field : model.trailingFields) {
+        const SettingValue value = ReadValue(reader, model.fields[field].storage);
+        if (auto error = ListIndexError(model.fields[field], value)) {
+            return std::move(*error);
+        }
+        record.Set(field, value);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::size_t PayloadSize(const ModelDescription& model) {
+    return SizeOfFields(model, model.payloadOrder);
 }
 
 std::vector<std::uint8_t> WriteSettingsFile(const ModelDescription& model,
@@ -136,6 +164,9 @@ std::vector<std::uint8_t> WriteSettingsFile(const ModelDescription& model,
         WriteValue(writer, record.Value(field));
     }
     WriteArchivedString(writer, Utf8ToCp949(reportTextUtf8));
+    for (const FieldIndex field : model.trailingFields) {
+        WriteValue(writer, record.Value(field));
+    }
     return writer.Take();
 }
 
@@ -194,7 +225,13 @@ std::variant<SettingsDocument, FileError> ReadSettingsFile(std::span<const std::
     if (auto* error = std::get_if<ArchivedStringError>(&text)) {
         return Error(std::move(error->what));
     }
-    if (auto error = TrailingError(reader, "report text")) {
+    const auto trailing = ReadTrailingFields(reader, description, document.record);
+    if (const auto* error = std::get_if<FileError>(&trailing)) {
+        return *error;
+    }
+    const bool trailingRead = std::get<bool>(trailing);
+    if (auto error =
+            TrailingError(reader, trailingRead ? "fields after the report text" : "report text")) {
         return std::move(*error);
     }
     document.reportTextUtf8 = Cp949ToUtf8(std::get<std::vector<std::uint8_t>>(text));

@@ -18,6 +18,8 @@ namespace mzr::doc {
 //   settings payload    the model's fields in its payload order, each in its storage size
 //                       (list index, int32 and float 4 bytes, double 8, int16 2)
 //   report text         an archived string in CP949
+//   trailing fields     the model's trailingFields in their order, each in its storage size;
+//                       absent from files written before the model kept them
 // A type-0 file is the type number alone: a document saved before any model was chosen.
 
 // What a file holds once it has been read completely and found sound.

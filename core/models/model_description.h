@@ -344,6 +344,10 @@ struct ModelDescription {
     // does not hold at all (loading keeps what the page shows for them).
     std::span<const FieldIndex> payloadOrder;
     std::span<const FieldIndex> notInDocument;
+    // Fields the file holds after the report text, in this order, each in its storage size.
+    // They came later than the payload, so a file that ends with the report text still opens
+    // (these fields then keep their initial values) and keeps the payload size it always had.
+    std::span<const FieldIndex> trailingFields = {};
     // The order in which reading the page back exchanges and tests the fields; the first
     // failure stops it.
     std::span<const FieldIndex> exchangeOrder;

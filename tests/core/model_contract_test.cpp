@@ -82,10 +82,14 @@ TEST_P(ModelContract, RegisterMapHoldsEveryFieldOnce) {
 
 TEST_P(ModelContract, DocumentHoldsEveryFieldOnceOrSaysItDoesNot) {
     auto count = Occurrences(model().payloadOrder);
+    for (const FieldIndex field : model().trailingFields) {
+        ++count[field];
+    }
     for (const FieldIndex field : model().notInDocument) {
         ++count[field];
     }
-    ExpectEveryFieldOnce(count, "the payload or the fields not in the document");
+    ExpectEveryFieldOnce(count,
+                         "the payload, the trailing fields or the fields not in the document");
 }
 
 TEST_P(ModelContract, ExchangeReadsEveryFieldOnce) {
