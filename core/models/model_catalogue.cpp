@@ -9,6 +9,7 @@ std::span<const ModelDescription* const> ModelDescriptions() {
     static const std::array kDescriptions = {
         &MzrA01Description(),
         &MzrE01Description(),
+        &MzrF02Description(),
         &MzrHg01Description(),
         &MzrP01Description(),
         &MzrThDescription(),

@@ -15,6 +15,7 @@ std::span<const ModelDescription* const> ModelDescriptions();
 // One function per model file.
 const ModelDescription& MzrA01Description();
 const ModelDescription& MzrE01Description();
+const ModelDescription& MzrF02Description();
 const ModelDescription& MzrHg01Description();
 const ModelDescription& MzrThDescription();
 const ModelDescription& MzrP01Description();
