@@ -57,6 +57,10 @@ int SettingRun::Upload() {
 }
 
 std::string SettingRun::ReportText() {
+    // As the Report page does when it is shown.
+    if (page_.Model().switches.reportPageSetsModelName) {
+        reportFields_.modelName = std::string(page_.Model().modelName);
+    }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

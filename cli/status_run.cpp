@@ -59,7 +59,10 @@ int StatusRun::Run(StatusAction action, const std::function<void()>& onUpdate,
     // the first poll tick instead of the re-send.
     tap_.SetAfterEvent([this, action, &onUpdate, &updatesSeen] {
         const int updates = hooks_.states + hooks_.measurements;
-        if (action == StatusAction::kWatch && onUpdate && updates != updatesSeen) {
+        // The first print waits until both kinds have arrived, so that it shows no lamps
+        // or measurements without data.
+        if (action == StatusAction::kWatch && onUpdate && updates != updatesSeen &&
+            hooks_.states > 0 && hooks_.measurements > 0) {
             updatesSeen = updates;
             onUpdate();
         }

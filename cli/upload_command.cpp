@@ -59,8 +59,11 @@ int RunUpload(CommandContext& context) {
     }
     CliUserInterface ui(context.in, context.err, {});
     SettingRun run(session, store, ui, *model, context.terminals.error ? &context.err : nullptr);
+    // Settings outside their ranges (a relay never written to holds zeros) are taken as the
+    // relay holds them, as the page takes them: the framework's message says which, and the
+    // file is written all the same, since it is meant to hold what the relay holds.
     const int code = run.Upload();
-    if (code != kExitOk) {
+    if (code != kExitOk && code != kExitBadInput) {
         return code;
     }
     const std::string path = *arguments->Value("--output");

@@ -135,7 +135,9 @@ TEST_F(LinkCommandTest, DownloadWritesTheRegistersAndUploadReadsThemBack) {
     ASSERT_TRUE(document);
     EXPECT_EQ(document->type, 1);
     EXPECT_EQ(document->record, ChangedRecord());
-    EXPECT_TRUE(Contains(document->reportTextUtf8, "2.10")) << "the firmware of the device check";
+    EXPECT_TRUE(Contains(document->reportTextUtf8, "TYPE         : MZR-A01 (ver 2.10)"))
+        << "the report the Report page would show, with the firmware of the device check\n"
+        << document->reportTextUtf8;
 }
 
 TEST_F(LinkCommandTest, DownloadAsksOnATerminalAndRefusesWithoutOne) {
