@@ -7,7 +7,7 @@
 #include "app/relay_catalogue.h"
 #include "arguments.h"
 #include "command.h"
-#include "json.h"
+#include "json_text.h"
 #include "link_options.h"
 #include "run.h"
 #include "store/registry_keys.h"
@@ -66,8 +66,8 @@ void PrintAll(std::ostream& out, store::SettingsStore& store, bool json) {
         for (std::size_t i = 0; i < kKeys.size(); ++i) {
             const ConfigKey& key = kKeys[i];
             const std::string value = ValueText(store, key);
-            out << (i == 0 ? "" : ", ") << JsonString(key.name) << ": "
-                << (key.isText ? JsonString(value) : value);
+            out << (i == 0 ? "" : ", ") << JsonUtf8String(key.name) << ": "
+                << (key.isText ? JsonUtf8String(value) : value);
         }
         out << "}\n";
         return;

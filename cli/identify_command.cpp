@@ -4,7 +4,7 @@
 #include "comm/device_identity.h"
 #include "comm/reply_view.h"
 #include "command.h"
-#include "json.h"
+#include "json_text.h"
 #include "link_session.h"
 #include "run.h"
 
@@ -59,8 +59,8 @@ int RunIdentify(CommandContext& context) {
         return kExitErrorReply;
     }
     if (arguments->Has("--json")) {
-        context.out << "{\"model\": " << JsonString(identity->modelString)
-                    << ", \"version\": " << JsonString(identity->firmwareVersion) << "}\n";
+        context.out << "{\"model\": " << JsonUtf8String(identity->modelString)
+                    << ", \"version\": " << JsonUtf8String(identity->firmwareVersion) << "}\n";
     } else {
         context.out << identity->modelString << " firmware " << identity->firmwareVersion << "\n";
     }

@@ -4,7 +4,6 @@
 #include "arguments.h"
 #include "command.h"
 #include "document_io.h"
-#include "json.h"
 #include "json_text.h"
 #include "run.h"
 
@@ -26,12 +25,12 @@ std::string NumberText(const pages::SettingValue& value) {
 
 void PrintJson(const doc::SettingsDocument& document, std::ostream& out) {
     out << "{\"type\": " << document.type << ", \"model\": ";
-    out << (document.model ? JsonString(document.model->modelName) : std::string("null"));
+    out << (document.model ? JsonUtf8String(document.model->modelName) : std::string("null"));
     out << ", \"settings\": {";
     if (document.model != nullptr) {
         const auto& fields = document.model->fields;
         for (std::size_t field = 0; field < fields.size(); ++field) {
-            out << (field == 0 ? "" : ", ") << JsonString(fields[field].name) << ": "
+            out << (field == 0 ? "" : ", ") << JsonUtf8String(fields[field].name) << ": "
                 << NumberText(document.record.Value(field));
         }
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "json.h"
+#include "json_text.h"
 
 namespace mzr::cli {
 namespace {
@@ -44,8 +44,8 @@ void PrintRow(std::ostream& out, std::size_t width, std::string_view label, std:
 
 void PrintJsonValues(std::ostream& out, std::string_view label, std::string_view value,
                      std::string_view unit) {
-    out << "{\"label\": " << JsonString(label) << ", \"value\": " << JsonString(value)
-        << ", \"unit\": " << JsonString(unit) << "}";
+    out << "{\"label\": " << JsonUtf8String(label) << ", \"value\": " << JsonUtf8String(value)
+        << ", \"unit\": " << JsonUtf8String(unit) << "}";
 }
 
 }  // namespace
@@ -57,8 +57,8 @@ void PrintStatus(std::ostream& out, const pages::StatusPageModel& page, bool jso
     if (json) {
         out << "{\"lamps\": [";
         for (std::size_t i = 0; i < model.lamps.size() && i < lamps.size(); ++i) {
-            out << (i == 0 ? "" : ", ") << "{\"label\": " << JsonString(model.lamps[i].label)
-                << ", \"state\": " << JsonString(LampWord(lamps[i])) << "}";
+            out << (i == 0 ? "" : ", ") << "{\"label\": " << JsonUtf8String(model.lamps[i].label)
+                << ", \"state\": " << JsonUtf8String(LampWord(lamps[i])) << "}";
         }
         out << "], \"measurements\": [";
         for (std::size_t i = 0; i < model.measurements.size() && i < texts.size(); ++i) {

@@ -9,8 +9,8 @@ std::span<const ModelDescription* const> ModelDescriptions() {
     static const std::array kDescriptions = {
         &MzrA01Description(),
         &MzrE01Description(),
-        &MzrF02Description(),
         &MzrHg01Description(),
+        &MzrF02Description(),
         &MzrP01Description(),
         &MzrThDescription(),
     };

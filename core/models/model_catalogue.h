@@ -15,8 +15,8 @@ std::span<const ModelDescription* const> ModelDescriptions();
 // One function per model file.
 const ModelDescription& MzrA01Description();
 const ModelDescription& MzrE01Description();
-const ModelDescription& MzrF02Description();
 const ModelDescription& MzrHg01Description();
+const ModelDescription& MzrF02Description();
 const ModelDescription& MzrThDescription();
 const ModelDescription& MzrP01Description();
 
