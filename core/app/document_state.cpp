@@ -28,6 +28,13 @@ void DocumentState::OnOpened(const std::string& pathTitle, bool fromCommandLine)
     }
 }
 
+void DocumentState::OnPathNameSet(const std::string& pathTitle, bool fromCommandLine) {
+    title_ = pathTitle;
+    if (fromCommandLine) {
+        savedTitle_ = pathTitle;
+    }
+}
+
 void DocumentState::ApplyTitleRule(models::TitleRule rule, std::string_view modelName) {
     switch (rule) {
         case models::TitleRule::kKeepTitle:

@@ -24,6 +24,11 @@ class DocumentState {
     // A document was read: the view about to be created belongs to a file.
     void OnOpened(const std::string& pathTitle, bool fromCommandLine);
 
+    // The document took the file's path after it was read or saved: the title is the file's.
+    // The start-up open also keeps it as the title to restore, whatever the new view's title
+    // rule did with the saved title meanwhile.
+    void OnPathNameSet(const std::string& pathTitle, bool fromCommandLine);
+
     // The new Relay view's first update settles the title by its model's rule.
     void ApplyTitleRule(models::TitleRule rule, std::string_view modelName);
 

@@ -12,4 +12,14 @@ bool ScriptedUserInterface::AskYesNo(const std::string& text, const std::string&
     return yes;
 }
 
+Answer ScriptedUserInterface::AskYesNoCancel(const std::string& text, const std::string& caption) {
+    questions_.push_back(Message{text, caption, MessageIcon::kExclamation, {}});
+    if (threeWayAnswers_.empty()) {
+        return Answer::kNo;
+    }
+    const Answer answer = threeWayAnswers_.front();
+    threeWayAnswers_.pop_front();
+    return answer;
+}
+
 }  // namespace mzr::app

@@ -16,6 +16,9 @@ struct Message {
     std::string detail;
 };
 
+// The answer to a question with a Cancel button.
+enum class Answer { kYes, kNo, kCancel };
+
 // The user as the program talks to them. The window program answers with message boxes; a
 // test answers from a script, so that nothing ever waits for a click.
 class UserInterface {
@@ -25,6 +28,11 @@ class UserInterface {
     virtual void ShowMessage(const Message& message) = 0;
     // True for "yes".
     virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+    // Yes, No or Cancel, as the framework asks before a modified document is given up. A user
+    // who cannot cancel (a script without a terminal) answers as AskYesNo does.
+    virtual Answer AskYesNoCancel(const std::string& text, const std::string& caption) {
+        return AskYesNo(text, caption) ? Answer::kYes : Answer::kNo;
+    }
 
     void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
         ShowMessage(Message{text, caption, icon, {}});

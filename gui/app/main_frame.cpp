@@ -4,9 +4,13 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -23,6 +27,7 @@
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
 #include "gui/app/relay_view_placeholder.h"
+#include "gui/app/set_mzr_series_doc.h"
 #include "gui/app/set_mzr_series_view.h"
 #include "gui/app/shell_log.h"
 #include "gui/comm/port_dlg.h"
@@ -111,6 +116,7 @@ CMainFrame::CMainFrame(store::SettingsStore& store, app::UserInterface& ui,
     OnClockTick();
 
     FitToAvailableArea();
+    setAcceptDrops(true);
     UpdateCommandUi();
 }
 
@@ -147,6 +153,9 @@ void CMainFrame::BuildMenus() {
         for (const auto& item : menuEntry.items) {
             if (item) {
                 menu->addAction(actions_[*item]);
+                if (*item == C::kRecentFile) {
+                    fileMenu_ = menu;
+                }
             } else {
                 menu->addSeparator();
             }
@@ -201,8 +210,13 @@ void CMainFrame::ShowInitialView() {
 }
 
 void CMainFrame::OnInitialViewClicked() {
-    // The settings document will run its new-document path here, which asks for the model.
-    SelectRelay();
+    // The document's new-document path, which asks for the model (no save question: nothing
+    // can have changed while the initial view is shown).
+    if (document_ != nullptr) {
+        document_->OnNewDocument();
+    } else {
+        SelectRelay();
+    }
     UpdateCommandUi();
 }
 
@@ -250,6 +264,7 @@ app::ShellState CMainFrame::shellState() const {
         state.activePage = placeholder->activePage();
     }
     state.portOpen = connection_.IsOpen();
+    state.recentFileCount = static_cast<int>(recentFileActions_.size());
     return state;
 }
 
@@ -373,6 +388,11 @@ void CMainFrame::SwitchRelayView(int type) {
     UpdateCommandUi();
 }
 
+void CMainFrame::LoadRelayType(int type) {
+    relayType_ = type;
+    SwitchRelayView(type);
+}
+
 QWidget* CMainFrame::MakeRelayView(int type) {
     const models::ModelDescription* model = models::FindModelDescription(type);
     if (model == nullptr) {
@@ -401,23 +421,80 @@ QWidget* CMainFrame::MakeRelayView(int type) {
     return view;
 }
 
-// ---- commands whose targets come with the settings document and the pages
+// ---- the settings document's commands
 
 void CMainFrame::OnFileNew() {
     // The document's new-document path asks to save a modified document, then for the model.
-    SelectRelay();
+    if (document_ != nullptr) {
+        document_->OnFileNew();
+    } else {
+        SelectRelay();
+    }
 }
 
 void CMainFrame::OnFileOpen() {
-    qCInfo(lcShell) << "Open: the settings document is not available yet";
+    if (document_ != nullptr) {
+        document_->OnFileOpen();
+    }
 }
 
 void CMainFrame::OnFileSave() {
-    qCInfo(lcShell) << "Save: the settings document is not available yet";
+    if (document_ != nullptr) {
+        document_->OnFileSave();
+    }
 }
 
 void CMainFrame::OnFileSaveAs() {
-    qCInfo(lcShell) << "Save as: the settings document is not available yet";
+    if (document_ != nullptr) {
+        document_->OnFileSaveAs();
+    }
+}
+
+void CMainFrame::SetRecentFiles(const QStringList& paths) {
+    if (fileMenu_ == nullptr) {
+        return;
+    }
+    for (QAction* old : recentFileActions_) {
+        fileMenu_->removeAction(old);
+        old->deleteLater();
+    }
+    recentFileActions_.clear();
+    QAction* placeholder = actions_[C::kRecentFile];
+    // The disabled "최근에 사용한 파일" stands in while the list is empty.
+    placeholder->setVisible(paths.isEmpty());
+    int number = 0;
+    for (const QString& path : paths) {
+        ++number;
+        auto* entry = new QAction(
+            QStringLiteral("&%1 %2").arg(number).arg(QDir::toNativeSeparators(path)), fileMenu_);
+        entry->setStatusTip(placeholder->statusTip());
+        connect(entry, &QAction::triggered, this, [this, path] {
+            if (document_ != nullptr) {
+                document_->OpenDocumentFile(path);
+            }
+            UpdateCommandUi();
+        });
+        fileMenu_->insertAction(placeholder, entry);
+        recentFileActions_.append(entry);
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (document_ != nullptr && !urls.isEmpty() && urls.front().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (document_ == nullptr || urls.isEmpty() || !urls.front().isLocalFile()) {
+        return;
+    }
+    event->acceptProposedAction();
+    activateWindow();
+    document_->OpenDocumentFile(urls.front().toLocalFile());
+    UpdateCommandUi();
 }
 
 void CMainFrame::OnDownload() {

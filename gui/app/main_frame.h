@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -17,6 +18,7 @@
 class QAction;
 class QDialog;
 class QLabel;
+class QMenu;
 class QTimer;
 class QToolBar;
 
@@ -33,6 +35,7 @@ class SettingsStore;
 namespace mzr::gui {
 
 class CRelayView;
+class CSetMZRSeriesDoc;
 
 // The main window: menus, toolbar, the four status panes with the clock, the relay type
 // number, the relay selection dialog and the current view. It wires commands to the
@@ -76,6 +79,9 @@ class CMainFrame : public QMainWindow {
     int SelectRelay();
     // The model's view in place of the current one; types outside 1..17 change nothing.
     void SwitchRelayView(int type);
+    // A document being loaded: the relay type number becomes the file's and its model's view
+    // replaces the current one.
+    void LoadRelayType(int type);
 
     // Enables every action by the core's rules for the present state.
     void UpdateCommandUi();
@@ -105,6 +111,13 @@ class CMainFrame : public QMainWindow {
     // document brings its own; until then nothing is modified and the window just closes.
     void SetSaveModifiedHook(std::function<bool()> hook) { saveModified_ = std::move(hook); }
     void SetSaveFileChooser(SaveFileChooser chooser) { chooseSaveFile_ = std::move(chooser); }
+    const SaveFileChooser& saveFileChooser() const { return chooseSaveFile_; }
+    // The settings document that New, Open, Save, Save As, the recent files, a dropped file and
+    // the initial view's button go to; none: New only selects the relay, the others do nothing.
+    void SetDocument(CSetMZRSeriesDoc* document) { document_ = document; }
+    // The recent files under the File menu, newest first, as "&1 /path/plant.mzr".
+    void SetRecentFiles(const QStringList& paths);
+    QList<QAction*> recentFileActions() const { return recentFileActions_; }
     // Called whenever a page changes what the document holds (a setting, the report text).
     void SetSettingChangedHook(std::function<void()> hook) { settingChanged_ = std::move(hook); }
     // Until the document owns the title state, a new view leaves the title as the switch set it.
@@ -121,6 +134,10 @@ class CMainFrame : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // A file dropped on the window is opened as the Open command opens it (the first of
+    // several).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void BuildActions();
@@ -158,6 +175,9 @@ class CMainFrame : public QMainWindow {
     std::function<void()> settingChanged_;
     TitleRuleHook titleRule_;
     pages::AutoDownload autoDownload_;
+    CSetMZRSeriesDoc* document_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QList<QAction*> recentFileActions_;
 };
 
 }  // namespace mzr::gui

@@ -37,4 +37,18 @@ bool MessageBoxUi::AskYesNo(const std::string& text, const std::string& caption)
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+app::Answer MessageBoxUi::AskYesNoCancel(const std::string& text, const std::string& caption) {
+    const auto button = QMessageBox::warning(
+        parent_, QString::fromStdString(caption), QString::fromStdString(text),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    switch (button) {
+        case QMessageBox::Yes:
+            return app::Answer::kYes;
+        case QMessageBox::No:
+            return app::Answer::kNo;
+        default:
+            return app::Answer::kCancel;
+    }
+}
+
 }  // namespace mzr::gui

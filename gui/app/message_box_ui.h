@@ -18,6 +18,7 @@ class MessageBoxUi final : public app::UserInterface {
 
     void ShowMessage(const app::Message& message) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
+    app::Answer AskYesNoCancel(const std::string& text, const std::string& caption) override;
 
   private:
     QWidget* parent_;

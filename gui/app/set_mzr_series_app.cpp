@@ -1,6 +1,10 @@
 #include "gui/app/set_mzr_series_app.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include "gui/app/main_frame.h"
+#include "gui/app/set_mzr_series_doc.h"
 #include "gui/app/shell_log.h"
 #include "store/registry_settings.h"
 
@@ -26,13 +30,31 @@ void LogStartupPlan(CMainFrame&, const app::StartupPlan& plan) {
 
 CSetMZRSeriesApp::CSetMZRSeriesApp(platform::CRegistrySettings& settings, app::UserInterface& ui,
                                    platform::CModbusLxr& comm)
-    : settings_(settings), ui_(ui), comm_(comm), startupHook_(&LogStartupPlan) {}
+    : settings_(settings),
+      ui_(ui),
+      comm_(comm),
+      startupHook_([this](CMainFrame& frame, const app::StartupPlan& plan) {
+          LogStartupPlan(frame, plan);
+          RunStartupPlan(plan);
+      }),
+      quit_([](int exitCode) { QCoreApplication::exit(exitCode); }) {}
 
 CSetMZRSeriesApp::~CSetMZRSeriesApp() = default;
 
 bool CSetMZRSeriesApp::InitInstance(const std::vector<std::string>& arguments) {
     // The window with an empty document and the initial view, whatever the command line says.
     mainFrame_ = std::make_unique<CMainFrame>(settings_, ui_, comm_);
+    document_ = std::make_unique<CSetMZRSeriesDoc>(*mainFrame_, ui_);
+    // Looked up when a download's reply arrives: the production mode may begin after the
+    // view was made.
+    mainFrame_->SetAutoDownload(pages::AutoDownload{
+        [this] { return settings_.IsAutoDownloadStarted() != 0; },
+        [this](int exitCode) {
+            qCInfo(lcShell) << "production mode: the relay took the settings, exit" << exitCode;
+            if (quit_) {
+                quit_(exitCode);
+            }
+        }});
     mainFrame_->show();
     mainFrame_->FitToAvailableArea();
 
@@ -42,6 +64,28 @@ bool CSetMZRSeriesApp::InitInstance(const std::vector<std::string>& arguments) {
         startupHook_(*mainFrame_, plan_);
     }
     return true;
+}
+
+void CSetMZRSeriesApp::RunStartupPlan(const app::StartupPlan& plan) {
+    if (!plan.documentToOpen) {
+        return;
+    }
+    const bool opened =
+        document_->OnOpenDocument(QString::fromStdString(*plan.documentToOpen), true);
+    if (!plan.autoDownload) {
+        return;
+    }
+    settings_.SetAutoDownloadStarted(1);
+    if (!opened) {
+        // Its message has been shown; the view holds no settings from this file to send.
+        qCInfo(lcShell) << "production mode: the file did not open, nothing is sent";
+        return;
+    }
+    // Connect's port opening without its status pane; a failure shows "Failed to open
+    // Comport!   " and the download then finds the port closed and does nothing.
+    mainFrame_->OpenPort();
+    mainFrame_->OnDownload();
+    mainFrame_->UpdateCommandUi();
 }
 
 }  // namespace mzr::gui

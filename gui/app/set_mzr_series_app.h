@@ -18,17 +18,26 @@ class CRegistrySettings;
 namespace mzr::gui {
 
 class CMainFrame;
+class CSetMZRSeriesDoc;
 
 // The application: start-up as far as the user can see it. The main window is created with
-// the initial view and shown; then the auto-test switch is created (first start) or read, and
-// the command line is decided: the first argument is the document to open, and with "Auto" on
-// and a bare file name it is also downloaded without asking.
+// the initial view and its settings document, and shown; then the auto-test switch is created
+// (first start) or read, and the command line is decided: the first argument is the document
+// to open, and with "Auto" on and a bare file name it is also downloaded without asking.
+//
+// The production mode: the file is opened, the port opened with the stored port (the status
+// pane keeps its text) and "PC -> Relay" run without its confirmation; when the relay echoes
+// the download the program ends with exit code 18. Every other outcome shows its usual message
+// and leaves the program open, still in the production mode. A file that failed to open is
+// never downloaded.
 class CSetMZRSeriesApp {
   public:
-    // Called once the window is shown, with what start-up decided: opening the document and
-    // the production download are carried out here. Until the settings document exists the
-    // default only logs the plan.
+    // Called once the window is shown, with what start-up decided. The default carries it out
+    // (RunStartupPlan); tests may look at the plan instead.
     using StartupHook = std::function<void(CMainFrame&, const app::StartupPlan&)>;
+    // How the production mode ends the program; the default QCoreApplication::exit, so that
+    // the event loop returns the code as the process's exit code.
+    using Quit = std::function<void(int exitCode)>;
 
     CSetMZRSeriesApp(platform::CRegistrySettings& settings, app::UserInterface& ui,
                      platform::CModbusLxr& comm);
@@ -37,17 +46,25 @@ class CSetMZRSeriesApp {
     // `arguments` without the program name. False when the program cannot start.
     bool InitInstance(const std::vector<std::string>& arguments);
 
+    // Opens the plan's document and, in the production mode, downloads it.
+    void RunStartupPlan(const app::StartupPlan& plan);
+
     CMainFrame* mainFrame() const { return mainFrame_.get(); }
+    CSetMZRSeriesDoc* document() const { return document_.get(); }
     const app::StartupPlan& startupPlan() const { return plan_; }
     void SetStartupHook(StartupHook hook) { startupHook_ = std::move(hook); }
+    void SetQuit(Quit quit) { quit_ = std::move(quit); }
 
   private:
     platform::CRegistrySettings& settings_;
     app::UserInterface& ui_;
     platform::CModbusLxr& comm_;
     std::unique_ptr<CMainFrame> mainFrame_;
+    // After the frame, so that it goes first: it unhooks itself from the frame.
+    std::unique_ptr<CSetMZRSeriesDoc> document_;
     app::StartupPlan plan_;
     StartupHook startupHook_;
+    Quit quit_;
 };
 
 // The default hook: records the plan in the shell's log.

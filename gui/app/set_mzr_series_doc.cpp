@@ -1,0 +1,244 @@
+#include "gui/app/set_mzr_series_doc.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+
+#include "app/document_texts.h"
+#include "app/relay_catalogue.h"
+#include "app/shell_texts.h"
+#include "app/user_interface.h"
+#include "doc/settings_file.h"
+#include "files/atomic_file.h"
+#include "files/settings_document_file.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/shell_log.h"
+#include "gui/pages/relay_view.h"
+#include "gui/pages/report_page.h"
+#include "gui/pages/setting_page.h"
+#include "pages/report_file.h"
+
+namespace mzr::gui {
+namespace {
+
+QString Filter() {
+    return QString::fromLatin1(app::kDocumentFilter);
+}
+
+// The report text box works in "\n"; the file keeps the "\r\n" line ends the report is built
+// with, so a file read and saved again keeps its bytes.
+QString TextForEditor(const std::string& fileText) {
+    QString text = QString::fromStdString(fileText);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+}  // namespace
+
+CSetMZRSeriesDoc::CSetMZRSeriesDoc(CMainFrame& frame, app::UserInterface& ui)
+    : frame_(frame),
+      ui_(ui),
+      state_(frame.documentTitle().toStdString()),
+      chooseOpenFile_([&frame](const QString& filter) {
+          return QFileDialog::getOpenFileName(&frame, QString(), QString(), filter);
+      }) {
+    frame_.SetDocument(this);
+    frame_.SetSettingChangedHook([this] { state_.SetModified(true); });
+    frame_.SetTitleRuleHook([this](models::TitleRule rule, std::string_view modelName) {
+        // The switch has titled the window by the model; the rule starts from that title.
+        state_.SetTitle(frame_.documentTitle().toStdString());
+        state_.ApplyTitleRule(rule, modelName);
+        ShowTitle();
+    });
+    frame_.SetSaveModifiedHook([this] { return SaveModified(); });
+    // Start-up's New: nothing is asked and the initial view stays.
+    state_.OnNewDocument([] { return true; });
+    ShowRecentFiles();
+}
+
+CSetMZRSeriesDoc::~CSetMZRSeriesDoc() {
+    frame_.SetDocument(nullptr);
+    frame_.SetSettingChangedHook({});
+    frame_.SetTitleRuleHook({});
+    frame_.SetSaveModifiedHook({});
+}
+
+void CSetMZRSeriesDoc::ShowTitle() {
+    frame_.SetDocumentTitle(QString::fromStdString(state_.title()));
+}
+
+void CSetMZRSeriesDoc::ShowRecentFiles() {
+    frame_.SetRecentFiles(recentFiles_.paths());
+}
+
+void CSetMZRSeriesDoc::SetPathName(const QString& path, bool fromCommandLine) {
+    const QFileInfo file(path);
+    pathName_ = file.absoluteFilePath();
+    state_.OnPathNameSet(file.fileName().toStdString(), fromCommandLine);
+    ShowTitle();
+    recentFiles_.Add(pathName_);
+    ShowRecentFiles();
+}
+
+// ---- commands
+
+void CSetMZRSeriesDoc::OnFileNew() {
+    if (SaveModified()) {
+        OnNewDocument();
+    }
+}
+
+void CSetMZRSeriesDoc::OnFileOpen() {
+    const QString path = chooseOpenFile_(Filter());
+    if (!path.isEmpty()) {
+        OpenDocumentFile(path);
+    }
+}
+
+void CSetMZRSeriesDoc::OnFileSave() {
+    DoFileSave();
+}
+
+void CSetMZRSeriesDoc::OnFileSaveAs() {
+    DoSave(QString());
+}
+
+bool CSetMZRSeriesDoc::OpenDocumentFile(const QString& path) {
+    if (!SaveModified()) {
+        return false;
+    }
+    if (!OnOpenDocument(path, false)) {
+        recentFiles_.Remove(QFileInfo(path).absoluteFilePath());
+        ShowRecentFiles();
+        return false;
+    }
+    return true;
+}
+
+// ---- new and open
+
+bool CSetMZRSeriesDoc::OnNewDocument() {
+    const bool chosen = state_.OnNewDocument([this] {
+        if (frame_.SelectRelay() != 1) {
+            return false;
+        }
+        state_.SetTitle(frame_.documentTitle().toStdString());
+        return true;
+    });
+    // As the framework's new document, also when the selection is cancelled: no path, not
+    // modified.
+    pathName_.clear();
+    ShowTitle();
+    return chosen;
+}
+
+bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine) {
+    QString error;
+    const auto document = platform::LoadSettingsDocument(path, error);
+    if (!document) {
+        ui_.ShowMessage(app::Message{app::kOpenFailedText, app::kApplicationTitle,
+                                     app::MessageIcon::kExclamation, error.toStdString()});
+        return false;
+    }
+    state_.OnOpened(QFileInfo(path).fileName().toStdString(), fromCommandLine);
+    if (document->model != nullptr) {
+        // The controls' change notices while the pages are filled are the load's own; lists
+        // stay quiet meanwhile and the mark is cleared below.
+        frame_.SetDocumentLoading(true);
+        frame_.LoadRelayType(document->type);
+        if (CRelayView* view = frame_.relayView()) {
+            view->settingPage()->pageModel().LoadRecord(document->record);
+            view->reportPage()->editor()->setPlainText(TextForEditor(document->reportTextUtf8));
+        }
+        frame_.SetDocumentLoading(false);
+        frame_.relaySelectDialog().SetSelection(document->type);
+    }
+    // A type-0 file (saved before any model was chosen) changes neither the view nor its
+    // settings; the document takes its path all the same.
+    state_.SetModified(false);
+    SetPathName(path, fromCommandLine);
+    qCInfo(lcShell) << "opened" << pathName_ << "of type" << document->type;
+    return true;
+}
+
+// ---- save
+
+bool CSetMZRSeriesDoc::StoreBytes(std::vector<std::uint8_t>& bytes) {
+    CRelayView* view = frame_.relayView();
+    if (view == nullptr) {
+        if (frame_.relayType() != 0) {
+            // A model shown without its pages has no settings to keep; a file of its type
+            // number alone would not open again.
+            const auto entry = app::FindRelayModel(frame_.relayType());
+            const std::string name = entry ? std::string(entry->modelName) : "this model";
+            ui_.ShowMessage(app::Message{platform::kSaveFailedText, app::kApplicationTitle,
+                                         app::MessageIcon::kExclamation,
+                                         "the settings of " + name + " cannot be saved yet"});
+            return false;
+        }
+        // No model chosen: the type number 0 alone.
+        bytes = doc::WriteSettingsFile(0, pages::SettingsRecord{}, {});
+        return true;
+    }
+    pages::SettingPageModel& setting = view->settingPage()->pageModel();
+    // The Setting page's controls are read when it is active; on another page the record is
+    // as the page was left. A wrong value has shown its message and holds the focus.
+    if (view->activePage() == app::RelayPage::kSetting && !setting.ReadControls()) {
+        return false;
+    }
+    const std::string reportText =
+        pages::WithCrlfLineEnds(view->reportPage()->text().toStdString());
+    bytes = doc::WriteSettingsFile(view->model(), setting.Record(), reportText);
+    return true;
+}
+
+bool CSetMZRSeriesDoc::OnSaveDocument(const QString& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!StoreBytes(bytes)) {
+        return false;
+    }
+    QString error;
+    if (!platform::SaveFileAtomically(path, bytes, error)) {
+        ui_.ShowMessage(app::Message{platform::kSaveFailedText, app::kApplicationTitle,
+                                     app::MessageIcon::kExclamation, error.toStdString()});
+        return false;
+    }
+    state_.SetModified(false);
+    return true;
+}
+
+bool CSetMZRSeriesDoc::DoFileSave() {
+    return DoSave(pathName_);
+}
+
+bool CSetMZRSeriesDoc::DoSave(QString path) {
+    if (path.isEmpty()) {
+        const CMainFrame::SaveFileChooser& choose = frame_.saveFileChooser();
+        path = choose(Filter(), QString::fromLatin1(app::kDocumentSuffix));
+        if (path.isEmpty()) {
+            return false;
+        }
+    }
+    if (!OnSaveDocument(path)) {
+        return false;
+    }
+    SetPathName(path, false);
+    return true;
+}
+
+bool CSetMZRSeriesDoc::SaveModified() {
+    if (!state_.IsModified()) {
+        return true;
+    }
+    switch (ui_.AskYesNoCancel(state_.SaveChangesQuestion(), app::kApplicationTitle)) {
+        case app::Answer::kYes:
+            return DoFileSave();
+        case app::Answer::kNo:
+            return true;
+        case app::Answer::kCancel:
+            break;
+    }
+    return false;
+}
+
+}  // namespace mzr::gui

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "app/document_state.h"
+#include "gui/app/recent_file_list.h"
+
+namespace mzr::app {
+class UserInterface;
+}
+
+namespace mzr::gui {
+
+class CMainFrame;
+
+// The settings document: the relay type number, the Setting page's record and the Report
+// page's text as one ".mzr" file. It holds no settings of its own (they live in the pages of
+// the current Relay view); it keeps the path, the title, the modified mark and the recent
+// files, and carries the framework's New, Open, Save and Save As with their questions.
+//
+// Reading is all or nothing: the whole file is read and checked before anything in the window
+// changes, so a file that fails leaves the view and its settings as they were. Saving never
+// loses the old file: the active page is validated first (nothing is written when a field is
+// wrong) and the new file replaces the old one only once it is complete.
+class CSetMZRSeriesDoc {
+  public:
+    // Asks for a file to open with the one filter; an empty name for Cancel.
+    using OpenFileChooser = std::function<QString(const QString& filter)>;
+
+    // Wires itself into `frame` (its file commands, the pages' change notice, the title rule,
+    // the close question) and runs start-up's first New, which leaves the initial view.
+    CSetMZRSeriesDoc(CMainFrame& frame, app::UserInterface& ui);
+    ~CSetMZRSeriesDoc();
+    CSetMZRSeriesDoc(const CSetMZRSeriesDoc&) = delete;
+    CSetMZRSeriesDoc& operator=(const CSetMZRSeriesDoc&) = delete;
+
+    // The file menu. New asks to save a modified document, then for the relay model. Open asks
+    // for the file, then to save a modified document, then reads it.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    // A recent file, a file dropped on the window: the save question, then the file. A recent
+    // file that cannot be opened leaves the list. True when it was opened.
+    bool OpenDocumentFile(const QString& path);
+
+    // After the first time, asks for a relay model; Cancel restores the saved title and keeps
+    // the view and its settings. The initial view's button calls it directly.
+    bool OnNewDocument();
+    // Reads `path` and, when the whole file is sound, shows its model with its settings and
+    // report text. A failure shows "Failed to open document." with the file and the reason and
+    // changes nothing. `fromCommandLine`: start-up's open, which also takes the file's title as
+    // the one to restore.
+    bool OnOpenDocument(const QString& path, bool fromCommandLine);
+    // Validates the active page and writes the file atomically. False, with the message shown,
+    // when a field is wrong (the focus stays on it) or the file cannot be written (the old
+    // file is then unchanged); the document stays modified.
+    bool OnSaveDocument(const QString& path);
+    // "Save changes to plant.mzr?" while modified: Yes saves (false if that fails or its file
+    // dialog is cancelled), No discards, Cancel returns false.
+    bool SaveModified();
+
+    const app::DocumentState& state() const { return state_; }
+    bool IsModified() const { return state_.IsModified(); }
+    QString pathName() const { return pathName_; }
+    const RecentFileList& recentFiles() const { return recentFiles_; }
+    void SetOpenFileChooser(OpenFileChooser chooser) { chooseOpenFile_ = std::move(chooser); }
+
+  private:
+    bool DoFileSave();
+    // Save As when `path` is empty.
+    bool DoSave(QString path);
+    // The file's bytes from the window; false when the active page's values fail validation
+    // or the model cannot be stored.
+    bool StoreBytes(std::vector<std::uint8_t>& bytes);
+    void SetPathName(const QString& path, bool fromCommandLine);
+    void ShowTitle();
+    void ShowRecentFiles();
+
+    CMainFrame& frame_;
+    app::UserInterface& ui_;
+    app::DocumentState state_;
+    QString pathName_;
+    RecentFileList recentFiles_;
+    OpenFileChooser chooseOpenFile_;
+};
+
+}  // namespace mzr::gui
