@@ -7,12 +7,8 @@ namespace mzr::models {
 std::span<const ModelDescription* const> ModelDescriptions() {
     // In type order; the size follows from the entries.
     static const std::array kDescriptions = {
-        &MzrA01Description(),
-        &MzrE01Description(),
-        &MzrHg01Description(),
-        &MzrF02Description(),
-        &MzrP01Description(),
-        &MzrThDescription(),
+        &MzrA01Description(), &MzrE01Description(), &MzrHg01Description(),
+        &MzrF02Description(), &MzrP01Description(), &MzrThDescription(),
     };
     return kDescriptions;
 }
