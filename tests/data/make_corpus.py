@@ -4,6 +4,9 @@
 The bytes are laid out here by hand from the file format (little-endian type number, the
 model's payload in its file order, the report text as an archived string in CP949), not by
 the program's own writer, so the corpus checks the reader against a second implementation.
+Struct codes: "i" a 4-byte int (list indexes too), "d" an 8-byte double, "f" a 4-byte float,
+"h" a 2-byte signed int. No value of a good file is its field's initial value, so a reader
+that ignored the file would not pass.
 Run it again after changing it: python3 tests/data/make_corpus.py
 """
 import os
@@ -37,6 +40,110 @@ def mzr_a01_payload(ts_contact3: int = 3) -> bytes:
     return payload
 
 
+def ts_outputs(outputs) -> bytes:
+    """The T/S outputs in turn, each contact (int), reset (int), delay (double)."""
+    return b"".join(struct.pack("<iid", c, r, d) for c, r, d in outputs)
+
+
+def mzr_e01_payload() -> bytes:
+    """MZR-E01, 144 bytes: T/S 1..5 (tsContact int, tsReset int, tsDelay double), frequency
+    int, groundPtRatio double, iovgrMode int, iovgrPickup int, iovgrDtTime double, tovgrCurve
+    int, tovgrPickup, tovgrTimeDial, tovgrDtTime doubles, modbusAddress int, baudRate int."""
+    payload = ts_outputs([(3, 0, 0.5), (1, 1, 2.0), (2, 0, 1.25), (0, 1, 0.0), (3, 0, 60.0)])
+    payload += struct.pack("<id", 0, 3199.9)  # 50 Hz, PT 3199.9 : 1 (not exact in binary)
+    payload += struct.pack("<iid", 1, 150, 0.5)  # Inst., 150 V, 0.50 s
+    payload += struct.pack("<iddd", 2, 45.0, 2.5, 1.75)  # DT, 45 V, dial 2.5, DT 1.75 s
+    payload += struct.pack("<ii", 23, 3)  # address 23, 2400 bd
+    assert len(payload) == 16 * 4 + 10 * 8 == 144
+    return payload
+
+
+def mzr_hg01_payload() -> bytes:
+    """MZR-HG01, 108 bytes: T/S 1..5 (tsContact int, tsReset int, tsDelay double), frequency
+    int, grIoPickup double, grDtTime double, modbusAddress int, baudRate int. grMode is not
+    among them; newer files hold it after the report text (see MZR_HG01_MODE_OFF)."""
+    payload = ts_outputs([(0, 1, 0.3), (1, 0, 0.0), (0, 0, 12.5), (1, 1, 5.0), (0, 1, 60.0)])
+    payload += struct.pack("<i", 0)  # 50 Hz
+    payload += struct.pack("<dd", 2.5, 0.75)  # Io 2.5 A, DT 0.75 s
+    payload += struct.pack("<ii", 200, 4)  # address 200, 4800 bd
+    assert len(payload) == 13 * 4 + 7 * 8 == 108
+    return payload
+
+
+# grMode "OFF" (a new page shows "DT", index 1), the 4-byte int after the report text.
+MZR_HG01_MODE_OFF = struct.pack("<i", 0)
+
+
+def mzr_f02_payload() -> bytes:
+    """MZR-F02, 172 bytes: T/S 1..5 (tsContact int, tsReset int, tsDelay double), frequency
+    int, groundPtRatio double, groundCtRatio int, tdgrCurve int, tdgrVoPickup double,
+    tdgrIoPickup double, tdgrRefPhase short, tdgrTimeDial double, tdgrDtTime double, idgrMode
+    int, idgrVoPickup double, idgrDtTime double, idgrIoPickup double, idgrRefPhase short,
+    modbusAddress int, baudRate int. The Inst. definite time comes before its Io pickup."""
+    payload = ts_outputs([(2, 1, 0.1), (3, 0, 0.0), (0, 0, 7.77), (1, 1, 0.0), (2, 0, 59.99)])
+    payload += struct.pack("<idi", 0, 110.5, 200)  # 50 Hz, PT 110.5 : 1, CT 200 : 5
+    # NI, Vo 30 V, Io 1.5 A, REF 30 degrees (two bytes), dial 0.7, DT 2.05 s.
+    payload += struct.pack("<iddhdd", 2, 30.0, 1.5, 30, 0.7, 2.05)
+    # Inst., Vo 80 V, DT 0.25 s, Io 12.5 A, REF -30 degrees: 0xFFE2 must read back negative;
+    # the page refuses it only when the form is read back, the file keeps it.
+    payload += struct.pack("<idddh", 1, 80.0, 0.25, 12.5, -30)
+    payload += struct.pack("<ii", 9, 0)  # address 9, 300 bd
+    assert len(payload) == 16 * 4 + 13 * 8 + 2 * 2 == 172
+    return payload
+
+
+def mzr_p01_payload() -> bytes:
+    """MZR-P01, 212 bytes: T/S 1..7 (tsContact int, tsReset int, tsDelay double), frequency
+    int, ptRatio double, phaseCtRatio int, orprCurve int, orprDirection int, orprPickup int,
+    orprTimeDial float, orprDtTime float, uprCurve int, uprDirection int, uprPickup int,
+    uprTimeDial float, uprDtTime float, opMode int, rstMode int, rstTime double, reprCurve int,
+    reprDirection int, reprPickup int, reprTimeDial float, reprDtTime float, modbusAddress
+    int, baudRate int."""
+    payload = ts_outputs([(7, 1, 0.05), (0, 0, 0.0), (5, 1, 3.3), (2, 0, 0.0), (6, 0, 10.0),
+                          (3, 1, 0.07), (4, 0, 60.0)])
+    payload += struct.pack("<idi", 0, 66.0, 1500)  # 50 Hz, PT 66.0 : 1, CT 1500 : 5
+    # O(R)PR: DT, Reverse, 1200, dial 2.5 (exact in a float), DT 0.07 (0x3D8F5C29, not exact).
+    payload += struct.pack("<iiiff", 3, 1, 1200, 2.5, 0.07)
+    # UPR: NI, Reverse, 300, dial 0.3, DT 0.05.
+    payload += struct.pack("<iiiff", 1, 1, 300, 0.3, 0.05)
+    payload += struct.pack("<iid", 1, 0, 0.3)  # INDUCTION, RST ON, 0.3 s
+    # RePR: DT, Reverse, 20, dial 7.5, DT 59.99.
+    payload += struct.pack("<iiiff", 2, 1, 20, 7.5, 59.99)
+    payload += struct.pack("<ii", 254, 5)  # address 254, 9600 bd
+    assert len(payload) == 7 * 16 + 16 + 3 * 20 + 16 + 8 == 212
+    return payload
+
+
+def mzr_th_payload() -> bytes:
+    """MZR-TH, 144 bytes: T/S 1..5 (tsContact int, tsReset int, tsDelay double), frequency
+    int, phaseCtRatio int, iocrMode int, iocrPickup double, iocrDtTime double, tocrCurve int,
+    tocrPickup, tocrTimeDial, tocrDtTime doubles, modbusAddress int, baudRate int."""
+    payload = ts_outputs([(3, 1, 0.2), (0, 1, 0.0), (1, 0, 4.4), (2, 0, 0.0), (3, 1, 33.3)])
+    payload += struct.pack("<ii", 0, 1200)  # 50 Hz, CT 1200 : 5
+    payload += struct.pack("<idd", 0, 7.5, 0.25)  # OFF, 7.5 A (a double here), 0.25 s
+    payload += struct.pack("<iddd", 9, 4.2, 0.5, 0.35)  # KLNI (last entry), 4.2 A, 0.5, 0.35 s
+    payload += struct.pack("<ii", 99, 2)  # address 99, 1200 bd
+    assert len(payload) == 16 * 4 + 10 * 8 == 144
+    return payload
+
+
+# Longer than 254 bytes, so the report text takes the three-byte length prefix (0xFF, then
+# the 16-bit length).
+P01_REPORT = "".join(f"T/S {k} 접점 설정 {k * 11:>4} ˚ 확인\r\n" for k in range(1, 12))
+REPORTS = {
+    "e01": "MZR-E01 모선 2 접지\r\n",
+    "hg01": "MZR-HG01 지락 1\r\n",
+    "f02": "MZR-F02 방향 지락 30˚\r\n",
+    "p01": P01_REPORT,
+    "th": "MZR-TH05 변압기 3\r\n",
+}
+assert len(P01_REPORT.encode("cp949")) >= 0xFF
+
+
+def model_file(type_number: int, payload: bytes, report_key: str) -> bytes:
+    return struct.pack("<i", type_number) + payload + archived(REPORTS[report_key].encode("cp949"))
+
+
 A01 = struct.pack("<i", 1)
 REPORT = "MZR-A01 feeder 3\r\n각도 30˚\r\n".encode("cp949")
 GOOD_A01 = A01 + mzr_a01_payload() + archived(REPORT)
@@ -44,6 +151,12 @@ GOOD_A01 = A01 + mzr_a01_payload() + archived(REPORT)
 FILES = {
     # Good files.
     "mzr-a01.mzr": GOOD_A01,
+    "mzr-e01.mzr": model_file(5, mzr_e01_payload(), "e01"),
+    "mzr-hg01.mzr": model_file(7, mzr_hg01_payload(), "hg01") + MZR_HG01_MODE_OFF,
+    "mzr-hg01-without-mode.mzr": model_file(7, mzr_hg01_payload(), "hg01"),
+    "mzr-f02.mzr": model_file(9, mzr_f02_payload(), "f02"),
+    "mzr-p01.mzr": model_file(16, mzr_p01_payload(), "p01"),
+    "mzr-th.mzr": model_file(17, mzr_th_payload(), "th"),
     "no-model.mzr": struct.pack("<i", 0),
     "mzr-a01-prefix32.mzr": A01 + mzr_a01_payload() + b"\xff\xff\xff" + struct.pack("<I", 3) + b"abc",
     "mzr-a01-prefix64.mzr": A01 + mzr_a01_payload()

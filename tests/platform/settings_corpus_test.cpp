@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "files/atomic_file.h"
 #include "files/settings_document_file.h"
@@ -23,6 +26,12 @@ struct CorpusFile {
 
 constexpr CorpusFile kCorpus[] = {
     {"mzr-a01.mzr", ""},
+    {"mzr-e01.mzr", ""},
+    {"mzr-hg01.mzr", ""},
+    {"mzr-hg01-without-mode.mzr", ""},
+    {"mzr-f02.mzr", ""},
+    {"mzr-p01.mzr", ""},
+    {"mzr-th.mzr", ""},
     {"mzr-a01-prefix32.mzr", ""},
     {"mzr-a01-prefix64.mzr", ""},
     {"no-model.mzr", ""},
@@ -76,6 +85,127 @@ TEST(SettingsCorpus, SavingAndLoadingAgainGivesTheSameBytes) {
     ASSERT_TRUE(ReadFileLimited(CorpusPath("mzr-a01.mzr"), original, error));
     EXPECT_EQ(doc::WriteSettingsFile(*document->model, document->record, document->reportTextUtf8),
               original);
+}
+
+// One value as the script wrote it, compared in the field's own type: a float field must read
+// as the float 0.07F, not as the double 0.07, and a 16-bit angle as a short.
+struct ExpectedValue {
+    std::string_view field;
+    pages::SettingValue value;
+};
+
+struct GoodModelFile {
+    const char* name;
+    const models::ModelDescription& (*model)();
+    std::string_view modelName;
+    std::vector<ExpectedValue> values;
+    std::string_view reportTextUtf8;
+    // What saving adds to the file: the fields a newer program keeps after the report text.
+    std::vector<std::uint8_t> addedOnSave;
+};
+
+// Eleven lines, 332 bytes in CP949: beyond 254, so its length takes the three-byte prefix.
+constexpr std::string_view kP01Report =
+    "T/S 1 접점 설정   11 ˚ 확인\r\n"
+    "T/S 2 접점 설정   22 ˚ 확인\r\n"
+    "T/S 3 접점 설정   33 ˚ 확인\r\n"
+    "T/S 4 접점 설정   44 ˚ 확인\r\n"
+    "T/S 5 접점 설정   55 ˚ 확인\r\n"
+    "T/S 6 접점 설정   66 ˚ 확인\r\n"
+    "T/S 7 접점 설정   77 ˚ 확인\r\n"
+    "T/S 8 접점 설정   88 ˚ 확인\r\n"
+    "T/S 9 접점 설정   99 ˚ 확인\r\n"
+    "T/S 10 접점 설정  110 ˚ 확인\r\n"
+    "T/S 11 접점 설정  121 ˚ 확인\r\n";
+
+// No value below is its field's initial value, except the old HG01 file's mode, which such a
+// file does not hold.
+const std::vector<GoodModelFile> kGoodModelFiles = {
+    {"mzr-e01.mzr",
+     &models::MzrE01Description,
+     "MZR-E01",
+     {{"tsContact[1]", 3},
+      {"groundPtRatio", 3199.9},
+      {"iovgrPickup", 150},
+      {"tovgrCurve", 2},
+      {"tovgrDtTime", 1.75},
+      {"baudRate", 3}},
+     "MZR-E01 모선 2 접지\r\n",
+     {}},
+    {"mzr-hg01.mzr",
+     &models::MzrHg01Description,
+     "MZR-HG01",
+     {{"grMode", 0}, {"grIoPickup", 2.5}, {"tsDelay[3]", 12.5}, {"modbusAddress", 200}},
+     "MZR-HG01 지락 1\r\n",
+     {}},
+    // Saving writes the mode it kept ("DT") after the text.
+    {"mzr-hg01-without-mode.mzr",
+     &models::MzrHg01Description,
+     "MZR-HG01",
+     {{"grMode", 1}, {"grIoPickup", 2.5}, {"modbusAddress", 200}},
+     "MZR-HG01 지락 1\r\n",
+     {0x01, 0x00, 0x00, 0x00}},
+    {"mzr-f02.mzr",
+     &models::MzrF02Description,
+     "MZR-F02",
+     {{"tdgrRefPhase", std::int16_t{30}},
+      {"idgrRefPhase", std::int16_t{-30}},
+      {"groundCtRatio", 200},
+      {"groundPtRatio", 110.5},
+      {"idgrDtTime", 0.25},
+      {"idgrIoPickup", 12.5},
+      {"tsContact[1]", 2},
+      {"baudRate", 0}},
+     "MZR-F02 방향 지락 30˚\r\n",
+     {}},
+    {"mzr-p01.mzr",
+     &models::MzrP01Description,
+     "MZR-P01",
+     {{"orprTimeDial", 2.5F},
+      {"orprDtTime", 0.07F},
+      {"uprDtTime", 0.05F},
+      {"reprDtTime", 59.99F},
+      {"orprPickup", 1200},
+      {"rstTime", 0.3},
+      {"tsContact[7]", 4},
+      {"tsDelay[6]", 0.07},
+      {"modbusAddress", 254}},
+     kP01Report,
+     {}},
+    {"mzr-th.mzr",
+     &models::MzrThDescription,
+     "MZR-TH00",
+     {{"iocrPickup", 7.5},
+      {"iocrMode", 0},
+      {"tocrCurve", 9},
+      {"phaseCtRatio", 1200},
+      {"tsDelay[5]", 33.3}},
+     "MZR-TH05 변압기 3\r\n",
+     {}},
+};
+
+TEST(SettingsCorpus, EveryModelFileHoldsItsValuesAndSavesBackToItsBytes) {
+    for (const GoodModelFile& file : kGoodModelFiles) {
+        SCOPED_TRACE(file.name);
+        QString error;
+        const auto document = LoadSettingsDocument(CorpusPath(file.name), error);
+        ASSERT_TRUE(document) << error.toStdString();
+        const models::ModelDescription& model = file.model();
+        ASSERT_EQ(document->model, &model);
+        EXPECT_EQ(document->model->modelName, file.modelName);
+        for (const ExpectedValue& expected : file.values) {
+            const auto field = model.FindField(expected.field);
+            ASSERT_TRUE(field) << expected.field;
+            EXPECT_EQ(document->record.Value(*field), expected.value) << expected.field;
+        }
+        EXPECT_EQ(document->reportTextUtf8, file.reportTextUtf8);
+
+        std::vector<std::uint8_t> expectedBytes;
+        ASSERT_TRUE(ReadFileLimited(CorpusPath(file.name), expectedBytes, error));
+        expectedBytes.insert(expectedBytes.end(), file.addedOnSave.begin(), file.addedOnSave.end());
+        EXPECT_EQ(doc::WriteSettingsFile(model, document->record, document->reportTextUtf8),
+                  expectedBytes);
+    }
 }
 
 }  // namespace
