@@ -161,7 +161,7 @@ constexpr std::array<RegisterSlot, 31> kRegisters = {{
     {kModbusAddress},
 }};
 
-// 172 bytes: fifteen 4-byte ints, fourteen 8-byte doubles and the two 2-byte phase angles.
+// 172 bytes: sixteen 4-byte ints, thirteen 8-byte doubles and the two 2-byte phase angles.
 // The Inst. DGR definite time comes before its Io pickup, unlike the register order.
 constexpr std::array<FieldIndex, 31> kPayloadOrder = {
     kTsContact1, kTsReset1,     kTsDelay1,     kTsContact2,   kTsReset2,      kTsDelay2,

@@ -1,0 +1,159 @@
+// The built tools as real processes: `mzr simulate` started as a child, its device path read
+// from its first line, then `mzr` commands run against it and their exit codes and output
+// checked. Every wait is bounded; the relay is stopped with SIGTERM and must exit 0.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Child {
+    pid_t pid = -1;
+    int stdoutFd = -1;
+};
+
+// Starts `args` with its stdout on a pipe (stdin and stderr as ours).
+Child Spawn(std::vector<std::string> args) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> argv;
+    for (auto& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    Child child;
+    if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        child.pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    child.stdoutFd = pipeFds[0];
+    return child;
+}
+
+// Reads the child's stdout until it closes or `timeout` passes.
+std::string ReadAll(int fd, std::chrono::milliseconds timeout, bool firstLineOnly = false) {
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) {
+            continue;
+        }
+        char buffer[512];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+        if (firstLineOnly && out.find('\n') != std::string::npos) {
+            break;
+        }
+    }
+    return out;
+}
+
+// Waits for the child's exit code; -1 when it did not end within `timeout` (it is killed).
+int WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        usleep(10'000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+struct Result {
+    int exitCode;
+    std::string out;
+};
+
+Result RunMzr(const std::vector<std::string>& args) {
+    std::vector<std::string> command(1, MZR_CLI_PATH);
+    for (const std::string& arg : args) {
+        command.push_back(arg);
+    }
+    const Child child = Spawn(command);
+    const std::string out = ReadAll(child.stdoutFd, 20s);
+    close(child.stdoutFd);
+    return {WaitExit(child.pid, 20s), out};
+}
+
+class ProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // The commands must not read or write the settings of whoever runs the tests.
+        setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+        setenv("HOME", folder_.c_str(), 1);
+        relay_ = Spawn({MZR_CLI_PATH, "simulate", "MZR-A01", "--model-chars", "7", "--registers",
+                        "26", "--version", "4.20"});
+        ASSERT_GT(relay_.pid, 0);
+        std::string line = ReadAll(relay_.stdoutFd, 10s, true);
+        ASSERT_FALSE(line.empty()) << "the relay printed no device path";
+        device_ = line.substr(0, line.find('\n'));
+    }
+    void TearDown() override {
+        if (relay_.pid > 0) {
+            kill(relay_.pid, SIGTERM);
+            EXPECT_EQ(WaitExit(relay_.pid, 5s), 0) << "the relay ends cleanly on SIGTERM";
+            close(relay_.stdoutFd);
+        }
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::filesystem::path folder_ = [] {
+        char pattern[] = "/tmp/mzr-process-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::filesystem::path(made != nullptr ? made : "/tmp");
+    }();
+    Child relay_;
+    std::string device_;
+};
+
+TEST_F(ProcessTest, IdentifyDownloadAndUploadAgainstTheSimulator) {
+    const Result identify = RunMzr({"identify", "--port", device_});
+    EXPECT_EQ(identify.exitCode, 0);
+    EXPECT_EQ(identify.out, "MZR-A01 firmware 4.20\n");
+
+    const std::string file = (folder_ / "feeder.mzr").string();
+    ASSERT_EQ(RunMzr({"new", "MZR-A01", "-o", file, "tocrPickup=7.3"}).exitCode, 0);
+    EXPECT_EQ(RunMzr({"download", file, "--port", device_, "--yes"}).exitCode, 0);
+
+    const std::string back = (folder_ / "back.mzr").string();
+    EXPECT_EQ(RunMzr({"upload", "MZR-A01", "-o", back, "--port", device_}).exitCode, 0);
+    const Result shown = RunMzr({"show", back, "--json"});
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_NE(shown.out.find("\"tocrPickup\": 7.3"), std::string::npos) << shown.out;
+}
+
+TEST_F(ProcessTest, AnotherModelOnTheLineExitsThree) {
+    const std::string file = (folder_ / "p01.mzr").string();
+    ASSERT_EQ(RunMzr({"new", "MZR-P01", "-o", file}).exitCode, 0);
+    EXPECT_EQ(RunMzr({"download", file, "--port", device_, "--yes"}).exitCode, 3);
+}
+
+}  // namespace
