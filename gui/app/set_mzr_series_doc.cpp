@@ -45,8 +45,11 @@ CSetMZRSeriesDoc::CSetMZRSeriesDoc(CMainFrame& frame, app::UserInterface& ui)
     frame_.SetDocument(this);
     frame_.SetSettingChangedHook([this] { state_.SetModified(true); });
     frame_.SetTitleRuleHook([this](models::TitleRule rule, std::string_view modelName) {
-        // The switch has titled the window by the model; the rule starts from that title.
-        state_.SetTitle(frame_.documentTitle().toStdString());
+        // The switch has titled the window by the model; the rule starts from that title,
+        // unless a file is being opened, whose title the document already holds.
+        if (!loading_) {
+            state_.SetTitle(frame_.documentTitle().toStdString());
+        }
         state_.ApplyTitleRule(rule, modelName);
         ShowTitle();
     });
@@ -145,7 +148,9 @@ bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine)
         // The controls' change notices while the pages are filled are the load's own; lists
         // stay quiet meanwhile and the mark is cleared below.
         frame_.SetDocumentLoading(true);
+        loading_ = true;
         frame_.LoadRelayType(document->type);
+        loading_ = false;
         if (CRelayView* view = frame_.relayView()) {
             view->settingPage()->pageModel().LoadRecord(document->record);
             view->reportPage()->editor()->setPlainText(TextForEditor(document->reportTextUtf8));

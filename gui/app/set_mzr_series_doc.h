@@ -84,6 +84,9 @@ class CSetMZRSeriesDoc {
     app::UserInterface& ui_;
     app::DocumentState state_;
     QString pathName_;
+    // While a file's pages are filled: the title rule starts from the file's title, as the
+    // framework's open path updates the new view only after the document took its path.
+    bool loading_ = false;
     RecentFileList recentFiles_;
     OpenFileChooser chooseOpenFile_;
 };

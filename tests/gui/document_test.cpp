@@ -1,0 +1,409 @@
+// The settings document in the window, offscreen: a corpus file switches the model and shows
+// its values; a broken file changes nothing; a save writes what the core's writer writes, and
+// a wrong field or an unwritable file keeps the old one; the save question before Open, New
+// and closing; the title after a cancelled New; the recent files and a dropped file.
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+
+#include "app/document_texts.h"
+#include "doc/settings_file.h"
+#include "files/atomic_file.h"
+#include "files/settings_document_file.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/set_mzr_series_doc.h"
+#include "gui/app/set_mzr_series_view.h"
+#include "gui/pages/relay_view.h"
+#include "gui/pages/report_page.h"
+#include "gui/pages/setting_page.h"
+#include "gui_fixture.h"
+#include "models/model_catalogue.h"
+#include "pages/report_file.h"
+
+namespace mzr::gui {
+namespace {
+
+using app::Answer;
+using C = app::CommandId;
+
+QString CorpusPath(const char* name) {
+    return QStringLiteral(MZR_TEST_DATA_DIR "/") + QString::fromLatin1(name);
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Bytes(const std::vector<std::uint8_t>& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+// The window with its drop handler reachable: offscreen there is no drag in progress for
+// the application to deliver a drop from.
+class DroppableFrame : public CMainFrame {
+  public:
+    using CMainFrame::CMainFrame;
+    using CMainFrame::dropEvent;
+};
+
+class DocumentTest : public GuiFixture {
+  protected:
+    void SetUp() override {
+        frame_ = std::make_unique<DroppableFrame>(settings_, ui_, comm_);
+        // The relay selection picks `selectType_`; 0 cancels.
+        frame_->SetDialogRunner([this](QDialog& dialog) {
+            auto& selection = dynamic_cast<CDlgRelaySel&>(dialog);
+            if (selectType_ == 0) {
+                selection.reject();
+            } else {
+                selection.radioButton(selectType_)->click();
+                selection.accept();
+            }
+            return selection.result();
+        });
+        frame_->SetSaveFileChooser([this](const QString& filter, const QString& suffix) {
+            filtersSeen_.append(filter + QStringLiteral(" .") + suffix);
+            return saveAnswer_;
+        });
+        doc_ = std::make_unique<CSetMZRSeriesDoc>(*frame_, ui_);
+        doc_->SetOpenFileChooser([this](const QString& filter) {
+            filtersSeen_.append(filter);
+            return openAnswer_;
+        });
+    }
+    void TearDown() override {
+        doc_.reset();
+        frame_.reset();
+    }
+
+    // A copy of a corpus file in the test's folder, where it may be written.
+    QString CopyOf(const char* corpusName, const QString& name) {
+        const QString path = folder_.filePath(name);
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(CorpusPath(corpusName), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+    void Open(const QString& path) {
+        openAnswer_ = path;
+        frame_->action(C::kOpen)->trigger();
+    }
+    void SelectModel(int type) {
+        selectType_ = type;
+        frame_->action(C::kRelaySelect)->trigger();
+    }
+
+    CRelayView* View() { return frame_->relayView(); }
+    CSettingPage& Setting() { return *View()->settingPage(); }
+    QLineEdit* Edit(const char* field) {
+        return Setting().findChild<QLineEdit*>(QString::fromLatin1(field));
+    }
+    void Type(const char* field, const QString& text) {
+        QLineEdit* edit = Edit(field);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    const models::ModelDescription& A01() { return models::MzrA01Description(); }
+
+    std::unique_ptr<DroppableFrame> frame_;
+    std::unique_ptr<CSetMZRSeriesDoc> doc_;
+    int selectType_ = 1;
+    QString openAnswer_;
+    QString saveAnswer_;
+    QStringList filtersSeen_;
+};
+
+TEST_F(DocumentTest, ACorpusFileSwitchesTheModelAndShowsItsValues) {
+    SelectModel(5);  // MZR-E01 is shown when the MZR-A01 file is opened
+    ASSERT_NE(View(), nullptr);
+    ASSERT_EQ(View()->model().type, 5);
+    ui_.Clear();
+
+    Open(CorpusPath("mzr-a01.mzr"));
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_EQ(filtersSeen_, QStringList{"Set MZR Series Files (*.mzr)"});
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(frame_->relayType(), 1);
+    EXPECT_EQ(View()->model().type, 1);
+    EXPECT_EQ(frame_->paneText(1), "MZR-A01");
+    // The file's values, as tests/data/make_corpus.py laid them out.
+    EXPECT_EQ(Edit("phaseCtRatio")->text(), "400");
+    EXPECT_EQ(Edit("tocrPickup")->text(), "6.5");
+    EXPECT_EQ(Edit("tsDelay[3]")->text(), "1.25");
+    EXPECT_EQ(Edit("modbusAddress")->text(), "17");
+    EXPECT_EQ(Setting().findChild<QComboBox*>(QStringLiteral("tocrCurve"))->currentIndex(), 2);
+    EXPECT_EQ(View()->reportPage()->text(), QStringLiteral("MZR-A01 feeder 3\n각도 30˚\n"));
+
+    EXPECT_EQ(frame_->documentTitle(), "mzr-a01.mzr");
+    EXPECT_FALSE(doc_->IsModified()) << "filling the pages is not a change";
+    EXPECT_EQ(doc_->pathName(), CorpusPath("mzr-a01.mzr"));
+    EXPECT_EQ(frame_->relaySelectDialog().selectedType(), 1);
+    EXPECT_TRUE(frame_->relaySelectDialog().radioButton(1)->isChecked());
+    EXPECT_TRUE(frame_->action(C::kSave)->isEnabled());
+}
+
+TEST_F(DocumentTest, ABrokenFileShowsItsReasonAndChangesNothing) {
+    SelectModel(1);
+    Type("tocrPickup", QStringLiteral("7.3"));
+    ASSERT_TRUE(doc_->IsModified());
+    CRelayView* before = View();
+    const QString title = frame_->documentTitle();
+
+    const struct {
+        const char* name;
+        const char* reason;  // after "PATH: "
+    } cases[] = {
+        {"truncated-payload.mzr", "the file ends after 96 of 140 payload bytes of MZR-A01"},
+        {"type-42.mzr", "relay type 42 is not known (the types are 1 to 17, 0 for no model)"},
+        {"type-2-unsupported.mzr", "MZR-B01 files are not supported yet"},
+        {"list-index-out-of-range.mzr", "tsContact[3] is 9, outside its list of 4 entries"},
+        {"trailing-bytes.mzr", "3 unexpected bytes follow the report text"},
+        {"empty.mzr", "the file is empty"},
+    };
+    for (const auto& c : cases) {
+        ui_.Clear();
+        ui_.QueueAnswer(Answer::kNo);  // the changes are given up, then the file fails
+        Open(CorpusPath(c.name));
+        ASSERT_EQ(ui_.messages().size(), 1U) << c.name;
+        EXPECT_EQ(ui_.messages()[0].text, "Failed to open document.");
+        EXPECT_EQ(ui_.messages()[0].caption, "SetLXRSeries");
+        EXPECT_EQ(ui_.messages()[0].detail,
+                  (CorpusPath(c.name) + QStringLiteral(": ") + c.reason).toStdString());
+        EXPECT_EQ(View(), before) << c.name << ": the view stays";
+        EXPECT_EQ(frame_->relayType(), 1) << c.name;
+        EXPECT_EQ(Edit("tocrPickup")->text(), "7.3") << c.name;
+        EXPECT_EQ(Edit("phaseCtRatio")->text(), "5") << c.name << ": nothing half-read";
+        EXPECT_EQ(frame_->documentTitle(), title) << c.name;
+        EXPECT_TRUE(doc_->IsModified()) << c.name;
+    }
+
+    ui_.Clear();
+    ui_.QueueAnswer(Answer::kNo);
+    const QString missing = folder_.filePath(QStringLiteral("missing.mzr"));
+    Open(missing);
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].detail.rfind("cannot open " + missing.toStdString(), 0), 0U)
+        << ui_.messages()[0].detail;
+    EXPECT_EQ(View(), before);
+}
+
+TEST_F(DocumentTest, AFileSavedBeforeAnyModelIsFourZeroBytesAndOpensWithoutAChange) {
+    saveAnswer_ = folder_.filePath(QStringLiteral("blank.mzr"));
+    frame_->action(C::kSaveAs)->trigger();
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_EQ(Bytes(saveAnswer_), QByteArray(4, '\0'));
+    EXPECT_EQ(filtersSeen_, QStringList{"Set MZR Series Files (*.mzr) .mzr"});
+    EXPECT_EQ(frame_->documentTitle(), "blank.mzr");
+
+    Open(CorpusPath("no-model.mzr"));
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_NE(qobject_cast<CSetMZRSeriesView*>(frame_->currentView()), nullptr);
+    EXPECT_EQ(frame_->relayType(), 0);
+    EXPECT_EQ(frame_->documentTitle(), "no-model.mzr");
+}
+
+TEST_F(DocumentTest, SavingWritesTheFileAsTheCoreWriterDoes) {
+    // Opened and saved unchanged: the bytes of the corpus file, which a script laid out by
+    // hand, come back exactly.
+    const QString path = CopyOf("mzr-a01.mzr", QStringLiteral("plant.mzr"));
+    Open(path);
+    frame_->action(C::kSave)->trigger();
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_EQ(Bytes(path), Bytes(CorpusPath("mzr-a01.mzr")));
+
+    // A change typed on the Setting page, then the Status page made active: the store takes
+    // the Setting page as it was left; the report text travels with it.
+    Type("tocrPickup", QStringLiteral("7.3"));
+    View()->sheet()->setCurrentIndex(1);
+    ASSERT_EQ(View()->activePage(), app::RelayPage::kStatus);
+    ASSERT_TRUE(doc_->IsModified());
+    saveAnswer_ = folder_.filePath(QStringLiteral("copy.mzr"));
+    frame_->action(C::kSaveAs)->trigger();
+    EXPECT_TRUE(ui_.messages().empty());
+    const pages::SettingsRecord& record = Setting().pageModel().Record();
+    EXPECT_EQ(record.Real(*A01().FindField("tocrPickup")), 7.3);
+    EXPECT_EQ(Bytes(saveAnswer_),
+              Bytes(doc::WriteSettingsFile(A01(), record, "MZR-A01 feeder 3\r\n각도 30˚\r\n")));
+    EXPECT_EQ(Bytes(path), Bytes(CorpusPath("mzr-a01.mzr"))) << "Save As leaves the old file";
+    EXPECT_FALSE(doc_->IsModified());
+    EXPECT_EQ(frame_->documentTitle(), "copy.mzr");
+    EXPECT_EQ(doc_->pathName(), saveAnswer_);
+
+    // The Report page active at the store: its text as the user left it in the box.
+    View()->sheet()->setCurrentIndex(2);
+    View()->reportPage()->editor()->setPlainText(QStringLiteral("line 1\nline 2"));
+    frame_->action(C::kSave)->trigger();
+    QString error;
+    const auto reread = platform::LoadSettingsDocument(saveAnswer_, error);
+    ASSERT_TRUE(reread) << error.toStdString();
+    EXPECT_EQ(reread->reportTextUtf8, "line 1\r\nline 2");
+    EXPECT_EQ(reread->record, record);
+}
+
+TEST_F(DocumentTest, AWrongFieldOrAnUnwritableFileKeepsTheOldFile) {
+    frame_->show();
+    QApplication::setActiveWindow(frame_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    const QString path = CopyOf("mzr-a01.mzr", QStringLiteral("plant.mzr"));
+    Open(path);
+    Type("tocrPickup", QStringLiteral("12.6"));
+
+    frame_->action(C::kSave)->trigger();
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, "Please enter a number between 2 and 12.5.");
+    EXPECT_EQ(Bytes(path), Bytes(CorpusPath("mzr-a01.mzr"))) << "nothing written";
+    EXPECT_TRUE(doc_->IsModified());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), Edit("tocrPickup"));
+
+    // A folder that does not exist: the platform's reason under the framework's message.
+    ui_.Clear();
+    Type("tocrPickup", QStringLiteral("7.3"));
+    saveAnswer_ = folder_.filePath(QStringLiteral("no-such-folder/plant.mzr"));
+    frame_->action(C::kSaveAs)->trigger();
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, "Failed to save document.");
+    EXPECT_EQ(ui_.messages()[0].detail.rfind("cannot write " + saveAnswer_.toStdString(), 0), 0U)
+        << ui_.messages()[0].detail;
+    EXPECT_TRUE(doc_->IsModified());
+    EXPECT_EQ(doc_->pathName(), path) << "the document keeps its file";
+    EXPECT_EQ(frame_->documentTitle(), "plant.mzr");
+}
+
+TEST_F(DocumentTest, TheSaveQuestionComesBeforeOpenNewAndClosing) {
+    const QString path = CopyOf("mzr-a01.mzr", QStringLiteral("plant.mzr"));
+    Open(path);
+    Type("tocrPickup", QStringLiteral("7.3"));
+    ASSERT_TRUE(doc_->IsModified());
+
+    // Cancel: nothing is opened, the change stays.
+    ui_.QueueAnswer(Answer::kCancel);
+    Open(CorpusPath("mzr-a01-prefix32.mzr"));
+    ASSERT_EQ(ui_.questions().size(), 1U);
+    EXPECT_EQ(ui_.questions()[0].text, "Save changes to plant.mzr?");
+    EXPECT_EQ(ui_.questions()[0].caption, "SetLXRSeries");
+    EXPECT_EQ(Edit("tocrPickup")->text(), "7.3");
+    EXPECT_EQ(doc_->pathName(), path);
+
+    // Yes: the change is saved into plant.mzr, then the other file opens.
+    ui_.Clear();
+    ui_.QueueAnswer(Answer::kYes);
+    Open(CorpusPath("mzr-a01-prefix32.mzr"));
+    EXPECT_EQ(ui_.questions().size(), 1U);
+    EXPECT_EQ(View()->reportPage()->text(), "abc");
+    QString error;
+    const auto saved = platform::LoadSettingsDocument(path, error);
+    ASSERT_TRUE(saved) << error.toStdString();
+    EXPECT_EQ(saved->record.Real(*A01().FindField("tocrPickup")), 7.3);
+
+    // No before New: the change is given up, plant.mzr stays as saved.
+    ui_.Clear();
+    Type("tocrPickup", QStringLiteral("9.9"));
+    ui_.QueueAnswer(Answer::kNo);
+    SelectModel(5);
+    EXPECT_EQ(ui_.questions().size(), 1U);
+    EXPECT_EQ(View()->model().type, 5);
+    EXPECT_FALSE(doc_->IsModified());
+    EXPECT_EQ(Bytes(path),
+              Bytes(doc::WriteSettingsFile(A01(), saved->record, saved->reportTextUtf8)));
+
+    // Not modified: no question at all.
+    ui_.Clear();
+    Open(CorpusPath("mzr-a01.mzr"));
+    EXPECT_TRUE(ui_.questions().empty());
+
+    // Closing the window: Cancel keeps it open.
+    frame_->show();
+    Type("tocrPickup", QStringLiteral("8.0"));
+    ui_.QueueAnswer(Answer::kCancel);
+    EXPECT_FALSE(frame_->close());
+    EXPECT_TRUE(frame_->isVisible());
+    ui_.QueueAnswer(Answer::kNo);
+    EXPECT_TRUE(frame_->close());
+}
+
+TEST_F(DocumentTest, ACancelledNewRestoresTheSavedTitle) {
+    // Opened at start-up: the file's title is the one to return to.
+    ASSERT_TRUE(doc_->OnOpenDocument(CorpusPath("mzr-a01.mzr"), true));
+    EXPECT_EQ(frame_->documentTitle(), "mzr-a01.mzr");
+    selectType_ = 0;
+    frame_->action(C::kRelaySelect)->trigger();
+    EXPECT_EQ(frame_->documentTitle(), "mzr-a01.mzr");
+    EXPECT_EQ(View()->model().type, 1) << "the view and its settings stay";
+    EXPECT_EQ(Edit("phaseCtRatio")->text(), "400");
+
+    // Opened through the menu: a model that keeps the title takes the file's as the one to
+    // restore; a model that restores the saved title leaves the one of the last selection,
+    // here none yet.
+    const QString p01 = folder_.filePath(QStringLiteral("p01.mzr"));
+    const models::ModelDescription& p01Model = models::MzrP01Description();
+    QString error;
+    ASSERT_TRUE(platform::SaveFileAtomically(
+        p01, doc::WriteSettingsFile(p01Model, pages::SettingsRecord::Initial(p01Model), ""),
+        error));
+    const struct {
+        QString path;
+        const char* restored;
+    } cases[] = {{CorpusPath("mzr-a01.mzr"), "mzr-a01.mzr"}, {p01, "Untitled"}};
+    for (const auto& c : cases) {
+        DocumentTest::TearDown();
+        DocumentTest::SetUp();
+        Open(c.path);
+        EXPECT_EQ(frame_->documentTitle(), QFileInfo(c.path).fileName());
+        selectType_ = 0;
+        frame_->action(C::kRelaySelect)->trigger();
+        EXPECT_EQ(frame_->documentTitle(), c.restored) << c.path.toStdString();
+    }
+
+    // A chosen model titles the window by its name.
+    SelectModel(5);
+    EXPECT_EQ(frame_->documentTitle(), "MZR-E01");
+}
+
+TEST_F(DocumentTest, RecentFilesKeepTheLastFourAndADroppedFileOpens) {
+    QStringList paths;
+    for (int i = 1; i <= 5; ++i) {
+        paths.append(CopyOf("mzr-a01.mzr", QStringLiteral("plant%1.mzr").arg(i)));
+        Open(paths.back());
+    }
+    const QStringList newestFirst = {paths[4], paths[3], paths[2], paths[1]};
+    EXPECT_EQ(doc_->recentFiles().paths(), newestFirst);
+    ASSERT_EQ(frame_->recentFileActions().size(), 4);
+    EXPECT_EQ(frame_->recentFileActions()[1]->text(),
+              QStringLiteral("&2 ") + QDir::toNativeSeparators(paths[3]));
+    EXPECT_TRUE(frame_->action(C::kRecentFile)->isVisible() == false);
+    // Kept in the framework profile: a later window shows them again.
+    EXPECT_EQ(RecentFileList().paths(), newestFirst);
+
+    // Choosing one opens it; one that has gone shows its failure and leaves the list.
+    frame_->recentFileActions()[3]->trigger();
+    EXPECT_EQ(doc_->pathName(), paths[1]);
+    EXPECT_EQ(doc_->recentFiles().paths().front(), paths[1]);
+    ASSERT_TRUE(QFile::remove(paths[2]));
+    frame_->recentFileActions()[3]->trigger();  // plant3.mzr, last after the reordering above
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_FALSE(doc_->recentFiles().paths().contains(paths[2]));
+
+    // A file dropped on the window opens as Open opens it.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(CorpusPath("mzr-a01-prefix64.mzr"))});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    frame_->dropEvent(&drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(doc_->pathName(), CorpusPath("mzr-a01-prefix64.mzr"));
+    EXPECT_EQ(View()->reportPage()->text(), "abc");
+}
+
+}  // namespace
+}  // namespace mzr::gui
