@@ -16,6 +16,8 @@ class StatusPageObserver {
     virtual ~StatusPageObserver() = default;
     // Lamps, measurement texts or fault lines changed: draw them again.
     virtual void OnPageChanged() = 0;
+    // The device check on entering the page matched; polling has started.
+    virtual void OnDeviceMatched() {}
 };
 
 // The Status page of one model without its window: what each lamp shows, the texts of the
@@ -42,6 +44,11 @@ class StatusPageModel final : public StatusPageHooks {
     void ShowStateFlags(std::uint16_t register1100, std::uint16_t register1101) override;
     void ShowMeasurements(const comm::ReplyView& reply) override;
     void ShowFaultRecord(const comm::ReplyView& reply) override;
+    void OnDeviceMatched() override {
+        if (observer_ != nullptr) {
+            observer_->OnDeviceMatched();
+        }
+    }
 
   private:
     void NotifyPageChanged();

@@ -172,6 +172,7 @@ void StatusTransaction::OnFrame(std::span<const std::uint8_t> frame) {
                 Show(ui_, kDeviceNotMatched);
             } else {
                 StartPolling();
+                hooks_.OnDeviceMatched();
             }
             break;
         case ST_POLL_STATE:

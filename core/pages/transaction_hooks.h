@@ -58,6 +58,9 @@ class StatusPageHooks {
     virtual void ShowMeasurements(const comm::ReplyView& reply) = 0;
     // F fault registers, decoded into the fault list and the report's fault fields.
     virtual void ShowFaultRecord(const comm::ReplyView& reply) = 0;
+    // The device check on entering the page matched and polling has started (MZR-TH's status
+    // bar then shows the variant the Setting page found).
+    virtual void OnDeviceMatched() {}
 };
 
 }  // namespace mzr::pages

@@ -418,6 +418,14 @@ QWidget* CMainFrame::MakeRelayView(int type) {
             settingChanged_();
         }
     });
+    if (model->switches.identifiedVariantIsModelName) {
+        // MZR-TH: the model pane shows the variant the last Setting-page check found, from
+        // that check on and whenever the Status page's own check matches.
+        connect(view->settingPage(), &CSettingPage::deviceIdentified, this,
+                [this](const QString& variant) { panes_[1]->setText(variant); });
+        connect(view->statusPage(), &CStatusPage::deviceMatched, this,
+                [this] { panes_[1]->setText(QString::fromStdString(reportFields_.modelName)); });
+    }
     return view;
 }
 

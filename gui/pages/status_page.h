@@ -45,8 +45,13 @@ class CStatusPage : public QWidget, private pages::StatusPageObserver {
     QPushButton* resetButton() const { return resetButton_; }
     QPushButton* clearButton() const { return clearButton_; }
 
+  signals:
+    // The device check on entering the page matched and polling has started.
+    void deviceMatched();
+
   private:
     void OnPageChanged() override;
+    void OnDeviceMatched() override { emit deviceMatched(); }
 
     QWidget* BuildLamps();
     QWidget* BuildMeasurements();
