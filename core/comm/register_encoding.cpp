@@ -33,10 +33,6 @@ double DecodeScaled(std::uint16_t word, Scale scale) {
     return static_cast<double>(word) * Factor(scale);
 }
 
-double DecodeSignedScaled(std::uint16_t word, Scale scale) {
-    return static_cast<double>(static_cast<std::int16_t>(word)) * Factor(scale);
-}
-
 std::uint16_t EncodeInteger(std::int32_t value) {
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFU);
 }

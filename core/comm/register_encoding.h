@@ -20,9 +20,6 @@ std::uint16_t EncodeScaled(double value, Scale scale);
 // always stored (3 x 0.1 is 0.30000000000000004, not 0.3).
 double DecodeScaled(std::uint16_t word, Scale scale);
 
-// The same for a register holding a signed 16-bit value.
-double DecodeSignedScaled(std::uint16_t word, Scale scale);
-
 // Integers and list indexes go out unchanged, cut to the register's 16 bits.
 std::uint16_t EncodeInteger(std::int32_t value);
 

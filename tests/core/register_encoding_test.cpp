@@ -33,7 +33,6 @@ TEST(RegisterEncoding, DecodeMultipliesByTheFactor) {
     EXPECT_NE(DecodeScaled(3, Scale::kTenths), 0.3) << "multiplied, not divided";
     EXPECT_EQ(DecodeScaled(29, Scale::kHundredths), 29 * 0.01);
     EXPECT_EQ(DecodeScaled(65535, Scale::kThousandths), 65535 * 0.001);
-    EXPECT_EQ(DecodeSignedScaled(0xFFFF, Scale::kThousandths), -0.001);
 }
 
 TEST(RegisterEncoding, NonsenseValuesStayDefined) {
