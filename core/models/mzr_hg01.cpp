@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "models/joined_tables.h"
 #include "models/model_catalogue.h"
 #include "models/model_description.h"
 #include "models/ts_output_rules.h"
@@ -16,8 +17,6 @@ namespace {
 using pages::CommonField;
 using pages::CommonRef;
 using pages::GrBlock;
-using pages::OutputFields;
-using pages::OutputRef;
 using pages::Slot;
 using pages::SlotRef;
 
@@ -164,30 +163,11 @@ constexpr std::array<TsOutputFields, 5> kTsOutputs = {{
     {kTsContact5, kTsReset5, kTsDelay5},
 }};
 
-template <std::size_t kOutput>
-void ContactRule(const FormValues& form, EnableStates& enables) {
-    ApplyTsContactRule(form, enables, kTsOutputs[kOutput]);
-}
-
-template <std::size_t kOutput>
-void ResetRule(const FormValues& form, EnableStates& enables) {
-    ApplyTsResetRule(form, enables, kTsOutputs[kOutput]);
-}
-
 // The frequency has no rule.
-constexpr std::array<EnablingRule, 11> kEnablingRules = {{
+constexpr std::array<EnablingRule, 1> kElementRules = {{
     {kGrMode, &ModeRule},
-    {kTsContact1, &ContactRule<0>},
-    {kTsContact2, &ContactRule<1>},
-    {kTsContact3, &ContactRule<2>},
-    {kTsContact4, &ContactRule<3>},
-    {kTsContact5, &ContactRule<4>},
-    {kTsReset1, &ResetRule<0>},
-    {kTsReset2, &ResetRule<1>},
-    {kTsReset3, &ResetRule<2>},
-    {kTsReset4, &ResetRule<3>},
-    {kTsReset5, &ResetRule<4>},
 }};
+constexpr auto kEnablingRules = Joined(kElementRules, TsEnablingRules<kTsOutputs>());
 
 // --- Form (template 220) ---
 
@@ -200,28 +180,17 @@ constexpr std::array<FormRow, 1> kPowerSystemRows = {{
     {"Frequency", kFrequency, "", "Hz"},
 }};
 
-template <std::size_t kOutput>
-constexpr std::array<FormRow, 3> kTsRows = {{
-    {"Contact", kTsOutputs[kOutput].contact, "", ""},
-    {"Reset", kTsOutputs[kOutput].reset, "", ""},
-    {"Delay Time", kTsOutputs[kOutput].delay, "", "sec"},
-}};
-
 constexpr std::array<FormRow, 2> kModbusRows = {{
     {"Address", kModbusAddress, "", ""},
     {"Baudrate", kBaudRate, "", "bps"},
 }};
 
-constexpr std::array<FormGroup, 8> kFormGroups = {{
+constexpr std::array<FormGroup, 2> kElementGroups = {{
     {"GR Setting", 0, kGrRows},
     {"Power System", 1, kPowerSystemRows},
-    {"T/S 1", 1, kTsRows<0>},
-    {"T/S 2", 1, kTsRows<1>},
-    {"T/S 3", 1, kTsRows<2>},
-    {"T/S 4", 1, kTsRows<3>},
-    {"T/S 5", 1, kTsRows<4>},
-    {"Modbus", 1, kModbusRows},
 }};
+constexpr std::array<FormGroup, 1> kModbusGroup = {{{"Modbus", 1, kModbusRows}}};
+constexpr auto kFormGroups = Joined(kElementGroups, TsFormGroups<kTsOutputs>(), kModbusGroup);
 
 // --- Status page (template 221) ---
 
@@ -248,36 +217,15 @@ constexpr std::array<FaultValue, 3> kFaultValues = {{
 
 // --- Report: the GR block, the frequency and Modbus lines and T/S 1 to 5; no ratio lines ---
 
-template <std::size_t kOutput>
-constexpr std::array<ReportRow, 3> kOutputReport = {{
-    {OutputRef(kOutput + 1, &OutputFields::contact), kTsOutputs[kOutput].contact, "%s"},
-    {OutputRef(kOutput + 1, &OutputFields::reset), kTsOutputs[kOutput].reset, "%s"},
-    {OutputRef(kOutput + 1, &OutputFields::delay), kTsOutputs[kOutput].delay, "%.2f sec"},
-}};
-
-constexpr std::array<ReportRow, 21> kReport = {{
+constexpr std::array<ReportRow, 6> kSettingReport = {{
     {SlotRef(Slot::kHg01Gr, &GrBlock::mode), kGrMode, "%s"},
     {SlotRef(Slot::kHg01Gr, &GrBlock::ioPickup), kGrIoPickup, "%.1f A"},
     {SlotRef(Slot::kHg01Gr, &GrBlock::definiteTime), kGrDtTime, "%.2f sec"},
     {CommonRef(CommonField::kFrequency), kFrequency, "%s"},
     {CommonRef(CommonField::kModbusBaudrate), kBaudRate, "%s"},
     {CommonRef(CommonField::kModbusAddress), kModbusAddress, "%d"},
-    kOutputReport<0>[0],
-    kOutputReport<0>[1],
-    kOutputReport<0>[2],
-    kOutputReport<1>[0],
-    kOutputReport<1>[1],
-    kOutputReport<1>[2],
-    kOutputReport<2>[0],
-    kOutputReport<2>[1],
-    kOutputReport<2>[2],
-    kOutputReport<3>[0],
-    kOutputReport<3>[1],
-    kOutputReport<3>[2],
-    kOutputReport<4>[0],
-    kOutputReport<4>[1],
-    kOutputReport<4>[2],
 }};
+constexpr auto kReport = Joined(kSettingReport, TsReportRows<kTsOutputs>());
 
 // Eight characters, read from registers 1 to 8 (C = 8).
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-HG01"};

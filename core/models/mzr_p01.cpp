@@ -8,6 +8,7 @@
 #include <array>
 #include <string_view>
 
+#include "models/joined_tables.h"
 #include "models/model_catalogue.h"
 #include "models/model_description.h"
 #include "models/ts_output_rules.h"
@@ -18,8 +19,6 @@ namespace {
 using pages::CommonField;
 using pages::CommonRef;
 using pages::DirectionalBlock;
-using pages::OutputFields;
-using pages::OutputRef;
 using pages::Slot;
 using pages::SlotRef;
 using pages::UprBlock;
@@ -324,37 +323,14 @@ constexpr std::array<TsOutputFields, 7> kTsOutputs = {{
     {kTsContact7, kTsReset7, kTsDelay7},
 }};
 
-template <std::size_t kOutput>
-void ContactRule(const FormValues& form, EnableStates& enables) {
-    ApplyTsContactRule(form, enables, kTsOutputs[kOutput]);
-}
-
-template <std::size_t kOutput>
-void ResetRule(const FormValues& form, EnableStates& enables) {
-    ApplyTsResetRule(form, enables, kTsOutputs[kOutput]);
-}
-
 // The three direction combos, OP Mode and the frequency have no rule.
-constexpr std::array<EnablingRule, 18> kEnablingRules = {{
+constexpr std::array<EnablingRule, 4> kElementRules = {{
     {kOrprCurve, &OrprCurveRule},
     {kUprCurve, &UprCurveRule},
     {kRstMode, &RstModeRule},
     {kReprCurve, &ReprCurveRule},
-    {kTsContact1, &ContactRule<0>},
-    {kTsContact2, &ContactRule<1>},
-    {kTsContact3, &ContactRule<2>},
-    {kTsContact4, &ContactRule<3>},
-    {kTsContact5, &ContactRule<4>},
-    {kTsContact6, &ContactRule<5>},
-    {kTsContact7, &ContactRule<6>},
-    {kTsReset1, &ResetRule<0>},
-    {kTsReset2, &ResetRule<1>},
-    {kTsReset3, &ResetRule<2>},
-    {kTsReset4, &ResetRule<3>},
-    {kTsReset5, &ResetRule<4>},
-    {kTsReset6, &ResetRule<5>},
-    {kTsReset7, &ResetRule<6>},
 }};
+constexpr auto kEnablingRules = Joined(kElementRules, TsEnablingRules<kTsOutputs>());
 
 // --- Form (template 212) ---
 
@@ -389,33 +365,20 @@ constexpr std::array<FormRow, 3> kPowerSystemRows = {{
     {"Phase CT Ratio", kPhaseCtRatio, "5 ~ 10000 (5 step) : 5", ""},
 }};
 
-template <std::size_t kOutput>
-constexpr std::array<FormRow, 3> kTsRows = {{
-    {"Contact", kTsOutputs[kOutput].contact, "", ""},
-    {"Reset", kTsOutputs[kOutput].reset, "", ""},
-    {"Delay Time", kTsOutputs[kOutput].delay, "", "sec"},
-}};
-
 constexpr std::array<FormRow, 2> kModbusRows = {{
     {"Address", kModbusAddress, "", ""},
     {"Baudrate", kBaudRate, "", "bps"},
 }};
 
-// T/S 1 to T/S 7 stand in two columns under the right heading.
-constexpr std::array<FormGroup, 12> kFormGroups = {{
+constexpr std::array<FormGroup, 4> kElementGroups = {{
     {"O(R)PR Setting", 0, kOrprRows},
     {"UPR Setting", 0, kUprRows},
     {"RePR Setting", 0, kReprRows},
     {"Power System", 1, kPowerSystemRows},
-    {"T/S 1", 1, kTsRows<0>},
-    {"T/S 2", 1, kTsRows<1>},
-    {"T/S 3", 1, kTsRows<2>},
-    {"T/S 4", 1, kTsRows<3>},
-    {"T/S 5", 1, kTsRows<4>},
-    {"T/S 6", 1, kTsRows<5>},
-    {"T/S 7", 1, kTsRows<6>},
-    {"Modbus", 1, kModbusRows},
 }};
+constexpr std::array<FormGroup, 1> kModbusGroup = {{{"Modbus", 1, kModbusRows}}};
+// T/S 1 to T/S 7 stand in two columns under the right heading.
+constexpr auto kFormGroups = Joined(kElementGroups, TsFormGroups<kTsOutputs>(), kModbusGroup);
 
 // --- Status page (template 213) ---
 
@@ -490,15 +453,8 @@ constexpr std::array<FaultValue, 10> kFaultValues = {{
 
 // --- Report ---
 
-template <std::size_t kOutput>
-constexpr std::array<ReportRow, 3> kOutputReport = {{
-    {OutputRef(kOutput + 1, &OutputFields::contact), kTsOutputs[kOutput].contact, "%s"},
-    {OutputRef(kOutput + 1, &OutputFields::reset), kTsOutputs[kOutput].reset, "%s"},
-    {OutputRef(kOutput + 1, &OutputFields::delay), kTsOutputs[kOutput].delay, "%.2f sec"},
-}};
-
 // The UPR block's "Manual Reset" line carries the OP Mode text.
-constexpr std::array<ReportRow, 45> kReport = {{
+constexpr std::array<ReportRow, 23> kSettingReport = {{
     {SlotRef(Slot::kP01Orpr, &DirectionalBlock::curve), kOrprCurve, "%s"},
     {SlotRef(Slot::kP01Orpr, &DirectionalBlock::direction), kOrprDirection, "%s"},
     {SlotRef(Slot::kP01Orpr, &DirectionalBlock::pickup), kOrprPickup, "%d W"},
@@ -522,28 +478,12 @@ constexpr std::array<ReportRow, 45> kReport = {{
     {CommonRef(CommonField::kPhaseCtRatio), kPhaseCtRatio, "%d : 5"},
     {CommonRef(CommonField::kModbusBaudrate), kBaudRate, "%s"},
     {CommonRef(CommonField::kModbusAddress), kModbusAddress, "%d"},
-    kOutputReport<0>[0],
-    kOutputReport<0>[1],
-    kOutputReport<0>[2],
-    kOutputReport<1>[0],
-    kOutputReport<1>[1],
-    kOutputReport<1>[2],
-    kOutputReport<2>[0],
-    kOutputReport<2>[1],
-    kOutputReport<2>[2],
-    kOutputReport<3>[0],
-    kOutputReport<3>[1],
-    kOutputReport<3>[2],
-    kOutputReport<4>[0],
-    kOutputReport<4>[1],
-    kOutputReport<4>[2],
-    kOutputReport<5>[0],
-    kOutputReport<5>[1],
-    kOutputReport<5>[2],
-    kOutputReport<6>[0],
-    kOutputReport<6>[1],
-    kOutputReport<6>[2],
 }};
+// The table has always ended in one empty row (common field 0 from field 0, format ""): it
+// sets the report's model name to an empty text after the settings. It stays as it is
+// until that is settled on its own.
+constexpr std::array<ReportRow, 1> kEmptyModelNameRow{};
+constexpr auto kReport = Joined(kSettingReport, TsReportRows<kTsOutputs>(), kEmptyModelNameRow);
 
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-P01"};
 

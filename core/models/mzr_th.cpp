@@ -8,6 +8,7 @@
 #include <array>
 #include <string_view>
 
+#include "models/joined_tables.h"
 #include "models/model_catalogue.h"
 #include "models/model_description.h"
 #include "models/ts_output_rules.h"
@@ -18,8 +19,6 @@ namespace {
 using pages::CommonField;
 using pages::CommonRef;
 using pages::OcrBlock;
-using pages::OutputFields;
-using pages::OutputRef;
 using pages::Slot;
 using pages::SlotRef;
 
@@ -207,30 +206,11 @@ constexpr std::array<TsOutputFields, 5> kTsOutputs = {{
     {kTsContact5, kTsReset5, kTsDelay5},
 }};
 
-template <std::size_t kOutput>
-void ContactRule(const FormValues& form, EnableStates& enables) {
-    ApplyTsContactRule(form, enables, kTsOutputs[kOutput]);
-}
-
-template <std::size_t kOutput>
-void ResetRule(const FormValues& form, EnableStates& enables) {
-    ApplyTsResetRule(form, enables, kTsOutputs[kOutput]);
-}
-
-constexpr std::array<EnablingRule, 12> kEnablingRules = {{
+constexpr std::array<EnablingRule, 2> kElementRules = {{
     {kIocrMode, &ModeRule},
     {kTocrCurve, &CurveRule},
-    {kTsContact1, &ContactRule<0>},
-    {kTsContact2, &ContactRule<1>},
-    {kTsContact3, &ContactRule<2>},
-    {kTsContact4, &ContactRule<3>},
-    {kTsContact5, &ContactRule<4>},
-    {kTsReset1, &ResetRule<0>},
-    {kTsReset2, &ResetRule<1>},
-    {kTsReset3, &ResetRule<2>},
-    {kTsReset4, &ResetRule<3>},
-    {kTsReset5, &ResetRule<4>},
 }};
+constexpr auto kEnablingRules = Joined(kElementRules, TsEnablingRules<kTsOutputs>());
 
 // --- Form (MZR-A01's, with the two pickup ranges of this model) ---
 
@@ -250,29 +230,18 @@ constexpr std::array<FormRow, 2> kPowerSystemRows = {{
     {"Phase CT Ratio", kPhaseCtRatio, "5 ~ 10000 (5 step) : 5", ""},
 }};
 
-template <std::size_t kOutput>
-constexpr std::array<FormRow, 3> kTsRows = {{
-    {"Contact", kTsOutputs[kOutput].contact, "", ""},
-    {"Reset", kTsOutputs[kOutput].reset, "", ""},
-    {"Delay Time", kTsOutputs[kOutput].delay, "", "sec"},
-}};
-
 constexpr std::array<FormRow, 2> kModbusRows = {{
     {"Address", kModbusAddress, "", ""},
     {"Baudrate", kBaudRate, "", "bps"},
 }};
 
-constexpr std::array<FormGroup, 9> kFormGroups = {{
+constexpr std::array<FormGroup, 3> kElementGroups = {{
     {"Time OCR", 0, kTimeOcrRows},
     {"Inst. OCR", 0, kInstOcrRows},
     {"Power System", 1, kPowerSystemRows},
-    {"T/S 1", 1, kTsRows<0>},
-    {"T/S 2", 1, kTsRows<1>},
-    {"T/S 3", 1, kTsRows<2>},
-    {"T/S 4", 1, kTsRows<3>},
-    {"T/S 5", 1, kTsRows<4>},
-    {"Modbus", 1, kModbusRows},
 }};
+constexpr std::array<FormGroup, 1> kModbusGroup = {{{"Modbus", 1, kModbusRows}}};
+constexpr auto kFormGroups = Joined(kElementGroups, TsFormGroups<kTsOutputs>(), kModbusGroup);
 
 // --- Status page (MZR-A01's lamps; the current is Ia) ---
 
@@ -307,14 +276,7 @@ constexpr std::array<FaultValue, 4> kFaultValues = {{
 
 // --- Report ---
 
-template <std::size_t kOutput>
-constexpr std::array<ReportRow, 3> kOutputReport = {{
-    {OutputRef(kOutput + 1, &OutputFields::contact), kTsOutputs[kOutput].contact, "%s"},
-    {OutputRef(kOutput + 1, &OutputFields::reset), kTsOutputs[kOutput].reset, "%s"},
-    {OutputRef(kOutput + 1, &OutputFields::delay), kTsOutputs[kOutput].delay, "%.2f sec"},
-}};
-
-constexpr std::array<ReportRow, 26> kReport = {{
+constexpr std::array<ReportRow, 11> kSettingReport = {{
     {SlotRef(Slot::kThOcr, &OcrBlock::timedCurve), kTocrCurve, "%s"},
     {SlotRef(Slot::kThOcr, &OcrBlock::timedPickup), kTocrPickup, "%.1f A"},
     {SlotRef(Slot::kThOcr, &OcrBlock::timedTimedial), kTocrTimeDial, "%.1f"},
@@ -326,22 +288,8 @@ constexpr std::array<ReportRow, 26> kReport = {{
     {CommonRef(CommonField::kPhaseCtRatio), kPhaseCtRatio, "%d : 5"},
     {CommonRef(CommonField::kModbusBaudrate), kBaudRate, "%s"},
     {CommonRef(CommonField::kModbusAddress), kModbusAddress, "%d"},
-    kOutputReport<0>[0],
-    kOutputReport<0>[1],
-    kOutputReport<0>[2],
-    kOutputReport<1>[0],
-    kOutputReport<1>[1],
-    kOutputReport<1>[2],
-    kOutputReport<2>[0],
-    kOutputReport<2>[1],
-    kOutputReport<2>[2],
-    kOutputReport<3>[0],
-    kOutputReport<3>[1],
-    kOutputReport<3>[2],
-    kOutputReport<4>[0],
-    kOutputReport<4>[1],
-    kOutputReport<4>[2],
 }};
+constexpr auto kReport = Joined(kSettingReport, TsReportRows<kTsOutputs>());
 
 // Eight characters, read from registers 1 to 8 (C = 8).
 constexpr std::array<std::string_view, 4> kAcceptedModels = {
