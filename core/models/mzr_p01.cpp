@@ -479,11 +479,7 @@ constexpr std::array<ReportRow, 23> kSettingReport = {{
     {CommonRef(CommonField::kModbusBaudrate), kBaudRate, "%s"},
     {CommonRef(CommonField::kModbusAddress), kModbusAddress, "%d"},
 }};
-// The table has always ended in one empty row (common field 0 from field 0, format ""): it
-// sets the report's model name to an empty text after the settings. It stays as it is
-// until that is settled on its own.
-constexpr std::array<ReportRow, 1> kEmptyModelNameRow{};
-constexpr auto kReport = Joined(kSettingReport, TsReportRows<kTsOutputs>(), kEmptyModelNameRow);
+constexpr auto kReport = Joined(kSettingReport, TsReportRows<kTsOutputs>());
 
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-P01"};
 

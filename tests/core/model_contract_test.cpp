@@ -179,6 +179,8 @@ TEST_P(ModelContract, ReportRowsNameExistingReportFields) {
     for (const ReportRow& row : model().report) {
         EXPECT_LT(row.field, model().fields.size());
         EXPECT_NE(fields.Find(row.target), nullptr) << model().fields[row.field].name;
+        // A row without a format would write an empty text over its report field.
+        EXPECT_FALSE(row.format.empty()) << model().fields[row.field].name;
     }
 }
 
