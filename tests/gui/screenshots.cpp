@@ -1,7 +1,8 @@
 // mzr_gui_screenshots DIR: pictures of the main window (initial view, and a model's view with
-// the port open on the virtual relay), the relay selection dialog and the port dialog, as PNG
-// files in DIR, drawn offscreen with settings in a temporary folder. For reviewing the layout
-// and the Korean texts by eye; nothing compares them.
+// the port open on the virtual relay), the relay selection dialog, the port dialog and the
+// Setting pages of MZR-P01 and MZR-F02, as PNG files in DIR, drawn offscreen with settings in
+// a temporary folder. For reviewing the layout and the Korean texts by eye; nothing compares
+// them.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -24,6 +25,7 @@
 #include "gui/comm/port_dlg.h"
 #include "gui/comm/serial_device_scan.h"
 #include "gui/pages/relay_view.h"
+#include "gui/pages/setting_page.h"
 #include "gui/pages/status_page.h"
 #include "serial/modbus_lxr.h"
 #include "sim/pty_relay.h"
@@ -143,12 +145,23 @@ int main(int argc, char** argv) {
     const QPixmap reportPage = frame.grab();
     frame.OnDisconnect();
 
+    // The Setting pages of the two largest forms, the page alone, as the window shows it:
+    // MZR-P01 (type 16) and MZR-F02 (type 9).
+    frame.SwitchRelayView(16);
+    RunEventsFor(300);
+    const QPixmap p01Setting = frame.relayView()->settingPage()->grab();
+    frame.SwitchRelayView(9);
+    RunEventsFor(300);
+    const QPixmap f02Setting = frame.relayView()->settingPage()->grab();
+
     const bool saved =
         Save(initial, folder, "main-window.png") &&
         Save(withSelection, folder, "relay-selection.png") &&
         Save(withPort, folder, "port-dialog.png") && Save(model, folder, "model-view.png") &&
         Save(menu, folder, "file-menu.png") && Save(settingPage, folder, "a01-setting-page.png") &&
         Save(statusPage, folder, "a01-status-page.png") &&
-        Save(reportPage, folder, "a01-report-page.png");
+        Save(reportPage, folder, "a01-report-page.png") &&
+        Save(p01Setting, folder, "mzr-p01-setting.png") &&
+        Save(f02Setting, folder, "mzr-f02-setting.png");
     return saved ? 0 : 1;
 }
