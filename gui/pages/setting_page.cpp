@@ -21,8 +21,11 @@ QString Text(std::string_view text) {
 
 // Wide enough for "10000.00" and for the longest list entry of the family ("PROT_OR").
 constexpr int kControlWidth = 96;
-// The rows a column holds before it continues beside itself.
+// The rows a column holds before it continues beside itself, and the groups it needs for that:
+// a column of a few tall groups (the three power elements of MZR-P01) stays one column, since
+// it fits a screen's height and splitting it would only widen the page.
 constexpr std::size_t kRowsBeforeWrap = 12;
+constexpr std::size_t kGroupsBeforeWrap = 3;
 
 }  // namespace
 
@@ -89,7 +92,7 @@ QWidget* CSettingPage::BuildColumn(int column) {
     // A column of many rows (five T/S outputs and more) would not fit a screen's height: it
     // continues beside itself from the first group that ends at or past half of its rows.
     std::size_t wrapAt = groups.size();
-    if (rows > kRowsBeforeWrap) {
+    if (rows > kRowsBeforeWrap && groups.size() > kGroupsBeforeWrap) {
         std::size_t counted = 0;
         for (std::size_t i = 0; i < groups.size(); ++i) {
             counted += groups[i]->rows.size();
