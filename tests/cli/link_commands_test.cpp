@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <atomic>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -272,9 +274,17 @@ TEST_F(LinkCommandTest, FaultReadClearAndReset) {
     EXPECT_EQ(reset.err, "Success: Remote Reset!\n");
 
     // A coil command refused with an exception shows its failure text, but the relay did
-    // answer: an error reply, not silence.
-    relay.SetObserver([&relay](const sim::PtyRelay::Exchange& exchange) {
-        if (exchange.request.size() > 1 && exchange.request[1] == 0x04) {
+    // answer: an error reply, not silence. The relay turns to exceptions after this run's
+    // device check and first poll; a poll the previous run left on the line comes before that
+    // device check and must not trigger it.
+    auto sawDeviceCheck = std::make_shared<std::atomic<bool>>(false);
+    relay.SetObserver([&relay, sawDeviceCheck](const sim::PtyRelay::Exchange& exchange) {
+        if (exchange.request.size() < 2) {
+            return;
+        }
+        if (exchange.request[1] == 0x03) {
+            *sawDeviceCheck = true;
+        } else if (exchange.request[1] == 0x04 && *sawDeviceCheck) {
             relay.SetFaultPlan(sim::FaultPlan::Exception(4));
         }
     });
