@@ -34,7 +34,7 @@ const std::vector<Command>& Commands() {
          "      AutoTest/Auto, Relay/TYPE; no KEY lists them all",
          RunConfig},
         {"simulate",
-         "simulate MODEL --model-chars C --registers N [--address N] [--version V]\n"
+         "simulate MODEL [--model-chars C --registers N] [--address N] [--version V]\n"
          "           [--link PATH] [--fault silent|delay:MS|exception:CODE|noise|split|gap|\n"
          "           wrong-model[:NAME]] [--fault-count K] [--line-speed]\n"
          "           [--state W,W] [--measurements V,...] [--fault-record V,...]",

@@ -11,8 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/relay_catalogue.h"
+#include "app/relay_line_sizes.h"
 #include "arguments.h"
 #include "command.h"
+#include "models/model_catalogue.h"
 #include "run.h"
 #include "sim/fault_plan.h"
 #include "sim/pty_relay.h"
@@ -64,10 +67,15 @@ std::string Upper(std::string text) {
     return text;
 }
 
-int RequiredInt(const Arguments& arguments, const std::string& name, int low, int high) {
+// The value of `name`, or `fallback` (from the catalogue) when the option is not given.
+int IntOption(const Arguments& arguments, const std::string& name, int low, int high,
+              std::optional<int> fallback) {
     const auto text = arguments.Value(name);
     if (!text) {
-        throw UsageError{name + " is required until the model catalogue can supply it"};
+        if (!fallback) {
+            throw UsageError{name + " is required for a model the catalogue does not know"};
+        }
+        return *fallback;
     }
     const auto value = ParseInt(*text, low, high);
     if (!value) {
@@ -77,16 +85,56 @@ int RequiredInt(const Arguments& arguments, const std::string& name, int low, in
     return *value;
 }
 
+struct KnownModel {
+    std::string identity;
+    int modelChars;
+    int registerCount;
+};
+
+// The catalogue's sizes for MODEL: a type number, a model name, or one of MZR-TH's variants.
+std::optional<KnownModel> KnownSizes(const std::string& model) {
+    std::optional<int> type = ParseInt(model, 1, app::kModelCount);
+    std::optional<std::string> identity;
+    if (!type) {
+        if (const auto entry = app::FindRelayModelByName(model)) {
+            type = entry->type;
+        } else if (const auto* th = models::FindModelDescription(app::kModelCount)) {
+            for (const std::string_view variant : th->acceptedModels) {
+                if (variant == model) {
+                    type = app::kModelCount;
+                    identity = model;
+                }
+            }
+        }
+    }
+    const auto sizes = type ? app::FindRelayLineSizes(*type) : std::nullopt;
+    if (!sizes) {
+        return std::nullopt;
+    }
+    return KnownModel{identity.value_or(std::string(sizes->identity)), sizes->modelChars,
+                      sizes->registerCount};
+}
+
 sim::RelayProfile ProfileFrom(const Arguments& arguments) {
     if (arguments.Positional().size() != 1) {
         throw UsageError{"expected one MODEL"};
     }
     sim::RelayProfile profile;
-    // Every model string of the family is upper case; MODEL may be typed in any case.
+    // Every model string of the family is upper case; MODEL may be typed in any case. A model
+    // of the catalogue (by name or type number; an MZR-TH variant by its own name) brings its
+    // device-check length and register count; the options override them, and serve a model
+    // the catalogue does not know.
     profile.model = Upper(arguments.Positional()[0]);
-    profile.modelChars = static_cast<std::size_t>(RequiredInt(arguments, "--model-chars", 1, 11));
-    profile.registerCount =
-        static_cast<std::uint16_t>(RequiredInt(arguments, "--registers", 1, 100));
+    const auto known = KnownSizes(profile.model);
+    if (known) {
+        profile.model = known->identity;
+    }
+    profile.modelChars = static_cast<std::size_t>(
+        IntOption(arguments, "--model-chars", 1, 11,
+                  known ? std::optional<int>(known->modelChars) : std::nullopt));
+    profile.registerCount = static_cast<std::uint16_t>(
+        IntOption(arguments, "--registers", 1, 100,
+                  known ? std::optional<int>(known->registerCount) : std::nullopt));
     if (const auto text = arguments.Value("--address")) {
         const auto address = ParseInt(*text, 1, 247);
         if (!address) {

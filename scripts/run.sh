@@ -15,7 +15,7 @@ mzr=build/cli/mzr
 model=MZR-A01
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-"$mzr" simulate "$model" --model-chars 7 --registers 26 >"$fifo" &
+"$mzr" simulate "$model" >"$fifo" &
 sim=$!
 trap 'kill "$sim" 2>/dev/null || true; rm -f "$fifo"' EXIT
 read -r device <"$fifo"

@@ -37,8 +37,8 @@ TEST(SimulateCommandTest, UsageErrorsExitWithOneAndSayWhatIsWrong) {
         {{"simulate"}, "expected one MODEL"},
         {{"simulate", "MZR-A01", "MZR-B01", "--model-chars", "7", "--registers", "26"},
          "expected one MODEL"},
-        {{"simulate", "MZR-A01", "--registers", "26"}, "--model-chars is required"},
-        {{"simulate", "MZR-A01", "--model-chars", "7"}, "--registers is required"},
+        {{"simulate", "MZR-Q99", "--registers", "26"}, "--model-chars is required"},
+        {{"simulate", "MZR-Q99", "--model-chars", "7"}, "--registers is required"},
         {{"simulate", "MZR-A01", "--model-chars", "10", "--registers", "26"},
          "model-chars is 10; expected 7, 8, 9 or 11"},
         {{"simulate", "MZR-A01", "--model-chars", "seven", "--registers", "26"},
@@ -176,6 +176,38 @@ TEST(SimulateCommandTest, PrintsTheDevicePathServesAndEndsOnSigterm) {
     EXPECT_NE(simulate.Err().find("RX 8 B: 01 03 00 00 00 14 45 C5"), std::string::npos)
         << simulate.Err();
     EXPECT_NE(simulate.Err().find("stopped after 2 requests"), std::string::npos) << simulate.Err();
+}
+
+}  // namespace
+}  // namespace mzr::cli
+
+namespace mzr::cli {
+namespace {
+
+// The catalogue supplies the identity, C and N: by model name, type number or MZR-TH variant.
+TEST(SimulateCommandTest, AModelOfTheCatalogueNeedsNoSizes) {
+    const struct {
+        Words args;
+        std::size_t replyBytesOfUpload;  // 5 + 2 N
+        const char* identity;
+    } cases[] = {
+        {{"simulate", "MZR-AEF01"}, 5 + 2 * 46, "MZR-AEF01"},
+        {{"simulate", "16"}, 5 + 2 * 44, "MZR-P01"},
+        {{"simulate", "MZR-TH07"}, 5 + 2 * 26, "MZR-TH07"},
+        {{"simulate", "MZR-TH00"}, 5 + 2 * 26, "MZR-TH03"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        SimulateInProcess simulate(c.args);
+        ASSERT_TRUE(simulate.Path()) << "exit " << simulate.Stop() << ": " << simulate.Err();
+        sim::test::LineEnd line(*simulate.Path());
+        ASSERT_TRUE(line.IsOpen());
+        const auto count = static_cast<std::uint16_t>((c.replyBytesOfUpload - 5) / 2);
+        ASSERT_TRUE(line.Write(comm::BuildReadInputRegisters(1, 1200, count)));
+        EXPECT_EQ(line.Read(c.replyBytesOfUpload, 2000).size(), c.replyBytesOfUpload);
+        EXPECT_NE(simulate.Err().find(c.identity), std::string::npos) << simulate.Err();
+        EXPECT_EQ(simulate.Stop(), kExitOk);
+    }
 }
 
 }  // namespace
