@@ -1,6 +1,11 @@
 // MZR-A01 through the main window, offscreen, against a virtual relay on a pseudo-terminal:
-// the Relay view's three pages, PC -> Relay and Relay -> PC, the Status page's polling and
-// fault read, the report and its file, and what the pages let the user do when.
+// the Relay view's three pages, PC -> Relay and Relay -> PC, the Status page's polling, fault
+// read, remote reset and fault clear, a relay of another model, the report and its file, and
+// what the pages let the user do when.
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -46,6 +51,14 @@ sim::RelayProfile ProfileOf(int type) {
 // delay 0; baud rate 6 (19200); address 1.
 const std::vector<std::uint16_t> kPickup73Block = {6, 73, 100, 4, 2, 50, 4, 1, 5, 1, 0, 0, 2,
                                                    0, 0,  3,   0, 0, 1,  0, 0, 1, 0, 0, 6, 1};
+
+// The same registers for the initial settings as the page opens with: only the Time OCR pickup
+// differs, (5.0 + 0.0005) x 10 = 50.
+const std::vector<std::uint16_t> kInitialBlock = {6, 50, 100, 4, 2, 50, 4, 1, 5, 1, 0, 0, 2,
+                                                  0, 0,  3,   0, 0, 1,  0, 0, 1, 0, 0, 6, 1};
+
+constexpr const char* kModelMismatch =
+    "Device type of setting tool and  \n\ndevice not matched!   ";
 
 class RelayPagesTest : public GuiFixture {
   protected:
@@ -142,6 +155,42 @@ TEST_F(RelayPagesTest, DownloadWritesTheEncodedSettingsAndUploadBringsThemBack) 
     EXPECT_FALSE(frame_->mouseCapture().IsHeld());
 }
 
+TEST_F(RelayPagesTest, TheInitialSettingsDownloadAsTheirRegisters) {
+    Connect();
+    ui_.QueueAnswer(true);
+    frame_->action(C::kDownload)->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] { return !ui_.messages().empty(); }));
+    ASSERT_EQ(ui_.questions().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, "Download Success!   ");
+    EXPECT_EQ(relay_.DownloadBlock(), kInitialBlock);
+}
+
+TEST_F(RelayPagesTest, ARelayOfAnotherModelIsRefused) {
+    relay_.SetFaultPlan(sim::FaultPlan::WrongModel("MZR-B01"));
+    const std::vector<std::uint16_t> before = relay_.DownloadBlock();
+    Connect();
+
+    // On the Setting page the check refuses before the confirmation; the port stays open.
+    frame_->action(C::kDownload)->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] { return !ui_.messages().empty(); }));
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, kModelMismatch);
+    EXPECT_EQ(ui_.messages()[0].caption, "Fail");
+    EXPECT_TRUE(ui_.questions().empty());
+    EXPECT_EQ(relay_.DownloadBlock(), before);
+    EXPECT_FALSE(frame_->mouseCapture().IsHeld());
+    EXPECT_TRUE(comm_.IsOpen());
+
+    // Entering the Status page checks again, and there the mismatch closes the port.
+    ui_.Clear();
+    ShowPage(1);
+    ASSERT_TRUE(test::WaitUntil([&] { return !ui_.messages().empty(); }));
+    EXPECT_EQ(ui_.messages()[0].text, kModelMismatch);
+    EXPECT_EQ(ui_.messages()[0].caption, "Fail");
+    EXPECT_FALSE(comm_.IsOpen());
+    EXPECT_EQ(Status().lamp(0)->state(), pages::LampState::kNoData) << "no poll followed";
+}
+
 TEST_F(RelayPagesTest, AValueOutOfRangeBlocksTheDownloadAndKeepsTheUserOnThePage) {
     frame_->show();
     QApplication::setActiveWindow(frame_.get());
@@ -236,6 +285,43 @@ TEST_F(RelayPagesTest, TheStatusPagePollsAfterConnectAndReadFillsTheFaultList) {
     const std::size_t requests = relay_.RequestsReceived();
     test::RunEventsFor(2500ms);
     EXPECT_EQ(relay_.RequestsReceived(), requests);
+}
+
+TEST_F(RelayPagesTest, RemoteResetAndFaultClearFromTheStatusPage) {
+    relay_.SetStateFlags(0x0005, 0x0001);
+    const std::uint16_t fault[] = {3, 1, 152, 4210};
+    relay_.SetFaultRecord(fault);
+    Connect();
+    ShowPage(1);
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return Status().lamp(0)->state() == pages::LampState::kSet; }, 5s));
+
+    ASSERT_TRUE(test::WaitUntil([&] { return !Status().transaction().IsBusy(); }));
+    Status().resetButton()->click();
+    ASSERT_TRUE(test::WaitUntil([&] { return !ui_.messages().empty(); }, 5s));
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, "Remote Reset!   ");
+    EXPECT_EQ(ui_.messages()[0].caption, "Success");
+    EXPECT_EQ(relay_.StateFlags(), (std::array<std::uint16_t, sim::kStateFlagsCount>{0, 0}));
+    // The state poll sent right after the reset shows the cleared flags; only then is no
+    // reply outstanding that the clear below could take for its own.
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return Status().lamp(0)->state() == pages::LampState::kClear; }));
+
+    ui_.Clear();
+    ASSERT_TRUE(test::WaitUntil([&] { return !Status().transaction().IsBusy(); }));
+    Status().clearButton()->click();
+    ASSERT_TRUE(test::WaitUntil([&] { return !ui_.messages().empty(); }, 5s));
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, "Fault data cleared!   ");
+    EXPECT_EQ(ui_.messages()[0].caption, "Success");
+    // The clear reads the record again by itself: the count 3 becomes 0.
+    ASSERT_TRUE(test::WaitUntil([&] { return Status().faultList()->item(0)->text() == "0"; }, 5s))
+        << Status().faultList()->item(0)->text().toStdString();
+    // The relay keeps room for the largest model's record; all of it is cleared.
+    const std::vector<std::uint16_t> record = relay_.FaultRecord();
+    EXPECT_TRUE(std::ranges::all_of(record, [](std::uint16_t word) { return word == 0; }));
+    EXPECT_EQ(ui_.messages().size(), 1U) << "the read after the clear shows nothing";
 }
 
 TEST_F(RelayPagesTest, TheReportPageShowsTheSettingsAndSavesThemAsCrlfCp949) {
