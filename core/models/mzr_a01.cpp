@@ -8,6 +8,7 @@
 #include "models/joined_tables.h"
 #include "models/model_catalogue.h"
 #include "models/model_description.h"
+#include "models/overcurrent_rules.h"
 #include "models/ts_output_rules.h"
 
 namespace mzr::models {
@@ -170,25 +171,17 @@ constexpr std::array<RedisplayEntry, 11> kRedisplay = {{
 
 // --- Enabling rules ---
 
+constexpr TimedElementFields kTimedElement = {kTocrCurve,  kTocrPickup, kTocrTimeDial,
+                                              kTocrDtTime, kCurveOff,   kCurveDt};
+constexpr InstElementFields kInstElement = {kIocrMode, kIocrPickup, kIocrDtTime, kModeOff,
+                                            kModeInst};
+
 void CurveRule(const FormValues& form, EnableStates& enables) {
-    const int curve = form.Selection(kTocrCurve);
-    if (curve == kCurveOff) {
-        enables.Enable(kTocrPickup, false);
-        enables.Enable(kTocrTimeDial, false);
-        enables.Enable(kTocrDtTime, false);
-        return;
-    }
-    // A definite-time curve has no time dial; an inverse curve has no definite time.
-    const bool definiteTime = curve == kCurveDt;
-    enables.Enable(kTocrPickup, true);
-    enables.Enable(kTocrTimeDial, !definiteTime);
-    enables.Enable(kTocrDtTime, definiteTime);
+    ApplyTimedCurveRule(form, enables, kTimedElement);
 }
 
 void ModeRule(const FormValues& form, EnableStates& enables) {
-    const int mode = form.Selection(kIocrMode);
-    enables.Enable(kIocrPickup, mode != kModeOff);
-    enables.Enable(kIocrDtTime, mode != kModeOff && mode != kModeInst);
+    ApplyInstModeRule(form, enables, kInstElement);
 }
 
 constexpr std::array<TsOutputFields, 5> kTsOutputs = {{

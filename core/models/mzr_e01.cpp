@@ -9,6 +9,7 @@
 #include "models/joined_tables.h"
 #include "models/model_catalogue.h"
 #include "models/model_description.h"
+#include "models/overcurrent_rules.h"
 #include "models/ts_output_rules.h"
 
 namespace mzr::models {
@@ -180,25 +181,17 @@ constexpr std::array<RedisplayEntry, 11> kRedisplay = {{
 
 // --- Enabling rules ---
 
+constexpr TimedElementFields kTimedElement = {kTovgrCurve,  kTovgrPickup, kTovgrTimeDial,
+                                              kTovgrDtTime, kCurveOff,    kCurveDt};
+constexpr InstElementFields kInstElement = {kIovgrMode, kIovgrPickup, kIovgrDtTime, kModeOff,
+                                            kModeInst};
+
 void CurveRule(const FormValues& form, EnableStates& enables) {
-    const int curve = form.Selection(kTovgrCurve);
-    if (curve == kCurveOff) {
-        enables.Enable(kTovgrPickup, false);
-        enables.Enable(kTovgrTimeDial, false);
-        enables.Enable(kTovgrDtTime, false);
-        return;
-    }
-    // "DT" has no time dial; "NI" has no definite time.
-    const bool definiteTime = curve == kCurveDt;
-    enables.Enable(kTovgrPickup, true);
-    enables.Enable(kTovgrTimeDial, !definiteTime);
-    enables.Enable(kTovgrDtTime, definiteTime);
+    ApplyTimedCurveRule(form, enables, kTimedElement);
 }
 
 void ModeRule(const FormValues& form, EnableStates& enables) {
-    const int mode = form.Selection(kIovgrMode);
-    enables.Enable(kIovgrPickup, mode != kModeOff);
-    enables.Enable(kIovgrDtTime, mode != kModeOff && mode != kModeInst);
+    ApplyInstModeRule(form, enables, kInstElement);
 }
 
 constexpr std::array<TsOutputFields, 5> kTsOutputs = {{
