@@ -1,5 +1,6 @@
 #include "document_io.h"
 
+#include "doc/cp949.h"
 #include "files/atomic_file.h"
 #include "files/settings_document_file.h"
 
@@ -7,10 +8,10 @@ namespace mzr::cli {
 
 std::optional<doc::SettingsDocument> LoadForCommand(const std::string& command,
                                                     const std::string& path, std::ostream& err) {
-    QString error;
-    auto document = platform::LoadSettingsDocument(QString::fromLocal8Bit(path), error);
+    std::string error;
+    auto document = platform::LoadSettingsDocument(path, error);
     if (!document) {
-        err << "mzr " << command << ": " << error.toLocal8Bit().toStdString() << "\n";
+        err << "mzr " << command << ": " << error << "\n";
     }
     return document;
 }
@@ -18,11 +19,17 @@ std::optional<doc::SettingsDocument> LoadForCommand(const std::string& command,
 bool SaveForCommand(const std::string& command, const std::string& path,
                     const models::ModelDescription& model, const pages::SettingsRecord& record,
                     const std::string& reportTextUtf8, std::ostream& err) {
-    QString error;
-    if (!platform::SaveSettingsDocument(QString::fromLocal8Bit(path), model, record, reportTextUtf8,
-                                        error)) {
-        err << "mzr " << command << ": " << platform::kSaveFailedText << " "
-            << error.toLocal8Bit().toStdString() << "\n";
+    return SaveForCommandWithReportBytes(command, path, model, record,
+                                         doc::Utf8ToCp949(reportTextUtf8), err);
+}
+
+bool SaveForCommandWithReportBytes(const std::string& command, const std::string& path,
+                                   const models::ModelDescription& model,
+                                   const pages::SettingsRecord& record,
+                                   std::span<const std::uint8_t> reportBytes, std::ostream& err) {
+    std::string error;
+    if (!platform::SaveSettingsDocumentWithReportBytes(path, model, record, reportBytes, error)) {
+        err << "mzr " << command << ": " << platform::kSaveFailedText << " " << error << "\n";
         return false;
     }
     return true;

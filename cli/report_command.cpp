@@ -69,10 +69,9 @@ int RunReport(CommandContext& context) {
         context.out << WithNewlines(report);
         return kExitOk;
     }
-    QString saveError;
-    if (!platform::SaveFileAtomically(QString::fromLocal8Bit(*output), doc::Utf8ToCp949(report),
-                                      saveError)) {
-        context.err << "mzr report: " << saveError.toLocal8Bit().toStdString() << "\n";
+    std::string saveError;
+    if (!platform::SaveFileAtomically(*output, doc::Utf8ToCp949(report), saveError)) {
+        context.err << "mzr report: " << saveError << "\n";
         return kExitBadInput;
     }
     return kExitOk;

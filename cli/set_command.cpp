@@ -32,8 +32,10 @@ int RunSet(CommandContext& context) {
         context.err << "mzr set: " << error << "\n";
         return kExitBadInput;
     }
-    if (!SaveForCommand("set", path, *document->model, document->record, document->reportTextUtf8,
-                        context.err)) {
+    // The report is not changed here: its stored bytes go back as they are, also when they are
+    // not valid CP949 and would not survive a round trip through UTF-8.
+    if (!SaveForCommandWithReportBytes("set", path, *document->model, document->record,
+                                       document->reportBytes, context.err)) {
         return kExitBadInput;
     }
     return kExitOk;

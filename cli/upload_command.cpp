@@ -67,10 +67,10 @@ int RunUpload(CommandContext& context) {
         return code;
     }
     const std::string path = *arguments->Value("--output");
-    QString fileError;
-    if (!platform::SaveSettingsDocument(QString::fromStdString(path), *model, run.Page().Record(),
-                                        run.ReportText(), fileError)) {
-        context.err << kName << fileError.toStdString() << "\n";
+    std::string fileError;
+    if (!platform::SaveSettingsDocument(path, *model, run.Page().Record(), run.ReportText(),
+                                        fileError)) {
+        context.err << kName << fileError << "\n";
         return kExitBadInput;
     }
     context.err << kName << model->modelName << " settings written to " << path << "\n";

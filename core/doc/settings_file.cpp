@@ -158,12 +158,18 @@ std::size_t PayloadSize(const ModelDescription& model) {
 std::vector<std::uint8_t> WriteSettingsFile(const ModelDescription& model,
                                             const pages::SettingsRecord& record,
                                             std::string_view reportTextUtf8) {
+    return WriteSettingsFileWithReportBytes(model, record, Utf8ToCp949(reportTextUtf8));
+}
+
+std::vector<std::uint8_t> WriteSettingsFileWithReportBytes(
+    const ModelDescription& model, const pages::SettingsRecord& record,
+    std::span<const std::uint8_t> reportBytes) {
     ByteWriter writer;
     writer.WriteInt32(model.type);
     for (const FieldIndex field : model.payloadOrder) {
         WriteValue(writer, record.Value(field));
     }
-    WriteArchivedString(writer, Utf8ToCp949(reportTextUtf8));
+    WriteArchivedString(writer, {reportBytes.begin(), reportBytes.end()});
     for (const FieldIndex field : model.trailingFields) {
         WriteValue(writer, record.Value(field));
     }
@@ -234,7 +240,8 @@ std::variant<SettingsDocument, FileError> ReadSettingsFile(std::span<const std::
             TrailingError(reader, trailingRead ? "fields after the report text" : "report text")) {
         return std::move(*error);
     }
-    document.reportTextUtf8 = Cp949ToUtf8(std::get<std::vector<std::uint8_t>>(text));
+    document.reportBytes = std::get<std::vector<std::uint8_t>>(std::move(text));
+    document.reportTextUtf8 = Cp949ToUtf8(document.reportBytes);
     return document;
 }
 

@@ -30,6 +30,10 @@ struct SettingsDocument {
     // The fields the file does not hold keep the values of a new page.
     pages::SettingsRecord record;
     std::string reportTextUtf8;
+    // The report text's bytes as the file holds them. A text that is not valid CP949 (written
+    // by another program, damaged) reads with U+FFFD in it, which would go back as '?'; a
+    // command that leaves the report alone writes these bytes instead, so it keeps them.
+    std::vector<std::uint8_t> reportBytes;
 };
 
 // Why a file was refused, in words for the user: "the file ends after 96 of 140 payload bytes".
@@ -44,6 +48,11 @@ std::size_t PayloadSize(const models::ModelDescription& model);
 std::vector<std::uint8_t> WriteSettingsFile(const models::ModelDescription& model,
                                             const pages::SettingsRecord& record,
                                             std::string_view reportTextUtf8);
+
+// The same with the report text as the bytes to store, taken as they are (no conversion).
+std::vector<std::uint8_t> WriteSettingsFileWithReportBytes(
+    const models::ModelDescription& model, const pages::SettingsRecord& record,
+    std::span<const std::uint8_t> reportBytes);
 
 // The same by type number: a type that has no description (0 above all) is written as the
 // type number alone, as the window with no model chosen writes nothing after it.

@@ -23,6 +23,7 @@
 #include "app/shell_texts.h"
 #include "app/user_interface.h"
 #include "comm/open_error.h"
+#include "files/file_name.h"
 #include "gui/app/command_icons.h"
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
@@ -501,7 +502,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     activateWindow();
-    document_->OpenDocumentFile(urls.front().toLocalFile());
+    document_->OpenDocumentFile(platform::LocalFileOf(urls.front()));
     UpdateCommandUi();
 }
 
@@ -555,9 +556,9 @@ void CMainFrame::OnReportSave() {
     QString error;
     if (!view->reportPage()->SaveTo(path, error)) {
         const pages::MessageText& failed = pages::kReportSaveFailed;
+        // The reason names the file already: "cannot write PATH: No space left on device".
         ui_.ShowMessage(app::Message{std::string(failed.text), std::string(failed.caption),
-                                     failed.icon,
-                                     (path + QStringLiteral(": ") + error).toStdString()});
+                                     failed.icon, error.toStdString()});
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "files/file_name.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/set_mzr_series_doc.h"
 #include "gui/app/shell_log.h"
@@ -24,7 +25,7 @@ void LogStartupPlan(CMainFrame&, const app::StartupPlan& plan) {
         qCInfo(lcShell) << "start-up: no document on the command line";
         return;
     }
-    qCInfo(lcShell) << "start-up: open" << QString::fromStdString(*plan.documentToOpen)
+    qCInfo(lcShell) << "start-up: open" << platform::FileNameFromBytes(*plan.documentToOpen)
                     << (plan.autoDownload ? "and download it (production mode)" : "");
 }
 
@@ -70,8 +71,10 @@ void CSetMZRSeriesApp::RunStartupPlan(const app::StartupPlan& plan) {
     if (!plan.documentToOpen) {
         return;
     }
+    // The argument is the system's bytes of the name, which need not be UTF-8; the document
+    // gives the same bytes back to the system when it reads and saves the file.
     const bool opened =
-        document_->OnOpenDocument(QString::fromStdString(*plan.documentToOpen), true);
+        document_->OnOpenDocument(platform::FileNameFromBytes(*plan.documentToOpen), true);
     if (!plan.autoDownload) {
         return;
     }

@@ -131,6 +131,9 @@ bool CSetMZRSeriesDoc::OnNewDocument() {
     // As the framework's new document, also when the selection is cancelled: no path, not
     // modified.
     pathName_.clear();
+    if (chosen) {
+        openedReportView_ = nullptr;
+    }
     ShowTitle();
     return chosen;
 }
@@ -144,6 +147,7 @@ bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine)
         return false;
     }
     state_.OnOpened(QFileInfo(path).fileName().toStdString(), fromCommandLine);
+    openedReportView_ = nullptr;
     if (document->model != nullptr) {
         // The controls' change notices while the pages are filled are the load's own; lists
         // stay quiet meanwhile and the mark is cleared below.
@@ -154,6 +158,9 @@ bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine)
         if (CRelayView* view = frame_.relayView()) {
             view->settingPage()->pageModel().LoadRecord(document->record);
             view->reportPage()->editor()->setPlainText(TextForEditor(document->reportTextUtf8));
+            openedReportView_ = view;
+            openedReportText_ = view->reportPage()->text();
+            openedReportBytes_ = document->reportBytes;
         }
         frame_.SetDocumentLoading(false);
         frame_.relaySelectDialog().SetSelection(document->type);
@@ -191,8 +198,13 @@ bool CSetMZRSeriesDoc::StoreBytes(std::vector<std::uint8_t>& bytes) {
     if (view->activePage() == app::RelayPage::kSetting && !setting.ReadControls()) {
         return false;
     }
-    const std::string reportText =
-        pages::WithCrlfLineEnds(view->reportPage()->text().toStdString());
+    const QString shownReport = view->reportPage()->text();
+    if (view == openedReportView_ && shownReport == openedReportText_) {
+        bytes = doc::WriteSettingsFileWithReportBytes(view->model(), setting.Record(),
+                                                      openedReportBytes_);
+        return true;
+    }
+    const std::string reportText = pages::WithCrlfLineEnds(shownReport.toStdString());
     bytes = doc::WriteSettingsFile(view->model(), setting.Record(), reportText);
     return true;
 }

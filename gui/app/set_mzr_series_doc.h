@@ -15,6 +15,7 @@ class UserInterface;
 namespace mzr::gui {
 
 class CMainFrame;
+class CRelayView;
 
 // The settings document: the relay type number, the Setting page's record and the Report
 // page's text as one ".mzr" file. It holds no settings of its own (they live in the pages of
@@ -89,6 +90,12 @@ class CSetMZRSeriesDoc {
     bool loading_ = false;
     RecentFileList recentFiles_;
     OpenFileChooser chooseOpenFile_;
+    // The opened file's report text as the file holds it, with the view that shows it and the
+    // text its box showed: a save while the box still shows that text writes these bytes, so a
+    // text that is not valid CP949 (read with U+FFFD in it) is not turned into '?'.
+    const CRelayView* openedReportView_ = nullptr;
+    QString openedReportText_;
+    std::vector<std::uint8_t> openedReportBytes_;
 };
 
 }  // namespace mzr::gui

@@ -1,12 +1,12 @@
 #include "gui/pages/report_page.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <ctime>
 
 #include "doc/cp949.h"
+#include "files/atomic_file.h"
 #include "gui/pages/page_surface.h"
 #include "pages/report_builder.h"
 #include "pages/report_file.h"
@@ -60,18 +60,9 @@ QString CReportPage::text() const {
 
 bool CReportPage::SaveTo(const QString& path, QString& error) {
     reportFields_.reportText = pages::WithCrlfLineEnds(text().toStdString());
-    const std::vector<std::uint8_t> bytes = doc::Utf8ToCp949(reportFields_.reportText);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = file.errorString();
-        return false;
-    }
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    // Replaced whole or not at all, as a settings file is: a full disk keeps the old report
+    // rather than leaving an empty one, and a device or FIFO at the path is refused.
+    return platform::SaveFileAtomically(path, doc::Utf8ToCp949(reportFields_.reportText), error);
 }
 
 }  // namespace mzr::gui

@@ -26,7 +26,8 @@ class CReportPage : public QWidget {
     // What the box shows now, the user's edits included.
     QString text() const;
     // The shown text becomes the report text and is written to `path` with "\r\n" line ends in
-    // CP949. False, with `error` saying why, when the file cannot be created or written.
+    // CP949, atomically. False, with `error` saying why ("cannot write PATH: No space left on
+    // device"), when the file cannot be written; an old file is then unchanged.
     bool SaveTo(const QString& path, QString& error);
 
     // The face the report is shown in: a Korean fixed-pitch face where one is installed.

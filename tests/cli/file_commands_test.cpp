@@ -1,15 +1,21 @@
 // The file commands in-process: models, new, show, set and report, over files in a temporary
-// folder and the corpus in tests/data.
+// folder and the corpus in tests/data; and over the files a save or a read must treat with care
+// (a full file system, FIFOs, devices, folders, a name that is not UTF-8).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "run.h"
+#include "support/odd_files.h"
 
 namespace mzr::cli {
 namespace {
@@ -261,6 +267,146 @@ TEST_F(FileCommandsTest, ReportPrintsUtf8OrWritesCp949WithCrlf) {
         {{"report", Corpus("wide-string.mzr")}, kExitBadInput, "wide-character string"},
         {{"report", file, "-o", PathOf("missing/r.txt")}, kExitBadInput, "cannot write "},
     });
+}
+
+// The bytes of a file by the system's name, which need not be UTF-8.
+std::string ReadNative(const std::string& path) {
+    std::string bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+            bytes.append(buffer, n);
+        }
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+void WriteNative(const std::string& path, const std::string& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+// On a full disk every command that writes a file fails with the system's reason and exit 5,
+// and the old file keeps its bytes (the small new file would fit in the cache, so only a
+// save that checks every step notices).
+TEST(FileCommandsOnAFullDisk, EveryWriteFailsAndKeepsTheOldFile) {
+    const test::FullFileSystem full;
+    if (!full.Available()) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    }
+    const std::string settings = ReadNative(Corpus("mzr-a01.mzr"));
+    const std::string oldReport = "an old report\r\n";
+    WriteNative(full.PathOf("plant.mzr"), settings);
+    WriteNative(full.PathOf("report.txt"), oldReport);
+    full.Fill();
+    const struct {
+        std::vector<std::string> args;
+        std::string file;
+        std::string before;
+    } cases[] = {
+        {{"set", full.PathOf("plant.mzr"), "tocrPickup=3"}, "plant.mzr", settings},
+        {{"new", "MZR-A01", "-o", full.PathOf("plant.mzr")}, "plant.mzr", settings},
+        {{"report", full.PathOf("plant.mzr"), "-o", full.PathOf("report.txt")},
+         "report.txt",
+         oldReport},
+    };
+    for (const auto& c : cases) {
+        const Result result = RunMzr(c.args);
+        EXPECT_EQ(result.code, kExitBadInput) << c.args[0] << ": " << result.err;
+        EXPECT_TRUE(Contains(result.err,
+                             "cannot write " + full.PathOf(c.file) + ": No space left on device"))
+            << result.err;
+        EXPECT_EQ(ReadNative(full.PathOf(c.file)), c.before) << c.args[0];
+    }
+}
+
+// An output that is not a regular file is refused, nothing written, and stays what it was.
+TEST_F(FileCommandsTest, OutputsThatAreNotRegularFilesAreRefused) {
+    const std::string fifo = PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string device = PathOf("null");
+    const bool haveDevice = test::MakeNullDevice(device);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+    const std::string plant = PathOf("plant.mzr");
+    Copy(Corpus("mzr-a01.mzr"), plant);
+    struct Target {
+        std::string path;
+        std::string kind;
+    };
+    std::vector<Target> targets = {{fifo, "a FIFO"}, {PathOf("folder"), "a folder"}};
+    if (haveDevice) {
+        targets.push_back({device, "a character device"});
+    }
+    for (const Target& target : targets) {
+        const std::string refusal =
+            "cannot write " + target.path + ": it is " + target.kind + ", not a regular file";
+        ExpectCases({
+            {{"new", "MZR-A01", "-o", target.path}, kExitBadInput, refusal},
+            {{"report", plant, "-o", target.path}, kExitBadInput, refusal},
+        });
+    }
+    struct stat status {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    if (haveDevice) {
+        ASSERT_EQ(::lstat(device.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISCHR(status.st_mode));
+    }
+    EXPECT_EQ(QDir(dir_.path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .size(),
+              haveDevice ? 4 : 3)
+        << "no temporary file left";
+}
+
+// A FIFO given as the file to read ends at once with what it is, instead of waiting for a
+// writer for ever.
+TEST_F(FileCommandsTest, AFifoAsInputEndsAtOnce) {
+    const std::string fifo = PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"show", fifo}, {"set", fifo, "tocrPickup=3"}, {"report", fifo}}) {
+        Result result{};
+        EXPECT_TRUE(test::EndsWithoutAWriter(fifo, [&] { result = RunMzr(args); })) << args[0];
+        EXPECT_EQ(result.code, kExitBadInput) << args[0];
+        EXPECT_EQ(result.err, "mzr " + args[0] + ": cannot read " + fifo +
+                                  ": it is a FIFO, not a regular file\n");
+    }
+}
+
+// A name that is not UTF-8 is the name the system is given: the file made is the one named,
+// and the same name opens it again.
+TEST_F(FileCommandsTest, ANameThatIsNotUtf8IsKeptAsItsBytes) {
+    const std::string name = PathOf("plant") + "\xFF\xB0\xA2.mzr";
+    ASSERT_EQ(RunMzr({"new", "MZR-A01", "-o", name, "tocrPickup=3"}).code, kExitOk);
+    EXPECT_EQ(::access(name.c_str(), R_OK), 0) << "the file has exactly the name given";
+    const auto entries =
+        std::distance(std::filesystem::directory_iterator(dir_.path().toStdString()), {});
+    EXPECT_EQ(entries, 1) << "no other name made";
+    const Result shown = RunMzr({"show", name});
+    EXPECT_EQ(shown.code, kExitOk) << shown.err;
+    EXPECT_TRUE(Contains(shown.out, "tocrPickup")) << shown.out;
+    EXPECT_EQ(RunMzr({"set", name, "tocrPickup=4"}).code, kExitOk);
+    const Result missing = RunMzr({"show", PathOf("none") + "\xFF.mzr"});
+    EXPECT_TRUE(Contains(missing.err, PathOf("none") + "\xFF.mzr: No such file")) << missing.err;
+}
+
+// A report text that is not valid CP949 reads with U+FFFD in it; a set that leaves the report
+// alone writes it back byte for byte (the value set here is the one the file holds, so the
+// whole file must come back unchanged).
+TEST_F(FileCommandsTest, SetKeepsAReportThatIsNotCp949ByteForByte) {
+    const std::string file = PathOf("odd.mzr");
+    Copy(Corpus("mzr-a01-report-not-cp949.mzr"), file);
+    ASSERT_EQ(RunMzr({"set", file, "tocrPickup=6.5"}).code, kExitOk);
+    EXPECT_EQ(ReadAll(file), ReadAll(Corpus("mzr-a01-report-not-cp949.mzr")));
+    ASSERT_EQ(RunMzr({"set", file, "tocrPickup=3"}).code, kExitOk);
+    const std::string report =
+        "\x15"
+        "feeder 3 \xFF\xFE\r\n\xBD\xC3 ok\r\n\xC7";
+    EXPECT_EQ(ReadAll(file).substr(4 + 140), report);
 }
 
 }  // namespace

@@ -147,6 +147,10 @@ def model_file(type_number: int, payload: bytes, report_key: str) -> bytes:
 A01 = struct.pack("<i", 1)
 REPORT = "MZR-A01 feeder 3\r\n각도 30˚\r\n".encode("cp949")
 GOOD_A01 = A01 + mzr_a01_payload() + archived(REPORT)
+# A report text that is not valid CP949 (0xFF and 0xFE lead no character, 0xC7 is a lead byte
+# cut off by the end), around a valid "시" (BD C3): a program that leaves the report alone must
+# write these bytes back as they are.
+REPORT_NOT_CP949 = b"feeder 3 \xff\xfe\r\n\xbd\xc3 ok\r\n\xc7"
 
 FILES = {
     # Good files.
@@ -158,6 +162,7 @@ FILES = {
     "mzr-p01.mzr": model_file(16, mzr_p01_payload(), "p01"),
     "mzr-th.mzr": model_file(17, mzr_th_payload(), "th"),
     "no-model.mzr": struct.pack("<i", 0),
+    "mzr-a01-report-not-cp949.mzr": A01 + mzr_a01_payload() + archived(REPORT_NOT_CP949),
     "mzr-a01-prefix32.mzr": A01 + mzr_a01_payload() + b"\xff\xff\xff" + struct.pack("<I", 3) + b"abc",
     "mzr-a01-prefix64.mzr": A01 + mzr_a01_payload()
     + b"\xff\xff\xff\xff\xff\xff\xff" + struct.pack("<Q", 3) + b"abc",

@@ -1,7 +1,9 @@
 // The settings document in the window, offscreen: a corpus file switches the model and shows
 // its values; a broken file changes nothing; a save writes what the core's writer writes, and
 // a wrong field or an unwritable file keeps the old one; the save question before Open, New
-// and closing; the title after a cancelled New; the recent files and a dropped file.
+// and closing; the title after a cancelled New; the recent files and a dropped file; the
+// files a save or an open must treat with care (a FIFO, a full disk, a name that is not UTF-8,
+// a report text that is not CP949).
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -18,6 +20,7 @@
 #include "app/document_texts.h"
 #include "doc/settings_file.h"
 #include "files/atomic_file.h"
+#include "files/file_name.h"
 #include "files/settings_document_file.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/set_mzr_series_doc.h"
@@ -28,6 +31,7 @@
 #include "gui_fixture.h"
 #include "models/model_catalogue.h"
 #include "pages/report_file.h"
+#include "support/odd_files.h"
 
 namespace mzr::gui {
 namespace {
@@ -403,6 +407,85 @@ TEST_F(DocumentTest, RecentFilesKeepTheLastFourAndADroppedFileOpens) {
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(doc_->pathName(), CorpusPath("mzr-a01-prefix64.mzr"));
     EXPECT_EQ(View()->reportPage()->text(), "abc");
+}
+
+// Opened and saved unchanged, a report text that is not valid CP949 keeps its bytes; a FIFO
+// neither opens (at once, with what it is) nor is replaced by a save.
+TEST_F(DocumentTest, OddFilesAreRefusedAndAnOddReportKeepsItsBytes) {
+    const QString path = CopyOf("mzr-a01-report-not-cp949.mzr", QStringLiteral("odd.mzr"));
+    Open(path);
+    frame_->action(C::kSave)->trigger();
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_EQ(Bytes(path), Bytes(CorpusPath("mzr-a01-report-not-cp949.mzr")));
+
+    const std::string fifo = platform::FileNameToBytes(folder_.filePath(QStringLiteral("fifo")));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_TRUE(test::EndsWithoutAWriter(fifo, [&] { Open(QString::fromStdString(fifo)); }));
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, "Failed to open document.");
+    EXPECT_EQ(ui_.messages()[0].detail,
+              "cannot read " + fifo + ": it is a FIFO, not a regular file");
+    EXPECT_EQ(doc_->pathName(), path);
+
+    ui_.Clear();
+    Type("tocrPickup", QStringLiteral("7.3"));
+    saveAnswer_ = QString::fromStdString(fifo);
+    frame_->action(C::kSaveAs)->trigger();
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, "Failed to save document.");
+    EXPECT_EQ(ui_.messages()[0].detail,
+              "cannot write " + fifo + ": it is a FIFO, not a regular file");
+    EXPECT_TRUE(doc_->IsModified());
+    EXPECT_EQ(doc_->pathName(), path);
+}
+
+// The report save on a full disk says why and keeps the old report.
+TEST_F(DocumentTest, AReportSaveOnAFullDiskKeepsTheOldReport) {
+    const test::FullFileSystem full;
+    if (!full.Available()) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    }
+    const QString report = QString::fromStdString(full.PathOf("report.txt"));
+    {
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("an old report\r\n");
+    }
+    full.Fill();
+    SelectModel(1);
+    View()->sheet()->setCurrentIndex(2);
+    frame_->SetSaveFileChooser([&](const QString&, const QString&) { return report; });
+    frame_->action(C::kReportSave)->trigger();
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, "Report file could not be saved!   ");
+    EXPECT_EQ(ui_.messages()[0].detail,
+              "cannot write " + report.toStdString() + ": No space left on device");
+    EXPECT_EQ(Bytes(report), QByteArray("an old report\r\n"));
+}
+
+// A file whose name is not UTF-8, dropped on the window (its address carries the bytes
+// percent-encoded), opens and saves under that very name.
+TEST_F(DocumentTest, ADroppedFileWhoseNameIsNotUtf8OpensAndSaves) {
+    const std::string name = platform::FileNameToBytes(folder_.path()) + "/plant\xFF.mzr";
+    ASSERT_TRUE(QFile::copy(CorpusPath("mzr-a01.mzr"), folder_.filePath(QStringLiteral("a.mzr"))));
+    ASSERT_EQ(::rename(platform::FileNameToBytes(folder_.filePath(QStringLiteral("a.mzr"))).c_str(),
+                       name.c_str()),
+              0);
+    ASSERT_EQ(::chmod(name.c_str(), 0600), 0);
+    QMimeData mime;
+    mime.setUrls(
+        {QUrl(QStringLiteral("file://") + folder_.path() + QStringLiteral("/plant%FF.mzr"))});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    frame_->dropEvent(&drop);
+    ASSERT_TRUE(ui_.messages().empty()) << ui_.messages()[0].detail;
+    EXPECT_EQ(frame_->relayType(), 1);
+    Type("tocrPickup", QStringLiteral("7.3"));
+    frame_->action(C::kSave)->trigger();
+    EXPECT_TRUE(ui_.messages().empty());
+    std::string error;
+    const auto saved = platform::LoadSettingsDocument(name, error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(saved->record.Real(*A01().FindField("tocrPickup")), 7.3);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ constexpr CorpusFile kCorpus[] = {
     {"mzr-a01-prefix32.mzr", ""},
     {"mzr-a01-prefix64.mzr", ""},
     {"no-model.mzr", ""},
+    {"mzr-a01-report-not-cp949.mzr", ""},
     {"empty.mzr", "the file is empty"},
     {"truncated-type.mzr", "the file ends after 2 of the 4 bytes of the relay type number"},
     {"truncated-payload.mzr", "the file ends after 96 of 140 payload bytes of MZR-A01"},
