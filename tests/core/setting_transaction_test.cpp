@@ -75,13 +75,13 @@ const Frame kDownload1 = {
 class SettingTransactionTest : public ::testing::Test {
   protected:
     // As the main window does: take the lock, then start.
-    void Start(int operation) {
+    void Start(SettingOperation operation) {
         lock.Acquire();
         ASSERT_TRUE(tx.StartTransaction(operation));
     }
     void Reply(const Frame& frame) { tx.OnFrame(frame); }
     // Started, identified and (for a download) confirmed: the download or upload is out.
-    void StartThroughDeviceCheck(int operation) {
+    void StartThroughDeviceCheck(SettingOperation operation) {
         ui.QueueAnswer(true);
         Start(operation);
         Reply(DeviceCheckReply("MZR-A01"));
@@ -96,14 +96,14 @@ class SettingTransactionTest : public ::testing::Test {
     ManualClock clock;
     ManualTimers timers{clock};
     test::FakeLink link{clock};
-    comm::CommShared shared;
+    comm::CommSession shared{link};
     store::MemoryStore store;
     app::ScriptedUserInterface ui;
     test::FakeInputLock lock;
     FakeSettingPage page;
     bool autoDownload = false;
     std::vector<int> exitCodes;
-    SettingTransaction tx{TransactionContext{link, shared, store, ui, lock}, timers, page,
+    SettingTransaction tx{TransactionContext{shared, store, ui, lock}, timers, page,
                           AutoDownload{[this] { return autoDownload; },
                                        [this](int code) { exitCodes.push_back(code); }}};
 };
@@ -162,7 +162,7 @@ TEST_F(SettingTransactionTest, UploadReadsTheBlockIntoThePageWithoutAMessage) {
 TEST_F(SettingTransactionTest, UnansweredRequestsAreResentUpToTheirLimitThenGiveUpOnce) {
     struct Case {
         const char* name;
-        int operation;
+        SettingOperation operation;
         bool answerDeviceCheck;
         const Frame& request;
         std::vector<std::int64_t> sendTimesMs;
@@ -191,11 +191,11 @@ TEST_F(SettingTransactionTest, UnansweredRequestsAreResentUpToTheirLimitThenGive
         ManualClock caseClock;
         ManualTimers caseTimers{caseClock};
         test::FakeLink caseLink{caseClock};
-        comm::CommShared caseShared;
+        comm::CommSession caseShared{caseLink};
         app::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
-        SettingTransaction t{TransactionContext{caseLink, caseShared, store, caseUi, caseLock},
-                             caseTimers, page, AutoDownload{}};
+        SettingTransaction t{TransactionContext{caseShared, store, caseUi, caseLock}, caseTimers,
+                             page, AutoDownload{}};
         caseUi.QueueAnswer(true);
         caseLock.Acquire();
         t.StartTransaction(c.operation);
@@ -346,7 +346,7 @@ TEST_F(SettingTransactionTest, LeavingThePageMidDownloadIgnoresTheLateReplyButKe
 TEST_F(SettingTransactionTest, FramesThatDoNotFitThePendingRequestCountAsNoReply) {
     struct Case {
         const char* name;
-        int operation;
+        SettingOperation operation;
         bool throughDeviceCheck;
         Frame frame;
         int timerId;
@@ -381,12 +381,12 @@ TEST_F(SettingTransactionTest, FramesThatDoNotFitThePendingRequestCountAsNoReply
         ManualClock caseClock;
         ManualTimers caseTimers{caseClock};
         test::FakeLink caseLink{caseClock};
-        comm::CommShared caseShared;
+        comm::CommSession caseShared{caseLink};
         app::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
         FakeSettingPage casePage;
-        SettingTransaction t{TransactionContext{caseLink, caseShared, store, caseUi, caseLock},
-                             caseTimers, casePage, AutoDownload{}};
+        SettingTransaction t{TransactionContext{caseShared, store, caseUi, caseLock}, caseTimers,
+                             casePage, AutoDownload{}};
         caseUi.QueueAnswer(true);
         caseLock.Acquire();
         t.StartTransaction(c.operation);
@@ -394,7 +394,7 @@ TEST_F(SettingTransactionTest, FramesThatDoNotFitThePendingRequestCountAsNoReply
             t.OnFrame(DeviceCheckReply("MZR-A01"));
         }
         caseTimers.AdvanceMs(c.periodMs);  // one re-send, so there is a count to keep
-        const int pending = t.pendingOperation();
+        const SettingOperation pending = t.pendingOperation();
         const std::size_t sent = caseLink.sent.size();
         t.OnFrame(c.frame);
         EXPECT_EQ(t.retryCount(), 1);

@@ -81,12 +81,12 @@ class StatusTransactionTest : public ::testing::Test {
     ManualClock clock;
     ManualTimers timers{clock};
     test::FakeLink link{clock};
-    comm::CommShared shared;
+    comm::CommSession shared{link};
     store::MemoryStore store;
     app::ScriptedUserInterface ui;
     test::FakeInputLock lock;
     FakeStatusPage page;
-    StatusTransaction tx{TransactionContext{link, shared, store, ui, lock}, timers, page};
+    StatusTransaction tx{TransactionContext{shared, store, ui, lock}, timers, page};
 };
 
 TEST_F(StatusTransactionTest, EnteringWithThePortClosedDoesNothing) {
@@ -187,7 +187,7 @@ TEST_F(StatusTransactionTest, AnotherModelClosesThePort) {
 struct CommandCase {
     const char* name;
     void (StatusTransaction::*press)();
-    int operation;
+    StatusOperation operation;
     int timerId;
     const Frame& request;
     std::string_view notConnectedCaption;
@@ -331,7 +331,7 @@ TEST_F(StatusTransactionTest, FramesThatDoNotFitThePendingRequestCountAsNoReply)
         }
         timers.AdvanceMs(c.press != nullptr ? 1000 : 2000);  // one re-send or counted poll
         page.shown.clear();
-        const int pending = tx.pendingOperation();
+        const StatusOperation pending = tx.pendingOperation();
         Reply(c.frame);
         EXPECT_TRUE(page.shown.empty());
         EXPECT_TRUE(ui.messages().empty());
