@@ -390,3 +390,74 @@ TEST_F(StatusTransactionTest, APollTickWithThePortClosedStopsPolling) {
 
 }  // namespace
 }  // namespace mzr::pages
+
+namespace mzr::pages {
+namespace {
+
+class OutcomeRecorder final : public TransactionObserver {
+  public:
+    void OnTransactionEnd(const TransactionOutcome& outcome) override {
+        outcomes.push_back(outcome);
+    }
+    std::vector<TransactionOutcome> outcomes;
+};
+
+// As on the Setting page, the second exception to the device check ends it; like every
+// failed check of this page it also lets the relay go.
+TEST_F(StatusTransactionTest, TheSecondExceptionToTheDeviceCheckClosesThePortWithTheAnswer) {
+    OutcomeRecorder recorder;
+    tx.SetObserver(&recorder);
+    tx.Enter(true);
+    Reply(test::ExceptionReply(3, 6));
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(link.closeCount, 0);
+    timers.AdvanceMs(1000);
+    EXPECT_EQ(link.Frames(), std::vector<Frame>(2, kDeviceCheck));
+    Reply(test::ExceptionReply(3, 6));
+    ASSERT_EQ(ui.messages().size(), 1U);
+    EXPECT_EQ(ui.messages()[0].text,
+              "Communication error!\n\nthe relay answered the device check with exception 06 : "
+              "Slave device busy   ");
+    EXPECT_EQ(ui.messages()[0].caption, "Error");
+    EXPECT_EQ(ui.messages()[0].icon, MessageIcon::kStop);
+    EXPECT_EQ(link.closeCount, 1);
+    EXPECT_FALSE(lock.held);
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_DEVICE_CHECK));
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_POLL));
+    EXPECT_EQ(recorder.outcomes,
+              std::vector<TransactionOutcome>{
+                  TransactionOutcome::DeviceCheckRefused(TransactionStep::kStatusCheck, 6)});
+}
+
+// What the command-line tool reads from a Status page: the polls end only by a disconnect;
+// a refused coil command is told from a silent one by its outcome, not by its text.
+TEST_F(StatusTransactionTest, CommandsAndTheDisconnectReportTheirOutcomes) {
+    OutcomeRecorder recorder;
+    tx.SetObserver(&recorder);
+    EnterIdentified();
+    AnswerLast();
+    EXPECT_TRUE(recorder.outcomes.empty()) << "a matched check and a poll reply end nothing";
+
+    tx.RemoteReset();
+    Reply(test::ExceptionReply(5, 4));
+    tx.FaultClear();
+    AnswerLast();  // the clear, then the read that follows it
+    AnswerLast();
+    tx.FaultRead();
+    timers.AdvanceMs(4000);
+    timers.AdvanceMs(8000);
+    using O = TransactionOutcome;
+    using S = TransactionStep;
+    EXPECT_EQ(recorder.outcomes,
+              (std::vector<O>{O::ExceptionReply(S::kRemoteReset, 4), O::Success(S::kFaultClear),
+                              O::Success(S::kFaultRead), O::NoReply(S::kFaultRead)}));
+
+    tx.Enter(true);
+    AnswerLast();
+    timers.AdvanceMs(8000);
+    EXPECT_EQ(recorder.outcomes.back(), O::NoReply(S::kPoll));
+    EXPECT_EQ(link.closeCount, 1);
+}
+
+}  // namespace
+}  // namespace mzr::pages
