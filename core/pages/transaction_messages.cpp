@@ -65,8 +65,8 @@ std::optional<app::Message> MessageFor(const TransactionOutcome& outcome) {
             return app::Message{
                 outcome.reason, std::string(kUploadRefusedCaption), kUploadRefusedIcon, {}};
         case Kind::kExceptionReply:
-            // Only "slave device busy" is named to the download's user: the relay is still
-            // writing its settings memory, and a later try will do.
+            // The download has always named this one code; any other refusal of a request
+            // reads as a plain communication error.
             if (outcome.step == Step::kDownload &&
                 outcome.exceptionCode == comm::kExceptionSlaveDeviceBusy) {
                 return NamedRefusal(comm::DescribeException(outcome.exceptionCode));
