@@ -81,8 +81,8 @@ class SettingTransaction final : public comm::FrameReceiver, public TimerHandler
     const std::vector<std::uint16_t>& downloadRegisters() const { return downloadRegisters_; }
 
   private:
-    // A request kind with its guard timer: period, re-sends before giving up, the give-up
-    // message, and how it is sent (again).
+    // A request kind with its guard timer: period, re-sends before giving up, the step its
+    // give-up is reported as, and how it is sent (again).
     struct GuardedRequest {
         int timerId;
         int periodMs;

@@ -88,7 +88,8 @@ class StatusTransaction final : public comm::FrameReceiver, public TimerHandler 
     int retryCount() const { return retryCount_; }
 
   private:
-    // A command of the page: what it waits for, its guard timer, the request and the messages.
+    // A command of the page: what it waits for, its guard timer, the caption of its
+    // not-connected message, the step its end is reported as, and the request.
     struct Command {
         StatusOperation operation;
         int timerId;
