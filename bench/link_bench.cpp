@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "comm/device_identity.h"
-#include "serial/modbus_lxr.h"
+#include "serial/modbus_thread.h"
 #include "sim/pty_relay.h"
 #include "support/event_wait.h"
 #include "support/recorders.h"
@@ -60,7 +60,7 @@ void Report(benchmark::State& state, double totalMs, double wireMs) {
 // One transaction through our channel: send, wait for the reply frame on this thread.
 template <typename Send>
 void TimeChannel(benchmark::State& state, double wireMs, Send send) {
-    mzr::platform::CModbusLxr channel;
+    mzr::platform::CModbusThread channel;
     mzr::test::RecordingReceiver receiver;
     channel.SetDevicePath(Relay().DevicePath());
     channel.SetReceiver(&receiver);

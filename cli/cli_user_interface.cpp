@@ -1,12 +1,8 @@
 #include "cli_user_interface.h"
 
-#include <array>
 #include <istream>
 #include <ostream>
 #include <string_view>
-
-#include "pages/transaction_texts.h"
-#include "run.h"
 
 namespace mzr::cli {
 namespace {
@@ -15,29 +11,6 @@ std::string TrimTrailingBlanks(std::string_view text) {
     const auto end = text.find_last_not_of(' ');
     return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
-
-// How each message of the transactions ends a command. Messages not listed (the
-// framework's validation texts of the settings) are a bad value.
-struct MessageOutcome {
-    const pages::MessageText* message;
-    int exitCode;
-};
-
-constexpr std::array<MessageOutcome, 13> kOutcomes = {{
-    {&pages::kDownloadSuccess, kExitOk},
-    {&pages::kRemoteResetDone, kExitOk},
-    {&pages::kFaultClearDone, kExitOk},
-    {&pages::kDeviceNotMatched, kExitWrongModel},
-    {&pages::kCommunicationFailure, kExitNoReply},
-    {&pages::kDownloadFailure, kExitNoReply},
-    {&pages::kUploadFailure, kExitNoReply},
-    {&pages::kLineDisconnected, kExitNoReply},
-    {&pages::kFaultReadFailure, kExitNoReply},
-    {&pages::kRemoteResetFailure, kExitNoReply},
-    {&pages::kFaultClearFailure, kExitNoReply},
-    {&pages::kSlaveDeviceBusy, kExitErrorReply},
-    {&pages::kCommunicationError, kExitErrorReply},
-}};
 
 }  // namespace
 
@@ -60,34 +33,11 @@ std::string OneLineMessage(const app::Message& message) {
     return text;
 }
 
-int ExitCodeOf(const std::optional<app::Message>& message, bool fromExceptionReply) {
-    if (!message) {
-        return kExitOk;
-    }
-    for (const MessageOutcome& outcome : kOutcomes) {
-        if (message->text == outcome.message->text &&
-            message->caption == outcome.message->caption) {
-            // A coil command refused by an exception shows its give-up text: the relay did
-            // answer, so it is an error reply, not silence.
-            if (outcome.exitCode == kExitNoReply && fromExceptionReply) {
-                return kExitErrorReply;
-            }
-            return outcome.exitCode;
-        }
-    }
-    // An upload whose reply cannot be taken, under the upload's refusal caption.
-    if (message->caption == pages::kUploadRefusedCaption) {
-        return kExitErrorReply;
-    }
-    return kExitBadInput;
-}
-
 CliUserInterface::CliUserInterface(std::istream& in, std::ostream& err, Answers answers)
     : in_(in), err_(err), answers_(answers) {}
 
 void CliUserInterface::ShowMessage(const app::Message& message) {
     last_ = message;
-    lastFromException_ = handlingException_;
     if (!quiet_) {
         err_ << prefix_ << OneLineMessage(message) << "\n";
         err_.flush();
@@ -116,7 +66,6 @@ bool CliUserInterface::AskYesNo(const std::string& text, const std::string& capt
 
 void CliUserInterface::Reset() {
     last_.reset();
-    lastFromException_ = false;
     declined_ = false;
 }
 

@@ -11,8 +11,8 @@ namespace mzr::cli {
 // The message box of the window program as one line on stderr: "Caption: text", the trailing
 // blanks of the texts trimmed and their blank line turned into a space, so that
 // "Communication error!\n\n06 : Slave device busy   " reads
-// "Error: Communication error! 06 : Slave device busy". Every message is remembered, so that
-// the command can turn how the transaction ended into its exit code.
+// "Error: Communication error! 06 : Slave device busy". The last message is remembered for
+// the result line of a batch; how the transaction ended comes from its outcome.
 //
 // The download's question is answered by --yes, or from the terminal; without either the
 // command refuses before anything is sent, so AskYesNo answers "no" then.
@@ -29,12 +29,8 @@ class CliUserInterface final : public app::UserInterface {
     void ShowMessage(const app::Message& message) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
 
-    // The message a frame that is an exception reply led to counts as the relay's refusal.
-    void SetHandlingExceptionReply(bool handling) { handlingException_ = handling; }
-
     // The last message shown since the last Reset, or empty when none was.
     const std::optional<app::Message>& LastMessage() const { return last_; }
-    bool LastCameFromExceptionReply() const { return lastFromException_; }
     // The question was asked and answered "no".
     bool Declined() const { return declined_; }
     void Reset();
@@ -53,17 +49,11 @@ class CliUserInterface final : public app::UserInterface {
     std::string prefix_;
     bool quiet_ = false;
     bool yesForAll_ = false;
-    bool handlingException_ = false;
     std::optional<app::Message> last_;
-    bool lastFromException_ = false;
     bool declined_ = false;
 };
 
 // "Caption: text" with the text on one line, as CliUserInterface prints it.
 std::string OneLineMessage(const app::Message& message);
-
-// The exit code of a transaction that ended with `message` (none: it ended silently, which
-// is success for an upload); `fromExceptionReply` when the message answered an exception.
-int ExitCodeOf(const std::optional<app::Message>& message, bool fromExceptionReply);
 
 }  // namespace mzr::cli

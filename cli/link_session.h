@@ -33,7 +33,9 @@ class LinkSession : public comm::FrameReceiver {
     // has passed. False when the limit ran out first.
     bool RunUntil(const std::function<bool()>& finished, int limitMs);
 
-    platform::CModbusLxr& channel() { return channel_; }
+    platform::CModbusThread& channel() { return channel_; }
+    // commBusy and slaveAddress of the pages run over the channel.
+    comm::CommSession& commSession() { return comm_.session(); }
     bool LinkLost() const { return lost_; }
 
     void OnFrame(std::span<const std::uint8_t> frame) override;
@@ -53,7 +55,8 @@ class LinkSession : public comm::FrameReceiver {
     std::ostream& err_;
     SessionClock clock_;
     std::unique_ptr<comm::StreamTraceSink> trace_;
-    platform::CModbusLxr channel_;
+    platform::CModbusLxr comm_;
+    platform::CModbusThread& channel_ = comm_.channel();
     std::optional<comm::Frame> reply_;
     bool lost_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "outcome_exit_code.h"
 #include "pages/report_builder.h"
 #include "run.h"
 
@@ -24,11 +25,12 @@ SettingRun::SettingRun(LinkSession& session, store::SettingsStore& store, CliUse
       progress_(progress),
       progressPrefix_(std::move(progressPrefix)),
       page_(model, reportFields_, ui, documentLoading_),
-      transaction_(
-          pages::TransactionContext{session.channel(), session.channel(), store, ui, inputLock_},
-          timers_, page_, pages::AutoDownload{}),
-      tap_(transaction_, transaction_, ui) {
+      transaction_(pages::TransactionContext{session.commSession(), store, ui, inputLock_}, timers_,
+                   page_, pages::AutoDownload{}),
+      tap_(transaction_, transaction_, session) {
     page_.OnInitDialog();
+    page_.SetObserver(&readBack_);
+    transaction_.SetObserver(&tap_);
     timers_.SetHandler(&tap_);
     session_.channel().SetReceiver(&tap_);
     tap_.SetAfterEvent([this] { ReportStep(); });
@@ -45,11 +47,7 @@ int SettingRun::Download(const pages::SettingsRecord& record) {
         return kExitBadInput;
     }
     page_.RedisplaySettings();
-    const int code = Run(SettingTransaction::OP_DOWNLOAD);
-    if (code == kExitOk && ui_.Declined()) {
-        return kExitUsage;
-    }
-    return code;
+    return Run(SettingTransaction::OP_DOWNLOAD);
 }
 
 int SettingRun::Upload() {
@@ -67,37 +65,34 @@ std::string SettingRun::ReportText() {
     return pages::BuildReport(reportFields_, local);
 }
 
-int SettingRun::Run(int operation) {
+int SettingRun::Run(pages::SettingOperation operation) {
     ui_.Reset();
+    tap_.ForgetOutcome();
+    readBack_.failed = false;
     reportedOperation_ = SettingTransaction::OP_NONE;
     if (!transaction_.StartTransaction(operation)) {
         return kExitUsage;
     }
     ReportStep();
     const bool ended = session_.RunUntil([this] { return Finished(); }, kTransactionLimitMs);
-    if (!ended || tap_.LinkLost() || session_.LinkLost()) {
+    const auto& outcome = tap_.LastOutcome();
+    if (!ended || tap_.LinkLost() || session_.LinkLost() || !outcome) {
         return kExitNoReply;
     }
-    return ExitCodeOf(ui_.LastMessage(), ui_.LastCameFromExceptionReply());
+    // The relay's values were taken, but one of them lies outside its range.
+    if (outcome->kind == pages::OutcomeKind::kSuccess && readBack_.failed) {
+        return kExitBadInput;
+    }
+    return ExitCodeOf(*outcome);
 }
 
-// Every request arms its guard timer and sets commBusy; a reply or a give-up clears both,
-// and a reply that leads on to the next request arms that one before it returns.
+// Every end of a transaction, a reply, a give-up, a refusal or a "no", has an outcome.
 bool SettingRun::Finished() const {
-    if (session_.channel().commBusy != 0) {
-        return false;
-    }
-    for (const int id : {SettingTransaction::TIMER_DEVICE_CHECK, SettingTransaction::TIMER_DOWNLOAD,
-                         SettingTransaction::TIMER_UPLOAD}) {
-        if (timers_.IsArmed(id)) {
-            return false;
-        }
-    }
-    return true;
+    return tap_.LastOutcome().has_value();
 }
 
 void SettingRun::ReportStep() {
-    const int operation = transaction_.pendingOperation();
+    const pages::SettingOperation operation = transaction_.pendingOperation();
     if (progress_ == nullptr || operation == reportedOperation_ || Finished()) {
         return;
     }

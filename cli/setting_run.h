@@ -49,7 +49,15 @@ class SettingRun {
         void Release() override {}
     };
 
-    int Run(int operation);
+    // Whether a read-back of the controls failed (the framework's message has been shown):
+    // the relay holds a value outside its range.
+    class ReadBackWatch final : public pages::SettingPageObserver {
+      public:
+        void OnFocusField(models::FieldIndex /*field*/) override { failed = true; }
+        bool failed = false;
+    };
+
+    int Run(pages::SettingOperation operation);
     bool Finished() const;
     void ReportStep();
 
@@ -64,7 +72,8 @@ class SettingRun {
     pages::SettingPageModel page_;
     pages::SettingTransaction transaction_;
     TransactionTap tap_;
-    int reportedOperation_ = pages::SettingTransaction::OP_NONE;
+    ReadBackWatch readBack_;
+    pages::SettingOperation reportedOperation_ = pages::SettingTransaction::OP_NONE;
 };
 
 }  // namespace mzr::cli

@@ -1,5 +1,6 @@
 #include "status_run.h"
 
+#include "outcome_exit_code.h"
 #include "run.h"
 
 namespace mzr::cli {
@@ -38,11 +39,11 @@ StatusRun::StatusRun(LinkSession& session, store::SettingsStore& store, CliUserI
       ui_(ui),
       page_(model, reportFields_),
       hooks_(page_),
-      transaction_(
-          pages::TransactionContext{session.channel(), session.channel(), store, ui, inputLock_},
-          timers_, hooks_),
-      tap_(transaction_, transaction_, ui) {
+      transaction_(pages::TransactionContext{session.commSession(), store, ui, inputLock_}, timers_,
+                   hooks_),
+      tap_(transaction_, transaction_, session) {
     timers_.SetHandler(&tap_);
+    transaction_.SetObserver(&tap_);
 }
 
 StatusRun::~StatusRun() {
@@ -53,6 +54,7 @@ StatusRun::~StatusRun() {
 int StatusRun::Run(StatusAction action, const std::function<void()>& onUpdate,
                    const std::function<bool()>& stopRequested) {
     ui_.Reset();
+    tap_.ForgetOutcome();
     int updatesSeen = 0;
     // A command goes out once the first state poll after the device check has its reply, so
     // that the two replies never meet on the line; or, when that poll goes unanswered, at
@@ -97,7 +99,9 @@ int StatusRun::Run(StatusAction action, const std::function<void()>& onUpdate,
     if (!ended || tap_.LinkLost() || session_.LinkLost()) {
         return kExitNoReply;
     }
-    return ExitCodeOf(ui_.LastMessage(), ui_.LastCameFromExceptionReply());
+    // A poll has no end of its own: without an outcome the polls simply went on.
+    const auto& outcome = tap_.LastOutcome();
+    return outcome ? ExitCodeOf(*outcome) : kExitOk;
 }
 
 void StatusRun::PressCommand(StatusAction action) {
@@ -122,9 +126,9 @@ void StatusRun::PressCommand(StatusAction action) {
 }
 
 bool StatusRun::Finished(StatusAction action) const {
-    const auto& message = ui_.LastMessage();
+    const auto& outcome = tap_.LastOutcome();
     // A failure (disconnect, mismatch, give-up, refusal) ends every action at once.
-    if (message && ExitCodeOf(message, ui_.LastCameFromExceptionReply()) != kExitOk) {
+    if (outcome && ExitCodeOf(*outcome) != kExitOk) {
         return true;
     }
     if (!session_.channel().IsOpen()) {
@@ -140,7 +144,7 @@ bool StatusRun::Finished(StatusAction action) const {
             // A clear ends with the read that shows the cleared record.
             return hooks_.faultRecords > 0;
         case StatusAction::kRemoteReset:
-            return message.has_value();
+            return outcome.has_value();
     }
     return false;
 }

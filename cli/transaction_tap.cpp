@@ -1,17 +1,13 @@
 #include "transaction_tap.h"
 
-#include "comm/reply_view.h"
-
 namespace mzr::cli {
 
 TransactionTap::TransactionTap(comm::FrameReceiver& frames, TimerHandler& ticks,
-                               CliUserInterface& ui)
-    : frames_(frames), ticks_(ticks), ui_(ui) {}
+                               comm::FrameReceiver& linkOwner)
+    : frames_(frames), ticks_(ticks), linkOwner_(linkOwner) {}
 
 void TransactionTap::OnFrame(std::span<const std::uint8_t> frame) {
-    ui_.SetHandlingExceptionReply(comm::ReplyView(frame).IsException());
     frames_.OnFrame(frame);
-    ui_.SetHandlingExceptionReply(false);
     if (afterEvent_) {
         afterEvent_();
     }
@@ -21,6 +17,7 @@ void TransactionTap::OnLinkLost(const std::string& reason) {
     linkLost_ = true;
     linkLostReason_ = reason;
     frames_.OnLinkLost(reason);
+    linkOwner_.OnLinkLost(reason);
 }
 
 void TransactionTap::OnTimer(int id) {
@@ -30,6 +27,10 @@ void TransactionTap::OnTimer(int id) {
     if (afterEvent_) {
         afterEvent_();
     }
+}
+
+void TransactionTap::OnTransactionEnd(const pages::TransactionOutcome& outcome) {
+    outcome_ = outcome;
 }
 
 }  // namespace mzr::cli

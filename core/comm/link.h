@@ -60,12 +60,4 @@ class Link {
     const Clock* traceClock_ = nullptr;
 };
 
-// The two members that every page shares with the channel.
-struct CommShared {
-    // A transaction is outstanding; new ones are refused until its reply or give-up.
-    std::uint8_t commBusy = 0;
-    // The relay's Modbus address, read from the settings store before each transaction.
-    int slaveAddress = 0;
-};
-
 }  // namespace mzr::comm

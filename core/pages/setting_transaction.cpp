@@ -5,7 +5,9 @@
 
 #include "comm/device_identity.h"
 #include "comm/frame.h"
+#include "pages/transaction_messages.h"
 #include "pages/transaction_support.h"
+#include "pages/transaction_texts.h"
 
 namespace mzr::pages {
 namespace {
@@ -21,16 +23,16 @@ constexpr auto kWriteMultiple =
 // a download 1 + 1 times, giving up after 2 x 3000 ms; an upload 1 + 3 times, giving up after
 // 4 x 1500 ms. The download waits longest because the relay writes its settings memory first.
 const SettingTransaction::GuardedRequest SettingTransaction::kGuardedRequests[] = {
-    {TIMER_DEVICE_CHECK, 1000, 3, &kCommunicationFailure,
+    {TIMER_DEVICE_CHECK, 1000, 3, TransactionStep::kDeviceCheck,
      &SettingTransaction::SendDeviceCheckFrame},
-    {TIMER_DOWNLOAD, 3000, 1, &kDownloadFailure, &SettingTransaction::SendDownloadFrame},
-    {TIMER_UPLOAD, 1500, 3, &kUploadFailure, &SettingTransaction::SendUploadFrame},
+    {TIMER_DOWNLOAD, 3000, 1, TransactionStep::kDownload, &SettingTransaction::SendDownloadFrame},
+    {TIMER_UPLOAD, 1500, 3, TransactionStep::kUpload, &SettingTransaction::SendUploadFrame},
 };
 
 SettingTransaction::SettingTransaction(const TransactionContext& context, Timers& timers,
                                        SettingPageHooks& hooks, AutoDownload autoDownload)
-    : link_(context.link),
-      shared_(context.shared),
+    : session_(context.session),
+      link_(context.session.link()),
       store_(context.store),
       ui_(context.ui),
       inputLock_(context.inputLock),
@@ -46,14 +48,15 @@ SettingTransaction::~SettingTransaction() {
     timers_.SetHandler(nullptr);
 }
 
-bool SettingTransaction::StartTransaction(int requestedOperation) {
-    if (shared_.commBusy == 1) {
+bool SettingTransaction::StartTransaction(SettingOperation requestedOperation) {
+    if (session_.commBusy == 1) {
         return false;
     }
     requestedOperation_ = requestedOperation;
-    shared_.commBusy = 1;
+    session_.commBusy = 1;
     pendingOperation_ = OP_DEVICE_CHECK;
-    shared_.slaveAddress = ReadSlaveAddress(store_);
+    deviceCheckExceptions_ = 0;
+    session_.slaveAddress = ReadSlaveAddress(store_);
     SendDeviceCheckFrame();
     Arm(TIMER_DEVICE_CHECK);
     return true;
@@ -78,10 +81,15 @@ bool SettingTransaction::IsReplyToPending(const comm::ReplyView& reply,
 
 void SettingTransaction::OnFrame(std::span<const std::uint8_t> frame) {
     const comm::ReplyView reply(frame);
+    if (pendingOperation_ == OP_DEVICE_CHECK && session_.commBusy == 1 &&
+        IsExceptionTo(reply, kReadHolding)) {
+        OnDeviceCheckException(reply);
+        return;
+    }
     if (!IsReplyToPending(reply, frame)) {
         return;
     }
-    shared_.commBusy = 0;
+    session_.commBusy = 0;
     retryCount_ = 0;
     // pendingOperation stays as it is: a finished download or upload keeps 2 or 3 until the
     // page is left, so a second reply to the same request is handled again.
@@ -91,13 +99,9 @@ void SettingTransaction::OnFrame(std::span<const std::uint8_t> frame) {
             OnDeviceCheckReply(reply);
             break;
         case OP_DOWNLOAD:
-            inputLock_.Release();
-            timers_.KillTimer(TIMER_DOWNLOAD);
             OnDownloadReply(reply);
             break;
         case OP_UPLOAD:
-            inputLock_.Release();
-            timers_.KillTimer(TIMER_UPLOAD);
             OnUploadReply(reply);
             break;
         default:
@@ -105,12 +109,22 @@ void SettingTransaction::OnFrame(std::span<const std::uint8_t> frame) {
     }
 }
 
+void SettingTransaction::OnDeviceCheckException(const comm::ReplyView& reply) {
+    // The relay is there but will not say who it is: never taken as a device check. The
+    // first refusal is left to the guard timer's re-send (it may have been busy for a
+    // moment); the second one ends the transaction with what the relay answered.
+    if (++deviceCheckExceptions_ < kDeviceCheckExceptionLimit) {
+        return;
+    }
+    Finish(TransactionOutcome::DeviceCheckRefused(TransactionStep::kDeviceCheck,
+                                                  reply.ExceptionCode()));
+}
+
 void SettingTransaction::OnDeviceCheckReply(const comm::ReplyView& reply) {
     const std::string model = MatchedModel(reply, hooks_.Identity());
     if (model.empty()) {
-        // pendingOperation stays OP_DEVICE_CHECK and commBusy is already 0.
-        inputLock_.Release();
-        Show(ui_, kDeviceNotMatched);
+        // pendingOperation stays OP_DEVICE_CHECK.
+        Finish(TransactionOutcome::OtherModel(TransactionStep::kDeviceCheck));
         return;
     }
     const auto identity = comm::ReadDeviceIdentity(reply, hooks_.Identity().modelChars);
@@ -123,62 +137,58 @@ void SettingTransaction::OnDeviceCheckReply(const comm::ReplyView& reply) {
 }
 
 void SettingTransaction::SendDownload() {
-    if (shared_.commBusy == 1) {
+    if (session_.commBusy == 1) {
         return;
     }
     const bool automatic = autoDownload_.isStarted && autoDownload_.isStarted();
     if (!automatic &&
         !ui_.AskYesNo(std::string(kDownloadQuestion), std::string(kDownloadQuestionCaption))) {
         // Declined: nothing is sent and pendingOperation stays OP_DEVICE_CHECK.
-        inputLock_.Release();
+        Finish(TransactionOutcome::Declined());
         return;
     }
-    shared_.commBusy = 1;
+    session_.commBusy = 1;
     downloadRegisters_ = hooks_.EncodeSettings();
     pendingOperation_ = OP_DOWNLOAD;
-    shared_.slaveAddress = ReadSlaveAddress(store_);
+    session_.slaveAddress = ReadSlaveAddress(store_);
     SendDownloadFrame();
     Arm(TIMER_DOWNLOAD);
 }
 
 void SettingTransaction::SendUpload() {
-    if (shared_.commBusy == 1) {
+    if (session_.commBusy == 1) {
         return;
     }
-    shared_.commBusy = 1;
+    session_.commBusy = 1;
     pendingOperation_ = OP_UPLOAD;
-    shared_.slaveAddress = ReadSlaveAddress(store_);
+    session_.slaveAddress = ReadSlaveAddress(store_);
     SendUploadFrame();
     Arm(TIMER_UPLOAD);
 }
 
 void SettingTransaction::OnDownloadReply(const comm::ReplyView& reply) {
-    const bool accepted = !reply.IsException();
-    // In the production mode the exit code tells the line that the relay took the settings,
-    // so only the relay's echo ends the program; a refusal is shown like any other.
-    if (accepted && autoDownload_.isStarted && autoDownload_.isStarted()) {
-        if (autoDownload_.quit) {
-            autoDownload_.quit(kAutoDownloadExitCode);
-        }
-        return;
-    }
-    if (accepted) {
-        Show(ui_, kDownloadSuccess);
-    } else if (reply.ExceptionCode() == comm::kExceptionSlaveDeviceBusy) {
-        Show(ui_, kSlaveDeviceBusy);
+    if (reply.IsException()) {
+        Finish(
+            TransactionOutcome::ExceptionReply(TransactionStep::kDownload, reply.ExceptionCode()));
     } else {
-        Show(ui_, kCommunicationError);
+        Finish(TransactionOutcome::Success(TransactionStep::kDownload));
     }
 }
 
 void SettingTransaction::OnUploadReply(const comm::ReplyView& reply) {
     if (reply.IsException()) {
-        Show(ui_, kCommunicationError);
+        Finish(TransactionOutcome::ExceptionReply(TransactionStep::kUpload, reply.ExceptionCode()));
         return;
     }
-    // No message on success; a refusal leaves the record as it was.
-    if (const auto refusal = hooks_.ApplyUpload(reply)) {
-        ui_.ShowMessage(*refusal, std::string(kUploadRefusedCaption), kUploadRefusedIcon);
+    // The wait is over before the page takes the registers: taking them may show the
+    // framework's message, and the guard timer must not re-send while it is up.
+    timers_.KillTimer(TIMER_UPLOAD);
+    inputLock_.Release();
+    // A refusal leaves the record as it was.
+    if (auto refusal = hooks_.ApplyUpload(reply)) {
+        Finish(TransactionOutcome::UploadRefused(std::move(*refusal)));
+    } else {
+        Finish(TransactionOutcome::Success(TransactionStep::kUpload));
     }
 }
 
@@ -188,11 +198,7 @@ void SettingTransaction::OnTimer(int id) {
             continue;
         }
         if (retryCount_ == request.resendLimit) {
-            timers_.KillTimer(id);
-            retryCount_ = 0;
-            shared_.commBusy = 0;
-            inputLock_.Release();
-            Show(ui_, *request.giveUp);
+            Finish(TransactionOutcome::NoReply(request.step));
         } else {
             // A re-send goes to the current slaveAddress; the store is not read again.
             (this->*request.send)();
@@ -202,18 +208,46 @@ void SettingTransaction::OnTimer(int id) {
     }
 }
 
+void SettingTransaction::Finish(const TransactionOutcome& outcome) {
+    for (const GuardedRequest& request : kGuardedRequests) {
+        if (request.step == outcome.step) {
+            timers_.KillTimer(request.timerId);
+        }
+    }
+    retryCount_ = 0;
+    session_.commBusy = 0;
+    inputLock_.Release();
+    // In the production mode the exit code tells the line that the relay took the settings,
+    // so only the relay's echo ends the program, without a message; a refusal is shown like
+    // any other.
+    const bool accepted = outcome.kind == OutcomeKind::kSuccess &&
+                          outcome.step == TransactionStep::kDownload && autoDownload_.isStarted &&
+                          autoDownload_.isStarted();
+    if (accepted) {
+        if (autoDownload_.quit) {
+            autoDownload_.quit(kAutoDownloadExitCode);
+        }
+    } else {
+        ShowOutcome(ui_, outcome);
+    }
+    if (observer_ != nullptr) {
+        observer_->OnTransactionEnd(outcome);
+    }
+}
+
 void SettingTransaction::SendDeviceCheckFrame() {
-    link_.ReadHoldingRegisters(SlaveByte(shared_.slaveAddress), comm::kDeviceCheckStart,
+    link_.ReadHoldingRegisters(SlaveByte(session_.slaveAddress), comm::kDeviceCheckStart,
                                comm::kDeviceCheckCount);
 }
 
 void SettingTransaction::SendDownloadFrame() {
-    link_.WriteMultipleRegisters(SlaveByte(shared_.slaveAddress), kDownloadStart,
+    link_.WriteMultipleRegisters(SlaveByte(session_.slaveAddress), kDownloadStart,
                                  downloadRegisters_);
 }
 
 void SettingTransaction::SendUploadFrame() {
-    link_.ReadInputRegisters(SlaveByte(shared_.slaveAddress), kUploadStart, hooks_.RegisterCount());
+    link_.ReadInputRegisters(SlaveByte(session_.slaveAddress), kUploadStart,
+                             hooks_.RegisterCount());
 }
 
 void SettingTransaction::Arm(int timerId) {

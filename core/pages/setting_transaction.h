@@ -5,11 +5,12 @@
 #include <span>
 #include <vector>
 
+#include "comm/comm_session.h"
 #include "comm/link.h"
 #include "comm/reply_view.h"
 #include "pages/transaction_context.h"
 #include "pages/transaction_hooks.h"
-#include "pages/transaction_texts.h"
+#include "pages/transaction_outcome.h"
 #include "runtime/timers.h"
 
 namespace mzr::pages {
@@ -24,10 +25,15 @@ struct AutoDownload {
 // The exit code of a production run whose download the relay accepted.
 inline constexpr int kAutoDownloadExitCode = 18;
 
+// pendingOperation of a Setting page: which reply the page waits for.
+enum class SettingOperation { OP_NONE = 0, OP_DEVICE_CHECK = 1, OP_DOWNLOAD = 2, OP_UPLOAD = 3 };
+
 // The device check, download and upload of one Setting page: a state machine driven by
 // StartTransaction, by every frame the link delivers while the page is the receiver
 // (OnFrame), and by its three guard timers (OnTimer). Each request arms one periodic timer;
 // a tick re-sends the same request until its limit and then gives up with one message.
+// Every end (a reply that ends it, a give-up, a refusal, a declined question) goes through
+// Finish, which cleans up, shows the outcome's message and tells the observer.
 //
 // Wiring by the page: construct it with the program's context, a Timers of the page's own
 // (the transaction takes the timers' handler role), its hooks and the production-mode hooks;
@@ -36,11 +42,7 @@ inline constexpr int kAutoDownloadExitCode = 18;
 // lock before StartTransaction; the transaction releases it.
 class SettingTransaction final : public comm::FrameReceiver, public TimerHandler {
   public:
-    // pendingOperation: which reply the page waits for.
-    static constexpr int OP_NONE = 0;
-    static constexpr int OP_DEVICE_CHECK = 1;
-    static constexpr int OP_DOWNLOAD = 2;
-    static constexpr int OP_UPLOAD = 3;
+    using enum SettingOperation;
 
     static constexpr int TIMER_DEVICE_CHECK = 1;
     static constexpr int TIMER_DOWNLOAD = 2;
@@ -58,7 +60,10 @@ class SettingTransaction final : public comm::FrameReceiver, public TimerHandler
 
     // Starts the device check that opens a download (OP_DOWNLOAD) or an upload (OP_UPLOAD).
     // Refused without a message, and false, while a transaction is outstanding.
-    bool StartTransaction(int requestedOperation);
+    bool StartTransaction(SettingOperation requestedOperation);
+
+    // Told how each transaction ended; none by default.
+    void SetObserver(TransactionObserver* observer) { observer_ = observer; }
 
     void OnFrame(std::span<const std::uint8_t> frame) override;
     void OnTimer(int id) override;
@@ -68,29 +73,33 @@ class SettingTransaction final : public comm::FrameReceiver, public TimerHandler
     void OnKillActive() { pendingOperation_ = OP_NONE; }
 
     // The shared commBusy is 1: the page drops keys and wheel turns.
-    bool IsBusy() const { return shared_.commBusy == 1; }
+    bool IsBusy() const { return session_.commBusy == 1; }
 
-    int pendingOperation() const { return pendingOperation_; }
-    int requestedOperation() const { return requestedOperation_; }
+    SettingOperation pendingOperation() const { return pendingOperation_; }
+    SettingOperation requestedOperation() const { return requestedOperation_; }
     int retryCount() const { return retryCount_; }
     const std::vector<std::uint16_t>& downloadRegisters() const { return downloadRegisters_; }
 
   private:
-    // A request kind with its guard timer: period, re-sends before giving up, the give-up
-    // message, and how it is sent (again).
+    // A request kind with its guard timer: period, re-sends before giving up, the step its
+    // give-up is reported as, and how it is sent (again).
     struct GuardedRequest {
         int timerId;
         int periodMs;
         int resendLimit;
-        const MessageText* giveUp;
+        TransactionStep step;
         void (SettingTransaction::*send)();
     };
+    // A relay that answers the device check with an exception twice is not going to answer
+    // it otherwise; the first is counted like a burst with a bad CRC and re-sent.
+    static constexpr int kDeviceCheckExceptionLimit = 2;
     static const GuardedRequest kGuardedRequests[];
 
     // Whether a frame counts as the reply to what is pending; any other frame is treated as
     // no reply at all: it resets nothing and the guard timer re-sends.
     bool IsReplyToPending(const comm::ReplyView& reply, std::span<const std::uint8_t> frame) const;
 
+    void OnDeviceCheckException(const comm::ReplyView& reply);
     void OnDeviceCheckReply(const comm::ReplyView& reply);
     void SendDownload();
     void SendUpload();
@@ -102,19 +111,26 @@ class SettingTransaction final : public comm::FrameReceiver, public TimerHandler
     void SendUploadFrame();
     void Arm(int timerId);
     void KillGuardTimers();
+    // The one end of every transaction: the step's guard timer killed, the re-send count and
+    // commBusy back to 0, the input lock released; then the outcome's message (or, for the
+    // production mode's accepted download, the program's end) and the observer.
+    void Finish(const TransactionOutcome& outcome);
 
+    comm::CommSession& session_;
     comm::Link& link_;
-    comm::CommShared& shared_;
     store::SettingsStore& store_;
     app::UserInterface& ui_;
     InputLock& inputLock_;
     Timers& timers_;
     SettingPageHooks& hooks_;
     AutoDownload autoDownload_;
+    TransactionObserver* observer_ = nullptr;
 
-    int pendingOperation_ = OP_NONE;
-    int requestedOperation_ = OP_NONE;
+    SettingOperation pendingOperation_ = OP_NONE;
+    SettingOperation requestedOperation_ = OP_NONE;
     int retryCount_ = 0;
+    // Exception replies to the device check since the transaction started.
+    int deviceCheckExceptions_ = 0;
     std::vector<std::uint16_t> downloadRegisters_;
 };
 

@@ -4,7 +4,9 @@
 
 #include "comm/device_identity.h"
 #include "comm/frame.h"
+#include "pages/transaction_messages.h"
 #include "pages/transaction_support.h"
+#include "pages/transaction_texts.h"
 
 namespace mzr::pages {
 namespace {
@@ -16,18 +18,18 @@ constexpr auto kWriteCoil = static_cast<std::uint8_t>(comm::FunctionCode::kWrite
 }  // namespace
 
 const StatusTransaction::Command StatusTransaction::kCommands[] = {
-    {ST_FAULT_READ, TIMER_FAULT_READ, "Fault Read", &kFaultReadFailure,
+    {ST_FAULT_READ, TIMER_FAULT_READ, "Fault Read", TransactionStep::kFaultRead,
      &StatusTransaction::SendFaultRead},
-    {ST_REMOTE_RESET, TIMER_REMOTE_RESET, "Remote Reset", &kRemoteResetFailure,
+    {ST_REMOTE_RESET, TIMER_REMOTE_RESET, "Remote Reset", TransactionStep::kRemoteReset,
      &StatusTransaction::SendRemoteReset},
-    {ST_FAULT_CLEAR, TIMER_FAULT_CLEAR, "Fault Clear", &kFaultClearFailure,
+    {ST_FAULT_CLEAR, TIMER_FAULT_CLEAR, "Fault Clear", TransactionStep::kFaultClear,
      &StatusTransaction::SendFaultClear},
 };
 
 StatusTransaction::StatusTransaction(const TransactionContext& context, Timers& timers,
                                      StatusPageHooks& hooks)
-    : link_(context.link),
-      shared_(context.shared),
+    : session_(context.session),
+      link_(context.session.link()),
       store_(context.store),
       ui_(context.ui),
       inputLock_(context.inputLock),
@@ -45,7 +47,7 @@ StatusTransaction::~StatusTransaction() {
     timers_.SetHandler(nullptr);
 }
 
-const StatusTransaction::Command* StatusTransaction::FindCommand(int operation) {
+const StatusTransaction::Command* StatusTransaction::FindCommand(StatusOperation operation) {
     for (const Command& command : kCommands) {
         if (command.operation == operation) {
             return &command;
@@ -71,7 +73,7 @@ void StatusTransaction::Enter(bool portOpen) {
     inputLock_.Acquire();
     // The device check is out; the lock, not commBusy, keeps the buttons quiet until its
     // reply or its give-up.
-    shared_.commBusy = 0;
+    session_.commBusy = 0;
 }
 
 void StatusTransaction::OnKillActive() {
@@ -80,12 +82,13 @@ void StatusTransaction::OnKillActive() {
 }
 
 void StatusTransaction::StartStatusCheck() {
-    if (shared_.commBusy == 1) {
+    if (session_.commBusy == 1) {
         return;
     }
-    shared_.commBusy = 1;
+    session_.commBusy = 1;
     pendingOperation_ = ST_DEVICE_CHECK;
-    shared_.slaveAddress = ReadSlaveAddress(store_);
+    deviceCheckExceptions_ = 0;
+    session_.slaveAddress = ReadSlaveAddress(store_);
     SendDeviceCheck();
     timers_.SetTimer(TIMER_DEVICE_CHECK, kCheckPeriodMs);
 }
@@ -95,7 +98,7 @@ void StatusTransaction::StartPolling() {
         return;
     }
     // commBusy stays 0 for this first poll, and it is not counted as unanswered.
-    shared_.slaveAddress = ReadSlaveAddress(store_);
+    session_.slaveAddress = ReadSlaveAddress(store_);
     SendStatePoll();
     pendingOperation_ = ST_POLL_STATE;
     timers_.SetTimer(TIMER_POLL, kPollPeriodMs);
@@ -119,14 +122,14 @@ void StatusTransaction::RunCommand(const Command& command) {
                         app::MessageIcon::kExclamation);
         return;
     }
-    if (shared_.commBusy == 1) {
+    if (session_.commBusy == 1) {
         return;
     }
     timers_.KillTimer(TIMER_POLL);
     pendingOperation_ = command.operation;
-    shared_.slaveAddress = ReadSlaveAddress(store_);
+    session_.slaveAddress = ReadSlaveAddress(store_);
     (this->*command.send)();
-    shared_.commBusy = 1;
+    session_.commBusy = 1;
     inputLock_.Acquire();
     timers_.SetTimer(command.timerId, kCommandPeriodMs);
 }
@@ -156,20 +159,23 @@ bool StatusTransaction::IsReplyToPending(const comm::ReplyView& reply,
 
 void StatusTransaction::OnFrame(std::span<const std::uint8_t> frame) {
     const comm::ReplyView reply(frame);
+    if (pendingOperation_ == ST_DEVICE_CHECK && IsExceptionTo(reply, kReadHolding)) {
+        OnDeviceCheckException(reply);
+        return;
+    }
     // A frame that does not fit the request is no reply: the guard timer re-sends, and an
     // unfitting poll reply still counts as an unanswered poll.
     if (!IsReplyToPending(reply, frame)) {
         return;
     }
     retryCount_ = 0;
-    shared_.commBusy = 0;
+    session_.commBusy = 0;
     inputLock_.Release();
     switch (pendingOperation_) {
         case ST_DEVICE_CHECK:
             timers_.KillTimer(TIMER_DEVICE_CHECK);
             if (MatchedModel(reply, hooks_.Identity()).empty()) {
-                link_.Close();
-                Show(ui_, kDeviceNotMatched);
+                Finish(TransactionOutcome::OtherModel(TransactionStep::kStatusCheck));
             } else {
                 StartPolling();
                 hooks_.OnDeviceMatched();
@@ -184,7 +190,7 @@ void StatusTransaction::OnFrame(std::span<const std::uint8_t> frame) {
             pendingOperation_ = ST_POLL_STATE;
             break;
         case ST_FAULT_READ:
-            timers_.KillTimer(TIMER_FAULT_READ);
+            Finish(TransactionOutcome::Success(TransactionStep::kFaultRead));
             hooks_.ShowFaultRecord(reply);
             // pendingOperation stays ST_FAULT_READ, so the next tick sends the measurement
             // poll.
@@ -200,22 +206,20 @@ void StatusTransaction::OnFrame(std::span<const std::uint8_t> frame) {
 }
 
 void StatusTransaction::OnCoilReply(const comm::ReplyView& reply, const Command& command) {
-    timers_.KillTimer(command.timerId);
     if (reply.IsException()) {
         // The relay refused the command: say so, and go on watching it, since it answers.
-        Show(ui_, *command.giveUp);
+        Finish(TransactionOutcome::ExceptionReply(command.step, reply.ExceptionCode()));
         ResumePolling();
         return;
     }
+    Finish(TransactionOutcome::Success(command.step));
     if (command.operation == ST_REMOTE_RESET) {
-        Show(ui_, kRemoteResetDone);
         // The lamps change with a reset: poll the state at once, outside the unanswered
         // count and without commBusy.
         pendingOperation_ = ST_POLL_STATE;
         SendStatePoll();
         timers_.SetTimer(TIMER_POLL, kPollPeriodMs);
     } else {
-        Show(ui_, kFaultClearDone);
         // Show the cleared record, exactly as if "Read" had been pressed.
         FaultRead();
     }
@@ -240,21 +244,17 @@ void StatusTransaction::OnPollTimer() {
     // The first poll of a run is not counted, so polls at 0, 2, 4 and 6 s without a reply
     // end the connection at the tick of 8 s; one reply in any three keeps it alive.
     if (retryCount_ == kResendLimit) {
-        retryCount_ = 0;
-        timers_.KillTimer(TIMER_POLL);
-        shared_.commBusy = 0;
-        inputLock_.Release();
-        Disconnect();
+        Finish(TransactionOutcome::NoReply(TransactionStep::kPoll));
         return;
     }
     if (!link_.IsOpen()) {
         timers_.KillTimer(TIMER_POLL);
-        shared_.commBusy = 0;
+        session_.commBusy = 0;
         return;
     }
-    shared_.commBusy = 1;
+    session_.commBusy = 1;
     inputLock_.Acquire();
-    shared_.slaveAddress = ReadSlaveAddress(store_);
+    session_.slaveAddress = ReadSlaveAddress(store_);
     if (pendingOperation_ == ST_POLL_STATE) {
         SendStatePoll();
     } else {
@@ -266,11 +266,7 @@ void StatusTransaction::OnPollTimer() {
 
 void StatusTransaction::OnDeviceCheckTimer() {
     if (retryCount_ == kResendLimit) {
-        timers_.KillTimer(TIMER_DEVICE_CHECK);
-        retryCount_ = 0;
-        shared_.commBusy = 0;
-        inputLock_.Release();
-        Disconnect();
+        Finish(TransactionOutcome::NoReply(TransactionStep::kStatusCheck));
         return;
     }
     SendDeviceCheck();
@@ -281,46 +277,76 @@ void StatusTransaction::OnCommandTimer(const Command& command) {
     if (retryCount_ == kResendLimit) {
         // The port stays open and polling stays stopped until the page is entered again or
         // another command succeeds.
-        timers_.KillTimer(command.timerId);
-        retryCount_ = 0;
-        shared_.commBusy = 0;
-        inputLock_.Release();
-        Show(ui_, *command.giveUp);
+        Finish(TransactionOutcome::NoReply(command.step));
         return;
     }
     (this->*command.send)();
     ++retryCount_;
 }
 
-void StatusTransaction::Disconnect() {
-    link_.Close();
-    Show(ui_, kLineDisconnected);
+void StatusTransaction::OnDeviceCheckException(const comm::ReplyView& reply) {
+    // Never taken as a device check; the first refusal is left to the re-send, the second
+    // ends the check with what the relay answered (and, as every failed check here, the
+    // connection).
+    if (++deviceCheckExceptions_ < kDeviceCheckExceptionLimit) {
+        return;
+    }
+    Finish(TransactionOutcome::DeviceCheckRefused(TransactionStep::kStatusCheck,
+                                                  reply.ExceptionCode()));
+}
+
+void StatusTransaction::Finish(const TransactionOutcome& outcome) {
+    if (outcome.step == TransactionStep::kStatusCheck) {
+        timers_.KillTimer(TIMER_DEVICE_CHECK);
+    } else if (outcome.step == TransactionStep::kPoll) {
+        timers_.KillTimer(TIMER_POLL);
+    }
+    for (const Command& command : kCommands) {
+        if (command.step == outcome.step) {
+            timers_.KillTimer(command.timerId);
+        }
+    }
+    retryCount_ = 0;
+    session_.commBusy = 0;
+    inputLock_.Release();
+    // A relay that cannot be identified or no longer answers its polls is let go; a command
+    // that fails leaves the port open.
+    const bool endsConnection =
+        outcome.kind != OutcomeKind::kSuccess &&
+        (outcome.step == TransactionStep::kStatusCheck || outcome.step == TransactionStep::kPoll);
+    if (endsConnection) {
+        link_.Close();
+    }
+    ShowOutcome(ui_, outcome);
+    if (observer_ != nullptr) {
+        observer_->OnTransactionEnd(outcome);
+    }
 }
 
 void StatusTransaction::SendDeviceCheck() {
-    link_.ReadHoldingRegisters(SlaveByte(shared_.slaveAddress), comm::kDeviceCheckStart,
+    link_.ReadHoldingRegisters(SlaveByte(session_.slaveAddress), comm::kDeviceCheckStart,
                                comm::kDeviceCheckCount);
 }
 
 void StatusTransaction::SendStatePoll() {
-    link_.ReadInputRegisters(SlaveByte(shared_.slaveAddress), kStateStart, kStateCount);
+    link_.ReadInputRegisters(SlaveByte(session_.slaveAddress), kStateStart, kStateCount);
 }
 
 void StatusTransaction::SendMeasurePoll() {
-    link_.ReadInputRegisters(SlaveByte(shared_.slaveAddress), kMeasureStart,
+    link_.ReadInputRegisters(SlaveByte(session_.slaveAddress), kMeasureStart,
                              hooks_.MeasurementCount());
 }
 
 void StatusTransaction::SendFaultRead() {
-    link_.ReadInputRegisters(SlaveByte(shared_.slaveAddress), kFaultStart, hooks_.FaultCount());
+    link_.ReadInputRegisters(SlaveByte(session_.slaveAddress), kFaultStart, hooks_.FaultCount());
 }
 
 void StatusTransaction::SendRemoteReset() {
-    link_.WriteSingleCoil(SlaveByte(shared_.slaveAddress), kRemoteResetCoil, comm::kCoilOn);
+    link_.WriteSingleCoil(SlaveByte(session_.slaveAddress), kRemoteResetCoil, comm::kCoilOn);
 }
 
 void StatusTransaction::SendFaultClear() {
-    link_.WriteSingleCoil(SlaveByte(shared_.slaveAddress), kFaultClearCoil, comm::kCoilOn);
+    link_.WriteSingleCoil(SlaveByte(session_.slaveAddress), kFaultClearCoil, comm::kCoilOn);
 }
 
 }  // namespace mzr::pages

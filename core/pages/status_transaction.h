@@ -4,14 +4,26 @@
 #include <span>
 #include <string_view>
 
+#include "comm/comm_session.h"
 #include "comm/link.h"
 #include "comm/reply_view.h"
 #include "pages/transaction_context.h"
 #include "pages/transaction_hooks.h"
-#include "pages/transaction_texts.h"
+#include "pages/transaction_outcome.h"
 #include "runtime/timers.h"
 
 namespace mzr::pages {
+
+// pendingOperation of a Status page: which reply the page waits for.
+enum class StatusOperation {
+    ST_NONE = 0,
+    ST_DEVICE_CHECK = 1,
+    ST_POLL_STATE = 2,
+    ST_POLL_MEASURE = 3,
+    ST_FAULT_READ = 4,
+    ST_REMOTE_RESET = 5,
+    ST_FAULT_CLEAR = 6,
+};
 
 // The requests of one Status page: the device check on entry, the state and measurement polls
 // every 2 s (alternating as replies come in), and the three commands "Read" (fault record),
@@ -24,17 +36,12 @@ namespace mzr::pages {
 // link.SetReceiver(&transaction) and then Enter(link.IsOpen()); forward leaving the page to
 // OnKillActive and the three buttons to FaultRead, RemoteReset and FaultClear; drop keys
 // while IsBusy(). The input lock is the page's own mouse capture: the transaction acquires it
-// for each request and releases it on the reply or the give-up.
+// for each request and releases it on the reply or the give-up. The device check and each
+// command end through Finish, which cleans up, shows the outcome's message and tells the
+// observer; the polls have no end but the disconnect.
 class StatusTransaction final : public comm::FrameReceiver, public TimerHandler {
   public:
-    // pendingOperation: which reply the page waits for.
-    static constexpr int ST_NONE = 0;
-    static constexpr int ST_DEVICE_CHECK = 1;
-    static constexpr int ST_POLL_STATE = 2;
-    static constexpr int ST_POLL_MEASURE = 3;
-    static constexpr int ST_FAULT_READ = 4;
-    static constexpr int ST_REMOTE_RESET = 5;
-    static constexpr int ST_FAULT_CLEAR = 6;
+    using enum StatusOperation;
 
     static constexpr int TIMER_DEVICE_CHECK = 1;
     static constexpr int TIMER_POLL = 2;
@@ -68,22 +75,26 @@ class StatusTransaction final : public comm::FrameReceiver, public TimerHandler 
     void RemoteReset();
     void FaultClear();
 
+    // Told how the device check and each command ended; none by default.
+    void SetObserver(TransactionObserver* observer) { observer_ = observer; }
+
     void OnFrame(std::span<const std::uint8_t> frame) override;
     void OnTimer(int id) override;
 
     // The shared commBusy is 1: the page drops keys.
-    bool IsBusy() const { return shared_.commBusy == 1; }
+    bool IsBusy() const { return session_.commBusy == 1; }
 
-    int pendingOperation() const { return pendingOperation_; }
+    StatusOperation pendingOperation() const { return pendingOperation_; }
     int retryCount() const { return retryCount_; }
 
   private:
-    // A command of the page: what it waits for, its guard timer, the request and the messages.
+    // A command of the page: what it waits for, its guard timer, the caption of its
+    // not-connected message, the step its end is reported as, and the request.
     struct Command {
-        int operation;
+        StatusOperation operation;
         int timerId;
         std::string_view notConnectedCaption;
-        const MessageText* giveUp;
+        TransactionStep step;
         void (StatusTransaction::*send)();
     };
     static const Command kCommands[];
@@ -93,8 +104,10 @@ class StatusTransaction final : public comm::FrameReceiver, public TimerHandler 
     static constexpr int kCheckPeriodMs = 1000;
     static constexpr int kPollPeriodMs = 2000;
     static constexpr int kCommandPeriodMs = 1000;
+    // As on the Setting page: the second exception reply to the device check ends it.
+    static constexpr int kDeviceCheckExceptionLimit = 2;
 
-    static const Command* FindCommand(int operation);
+    static const Command* FindCommand(StatusOperation operation);
     static const Command* FindCommandByTimer(int timerId);
 
     void StartStatusCheck();
@@ -106,7 +119,11 @@ class StatusTransaction final : public comm::FrameReceiver, public TimerHandler 
     void OnPollTimer();
     void OnDeviceCheckTimer();
     void OnCommandTimer(const Command& command);
-    void Disconnect();
+    void OnDeviceCheckException(const comm::ReplyView& reply);
+    // The one end of the device check and of every command: its timer killed, the re-send
+    // count and commBusy back to 0, the input lock released, the port closed where the
+    // outcome ends the connection; then the outcome's message and the observer.
+    void Finish(const TransactionOutcome& outcome);
 
     void SendDeviceCheck();
     void SendStatePoll();
@@ -115,16 +132,19 @@ class StatusTransaction final : public comm::FrameReceiver, public TimerHandler 
     void SendRemoteReset();
     void SendFaultClear();
 
+    comm::CommSession& session_;
     comm::Link& link_;
-    comm::CommShared& shared_;
     store::SettingsStore& store_;
     app::UserInterface& ui_;
     InputLock& inputLock_;
     Timers& timers_;
     StatusPageHooks& hooks_;
+    TransactionObserver* observer_ = nullptr;
 
-    int pendingOperation_ = ST_NONE;
+    StatusOperation pendingOperation_ = ST_NONE;
     int retryCount_ = 0;
+    // Exception replies to the device check since it was sent.
+    int deviceCheckExceptions_ = 0;
 };
 
 }  // namespace mzr::pages

@@ -35,10 +35,15 @@ inline constexpr MessageText kUploadFailure{"Upload failure!   ", "Fail",
                                             MessageIcon::kExclamation};
 inline constexpr MessageText kDownloadSuccess{"Download Success!   ", "Success",
                                               MessageIcon::kExclamation};
-inline constexpr MessageText kSlaveDeviceBusy{"Communication error!\n\n06 : Slave device busy   ",
-                                              "Error", MessageIcon::kStop};
 inline constexpr MessageText kCommunicationError{"Communication error!   ", "Error",
                                                  MessageIcon::kStop};
+// A refusal that names its exception: "Communication error!\n\n" + what + "   ", with what
+// as "06 : Slave device busy" for the download, or as
+// "the relay answered the device check with exception 06 : Slave device busy".
+inline constexpr std::string_view kCommunicationErrorHead = "Communication error!\n\n";
+inline constexpr std::string_view kDeviceCheckExceptionLead =
+    "the relay answered the device check with exception ";
+inline constexpr std::string_view kTextEnd = "   ";
 // The upload reply could not be taken (ApplyUpload's refusal): the page words the text.
 inline constexpr std::string_view kUploadRefusedCaption = "Error";
 inline constexpr MessageIcon kUploadRefusedIcon = MessageIcon::kStop;

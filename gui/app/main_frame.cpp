@@ -340,7 +340,7 @@ void CMainFrame::OnPortSettings() {
         connection_.Close();
     }
     // Not reopened: the user connects again.
-    comm_.Configure(dialog.portConfig());
+    comm_.channel().Configure(dialog.portConfig());
 }
 
 void CMainFrame::FollowModelWithVirtualRelay(int type) {
@@ -408,7 +408,7 @@ QWidget* CMainFrame::MakeRelayView(int type) {
                 autoDownload_.quit(exitCode);
             }
         }};
-    const RelayPageContext context{{comm_, comm_, store_, ui_, capture_},
+    const RelayPageContext context{{comm_.session(), store_, ui_, capture_},
                                    reportFields_,
                                    documentLoading_,
                                    std::move(autoDownload)};

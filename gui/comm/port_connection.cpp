@@ -17,23 +17,23 @@ PortConnection::~PortConnection() {
 bool PortConnection::Open(const app::ConnectPlan& plan, int virtualRelayType) {
     Close();
     lastFailure_ = {};
-    comm_.Configure(plan.config);
+    comm_.channel().Configure(plan.config);
     switch (plan.kind) {
         case app::PortChoice::Kind::kNumbered:
-            comm_.SetDevicePath({});
+            comm_.channel().SetDevicePath({});
             break;
         case app::PortChoice::Kind::kDevice:
-            comm_.SetDevicePath(plan.devicePath);
+            comm_.channel().SetDevicePath(plan.devicePath);
             break;
         case app::PortChoice::Kind::kVirtualRelay:
             if (!StartVirtualRelay(plan, virtualRelayType)) {
                 return false;
             }
-            comm_.SetDevicePath(virtualRelay_->DevicePath());
+            comm_.channel().SetDevicePath(virtualRelay_->DevicePath());
             break;
     }
-    if (!comm_.Open()) {
-        lastFailure_ = comm_.LastOpenError();
+    if (!comm_.channel().Open()) {
+        lastFailure_ = comm_.channel().LastOpenError();
         Close();
         return false;
     }
@@ -64,17 +64,17 @@ bool PortConnection::StartVirtualRelay(const app::ConnectPlan& plan, int type) {
 }
 
 void PortConnection::Close() {
-    comm_.Close();
+    comm_.channel().Close();
     virtualRelay_.reset();
     virtualRelayType_ = 0;
 }
 
 bool PortConnection::IsOpen() const {
-    return comm_.IsOpen();
+    return comm_.channel().IsOpen();
 }
 
 QString PortConnection::Description() const {
-    if (!comm_.IsOpen()) {
+    if (!comm_.channel().IsOpen()) {
         return {};
     }
     if (virtualRelay_) {
@@ -82,7 +82,7 @@ QString PortConnection::Description() const {
             .arg(QString::fromStdString(virtualRelay_->Profile().model),
                  QString::fromStdString(virtualRelay_->DevicePath()));
     }
-    return QString::fromStdString(comm_.PortName());
+    return QString::fromStdString(comm_.channel().PortName());
 }
 
 }  // namespace mzr::gui

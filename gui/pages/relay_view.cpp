@@ -22,7 +22,7 @@ CRelayView::CRelayView(const models::ModelDescription& model, const RelayPageCon
                        QWidget* parent)
     : QWidget(parent),
       model_(model),
-      link_(context.transaction.link),
+      link_(context.transaction.session.link()),
       inputLock_(context.transaction.inputLock) {
     setObjectName(QStringLiteral("relayView"));
     sheet_ = new QTabWidget(this);

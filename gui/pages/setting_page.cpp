@@ -32,7 +32,7 @@ constexpr std::size_t kGroupsBeforeWrap = 3;
 CSettingPage::CSettingPage(const models::ModelDescription& model, const RelayPageContext& context,
                            QWidget* parent)
     : QWidget(parent),
-      link_(context.transaction.link),
+      link_(context.transaction.session.link()),
       model_(model, context.reportFields, context.transaction.ui, context.documentLoading),
       transaction_(context.transaction, timers_, model_, context.autoDownload),
       controls_(model.fields.size(), nullptr) {

@@ -29,7 +29,7 @@ QGroupBox* Group(const char* title) {
 CStatusPage::CStatusPage(const models::ModelDescription& model, const RelayPageContext& context,
                          QWidget* parent)
     : QWidget(parent),
-      link_(context.transaction.link),
+      link_(context.transaction.session.link()),
       model_(model, context.reportFields),
       transaction_(context.transaction, timers_, model_) {
     setObjectName(QStringLiteral("statusPage"));

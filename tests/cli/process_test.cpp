@@ -23,18 +23,28 @@ using namespace std::chrono_literals;
 struct Child {
     pid_t pid = -1;
     int stdoutFd = -1;
+    int stderrFd = -1;
 };
 
-// Starts `args` with its stdout on a pipe (stdin and stderr as ours).
-Child Spawn(std::vector<std::string> args) {
+// Starts `args` with its stdout on a pipe (stdin as ours; stderr as ours too, unless
+// `pipeStderr` puts it on a pipe of its own).
+Child Spawn(std::vector<std::string> args, bool pipeStderr = false) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
+        return {};
+    }
+    int errFds[2] = {-1, -1};
+    if (pipeStderr && pipe(errFds) != 0) {
         return {};
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    if (pipeStderr) {
+        posix_spawn_file_actions_adddup2(&actions, errFds[1], 2);
+        posix_spawn_file_actions_addclose(&actions, errFds[0]);
+    }
     std::vector<char*> argv;
     for (auto& arg : args) {
         argv.push_back(arg.data());
@@ -47,6 +57,10 @@ Child Spawn(std::vector<std::string> args) {
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     child.stdoutFd = pipeFds[0];
+    if (pipeStderr) {
+        close(errFds[1]);
+        child.stderrFd = errFds[0];
+    }
     return child;
 }
 
@@ -90,17 +104,22 @@ int WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
 struct Result {
     int exitCode;
     std::string out;
+    std::string err;
 };
 
-Result RunMzr(const std::vector<std::string>& args) {
+std::vector<std::string> MzrCommand(const std::vector<std::string>& args) {
     std::vector<std::string> command(1, MZR_CLI_PATH);
-    for (const std::string& arg : args) {
-        command.push_back(arg);
-    }
-    const Child child = Spawn(command);
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+Result RunMzr(const std::vector<std::string>& args) {
+    const Child child = Spawn(MzrCommand(args), true);
     const std::string out = ReadAll(child.stdoutFd, 20s);
+    const std::string err = ReadAll(child.stderrFd, 20s);
     close(child.stdoutFd);
-    return {WaitExit(child.pid, 20s), out};
+    close(child.stderrFd);
+    return {WaitExit(child.pid, 20s), out, err};
 }
 
 class ProcessTest : public ::testing::Test {
@@ -109,12 +128,28 @@ class ProcessTest : public ::testing::Test {
         // The commands must not read or write the settings of whoever runs the tests.
         setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
         setenv("HOME", folder_.c_str(), 1);
-        relay_ = Spawn({MZR_CLI_PATH, "simulate", "MZR-A01", "--model-chars", "7", "--registers",
-                        "26", "--version", "4.20"});
+        StartRelay({});
+    }
+    // The relay of SetUp, with `faultOptions` ("--fault", "exception:6") added.
+    void StartRelay(const std::vector<std::string>& faultOptions) {
+        std::vector<std::string> command = {MZR_CLI_PATH, "simulate",    "MZR-A01", "--model-chars",
+                                            "7",          "--registers", "26",      "--version",
+                                            "4.20"};
+        command.insert(command.end(), faultOptions.begin(), faultOptions.end());
+        relay_ = Spawn(command);
         ASSERT_GT(relay_.pid, 0);
         std::string line = ReadAll(relay_.stdoutFd, 10s, true);
         ASSERT_FALSE(line.empty()) << "the relay printed no device path";
         device_ = line.substr(0, line.find('\n'));
+    }
+    // Stops the relay of SetUp, so that a test can start another.
+    void StopRelay() {
+        if (relay_.pid > 0) {
+            kill(relay_.pid, SIGTERM);
+            EXPECT_EQ(WaitExit(relay_.pid, 5s), 0) << "the relay ends cleanly on SIGTERM";
+            close(relay_.stdoutFd);
+            relay_ = {};
+        }
     }
     void TearDown() override {
         if (relay_.pid > 0) {
@@ -154,6 +189,46 @@ TEST_F(ProcessTest, AnotherModelOnTheLineExitsThree) {
     const std::string file = (folder_ / "p01.mzr").string();
     ASSERT_EQ(RunMzr({"new", "MZR-P01", "-o", file}).exitCode, 0);
     EXPECT_EQ(RunMzr({"download", file, "--port", device_, "--yes"}).exitCode, 3);
+}
+
+// A relay that answers every request with "slave device busy": the device check is not
+// taken, and every link command says what the relay answered instead of waiting out its
+// re-sends as if it were silent.
+TEST_F(ProcessTest, ADeviceCheckAnsweredWithAnExceptionExitsFourAndSaysSo) {
+    const std::string file = (folder_ / "feeder.mzr").string();
+    ASSERT_EQ(RunMzr({"new", "MZR-A01", "-o", file}).exitCode, 0);
+    StopRelay();
+    StartRelay({"--fault", "exception:6"});
+    const std::string answer =
+        "Error: Communication error! the relay answered the device check with exception 06 : "
+        "Slave device busy\n";
+    const std::vector<std::vector<std::string>> commands = {
+        {"download", file, "--port", device_, "--yes"},
+        {"upload", "MZR-A01", "-o", (folder_ / "back.mzr").string(), "--port", device_},
+        {"status", "MZR-A01", "--port", device_},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.front());
+        const Result result = RunMzr(command);
+        EXPECT_EQ(result.exitCode, 4);
+        EXPECT_EQ(result.err, answer);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "back.mzr"));
+}
+
+// The relay goes away while it is watched: the command ends with 2 and says why.
+TEST_F(ProcessTest, WatchingARelayThatGoesAwayExitsTwoWithTheReason) {
+    const Child watch =
+        Spawn(MzrCommand({"status", "MZR-A01", "--port", device_, "--watch"}), true);
+    ASSERT_GT(watch.pid, 0);
+    const std::string firstLine = ReadAll(watch.stdoutFd, 10s, true);
+    EXPECT_FALSE(firstLine.empty()) << "the watch printed nothing before the relay went";
+    StopRelay();
+    const std::string err = ReadAll(watch.stderrFd, 20s);
+    EXPECT_EQ(WaitExit(watch.pid, 20s), 2);
+    close(watch.stdoutFd);
+    close(watch.stderrFd);
+    EXPECT_NE(err.find("went away"), std::string::npos) << "stderr: '" << err << "'";
 }
 
 }  // namespace

@@ -173,12 +173,12 @@ class MzrThLink : public ::testing::Test {
     ManualClock clock;
     ManualTimers timers{clock};
     test::FakeLink link{clock};
-    comm::CommShared shared;
+    comm::CommSession shared{link};
     store::MemoryStore store;
     app::ScriptedUserInterface ui;
     test::FakeInputLock lock;
     ReportFields fields;
-    TransactionContext context{link, shared, store, ui, lock};
+    TransactionContext context{shared, store, ui, lock};
 };
 
 TEST_F(MzrThLink, AnUploadFromAnMzrTh05ReportsThatVariant) {

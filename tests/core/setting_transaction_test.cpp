@@ -75,13 +75,13 @@ const Frame kDownload1 = {
 class SettingTransactionTest : public ::testing::Test {
   protected:
     // As the main window does: take the lock, then start.
-    void Start(int operation) {
+    void Start(SettingOperation operation) {
         lock.Acquire();
         ASSERT_TRUE(tx.StartTransaction(operation));
     }
     void Reply(const Frame& frame) { tx.OnFrame(frame); }
     // Started, identified and (for a download) confirmed: the download or upload is out.
-    void StartThroughDeviceCheck(int operation) {
+    void StartThroughDeviceCheck(SettingOperation operation) {
         ui.QueueAnswer(true);
         Start(operation);
         Reply(DeviceCheckReply("MZR-A01"));
@@ -96,14 +96,14 @@ class SettingTransactionTest : public ::testing::Test {
     ManualClock clock;
     ManualTimers timers{clock};
     test::FakeLink link{clock};
-    comm::CommShared shared;
+    comm::CommSession shared{link};
     store::MemoryStore store;
     app::ScriptedUserInterface ui;
     test::FakeInputLock lock;
     FakeSettingPage page;
     bool autoDownload = false;
     std::vector<int> exitCodes;
-    SettingTransaction tx{TransactionContext{link, shared, store, ui, lock}, timers, page,
+    SettingTransaction tx{TransactionContext{shared, store, ui, lock}, timers, page,
                           AutoDownload{[this] { return autoDownload; },
                                        [this](int code) { exitCodes.push_back(code); }}};
 };
@@ -162,7 +162,7 @@ TEST_F(SettingTransactionTest, UploadReadsTheBlockIntoThePageWithoutAMessage) {
 TEST_F(SettingTransactionTest, UnansweredRequestsAreResentUpToTheirLimitThenGiveUpOnce) {
     struct Case {
         const char* name;
-        int operation;
+        SettingOperation operation;
         bool answerDeviceCheck;
         const Frame& request;
         std::vector<std::int64_t> sendTimesMs;
@@ -191,11 +191,11 @@ TEST_F(SettingTransactionTest, UnansweredRequestsAreResentUpToTheirLimitThenGive
         ManualClock caseClock;
         ManualTimers caseTimers{caseClock};
         test::FakeLink caseLink{caseClock};
-        comm::CommShared caseShared;
+        comm::CommSession caseShared{caseLink};
         app::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
-        SettingTransaction t{TransactionContext{caseLink, caseShared, store, caseUi, caseLock},
-                             caseTimers, page, AutoDownload{}};
+        SettingTransaction t{TransactionContext{caseShared, store, caseUi, caseLock}, caseTimers,
+                             page, AutoDownload{}};
         caseUi.QueueAnswer(true);
         caseLock.Acquire();
         t.StartTransaction(c.operation);
@@ -346,7 +346,7 @@ TEST_F(SettingTransactionTest, LeavingThePageMidDownloadIgnoresTheLateReplyButKe
 TEST_F(SettingTransactionTest, FramesThatDoNotFitThePendingRequestCountAsNoReply) {
     struct Case {
         const char* name;
-        int operation;
+        SettingOperation operation;
         bool throughDeviceCheck;
         Frame frame;
         int timerId;
@@ -381,12 +381,12 @@ TEST_F(SettingTransactionTest, FramesThatDoNotFitThePendingRequestCountAsNoReply
         ManualClock caseClock;
         ManualTimers caseTimers{caseClock};
         test::FakeLink caseLink{caseClock};
-        comm::CommShared caseShared;
+        comm::CommSession caseShared{caseLink};
         app::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
         FakeSettingPage casePage;
-        SettingTransaction t{TransactionContext{caseLink, caseShared, store, caseUi, caseLock},
-                             caseTimers, casePage, AutoDownload{}};
+        SettingTransaction t{TransactionContext{caseShared, store, caseUi, caseLock}, caseTimers,
+                             casePage, AutoDownload{}};
         caseUi.QueueAnswer(true);
         caseLock.Acquire();
         t.StartTransaction(c.operation);
@@ -394,7 +394,7 @@ TEST_F(SettingTransactionTest, FramesThatDoNotFitThePendingRequestCountAsNoReply
             t.OnFrame(DeviceCheckReply("MZR-A01"));
         }
         caseTimers.AdvanceMs(c.periodMs);  // one re-send, so there is a count to keep
-        const int pending = t.pendingOperation();
+        const SettingOperation pending = t.pendingOperation();
         const std::size_t sent = caseLink.sent.size();
         t.OnFrame(c.frame);
         EXPECT_EQ(t.retryCount(), 1);
@@ -462,6 +462,160 @@ TEST_F(SettingTransactionTest, AutoDownloadTimeOutShowsTheFailureAndStaysOpen) {
     timers.AdvanceMs(6000);
     ExpectOnlyMessage("Download failure!   ", "Fail", MessageIcon::kExclamation);
     EXPECT_TRUE(exitCodes.empty());
+}
+
+}  // namespace
+}  // namespace mzr::pages
+
+namespace mzr::pages {
+namespace {
+
+class OutcomeRecorder final : public TransactionObserver {
+  public:
+    void OnTransactionEnd(const TransactionOutcome& outcome) override {
+        outcomes.push_back(outcome);
+    }
+    std::vector<TransactionOutcome> outcomes;
+};
+
+// The relay answers the device check with exceptions only: the first is counted like a
+// burst with a bad CRC and re-sent at the next tick, the second ends the check with what the
+// relay said, long before the 4 s a silent relay takes.
+TEST_F(SettingTransactionTest, TheSecondExceptionToTheDeviceCheckEndsItWithTheRelaysAnswer) {
+    struct Case {
+        std::uint8_t code;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {6,
+         "Communication error!\n\nthe relay answered the device check with exception 06 : Slave "
+         "device busy   "},
+        {2,
+         "Communication error!\n\nthe relay answered the device check with exception 02 : Illegal "
+         "data address   "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.code});
+        ManualClock caseClock;
+        ManualTimers caseTimers{caseClock};
+        test::FakeLink caseLink{caseClock};
+        comm::CommSession caseSession{caseLink};
+        app::ScriptedUserInterface caseUi;
+        test::FakeInputLock caseLock;
+        OutcomeRecorder recorder;
+        SettingTransaction t{TransactionContext{caseSession, store, caseUi, caseLock}, caseTimers,
+                             page, AutoDownload{}};
+        t.SetObserver(&recorder);
+        caseLock.Acquire();
+        t.StartTransaction(Tx::OP_DOWNLOAD);
+
+        t.OnFrame(ExceptionReply(3, c.code));
+        EXPECT_TRUE(caseUi.messages().empty());
+        EXPECT_EQ(caseSession.commBusy, 1);
+        EXPECT_TRUE(caseLock.held);
+        caseTimers.AdvanceMs(1000);
+        EXPECT_EQ(caseLink.Frames(), std::vector<Frame>(2, kDeviceCheck1)) << "re-sent once";
+
+        t.OnFrame(ExceptionReply(3, c.code));
+        ASSERT_EQ(caseUi.messages().size(), 1U);
+        EXPECT_EQ(caseUi.messages()[0].text, c.message);
+        EXPECT_EQ(caseUi.messages()[0].caption, "Error");
+        EXPECT_EQ(caseUi.messages()[0].icon, MessageIcon::kStop);
+        EXPECT_EQ(caseSession.commBusy, 0);
+        EXPECT_EQ(t.retryCount(), 0);
+        EXPECT_FALSE(caseLock.held);
+        EXPECT_FALSE(caseTimers.IsArmed(Tx::TIMER_DEVICE_CHECK));
+        EXPECT_TRUE(caseUi.questions().empty()) << "never taken for a device check";
+        EXPECT_EQ(recorder.outcomes,
+                  std::vector<TransactionOutcome>{TransactionOutcome::DeviceCheckRefused(
+                      TransactionStep::kDeviceCheck, c.code)});
+
+        caseTimers.AdvanceMs(10000);
+        t.OnFrame(ExceptionReply(3, c.code));
+        EXPECT_EQ(caseLink.sent.size(), 2U) << "nothing more is sent";
+        EXPECT_EQ(caseUi.messages().size(), 1U) << "the refusal is reported once";
+    }
+}
+
+// Each way a transaction ends reaches the observer once, after its message, with what the
+// command-line tool needs to tell them apart: the step, the exception code, the reason.
+TEST_F(SettingTransactionTest, EveryEndIsReportedOnceWithItsOutcome) {
+    using O = TransactionOutcome;
+    using S = TransactionStep;
+    struct Case {
+        const char* name;
+        SettingOperation operation;
+        bool confirm;
+        std::vector<Frame> replies;
+        std::int64_t waitMs;
+        std::optional<std::string> refusal;
+        TransactionOutcome expected;
+    };
+    const Frame echo = EchoOf(kDownload1);
+    const Frame upload = RegisterReply(4, std::vector<std::uint16_t>(kRegisters));
+    const Frame check = DeviceCheckReply("MZR-A01");
+    const Case cases[] = {
+        {"download echoed", Tx::OP_DOWNLOAD, true, {check, echo}, 0, {}, O::Success(S::kDownload)},
+        {"download busy",
+         Tx::OP_DOWNLOAD,
+         true,
+         {check, ExceptionReply(16, 6)},
+         0,
+         {},
+         O::ExceptionReply(S::kDownload, 6)},
+        {"download silent", Tx::OP_DOWNLOAD, true, {check}, 6000, {}, O::NoReply(S::kDownload)},
+        {"declined", Tx::OP_DOWNLOAD, false, {check}, 0, {}, O::Declined()},
+        {"check silent", Tx::OP_UPLOAD, true, {}, 4000, {}, O::NoReply(S::kDeviceCheck)},
+        {"other model",
+         Tx::OP_UPLOAD,
+         true,
+         {DeviceCheckReply("MZR-A02")},
+         0,
+         {},
+         O::OtherModel(S::kDeviceCheck)},
+        {"upload taken", Tx::OP_UPLOAD, true, {check, upload}, 0, {}, O::Success(S::kUpload)},
+        {"upload refused by the page",
+         Tx::OP_UPLOAD,
+         true,
+         {check, upload},
+         0,
+         std::string("index 9 is not in the list"),
+         O::UploadRefused("index 9 is not in the list")},
+        {"upload refused by the relay",
+         Tx::OP_UPLOAD,
+         true,
+         {check, ExceptionReply(4, 2)},
+         0,
+         {},
+         O::ExceptionReply(S::kUpload, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock caseClock;
+        ManualTimers caseTimers{caseClock};
+        test::FakeLink caseLink{caseClock};
+        comm::CommSession caseSession{caseLink};
+        app::ScriptedUserInterface caseUi;
+        test::FakeInputLock caseLock;
+        FakeSettingPage casePage;
+        casePage.refusal = c.refusal;
+        OutcomeRecorder recorder;
+        SettingTransaction t{TransactionContext{caseSession, store, caseUi, caseLock}, caseTimers,
+                             casePage, AutoDownload{}};
+        t.SetObserver(&recorder);
+        caseUi.QueueAnswer(c.confirm);
+        caseLock.Acquire();
+        t.StartTransaction(c.operation);
+        for (const Frame& reply : c.replies) {
+            t.OnFrame(reply);
+        }
+        caseTimers.AdvanceMs(c.waitMs);
+        EXPECT_EQ(recorder.outcomes, std::vector<TransactionOutcome>{c.expected});
+        EXPECT_EQ(caseSession.commBusy, 0);
+        EXPECT_FALSE(caseLock.held);
+        caseTimers.AdvanceMs(20000);
+        EXPECT_EQ(recorder.outcomes.size(), 1U);
+    }
 }
 
 }  // namespace

@@ -81,12 +81,12 @@ class StatusTransactionTest : public ::testing::Test {
     ManualClock clock;
     ManualTimers timers{clock};
     test::FakeLink link{clock};
-    comm::CommShared shared;
+    comm::CommSession shared{link};
     store::MemoryStore store;
     app::ScriptedUserInterface ui;
     test::FakeInputLock lock;
     FakeStatusPage page;
-    StatusTransaction tx{TransactionContext{link, shared, store, ui, lock}, timers, page};
+    StatusTransaction tx{TransactionContext{shared, store, ui, lock}, timers, page};
 };
 
 TEST_F(StatusTransactionTest, EnteringWithThePortClosedDoesNothing) {
@@ -187,7 +187,7 @@ TEST_F(StatusTransactionTest, AnotherModelClosesThePort) {
 struct CommandCase {
     const char* name;
     void (StatusTransaction::*press)();
-    int operation;
+    StatusOperation operation;
     int timerId;
     const Frame& request;
     std::string_view notConnectedCaption;
@@ -331,7 +331,7 @@ TEST_F(StatusTransactionTest, FramesThatDoNotFitThePendingRequestCountAsNoReply)
         }
         timers.AdvanceMs(c.press != nullptr ? 1000 : 2000);  // one re-send or counted poll
         page.shown.clear();
-        const int pending = tx.pendingOperation();
+        const StatusOperation pending = tx.pendingOperation();
         Reply(c.frame);
         EXPECT_TRUE(page.shown.empty());
         EXPECT_TRUE(ui.messages().empty());
@@ -386,6 +386,77 @@ TEST_F(StatusTransactionTest, APollTickWithThePortClosedStopsPolling) {
     EXPECT_FALSE(timers.IsArmed(Tx::TIMER_POLL));
     EXPECT_FALSE(tx.IsBusy());
     EXPECT_TRUE(ui.messages().empty());
+}
+
+}  // namespace
+}  // namespace mzr::pages
+
+namespace mzr::pages {
+namespace {
+
+class OutcomeRecorder final : public TransactionObserver {
+  public:
+    void OnTransactionEnd(const TransactionOutcome& outcome) override {
+        outcomes.push_back(outcome);
+    }
+    std::vector<TransactionOutcome> outcomes;
+};
+
+// As on the Setting page, the second exception to the device check ends it; like every
+// failed check of this page it also lets the relay go.
+TEST_F(StatusTransactionTest, TheSecondExceptionToTheDeviceCheckClosesThePortWithTheAnswer) {
+    OutcomeRecorder recorder;
+    tx.SetObserver(&recorder);
+    tx.Enter(true);
+    Reply(test::ExceptionReply(3, 6));
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(link.closeCount, 0);
+    timers.AdvanceMs(1000);
+    EXPECT_EQ(link.Frames(), std::vector<Frame>(2, kDeviceCheck));
+    Reply(test::ExceptionReply(3, 6));
+    ASSERT_EQ(ui.messages().size(), 1U);
+    EXPECT_EQ(ui.messages()[0].text,
+              "Communication error!\n\nthe relay answered the device check with exception 06 : "
+              "Slave device busy   ");
+    EXPECT_EQ(ui.messages()[0].caption, "Error");
+    EXPECT_EQ(ui.messages()[0].icon, MessageIcon::kStop);
+    EXPECT_EQ(link.closeCount, 1);
+    EXPECT_FALSE(lock.held);
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_DEVICE_CHECK));
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_POLL));
+    EXPECT_EQ(recorder.outcomes,
+              std::vector<TransactionOutcome>{
+                  TransactionOutcome::DeviceCheckRefused(TransactionStep::kStatusCheck, 6)});
+}
+
+// What the command-line tool reads from a Status page: the polls end only by a disconnect;
+// a refused coil command is told from a silent one by its outcome, not by its text.
+TEST_F(StatusTransactionTest, CommandsAndTheDisconnectReportTheirOutcomes) {
+    OutcomeRecorder recorder;
+    tx.SetObserver(&recorder);
+    EnterIdentified();
+    AnswerLast();
+    EXPECT_TRUE(recorder.outcomes.empty()) << "a matched check and a poll reply end nothing";
+
+    tx.RemoteReset();
+    Reply(test::ExceptionReply(5, 4));
+    tx.FaultClear();
+    AnswerLast();  // the clear, then the read that follows it
+    AnswerLast();
+    tx.FaultRead();
+    timers.AdvanceMs(4000);
+    timers.AdvanceMs(8000);
+    using O = TransactionOutcome;
+    using S = TransactionStep;
+    EXPECT_EQ(recorder.outcomes,
+              (std::vector<O>{O::ExceptionReply(S::kRemoteReset, 4), O::Success(S::kFaultClear),
+                              O::Success(S::kFaultRead), O::NoReply(S::kFaultRead)}));
+
+    tx.Enter(true);
+    AnswerLast();
+    timers.AdvanceMs(8000);
+    EXPECT_EQ(recorder.outcomes.back(), O::NoReply(S::kPoll));
+    EXPECT_EQ(link.closeCount, 1);
 }
 
 }  // namespace

@@ -146,8 +146,8 @@ TEST_F(MainFrameTest, ConnectAndDisconnectThroughAStoredDevicePath) {
 
     Frame().action(C::kConnect)->trigger();
     EXPECT_TRUE(ui_.messages().empty());
-    EXPECT_TRUE(comm_.IsOpen());
-    EXPECT_EQ(comm_.DevicePath(), relay.DevicePath());
+    EXPECT_TRUE(comm_.channel().IsOpen());
+    EXPECT_EQ(comm_.channel().DevicePath(), relay.DevicePath());
     EXPECT_EQ(Frame().paneText(2), "Port open");
     EXPECT_FALSE(Enabled(C::kConnect));
     EXPECT_FALSE(Enabled(C::kPortSettings));
@@ -155,7 +155,7 @@ TEST_F(MainFrameTest, ConnectAndDisconnectThroughAStoredDevicePath) {
     EXPECT_FALSE(Enabled(C::kDownload)) << "no Setting page is active";
 
     Frame().action(C::kDisconnect)->trigger();
-    EXPECT_FALSE(comm_.IsOpen());
+    EXPECT_FALSE(comm_.channel().IsOpen());
     EXPECT_EQ(Frame().paneText(2), "Port close");
     EXPECT_TRUE(Enabled(C::kConnect));
 }
@@ -171,8 +171,8 @@ TEST_F(MainFrameTest, TheVirtualRelayPlaysTheCurrentModelAndAnswersTheDeviceChec
 
     // A device check over the channel: 20 registers, the name in the low bytes of 1..8.
     test::RecordingReceiver receiver;
-    comm_.SetReceiver(&receiver);
-    ASSERT_GT(comm_.ReadHoldingRegisters(1, 0, 20), 0U);
+    comm_.channel().SetReceiver(&receiver);
+    ASSERT_GT(comm_.channel().ReadHoldingRegisters(1, 0, 20), 0U);
     ASSERT_TRUE(test::WaitUntil([&] { return !receiver.frames.empty(); }));
     const comm::Frame& reply = receiver.frames.front();
     ASSERT_EQ(reply.size(), 45U);  // address, function, byte count 40, 40 bytes, CRC
@@ -181,7 +181,7 @@ TEST_F(MainFrameTest, TheVirtualRelayPlaysTheCurrentModelAndAnswersTheDeviceChec
         name += static_cast<char>(reply[3 + 2 * r + 1]);
     }
     EXPECT_EQ(name, "MZR-AB01");
-    comm_.SetReceiver(nullptr);
+    comm_.channel().SetReceiver(nullptr);
 
     // Selecting another model restarts the relay as that model.
     AnswerRelaySelection(13, true);
@@ -189,11 +189,11 @@ TEST_F(MainFrameTest, TheVirtualRelayPlaysTheCurrentModelAndAnswersTheDeviceChec
     ASSERT_NE(Frame().portConnection().virtualRelay(), nullptr);
     EXPECT_EQ(Frame().portConnection().virtualRelay()->Profile().model, "MZR-ACD01");
     EXPECT_EQ(Frame().portConnection().virtualRelay()->Profile().modelChars, 11U);
-    EXPECT_TRUE(comm_.IsOpen());
+    EXPECT_TRUE(comm_.channel().IsOpen());
 
     Frame().OnDisconnect();
     EXPECT_EQ(Frame().portConnection().virtualRelay(), nullptr);
-    EXPECT_FALSE(comm_.IsOpen());
+    EXPECT_FALSE(comm_.channel().IsOpen());
 }
 
 TEST_F(MainFrameTest, AFailedConnectShowsTheMessageWithWhatIsWrong) {
@@ -256,8 +256,8 @@ TEST_F(MainFrameTest, PortSettingsConfigureTheChannelWithoutOpeningIt) {
     });
     Frame().action(C::kPortSettings)->trigger();
     EXPECT_EQ(settings_.ReadValue(kCommKey, store::kComPortValue, 0), 3);
-    EXPECT_EQ(comm_.PortName(), "COM3");
-    EXPECT_FALSE(comm_.IsOpen());
+    EXPECT_EQ(comm_.channel().PortName(), "COM3");
+    EXPECT_FALSE(comm_.channel().IsOpen());
 }
 
 TEST_F(MainFrameTest, HomePageComesFromTheProfile) {
@@ -280,9 +280,9 @@ TEST_F(MainFrameTest, CloseAsksTheDocumentAndTheEndClosesThePort) {
     ASSERT_TRUE(relay.Start()) << relay.Error();
     settings_.WriteText(kCommKey, store::kDeviceValue, relay.DevicePath());
     Frame().OnConnect();
-    ASSERT_TRUE(comm_.IsOpen());
+    ASSERT_TRUE(comm_.channel().IsOpen());
     frame_.reset();
-    EXPECT_FALSE(comm_.IsOpen());
+    EXPECT_FALSE(comm_.channel().IsOpen());
 }
 
 }  // namespace

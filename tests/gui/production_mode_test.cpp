@@ -118,7 +118,7 @@ TEST_F(ProductionModeTest, WithoutTheSwitchOrWithAPathTheFileOnlyOpens) {
         EXPECT_EQ(app.mainFrame()->documentTitle(), "plant.mzr");
         test::RunEventsFor(300ms);
         EXPECT_EQ(relay_.RequestsReceived(), 0U) << c.argument;
-        EXPECT_FALSE(comm_.IsOpen());
+        EXPECT_FALSE(comm_.channel().IsOpen());
         EXPECT_TRUE(exitCodes_.empty());
         EXPECT_EQ(settings_.IsAutoDownloadStarted(), 0);
     }
@@ -157,7 +157,7 @@ TEST_F(ProductionModeTest, AFileThatFailsToOpenOrAPortThatFailsSendsNothing) {
     EXPECT_EQ(ui_.messages()[0].text, "Failed to open document.");
     test::RunEventsFor(300ms);
     EXPECT_EQ(relay_.RequestsReceived(), 0U);
-    EXPECT_FALSE(comm_.IsOpen());
+    EXPECT_FALSE(comm_.channel().IsOpen());
     EXPECT_EQ(settings_.IsAutoDownloadStarted(), 1);
 
     ui_.Clear();

@@ -91,7 +91,7 @@ class RelayPagesTest : public GuiFixture {
     }
     void Connect() {
         frame_->action(C::kConnect)->trigger();
-        ASSERT_TRUE(comm_.IsOpen());
+        ASSERT_TRUE(comm_.channel().IsOpen());
     }
     bool Enabled(C id) { return frame_->action(id)->isEnabled(); }
     void ShowPage(int index) { View().sheet()->setCurrentIndex(index); }
@@ -179,7 +179,7 @@ TEST_F(RelayPagesTest, ARelayOfAnotherModelIsRefused) {
     EXPECT_TRUE(ui_.questions().empty());
     EXPECT_EQ(relay_.DownloadBlock(), before);
     EXPECT_FALSE(frame_->mouseCapture().IsHeld());
-    EXPECT_TRUE(comm_.IsOpen());
+    EXPECT_TRUE(comm_.channel().IsOpen());
 
     // Entering the Status page checks again, and there the mismatch closes the port.
     ui_.Clear();
@@ -187,7 +187,7 @@ TEST_F(RelayPagesTest, ARelayOfAnotherModelIsRefused) {
     ASSERT_TRUE(test::WaitUntil([&] { return !ui_.messages().empty(); }));
     EXPECT_EQ(ui_.messages()[0].text, kModelMismatch);
     EXPECT_EQ(ui_.messages()[0].caption, "Fail");
-    EXPECT_FALSE(comm_.IsOpen());
+    EXPECT_FALSE(comm_.channel().IsOpen());
     EXPECT_EQ(Status().lamp(0)->state(), pages::LampState::kNoData) << "no poll followed";
 }
 
@@ -224,10 +224,10 @@ TEST_F(RelayPagesTest, AValueOutOfRangeBlocksTheDownloadAndKeepsTheUserOnThePage
 }
 
 TEST_F(RelayPagesTest, KeysDoNothingWhileATransactionIsOutstanding) {
-    comm_.commBusy = 1;
+    comm_.session().commBusy = 1;
     QTest::keyClicks(Edit("tocrPickup"), QStringLiteral("99"));
     EXPECT_EQ(Edit("tocrPickup")->text(), "5.0");
-    comm_.commBusy = 0;
+    comm_.session().commBusy = 0;
     QTest::keyClicks(Edit("tocrPickup"), QStringLiteral("9"));
     EXPECT_EQ(Edit("tocrPickup")->text(), "5.09");
 }

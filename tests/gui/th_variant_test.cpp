@@ -47,7 +47,7 @@ TEST_F(ThVariantTest, TheModelPaneShowsTheVariantTheDeviceCheckFound) {
     EXPECT_EQ(frame_->windowTitle(), titleBefore) << "selecting MZR-TH leaves the title";
 
     frame_->action(C::kConnect)->trigger();
-    ASSERT_TRUE(comm_.IsOpen());
+    ASSERT_TRUE(comm_.channel().IsOpen());
     ui_.QueueAnswer(true);  // the download's confirmation
     frame_->action(C::kDownload)->trigger();
     ASSERT_TRUE(test::WaitUntil([&] { return frame_->paneText(1) == "MZR-TH05"; }, 5s))

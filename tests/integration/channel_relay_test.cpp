@@ -10,7 +10,7 @@
 #include "comm/device_identity.h"
 #include "comm/frame.h"
 #include "comm/reply_view.h"
-#include "serial/modbus_lxr.h"
+#include "serial/modbus_thread.h"
 #include "sim/pty_relay.h"
 #include "support/event_wait.h"
 #include "support/recorders.h"
@@ -68,7 +68,7 @@ class ChannelRelayTest : public ::testing::Test {
     }
 
     sim::PtyRelay relay_{Profile()};
-    platform::CModbusLxr channel_;
+    platform::CModbusThread channel_;
     test::RecordingReceiver receiver_;
 };
 

@@ -12,7 +12,7 @@
 #include "pages/setting_transaction.h"
 #include "pages/settings_encoding.h"
 #include "runtime/qt_timers.h"
-#include "serial/modbus_lxr.h"
+#include "serial/modbus_thread.h"
 #include "sim/pty_relay.h"
 #include "store/memory_store.h"
 #include "support/event_wait.h"
@@ -56,7 +56,7 @@ TEST_P(ModelRoundTrip, DownloadThenUploadGivesBackTheRecord) {
     sim::PtyRelay relay(profile);
     ASSERT_TRUE(relay.Start()) << relay.Error();
 
-    platform::CModbusLxr channel;
+    platform::CModbusThread channel;
     channel.SetDevicePath(relay.DevicePath());
     ASSERT_TRUE(channel.Open());
     store::MemoryStore store;
@@ -67,7 +67,8 @@ TEST_P(ModelRoundTrip, DownloadThenUploadGivesBackTheRecord) {
     pages::SettingPageModel page(model(), report, user, loading);
     page.OnInitDialog();
     platform::QtTimers timers;
-    pages::SettingTransaction transaction({channel, channel, store, user, lock}, timers, page,
+    comm::CommSession session(channel);
+    pages::SettingTransaction transaction({session, store, user, lock}, timers, page,
                                           {[] { return false; }, [](int) {}});
     channel.SetReceiver(&transaction);
 

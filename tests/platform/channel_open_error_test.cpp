@@ -8,7 +8,7 @@
 
 #include "comm/open_error.h"
 #include "pseudo_terminal.h"
-#include "serial/modbus_lxr.h"
+#include "serial/modbus_thread.h"
 #include "support/event_wait.h"
 #include "support/recorders.h"
 
@@ -41,7 +41,7 @@ TEST(ChannelOpenError, PathsThatAreNoSerialPort) {
     ASSERT_TRUE(regularFile.open());
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
-    CModbusLxr channel;
+    CModbusThread channel;
     ExpectOpenFails(channel, "/nonexistent-folder/ttyUSB9", OpenError::kNotFound);
     ExpectOpenFails(channel, directory.filePath("ttyUSB9").toStdString(), OpenError::kNotFound);
     ExpectOpenFails(channel, regularFile.fileName().toStdString(), OpenError::kNotASerialDevice);
@@ -51,7 +51,7 @@ TEST(ChannelOpenError, PathsThatAreNoSerialPort) {
 }
 
 TEST(ChannelOpenError, PortNumberNamesTheDeviceUntilAPathIsGiven) {
-    CModbusLxr channel;
+    CModbusThread channel;
     EXPECT_EQ(channel.PortName(), "COM1") << "COM1 until configured";
     comm::PortConfig config;
     config.portNumber = 12;
@@ -71,12 +71,12 @@ TEST(ChannelOpenError, PortInUseByAnotherChannel) {
     test::PseudoTerminal pty;
     ASSERT_TRUE(pty.IsValid());
     test::RecordingReceiver receiver;
-    CModbusLxr first;
+    CModbusThread first;
     first.SetReceiver(&receiver);
     first.SetDevicePath(pty.SlavePath());
     ASSERT_TRUE(first.Open()) << Describe(first);
 
-    CModbusLxr second;
+    CModbusThread second;
     ExpectOpenFails(second, pty.SlavePath(), OpenError::kInUse);
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
@@ -97,7 +97,7 @@ TEST(ChannelOpenError, PortInUseByAnotherChannel) {
 TEST(ChannelOpenError, LineSettingsTheDeviceRefuses) {
     test::PseudoTerminal pty;
     ASSERT_TRUE(pty.IsValid());
-    CModbusLxr channel;
+    CModbusThread channel;
     comm::PortConfig config;
     config.dataBits = 9;  // no UART frames 9 data bits through the terminal interface
     channel.Configure(config);
@@ -117,7 +117,7 @@ TEST(ChannelOpenError, PermissionDenied) {
     test::PseudoTerminal pty;
     ASSERT_TRUE(pty.IsValid());
     ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0), 0);
-    CModbusLxr channel;
+    CModbusThread channel;
     ExpectOpenFails(channel, pty.SlavePath(), OpenError::kPermissionDenied);
     EXPECT_NE(Describe(channel).find("dialout"), std::string::npos);
 }

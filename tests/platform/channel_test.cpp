@@ -9,7 +9,7 @@
 #include "comm/request_builder.h"
 #include "pseudo_terminal.h"
 #include "runtime/clock.h"
-#include "serial/modbus_lxr.h"
+#include "serial/modbus_thread.h"
 #include "support/event_wait.h"
 #include "support/recorders.h"
 
@@ -54,7 +54,7 @@ class ChannelTest : public ::testing::Test {
     test::RecordingReceiver receiver;
     test::RecordingTraceSink trace;
     ManualClock traceClock;
-    CModbusLxr channel;
+    CModbusThread channel;
 };
 
 TEST_F(ChannelTest, WholeReplyIsDeliveredOnceOnTheOwningThreadAndTraced) {
@@ -209,7 +209,7 @@ TEST(Channel, DestroyedWithAFrameQueuedDeliversNothing) {
     ASSERT_TRUE(pty.IsValid());
     test::RecordingReceiver receiver;
     test::RecordingTraceSink trace;
-    auto channel = std::make_unique<CModbusLxr>();
+    auto channel = std::make_unique<CModbusThread>();
     channel->SetTrace(&trace, nullptr);
     channel->SetReceiver(&receiver);
     channel->SetDevicePath(pty.SlavePath());
