@@ -125,7 +125,13 @@ void SerialWorker::armSilenceTimer(std::int64_t nowMs) {
 }
 
 void SerialWorker::onError(QSerialPort::SerialPortError error) {
-    if (port_ == nullptr || losingLink_ || error == QSerialPort::NoError) {
+    // A time-out comes only from the zero-length wait that fetches the driver's bytes before
+    // a request: nothing was there, which is no fault.
+    if (port_ == nullptr || losingLink_ || error == QSerialPort::NoError ||
+        error == QSerialPort::TimeoutError) {
+        if (port_ != nullptr && error == QSerialPort::TimeoutError) {
+            port_->clearError();
+        }
         return;
     }
     const QString why = port_->errorString();
