@@ -190,9 +190,13 @@ std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& erro
         FaultPlan (*make)();
     };
     static constexpr Simple kSimple[] = {
-        {"none", &FaultPlan::None},   {"silent", &FaultPlan::Silent}, {"noise", &FaultPlan::Noise},
-        {"split", &FaultPlan::Split}, {"gap", &FaultPlan::Gap},
-        {"stray-before", &FaultPlan::StrayBefore}, {"stray-after", &FaultPlan::StrayAfter},
+        {"none", &FaultPlan::None},
+        {"silent", &FaultPlan::Silent},
+        {"noise", &FaultPlan::Noise},
+        {"split", &FaultPlan::Split},
+        {"gap", &FaultPlan::Gap},
+        {"stray-before", &FaultPlan::StrayBefore},
+        {"stray-after", &FaultPlan::StrayAfter},
     };
     for (const Simple& simple : kSimple) {
         if (name == simple.name) {

@@ -226,8 +226,8 @@ void PtyRelay::Answer(std::span<const std::uint8_t> request, Clock::time_point r
         const std::size_t index = requestsUnderPlan_++;
         const auto reply = handler_.Handle(request, ReplyOptionsFor(plan_, index));
         if (reply) {
-            exchange.reply = ReplySegments(plan_, index, *reply, request.size(),
-                                           profile_.registerCount);
+            exchange.reply =
+                ReplySegments(plan_, index, *reply, request.size(), profile_.registerCount);
         }
         observer = observer_;
     }

@@ -57,7 +57,8 @@ bool SharedLine::Start(const std::vector<const PtyRelay*>& relays) {
     devicePath_ = std::move(terminal->devicePath);
     for (const PtyRelay* relay : relays) {
         // The relay's terminal is raw already and stays so: the relay keeps its side open.
-        const int fd = open(relay->DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        const int fd =
+            open(relay->DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             error_ = "opening " + relay->DevicePath() + ": " + std::strerror(errno);
             CloseAll();

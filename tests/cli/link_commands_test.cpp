@@ -424,7 +424,7 @@ TEST_F(LinkCommandTest, BatchOnASharedLineTakesOnlyTheAddressedRelaysEcho) {
     ASSERT_TRUE(second.Start()) << second.Error();
     ASSERT_TRUE(line.Start({&first, &second})) << line.Error();
     const std::string file = WriteFile("in.mzr", ChangedRecord());
-    const std::vector<std::string> batch = {"download", file,  "--port", line.DevicePath(),
+    const std::vector<std::string> batch = {"download",  file,  "--port", line.DevicePath(),
                                             "--address", "1,2", "--yes"};
 
     // Address 2 never answers its write.

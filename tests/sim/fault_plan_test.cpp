@@ -69,7 +69,9 @@ TEST(FaultPlanTest, EachFaultShapesTheReplyIntoItsSegments) {
          FaultPlan::LateEcho(40),
          kCoilEcho,
          {{0, kCoilEcho}, {40, kCoilEcho}}},
-        {"a read is answered once", FaultPlan::LateEcho(), test::kDeviceCheckReply,
+        {"a read is answered once",
+         FaultPlan::LateEcho(),
+         test::kDeviceCheckReply,
          {{0, test::kDeviceCheckReply}}},
         {"an exception to a write is no echo", FaultPlan::LateEcho(), busy, {{0, busy}}},
     };
@@ -177,10 +179,10 @@ TEST(FaultPlanTest, ParsesTheCommandLineForms) {
     EXPECT_EQ(parse("late-echo")->lateEchoMs, kDefaultLateEchoMs);
     EXPECT_EQ(parse("late-echo:1200")->lateEchoMs, 1200);
 
-    for (const char* bad : {"", "bogus", "delay", "delay:", "delay:-5", "delay:60001", "delay:1.5",
-                            "exception:0", "exception:12", "exception:busy",
-                            "wrong-model:", "wrong-model:MZR-ABCDEFGH", "noise:3", "SILENT",
-                            "stray-after:2", "late-echo:", "late-echo:-1", "late-echo:60001"}) {
+    for (const char* bad :
+         {"", "bogus", "delay", "delay:", "delay:-5", "delay:60001", "delay:1.5", "exception:0",
+          "exception:12", "exception:busy", "wrong-model:", "wrong-model:MZR-ABCDEFGH", "noise:3",
+          "SILENT", "stray-after:2", "late-echo:", "late-echo:-1", "late-echo:60001"}) {
         error.clear();
         EXPECT_EQ(parse(bad), std::nullopt) << bad;
         EXPECT_FALSE(error.empty()) << bad;
