@@ -36,7 +36,8 @@ const std::vector<Command>& Commands() {
         {"simulate",
          "simulate MODEL [--model-chars C --registers N] [--address N] [--version V]\n"
          "           [--link PATH] [--fault silent|delay:MS|exception:CODE|noise|split|gap|\n"
-         "           wrong-model[:NAME]] [--fault-count K] [--line-speed]\n"
+         "           wrong-model[:NAME]|stray-before|stray-after|late-echo[:MS]]\n"
+         "           [--fault-count K] [--line-speed]\n"
          "           [--state W,W] [--measurements V,...] [--fault-record V,...]",
          "run a virtual relay on a pseudo-terminal until interrupted", RunSimulate},
     };

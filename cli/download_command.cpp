@@ -34,7 +34,8 @@ std::string ResultText(const CliUserInterface& ui, int code) {
 }
 
 // One relay after the other on one line, each with its own device check; one result line
-// each on stdout. The exit code is the highest of them.
+// each on stdout. The exit code is the highest of them. Only the addressed relay's frames
+// count: a late echo of the relay before must not pass for the next one's.
 int DownloadBatch(CommandContext& context, LinkSession& session, OverlayStore& store,
                   CliUserInterface& ui, const doc::SettingsDocument& document,
                   const std::vector<int>& addresses) {
@@ -46,7 +47,8 @@ int DownloadBatch(CommandContext& context, LinkSession& session, OverlayStore& s
         store.Override(store::kCommKey, store::kSlaveAddressValue, address);
         ui.SetPrefix(prefix);
         SettingRun run(session, store, ui, *document.model,
-                       context.terminals.error ? &context.err : nullptr, prefix);
+                       context.terminals.error ? &context.err : nullptr, prefix,
+                       static_cast<std::uint8_t>(address));
         const int code = run.Download(document.record);
         context.out << prefix << ResultText(ui, code) << std::endl;
         worst = std::max(worst, code);
@@ -76,10 +78,10 @@ int RunDownload(CommandContext& context) {
     }
 
     const std::string& path = arguments->Positional()[0];
-    QString fileError;
-    const auto document = platform::LoadSettingsDocument(QString::fromStdString(path), fileError);
+    std::string fileError;
+    const auto document = platform::LoadSettingsDocument(path, fileError);
     if (!document) {
-        context.err << kName << fileError.toStdString() << "\n";
+        context.err << kName << fileError << "\n";
         return kExitBadInput;
     }
     if (document->model == nullptr) {

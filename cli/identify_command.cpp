@@ -33,8 +33,14 @@ int RunIdentify(CommandContext& context) {
         return kExitUsage;
     }
 
+    const std::string port = arguments->Value("--port").value_or("COM1");
+    if (port.empty()) {
+        context.err << "mzr identify: --port takes a device path or COMn, not an empty name\n";
+        return kExitUsage;
+    }
+
     LinkSession session(context.err, context.trace);
-    if (!session.Open(arguments->Value("--port").value_or("COM1"))) {
+    if (!session.Open(port)) {
         return kExitNoReply;
     }
     const auto slave = static_cast<std::uint8_t>(*address);

@@ -41,6 +41,11 @@ const models::ModelDescription* ResolveModel(const std::string& text, std::strin
 std::optional<std::string> PortOf(const Arguments& arguments, store::SettingsStore& store,
                                   std::string& error) {
     if (const auto port = arguments.Value("--port")) {
+        // An empty name would open the default COM1: some other device, not the one meant.
+        if (port->empty()) {
+            error = "--port takes a device path or COMn, not an empty name";
+            return std::nullopt;
+        }
         return port;
     }
     const app::PortChoice choice = app::StoredPortChoice(store);

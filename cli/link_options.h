@@ -20,7 +20,8 @@ const models::ModelDescription* ResolveModel(const std::string& text, std::strin
 const models::ModelDescription* DescriptionOfType(int type, std::string& error);
 
 // --port, else the stored port: the stored device path, else COMn of the stored "ComPort".
-// Empty, with the reason, when the stored port is the window program's built-in relay.
+// Empty, with the reason, when the stored port is the window program's built-in relay or
+// --port is given empty.
 std::optional<std::string> PortOf(const Arguments& arguments, store::SettingsStore& store,
                                   std::string& error);
 

@@ -40,6 +40,11 @@ LinkSession::~LinkSession() {
 }
 
 bool LinkSession::Open(const std::string& port) {
+    // The channel takes an empty device path as "the numbered port", COM1: never the meaning.
+    if (port.empty()) {
+        err_ << "mzr: no port given\n";
+        return false;
+    }
     // "COM3" (any case) names a numbered port; anything else is a device path.
     const bool numbered = port.size() > 3 && (port[0] == 'C' || port[0] == 'c') &&
                           (port[1] == 'O' || port[1] == 'o') && (port[2] == 'M' || port[2] == 'm');

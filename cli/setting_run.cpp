@@ -19,7 +19,7 @@ constexpr int kTransactionLimitMs = 30'000;
 
 SettingRun::SettingRun(LinkSession& session, store::SettingsStore& store, CliUserInterface& ui,
                        const models::ModelDescription& model, std::ostream* progress,
-                       std::string progressPrefix)
+                       std::string progressPrefix, std::optional<std::uint8_t> onlyFromSlave)
     : session_(session),
       ui_(ui),
       progress_(progress),
@@ -32,7 +32,14 @@ SettingRun::SettingRun(LinkSession& session, store::SettingsStore& store, CliUse
     page_.SetObserver(&readBack_);
     transaction_.SetObserver(&tap_);
     timers_.SetHandler(&tap_);
-    session_.channel().SetReceiver(&tap_);
+    // With one relay on the line, a reply with another slave address but a valid CRC is taken
+    // as that relay's, as the pages take it; with several, it belongs to another relay.
+    if (onlyFromSlave) {
+        slaveFilter_.emplace(session_.channel(), tap_, *onlyFromSlave);
+        session_.channel().SetReceiver(&*slaveFilter_);
+    } else {
+        session_.channel().SetReceiver(&tap_);
+    }
     tap_.SetAfterEvent([this] { ReportStep(); });
 }
 

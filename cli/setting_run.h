@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "cli_user_interface.h"
+#include "comm/slave_address_filter.h"
 #include "link_session.h"
 #include "models/model_description.h"
 #include "pages/report_fields.h"
@@ -22,10 +25,13 @@ namespace mzr::cli {
 class SettingRun {
   public:
     // `progress`: where a line goes for each step (device check, write, read), or none;
-    // each line begins with `progressPrefix` ("address 3: " in a batch).
+    // each line begins with `progressPrefix` ("address 3: " in a batch). `onlyFromSlave`:
+    // the line has several relays and only this one's frames are replies; empty with one
+    // relay on the line.
     SettingRun(LinkSession& session, store::SettingsStore& store, CliUserInterface& ui,
                const models::ModelDescription& model, std::ostream* progress,
-               std::string progressPrefix = {});
+               std::string progressPrefix = {},
+               std::optional<std::uint8_t> onlyFromSlave = std::nullopt);
     ~SettingRun();
     SettingRun(const SettingRun&) = delete;
     SettingRun& operator=(const SettingRun&) = delete;
@@ -73,6 +79,7 @@ class SettingRun {
     pages::SettingTransaction transaction_;
     TransactionTap tap_;
     ReadBackWatch readBack_;
+    std::optional<comm::SlaveAddressFilter> slaveFilter_;
     pages::SettingOperation reportedOperation_ = pages::SettingTransaction::OP_NONE;
 };
 

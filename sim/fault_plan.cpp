@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "comm/crc16.h"
 #include "comm/device_identity.h"
 #include "text/parse_int.h"
 
@@ -22,7 +23,33 @@ std::vector<Segment> Halves(std::span<const std::uint8_t> reply, int pauseMs) {
             {pauseMs, {reply.begin() + static_cast<std::ptrdiff_t>(half), reply.end()}}};
 }
 
-std::vector<Segment> FaultySegments(const FaultPlan& plan, std::span<const std::uint8_t> reply) {
+bool IsWriteEcho(std::span<const std::uint8_t> reply) {
+    constexpr auto kCoil = static_cast<std::uint8_t>(comm::FunctionCode::kWriteSingleCoil);
+    constexpr auto kRegisters =
+        static_cast<std::uint8_t>(comm::FunctionCode::kWriteMultipleRegisters);
+    return reply.size() > 1 && (reply[1] == kCoil || reply[1] == kRegisters);
+}
+
+// One burst of the reply and the stray echo of the relay's own address, in the plan's order.
+// Both frames keep their CRC, so a master that ends a frame by its length finds two valid
+// frames, and one that waits for silence finds a burst whose last two bytes are not the CRC
+// of the rest.
+Segment WithStray(const FaultPlan& plan, std::span<const std::uint8_t> reply,
+                  std::uint16_t blockRegisters) {
+    const std::vector<std::uint8_t> stray = SettingsWriteEcho(reply[0], blockRegisters);
+    Segment burst;
+    if (plan.kind == FaultKind::kStrayBefore) {
+        burst.bytes = stray;
+        burst.bytes.insert(burst.bytes.end(), reply.begin(), reply.end());
+    } else {
+        burst.bytes.assign(reply.begin(), reply.end());
+        burst.bytes.insert(burst.bytes.end(), stray.begin(), stray.end());
+    }
+    return burst;
+}
+
+std::vector<Segment> FaultySegments(const FaultPlan& plan, std::span<const std::uint8_t> reply,
+                                    std::uint16_t blockRegisters) {
     switch (plan.kind) {
         case FaultKind::kSilent:
             return {};
@@ -37,6 +64,15 @@ std::vector<Segment> FaultySegments(const FaultPlan& plan, std::span<const std::
             return Halves(reply, kSplitPauseMs);
         case FaultKind::kGap:
             return Halves(reply, kGapPauseMs);
+        case FaultKind::kStrayBefore:
+        case FaultKind::kStrayAfter:
+            return {WithStray(plan, reply, blockRegisters)};
+        case FaultKind::kLateEcho:
+            if (IsWriteEcho(reply)) {
+                return {{0, {reply.begin(), reply.end()}},
+                        {plan.lateEchoMs, {reply.begin(), reply.end()}}};
+            }
+            break;  // a read is answered once
         case FaultKind::kNone:
         case FaultKind::kException:   // the handler made the exception reply
         case FaultKind::kWrongModel:  // the handler put the other model in the reply
@@ -82,6 +118,26 @@ FaultPlan FaultPlan::WrongModel(std::string model) {
     return plan;
 }
 
+FaultPlan FaultPlan::LateEcho(int ms) {
+    FaultPlan plan = Of(FaultKind::kLateEcho);
+    plan.lateEchoMs = std::max(ms, 0);
+    return plan;
+}
+
+std::vector<std::uint8_t> SettingsWriteEcho(std::uint8_t slave, std::uint16_t registers) {
+    std::vector<std::uint8_t> echo = {
+        slave,
+        static_cast<std::uint8_t>(comm::FunctionCode::kWriteMultipleRegisters),
+        static_cast<std::uint8_t>(kSettingsBlockStart >> 8),
+        static_cast<std::uint8_t>(kSettingsBlockStart & 0xFF),
+        static_cast<std::uint8_t>(registers >> 8),
+        static_cast<std::uint8_t>(registers & 0xFF)};
+    const comm::CrcBytes crc = comm::ModbusCrc(echo);
+    echo.push_back(crc.first);
+    echo.push_back(crc.second);
+    return echo;
+}
+
 int WireTimeMs(std::size_t bytes) {
     // bytes x 10 bits x 1000 ms / 19200 bits per second, rounded up.
     constexpr std::size_t kBitMsNumerator = kBitsPerByte * 1000;
@@ -107,12 +163,13 @@ ReplyOptions ReplyOptionsFor(const FaultPlan& plan, std::size_t requestIndex) {
 }
 
 std::vector<Segment> ReplySegments(const FaultPlan& plan, std::size_t requestIndex,
-                                   std::span<const std::uint8_t> reply, std::size_t requestBytes) {
+                                   std::span<const std::uint8_t> reply, std::size_t requestBytes,
+                                   std::uint16_t blockRegisters) {
     if (reply.empty()) {
         return {};
     }
     std::vector<Segment> segments = FaultApplies(plan, requestIndex)
-                                        ? FaultySegments(plan, reply)
+                                        ? FaultySegments(plan, reply, blockRegisters)
                                         : std::vector<Segment>{{0, {reply.begin(), reply.end()}}};
     if (plan.lineSpeed) {
         AddWireTime(segments, requestBytes);
@@ -133,8 +190,13 @@ std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& erro
         FaultPlan (*make)();
     };
     static constexpr Simple kSimple[] = {
-        {"none", &FaultPlan::None},   {"silent", &FaultPlan::Silent}, {"noise", &FaultPlan::Noise},
-        {"split", &FaultPlan::Split}, {"gap", &FaultPlan::Gap},
+        {"none", &FaultPlan::None},
+        {"silent", &FaultPlan::Silent},
+        {"noise", &FaultPlan::Noise},
+        {"split", &FaultPlan::Split},
+        {"gap", &FaultPlan::Gap},
+        {"stray-before", &FaultPlan::StrayBefore},
+        {"stray-after", &FaultPlan::StrayAfter},
     };
     for (const Simple& simple : kSimple) {
         if (name == simple.name) {
@@ -150,6 +212,16 @@ std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& erro
             return FaultPlan::Delay(*ms);
         }
         error = "fault 'delay:MS' needs a delay of 0.." + std::to_string(kMaxDelayMs) + " ms";
+        return std::nullopt;
+    }
+    if (name == "late-echo") {
+        if (!hasArgument) {
+            return FaultPlan::LateEcho();
+        }
+        if (const auto ms = text::ParseBoundedInt(argument, 0, kMaxDelayMs)) {
+            return FaultPlan::LateEcho(*ms);
+        }
+        error = "fault 'late-echo:MS' needs a delay of 0.." + std::to_string(kMaxDelayMs) + " ms";
         return std::nullopt;
     }
     if (name == "exception") {
@@ -171,8 +243,8 @@ std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& erro
         return FaultPlan::WrongModel(model);
     }
     error = "unknown fault '" + std::string(text) +
-            "'; expected silent, delay:MS, exception:CODE, noise, split, gap or "
-            "wrong-model[:NAME]";
+            "'; expected silent, delay:MS, exception:CODE, noise, split, gap, "
+            "wrong-model[:NAME], stray-before, stray-after or late-echo[:MS]";
     return std::nullopt;
 }
 

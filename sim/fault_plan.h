@@ -24,15 +24,30 @@ enum class FaultKind : std::uint8_t {
     kSplit,       // the reply in two parts kSplitPauseMs apart: still one burst for the master
     kGap,         // the reply in two parts kGapPauseMs apart: two bursts, both fail the CRC
     kWrongModel,  // the device check names otherModel
+    // A stray frame in the same burst as the reply, in front of it or behind it: the echo of
+    // a write of the relay's settings block, with a valid CRC (what a master that takes the
+    // first frame of the right shape would take for the echo of its own download).
+    kStrayBefore,
+    kStrayAfter,
+    // The reply to a write (function 5 or 16) sent a second time, lateEchoMs after the first.
+    kLateEcho,
 };
 
 inline constexpr const char* kDefaultOtherModel = "MZR-X00";
+
+// A master sends its next request within milliseconds of a reply; at line speed the next
+// device check and its 45-byte reply take 28 ms, a 26-register write and its echo 36 ms. A
+// duplicate 250 ms after the first echo therefore lands after the master's next request,
+// alone in a burst of its own (over the 100 ms of silence), and well inside the 1000 ms the
+// master waits for a device check, so it arrives while that request is still outstanding.
+inline constexpr int kDefaultLateEchoMs = 250;
 
 struct FaultPlan {
     FaultKind kind = FaultKind::kNone;
     int delayMs = 0;
     std::uint8_t exceptionCode = comm::kExceptionSlaveDeviceBusy;
     std::string otherModel = kDefaultOtherModel;
+    int lateEchoMs = kDefaultLateEchoMs;
     // The fault hits only the first K requests to this relay after the plan was set, and the
     // relay answers normally after that, so that a test can show a re-send succeeding. Empty:
     // every request.
@@ -49,6 +64,9 @@ struct FaultPlan {
     static FaultPlan Split() { return Of(FaultKind::kSplit); }
     static FaultPlan Gap() { return Of(FaultKind::kGap); }
     static FaultPlan WrongModel(std::string model = kDefaultOtherModel);
+    static FaultPlan StrayBefore() { return Of(FaultKind::kStrayBefore); }
+    static FaultPlan StrayAfter() { return Of(FaultKind::kStrayAfter); }
+    static FaultPlan LateEcho(int ms = kDefaultLateEchoMs);
 
     FaultPlan& ForFirst(std::size_t requests) {
         firstRequests = requests;
@@ -86,6 +104,13 @@ inline constexpr int kBitsPerByte = 10;
 // its 45-byte reply take 53 x 25/48 = 27.6 ms, counted as 28.
 int WireTimeMs(std::size_t bytes);
 
+// Where the relay keeps its settings block: a download writes it with function 16 from here.
+inline constexpr std::uint16_t kSettingsBlockStart = 4000;
+
+// The echo of a write of `registers` registers from kSettingsBlockStart by `slave`: slave, 16,
+// start high and low, count high and low, CRC low and high (8 bytes). The stray faults send it.
+std::vector<std::uint8_t> SettingsWriteEcho(std::uint8_t slave, std::uint16_t registers);
+
 // One write to the line: wait waitMs after the previous one (or after the request), then
 // send the bytes.
 struct Segment {
@@ -105,13 +130,15 @@ ReplyOptions ReplyOptionsFor(const FaultPlan& plan, std::size_t requestIndex);
 // How the reply to that request goes on the line: the plan's whole effect on timing and
 // bytes, as a pure function. Empty for no reply. `requestBytes` is the request's length,
 // which line-speed emulation counts because on a real line the request takes that long to
-// arrive.
+// arrive. `blockRegisters` is the size of the relay's settings block, which a stray echo
+// names.
 std::vector<Segment> ReplySegments(const FaultPlan& plan, std::size_t requestIndex,
-                                   std::span<const std::uint8_t> reply, std::size_t requestBytes);
+                                   std::span<const std::uint8_t> reply, std::size_t requestBytes,
+                                   std::uint16_t blockRegisters);
 
 // A plan from its command-line text: "none", "silent", "delay:MS", "exception:CODE",
-// "noise", "split", "gap", "wrong-model" or "wrong-model:NAME". Empty, with `error` set, for
-// anything else.
+// "noise", "split", "gap", "wrong-model", "wrong-model:NAME", "stray-before", "stray-after",
+// "late-echo" or "late-echo:MS". Empty, with `error` set, for anything else.
 std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& error);
 
 }  // namespace mzr::sim

@@ -1,17 +1,15 @@
 #include "sim/pty_relay.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "sim/modbus_context.h"
+#include "sim/raw_terminal.h"
 
 namespace mzr::sim {
 namespace {
@@ -83,43 +81,14 @@ void PtyRelay::Stop() {
 }
 
 bool PtyRelay::OpenTerminal() {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0) {
-        error_ = SystemError("posix_openpt");
-        return false;
-    }
-    char name[128];
-    if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name)) {
-        error_ = SystemError("preparing the pseudo-terminal");
-        close(master);
-        return false;
-    }
-    const int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave < 0) {
-        error_ = SystemError(std::string("opening ") + name);
-        close(master);
-        return false;
-    }
-    // Raw, as a serial port at 19200 8N1: no echo of requests back to the master, no
-    // translation of 0x0D or 0x0A, no special meaning for 0x03 or 0x11. A master sets its
-    // own mode when it opens the port; this is the mode it finds.
-    termios mode{};
-    tcgetattr(slave, &mode);
-    cfmakeraw(&mode);
-    mode.c_cflag |= CLOCAL | CREAD;
-    cfsetispeed(&mode, B19200);
-    cfsetospeed(&mode, B19200);
-    if (tcsetattr(slave, TCSANOW, &mode) != 0) {
-        error_ = SystemError("setting the pseudo-terminal raw");
-        close(slave);
-        close(master);
-        return false;
-    }
     // Reads wait in libmodbus's select; writes must not block when nobody reads the far side.
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    masterFd_ = master;
-    slaveFd_ = slave;
-    devicePath_ = name;
+    auto terminal = OpenRawTerminal(error_);
+    if (!terminal) {
+        return false;
+    }
+    masterFd_ = terminal->masterFd;
+    slaveFd_ = terminal->slaveFd;
+    devicePath_ = std::move(terminal->devicePath);
     return true;
 }
 
@@ -257,7 +226,8 @@ void PtyRelay::Answer(std::span<const std::uint8_t> request, Clock::time_point r
         const std::size_t index = requestsUnderPlan_++;
         const auto reply = handler_.Handle(request, ReplyOptionsFor(plan_, index));
         if (reply) {
-            exchange.reply = ReplySegments(plan_, index, *reply, request.size());
+            exchange.reply =
+                ReplySegments(plan_, index, *reply, request.size(), profile_.registerCount);
         }
         observer = observer_;
     }

@@ -16,6 +16,10 @@ const char* DropReasonName(DropReason reason) {
             return "bad CRC";
         case DropReason::kOverflow:
             return "buffer overflow";
+        case DropReason::kBeforeRequest:
+            return "arrived before the request";
+        case DropReason::kOtherSlave:
+            return "not from the addressed slave";
     }
     return "?";
 }
@@ -97,6 +101,13 @@ void FrameAssembler::Reset() {
     size_ = 0;
     overflowed_ = false;
     earlyCheckDone_ = false;
+}
+
+void FrameAssembler::DropPending(DropReason reason, std::int64_t nowMs) {
+    if (size_ > 0) {
+        sink_.OnDropped({buffer_.data(), size_}, reason, nowMs);
+    }
+    Reset();
 }
 
 void FrameAssembler::CloseBurst(std::int64_t nowMs) {

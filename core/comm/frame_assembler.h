@@ -13,6 +13,11 @@ enum class DropReason : std::uint8_t {
     kTooShort,  // under three bytes: no frame fits
     kBadCrc,    // the last two bytes are not the CRC of the rest (noise, a gap, a split frame)
     kOverflow,  // the burst filled the receive buffer: no Modbus frame is that long
+    // Received before the request now outstanding went out: a late or stray frame that the
+    // request's reply must not be mistaken for.
+    kBeforeRequest,
+    // A whole frame from a slave other than the addressed one, on a line with several.
+    kOtherSlave,
 };
 
 const char* DropReasonName(DropReason reason);
@@ -57,6 +62,10 @@ class FrameAssembler {
 
     // Forgets a pending burst without reporting it (the port was closed).
     void Reset();
+
+    // Reports a pending burst as dropped for `reason` and forgets it: a new request begins,
+    // and what arrived before it cannot be its reply.
+    void DropPending(DropReason reason, std::int64_t nowMs);
 
     std::size_t PendingBytes() const { return size_; }
 

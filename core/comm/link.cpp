@@ -41,4 +41,16 @@ void Link::SetTrace(TraceSink* sink, const Clock* clock) {
     traceClock_ = clock;
 }
 
+void Link::TraceDropped(std::span<const std::uint8_t> bytes, DropReason reason) const {
+    if (traceSink_ == nullptr) {
+        return;
+    }
+    TraceEvent event;
+    event.timeMs = traceClock_ != nullptr ? traceClock_->NowMs() : 0;
+    event.direction = TraceDirection::kReceived;
+    event.dropReason = reason;
+    event.bytes.assign(bytes.begin(), bytes.end());
+    traceSink_->OnTrace(event);
+}
+
 }  // namespace mzr::comm

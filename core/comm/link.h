@@ -6,6 +6,7 @@
 #include <string>
 
 #include "comm/frame.h"
+#include "comm/frame_assembler.h"
 
 namespace mzr {
 class Clock;
@@ -36,7 +37,9 @@ class Link {
     virtual void Close() = 0;
     virtual void SetReceiver(FrameReceiver* receiver) = 0;
 
-    // Sends raw bytes (traced) and returns how many were written; 0 on a closed port.
+    // Sends raw bytes (traced) and returns how many were written; 0 on a closed port. Every
+    // write is a new request: whatever arrived before it, or was still on its way to the
+    // receiver, is dropped, so only what the relay sends after the request counts as its reply.
     std::size_t Write(std::span<const std::uint8_t> bytes);
 
     std::size_t ReadHoldingRegisters(std::uint8_t slave, std::uint16_t start, std::uint16_t count);
@@ -48,6 +51,8 @@ class Link {
 
     // Frames sent and bursts received go to `sink` (none: no trace), stamped by `clock`.
     void SetTrace(TraceSink* sink, const Clock* clock);
+    // Traces received bytes that were not delivered, and why.
+    void TraceDropped(std::span<const std::uint8_t> bytes, DropReason reason) const;
 
   protected:
     virtual std::size_t WriteBytes(std::span<const std::uint8_t> bytes) = 0;

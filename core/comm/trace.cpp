@@ -69,7 +69,10 @@ std::string FormatTrace(const TraceEvent& event, TraceLevel level) {
                static_cast<long long>(millis), sent ? "TX" : "RX", event.bytes.size());
     if (event.dropReason) {
         line += Printf("  dropped: %s", DropReasonName(*event.dropReason));
-    } else if (event.bytes.size() >= 2) {
+    }
+    // A frame of another slave is whole and valid: which slave sent what is the point.
+    const bool showFrame = !event.dropReason || *event.dropReason == DropReason::kOtherSlave;
+    if (showFrame && event.bytes.size() >= 2) {
         line += Printf("  slave %u fn %u %s", unsigned{event.bytes[0]}, unsigned{event.bytes[1]},
                        FunctionName(event.bytes[1]));
         line += Details(event);

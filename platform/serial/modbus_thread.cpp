@@ -56,7 +56,9 @@ bool CModbusThread::Open() {
     const std::uint64_t generation = ++generation_;
     QObject::connect(
         worker.get(), &SerialWorker::frameReceived, &deliveryContext_,
-        [this, generation](const comm::Frame& frame) { DeliverFrame(generation, frame); },
+        [this, generation](const comm::Frame& frame, quint64 requestGeneration) {
+            DeliverFrame(generation, requestGeneration, frame);
+        },
         Qt::QueuedConnection);
     QObject::connect(
         worker.get(), &SerialWorker::linkLost, &deliveryContext_,
@@ -128,17 +130,28 @@ std::size_t CModbusThread::WriteBytes(std::span<const std::uint8_t> bytes) {
     }
     const QByteArray data(reinterpret_cast<const char*>(bytes.data()),
                           static_cast<qsizetype>(bytes.size()));
+    // From here on, frames the reader stamped before this request are stale; the reader
+    // empties its side before the bytes go out, in the order of the writes.
+    const std::uint64_t request = ++requestGeneration_;
     SerialWorker* const reader = worker_.get();
     QMetaObject::invokeMethod(
-        reader, [reader, data] { reader->write(data); }, Qt::QueuedConnection);
+        reader, [reader, data, request] { reader->writeRequest(data, request); },
+        Qt::QueuedConnection);
     return bytes.size();
 }
 
-void CModbusThread::DeliverFrame(std::uint64_t generation, const comm::Frame& frame) {
-    if (generation != generation_ || !isOpen_ || receiver_ == nullptr) {
+void CModbusThread::DeliverFrame(std::uint64_t generation, std::uint64_t requestGeneration,
+                                 const comm::Frame& frame) {
+    if (generation != generation_ || !isOpen_) {
         return;
     }
-    receiver_->OnFrame(frame);
+    if (requestGeneration != requestGeneration_) {
+        TraceDropped(frame, comm::DropReason::kBeforeRequest);
+        return;
+    }
+    if (receiver_ != nullptr) {
+        receiver_->OnFrame(frame);
+    }
 }
 
 void CModbusThread::LoseLink(std::uint64_t generation, const std::string& reason) {

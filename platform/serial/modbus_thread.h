@@ -66,7 +66,8 @@ class CModbusThread : public comm::Link {
     std::size_t WriteBytes(std::span<const std::uint8_t> bytes) override;
 
   private:
-    void DeliverFrame(std::uint64_t generation, const comm::Frame& frame);
+    void DeliverFrame(std::uint64_t generation, std::uint64_t requestGeneration,
+                      const comm::Frame& frame);
     void LoseLink(std::uint64_t generation, const std::string& reason);
     bool FailOpen(comm::OpenFailure failure);
     void StopReader();
@@ -81,6 +82,8 @@ class CModbusThread : public comm::Link {
     // Counts opens and closes. The reader's frames and losses carry the generation of the
     // open that started it; once the channel has moved on they are dropped on arrival.
     std::uint64_t generation_ = 0;
+    // Counts requests, in the same way: a frame counts only for the request sent last.
+    std::uint64_t requestGeneration_ = 0;
     comm::OpenFailure lastOpenError_;
     // Lives on the owning thread: the reader's signals are queued to it, and its destruction
     // discards whatever is still queued.

@@ -55,10 +55,25 @@ comm::OpenFailure SerialWorker::open(const std::string& devicePath, const LineSe
     return failure;
 }
 
-void SerialWorker::write(const QByteArray& bytes) {
+void SerialWorker::writeRequest(const QByteArray& bytes, quint64 requestGeneration) {
     if (port_ == nullptr) {
         return;
     }
+    // A reply can only follow its request: a frame or a part of one that came before is a
+    // late answer to an earlier request or a stray, and taking it would report a success the
+    // relay never sent. Bytes the driver holds are fetched first (they go through the
+    // assembler and leave as frames of the previous request, which the channel drops), so
+    // that the trace shows them; whatever still comes in between is flushed unseen.
+    port_->waitForReadyRead(0);
+    const std::int64_t nowMs = clock_.NowMs();
+    assembler_.DropPending(comm::DropReason::kBeforeRequest, nowMs);
+    const QByteArray stale = port_->readAll();
+    if (!stale.isEmpty()) {
+        trace(AsBytes(stale), comm::DropReason::kBeforeRequest, nowMs);
+    }
+    port_->clear(QSerialPort::Input);
+    silenceTimer_->stop();
+    requestGeneration_ = requestGeneration;
     if (port_->write(bytes) != bytes.size()) {
         qCWarning(lcSerial) << "write to" << devicePath_.c_str()
                             << "failed:" << port_->errorString();
@@ -110,7 +125,13 @@ void SerialWorker::armSilenceTimer(std::int64_t nowMs) {
 }
 
 void SerialWorker::onError(QSerialPort::SerialPortError error) {
-    if (port_ == nullptr || losingLink_ || error == QSerialPort::NoError) {
+    // A time-out comes only from the zero-length wait that fetches the driver's bytes before
+    // a request: nothing was there, which is no fault.
+    if (port_ == nullptr || losingLink_ || error == QSerialPort::NoError ||
+        error == QSerialPort::TimeoutError) {
+        if (port_ != nullptr && error == QSerialPort::TimeoutError) {
+            port_->clearError();
+        }
         return;
     }
     const QString why = port_->errorString();
@@ -168,7 +189,7 @@ void SerialWorker::loseLink(const QString& why) {
 
 void SerialWorker::OnFrame(std::span<const std::uint8_t> frame, std::int64_t timeMs) {
     trace(frame, std::nullopt, timeMs);
-    emit frameReceived(comm::Frame(frame.begin(), frame.end()));
+    emit frameReceived(comm::Frame(frame.begin(), frame.end()), requestGeneration_);
 }
 
 void SerialWorker::OnDropped(std::span<const std::uint8_t> burst, comm::DropReason reason,

@@ -35,14 +35,18 @@ class SerialWorker final : public QObject, private comm::BurstSink {
     ~SerialWorker() override;
 
     comm::OpenFailure open(const std::string& devicePath, const LineSettings& line);
-    void write(const QByteArray& bytes);
+    // Sends the request numbered `requestGeneration`. Whatever was received before it (a burst
+    // in the assembler, bytes in the port's buffer and in the driver's queue) is dropped first
+    // and traced so; frames from then on carry this number.
+    void writeRequest(const QByteArray& bytes, quint64 requestGeneration);
     // Closes the port; nothing is reported after it. Harmless when already closed.
     void shutdown();
     bool isRs485Active() const { return rs485_.IsActive(); }
 
   signals:
-    // A CRC-valid frame; the receiving side gets its own copy.
-    void frameReceived(const mzr::comm::Frame& frame);
+    // A CRC-valid frame, received after the request numbered `requestGeneration` went out;
+    // the receiving side gets its own copy.
+    void frameReceived(const mzr::comm::Frame& frame, quint64 requestGeneration);
     // The port went away (hang-up, adapter pulled); it is already closed.
     void linkLost(const QString& reason);
 
@@ -69,6 +73,7 @@ class SerialWorker final : public QObject, private comm::BurstSink {
     QTimer* silenceTimer_ = nullptr;
     std::string devicePath_;
     int failedReadsInARow_ = 0;
+    quint64 requestGeneration_ = 0;
     bool losingLink_ = false;
 };
 

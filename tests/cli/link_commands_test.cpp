@@ -19,6 +19,7 @@
 #include "pages/settings_record.h"
 #include "run.h"
 #include "sim/pty_relay.h"
+#include "sim/shared_line.h"
 
 namespace mzr::cli {
 namespace {
@@ -211,6 +212,54 @@ TEST_F(LinkCommandTest, FailuresHaveTheirExitCodes) {
               kExitNoReply);
 }
 
+// A relay that sends a stray echo of a settings write in one burst with its device-check
+// reply: the download counts only the echo that follows its own write.
+TEST_F(LinkCommandTest, AStrayEchoIsNeverTheDownloadsSuccess) {
+    sim::PtyRelay& relay = StartRelay();
+    const std::string file = WriteFile("in.mzr", ChangedRecord());
+    const std::vector<std::string> download = {"download", file, "--port", relay.DevicePath(),
+                                               "--yes"};
+
+    // The stray comes, the write is never answered: a failure, not a success.
+    relay.SetFaultPlan(sim::FaultPlan::StrayAfter());
+    AfterDeviceCheck(relay, sim::FaultPlan::Silent());
+    const Result strayOnly = RunMzr(download);
+    EXPECT_EQ(strayOnly.code, kExitNoReply);
+    EXPECT_EQ(strayOnly.err, "Fail: Download failure!\n");
+
+    // The stray on either side of the device check's reply, and a real echo of the write:
+    // that one counts. (A stray behind the echo itself would be a second echo of the same
+    // write, which the page shows as a second success.)
+    for (const auto& plan : {sim::FaultPlan::StrayAfter(), sim::FaultPlan::StrayBefore()}) {
+        relay.SetFaultPlan(plan);
+        AfterDeviceCheck(relay, sim::FaultPlan::None());
+        const Result real = RunMzr(download);
+        EXPECT_EQ(real.code, kExitOk) << real.err;
+        EXPECT_EQ(real.err, "Success: Download Success!\n");
+        EXPECT_EQ(relay.DownloadBlock()[1], 73);
+    }
+}
+
+TEST_F(LinkCommandTest, AnEmptyPortIsAUsageErrorAndSendsNothing) {
+    sim::PtyRelay& relay = StartRelay();
+    const std::string file = WriteFile("in.mzr", ChangedRecord());
+    // Even with a stored port that works, an empty --port is a mistake, not "the default".
+    ASSERT_EQ(RunMzr({"config", "COMM/Device", relay.DevicePath()}).code, kExitOk);
+    const std::vector<std::vector<std::string>> commands = {
+        {"download", file, "--yes", "--port", ""},
+        {"upload", "MZR-A01", "-o", Path("out.mzr"), "--port", ""},
+        {"status", "MZR-A01", "--port", ""},
+        {"reset", "MZR-A01", "--port", ""},
+        {"identify", "--port", ""},
+    };
+    for (const auto& command : commands) {
+        const Result empty = RunMzr(command);
+        EXPECT_EQ(empty.code, kExitUsage) << command[0] << ": " << empty.err;
+        EXPECT_TRUE(Contains(empty.err, "--port")) << empty.err;
+    }
+    EXPECT_EQ(relay.RequestsReceived(), 0U);
+}
+
 TEST_F(LinkCommandTest, StatusPrintsLampsAndMeasurements) {
     sim::PtyRelay& relay = StartRelay();
     // Power Fail (1100 bit 0) and Memory (bit 2) set; OCR Start (1101 bit 0) set.
@@ -363,6 +412,39 @@ TEST_F(LinkCommandTest, BatchDownloadGoesAddressByAddress) {
               "address 1: Communication failure!\n"
               "address 2: Download Success!\n");
     EXPECT_EQ(relay.DownloadBlock()[1], 73);
+}
+
+// Two relays on one line. Address 1 echoes every write a second time, 250 ms later; by then
+// the batch is waiting for address 2's echo, and that late frame is address 1's, not 2's.
+TEST_F(LinkCommandTest, BatchOnASharedLineTakesOnlyTheAddressedRelaysEcho) {
+    sim::PtyRelay first(A01Profile(1), sim::FaultPlan::LateEcho());
+    sim::PtyRelay second(A01Profile(2));
+    sim::SharedLine line;
+    ASSERT_TRUE(first.Start()) << first.Error();
+    ASSERT_TRUE(second.Start()) << second.Error();
+    ASSERT_TRUE(line.Start({&first, &second})) << line.Error();
+    const std::string file = WriteFile("in.mzr", ChangedRecord());
+    const std::vector<std::string> batch = {"download",  file,  "--port", line.DevicePath(),
+                                            "--address", "1,2", "--yes"};
+
+    // Address 2 never answers its write.
+    AfterDeviceCheck(second, sim::FaultPlan::Silent());
+    const Result silentSecond = RunMzr(batch);
+    EXPECT_EQ(silentSecond.code, kExitNoReply);
+    EXPECT_EQ(silentSecond.out,
+              "address 1: Download Success!\n"
+              "address 2: Download failure!\n");
+    EXPECT_EQ(first.DownloadBlock()[1], 73);
+
+    // With its own echo address 2 succeeds, the late echo of address 1 on the line as before.
+    second.SetObserver({});
+    second.SetFaultPlan({});
+    const Result both = RunMzr(batch);
+    EXPECT_EQ(both.code, kExitOk) << both.err;
+    EXPECT_EQ(both.out,
+              "address 1: Download Success!\n"
+              "address 2: Download Success!\n");
+    EXPECT_EQ(second.DownloadBlock()[1], 73);
 }
 
 }  // namespace

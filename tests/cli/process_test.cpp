@@ -231,4 +231,27 @@ TEST_F(ProcessTest, WatchingARelayThatGoesAwayExitsTwoWithTheReason) {
     EXPECT_NE(err.find("went away"), std::string::npos) << "stderr: '" << err << "'";
 }
 
+// The stray and late-echo faults from the command line: a stray in each burst and a second
+// echo of every write, and the download still succeeds on the relay's own echo.
+TEST_F(ProcessTest, StrayAndLateFramesFromTheSimulatorDoNotSpoilADownload) {
+    const std::string file = (folder_ / "feeder.mzr").string();
+    ASSERT_EQ(RunMzr({"new", "MZR-A01", "-o", file, "tocrPickup=7.3"}).exitCode, 0);
+    for (const char* fault : {"stray-before", "stray-after", "late-echo:50"}) {
+        Child relay = Spawn({MZR_CLI_PATH, "simulate", "MZR-A01", "--fault", fault});
+        ASSERT_GT(relay.pid, 0);
+        const std::string line = ReadAll(relay.stdoutFd, 10s, true);
+        ASSERT_FALSE(line.empty()) << fault;
+        const std::string device = line.substr(0, line.find('\n'));
+        EXPECT_EQ(RunMzr({"download", file, "--port", device, "--yes"}).exitCode, 0) << fault;
+        const std::string back = (folder_ / "back.mzr").string();
+        EXPECT_EQ(RunMzr({"upload", "MZR-A01", "-o", back, "--port", device}).exitCode, 0);
+        const Result shown = RunMzr({"show", back, "--json"});
+        EXPECT_NE(shown.out.find("\"tocrPickup\": 7.3"), std::string::npos) << fault;
+        kill(relay.pid, SIGTERM);
+        EXPECT_EQ(WaitExit(relay.pid, 5s), 0) << fault;
+        close(relay.stdoutFd);
+    }
+    EXPECT_NE(RunMzr({"simulate", "MZR-A01", "--fault", "late-echo:x"}).exitCode, 0);
+}
+
 }  // namespace

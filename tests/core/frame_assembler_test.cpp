@@ -164,6 +164,29 @@ TEST(FrameAssembler, SilenceDeadlineFollowsTheLastByte) {
     EXPECT_FALSE(assembler.SilenceDeadlineMs());
 }
 
+TEST(FrameAssembler, ANewRequestDropsThePendingBurstAsArrivedBeforeIt) {
+    RecordingSink sink;
+    FrameAssembler assembler(sink);
+    assembler.DropPending(DropReason::kBeforeRequest, 10);
+    EXPECT_TRUE(sink.outcomes.empty()) << "nothing pending, nothing reported";
+
+    // Half a reply waits for its silence when the next request goes out.
+    assembler.OnBytes(Slice(kRead2, 0, 5), 20);
+    assembler.DropPending(DropReason::kBeforeRequest, 30);
+    ASSERT_EQ(sink.outcomes.size(), 1U);
+    EXPECT_FALSE(sink.outcomes[0].delivered);
+    EXPECT_EQ(sink.outcomes[0].bytes, Slice(kRead2, 0, 5));
+    EXPECT_EQ(sink.outcomes[0].reason, DropReason::kBeforeRequest);
+    EXPECT_EQ(sink.outcomes[0].timeMs, 30);
+    EXPECT_FALSE(assembler.SilenceDeadlineMs());
+
+    // The reply to the new request stands on its own, not behind the dropped half.
+    assembler.OnBytes(kWriteEcho, 40);
+    ASSERT_EQ(sink.outcomes.size(), 2U);
+    EXPECT_TRUE(sink.outcomes[1].delivered);
+    EXPECT_EQ(sink.outcomes[1].bytes, kWriteEcho);
+}
+
 TEST(ExpectedReplyLength, ByFunctionCode) {
     EXPECT_FALSE(ExpectedReplyLength(Bytes{0x01}));
     EXPECT_FALSE(ExpectedReplyLength(Bytes{0x01, 0x03}));

@@ -21,6 +21,17 @@ TEST(Trace, SummaryAndHexDump) {
     TraceEvent dropped{250, TraceDirection::kReceived, DropReason::kTooShort, {0x01, 0x03}};
     EXPECT_EQ(FormatTrace(dropped, TraceLevel::kSummary), "0.250 RX   2 B  dropped: too short");
 
+    // A frame that came before its request is shown by its reason; one of another slave also
+    // by whose it is, since that is what tells a late echo on a shared line.
+    const Frame echo = {0x01, 0x10, 0x0F, 0xA0, 0x00, 0x1A, 0x42, 0xF4};
+    EXPECT_EQ(FormatTrace({40, TraceDirection::kReceived, DropReason::kBeforeRequest, echo},
+                          TraceLevel::kSummary),
+              "0.040 RX   8 B  dropped: arrived before the request");
+    EXPECT_EQ(FormatTrace({40, TraceDirection::kReceived, DropReason::kOtherSlave, echo},
+                          TraceLevel::kSummary),
+              "0.040 RX   8 B  dropped: not from the addressed slave  slave 1 fn 16 write "
+              "multiple registers 4000, 26");
+
     TraceEvent exception{
         1000, TraceDirection::kReceived, std::nullopt, {0x01, 0x90, 0x06, 0xCC, 0x02}};
     EXPECT_EQ(FormatTrace(exception, TraceLevel::kSummary),
@@ -59,6 +70,14 @@ TEST(Trace, EveryFrameSentThroughALinkIsTracedWithItsTime) {
     ASSERT_EQ(trace.events.size(), 1U);
     EXPECT_EQ(trace.events[0].timeMs, 777);
     EXPECT_EQ(trace.events[0].bytes, link.written[0]);
+
+    clock.SetMs(900);
+    link.TraceDropped(Frame{0x02, 0x05}, DropReason::kOtherSlave);
+    ASSERT_EQ(trace.events.size(), 2U);
+    EXPECT_EQ(trace.events[1].timeMs, 900);
+    EXPECT_EQ(trace.events[1].direction, TraceDirection::kReceived);
+    EXPECT_EQ(trace.events[1].dropReason, DropReason::kOtherSlave);
+    EXPECT_EQ(trace.events[1].bytes, (Frame{0x02, 0x05}));
 }
 
 }  // namespace

@@ -147,6 +147,36 @@ TEST_F(ProductionModeTest, ASilentRelayOrARefusalIsShownAndTheProgramStaysOpen) 
     relay_.SetObserver({});
 }
 
+// Exit code 18 tells the production line that the relay took the settings: a stray echo of
+// a settings write, sent with the device check's reply, must not pass for that.
+TEST_F(ProductionModeTest, AStrayEchoIsNotTheRelayTakingTheSettings) {
+    relay_.SetFaultPlan(sim::FaultPlan::StrayAfter());
+    relay_.SetObserver([this](const sim::PtyRelay::Exchange& exchange) {
+        if (exchange.request.size() > 1 && exchange.request[1] == 0x03) {
+            relay_.SetFaultPlan(sim::FaultPlan::Silent());
+        }
+    });
+    Start({"plant.mzr"});
+    EXPECT_EQ(FirstMessage(), "Download failure!   ");
+    EXPECT_TRUE(exitCodes_.empty()) << "no echo of the write came";
+
+    // The same stray, and then the relay's own echo of the write: that one ends the run.
+    ui_.Clear();
+    app_.reset();
+    relay_.SetFaultPlan(sim::FaultPlan::StrayBefore());
+    relay_.SetObserver([this](const sim::PtyRelay::Exchange& exchange) {
+        if (exchange.request.size() > 1 && exchange.request[1] == 0x03) {
+            relay_.SetFaultPlan({});
+        }
+    });
+    Start({"plant.mzr"});
+    ASSERT_TRUE(test::WaitUntil([&] { return !exitCodes_.empty(); }, 10s));
+    EXPECT_EQ(exitCodes_, std::vector<int>{18});
+    EXPECT_EQ(relay_.DownloadBlock(), CorpusA01Block());
+    EXPECT_TRUE(ui_.messages().empty());
+    relay_.SetObserver({});
+}
+
 TEST_F(ProductionModeTest, AFileThatFailsToOpenOrAPortThatFailsSendsNothing) {
     QFile truncated(work_.filePath(QStringLiteral("short.mzr")));
     ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));

@@ -10,6 +10,7 @@
 #include "comm/device_identity.h"
 #include "comm/frame.h"
 #include "comm/reply_view.h"
+#include "comm/trace.h"
 #include "serial/modbus_thread.h"
 #include "sim/pty_relay.h"
 #include "support/event_wait.h"
@@ -184,6 +185,104 @@ TEST_F(ChannelRelayTest, CloseWhileTheRelayIsAnsweringDeliversNothingFurther) {
         Exchange([&] { channel_.ReadHoldingRegisters(kSlave, 0, comm::kDeviceCheckCount); }));
     test::RunEventsFor(200ms);
     EXPECT_EQ(receiver_.frames.size(), 1U);
+}
+
+// A frame that came before its request was sent is never that request's reply. Each case
+// fails on a channel that hands on whatever frame it has: the stray echo would pass for the
+// echo of the write, the late reply for the upload's.
+class ChannelRequestTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(relay_.Start()) << relay_.Error();
+        channel_.SetTrace(&trace_, nullptr);
+        channel_.SetDevicePath(relay_.DevicePath());
+        ASSERT_TRUE(channel_.Open()) << comm::DescribeOpenFailure(channel_.LastOpenError());
+    }
+
+    std::size_t DroppedBeforeRequest() const {
+        std::size_t count = 0;
+        for (const comm::TraceEvent& event : trace_.Received()) {
+            if (event.dropReason == comm::DropReason::kBeforeRequest) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    sim::PtyRelay relay_{Profile()};
+    test::RecordingTraceSink trace_;
+    platform::CModbusThread channel_;
+};
+
+// Sends the write from inside the delivery of the device check's reply, as the Setting page
+// does; the stray echo behind that reply is then still on its way to this thread.
+class WritesOnTheDeviceCheckReply : public test::RecordingReceiver {
+  public:
+    explicit WritesOnTheDeviceCheckReply(comm::Link& link) : link_(link) {}
+    void OnFrame(std::span<const std::uint8_t> frame) override {
+        RecordingReceiver::OnFrame(frame);
+        if (frames.size() == 1) {
+            link_.WriteMultipleRegisters(kSlave, 4000, Block());
+        }
+    }
+
+  private:
+    comm::Link& link_;
+};
+
+TEST_F(ChannelRequestTest, AStrayEchoBehindTheDeviceCheckReplyIsNotTheWritesEcho) {
+    // The device check is answered with the stray behind it; the write gets no echo at all.
+    relay_.SetFaultPlan(sim::FaultPlan::StrayAfter());
+    relay_.SetObserver([this](const sim::PtyRelay::Exchange& exchange) {
+        if (exchange.request.size() > 1 && exchange.request[1] == 0x03) {
+            relay_.SetFaultPlan(sim::FaultPlan::Silent());
+        }
+    });
+    WritesOnTheDeviceCheckReply receiver(channel_);
+    channel_.SetReceiver(&receiver);
+    channel_.ReadHoldingRegisters(kSlave, 0, comm::kDeviceCheckCount);
+    ASSERT_TRUE(test::WaitUntil([&] { return relay_.RequestsDone() >= 2; }, 3s))
+        << "the device check and the write";
+    test::RunEventsFor(300ms);
+    ASSERT_EQ(receiver.frames.size(), 1U) << "only the device check's reply";
+    EXPECT_EQ(receiver.frames[0].size(), 45U);
+    EXPECT_EQ(DroppedBeforeRequest(), 1U) << "the stray, traced as such";
+    EXPECT_EQ(relay_.DownloadBlock(), Block()) << "the write did reach the relay";
+    channel_.SetReceiver(nullptr);
+}
+
+TEST_F(ChannelRequestTest, WithTheStrayInFrontOrBehindTheRealRepliesStillArrive) {
+    for (const auto& plan : {sim::FaultPlan::StrayBefore(), sim::FaultPlan::StrayAfter()}) {
+        SCOPED_TRACE(static_cast<int>(plan.kind));
+        relay_.SetFaultPlan(plan);
+        test::RecordingReceiver receiver;
+        channel_.SetReceiver(&receiver);
+        channel_.WriteMultipleRegisters(kSlave, 4000, Block());
+        // Both frames of the burst came after the request: both are delivered, whole, and
+        // the page decides by its pending operation which one it waits for.
+        ASSERT_TRUE(test::WaitUntil([&] { return receiver.frames.size() == 2; }, 3s));
+        EXPECT_EQ(receiver.frames[plan.kind == sim::FaultKind::kStrayBefore ? 0 : 1],
+                  sim::SettingsWriteEcho(kSlave, kRegisters));
+        channel_.SetReceiver(nullptr);
+    }
+}
+
+TEST_F(ChannelRequestTest, AReplyStillQueuedWhenTheNextRequestGoesOutIsDropped) {
+    // The device check's reply reaches the reader and waits for this thread, which is busy;
+    // meanwhile the next request goes out.
+    test::RecordingReceiver receiver;
+    channel_.SetReceiver(&receiver);
+    channel_.ReadHoldingRegisters(kSlave, 0, comm::kDeviceCheckCount);
+    ASSERT_TRUE(test::SpinUntil([&] { return trace_.ReceivedCount() == 1; }, 3s));
+    channel_.ReadInputRegisters(kSlave, 1200, kRegisters);
+    ASSERT_TRUE(test::WaitUntil([&] { return !receiver.frames.empty(); }, 3s));
+    ASSERT_TRUE(relay_.WaitForRequestsDone(2, 3s));
+    test::RunEventsFor(300ms);
+    ASSERT_EQ(receiver.frames.size(), 1U);
+    EXPECT_TRUE(comm::ReplyView(receiver.frames[0]).IsRegisterReply(4, kRegisters))
+        << "the upload's reply, not the device check's";
+    EXPECT_EQ(DroppedBeforeRequest(), 1U);
+    channel_.SetReceiver(nullptr);
 }
 
 }  // namespace

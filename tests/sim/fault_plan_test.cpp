@@ -10,6 +10,18 @@ namespace {
 
 using test::Bytes;
 
+// MZR-A01's settings block, which the stray echo names.
+constexpr std::uint16_t kBlock = 26;
+
+// Coil 2000 switched on at slave 1, echoed.
+const Bytes kCoilEcho = {0x01, 0x05, 0x07, 0xD0, 0xFF, 0x00, 0x8C, 0xB7};
+
+Bytes Joined(const Bytes& first, const Bytes& second) {
+    Bytes both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    return both;
+}
+
 Bytes Part(const Bytes& bytes, std::size_t from, std::size_t to) {
     return {bytes.begin() + static_cast<std::ptrdiff_t>(from),
             bytes.begin() + static_cast<std::ptrdiff_t>(to)};
@@ -42,17 +54,37 @@ TEST(FaultPlanTest, EachFaultShapesTheReplyIntoItsSegments) {
         {"exception: the handler made the reply", FaultPlan::Exception(6), busy, {{0, busy}}},
         {"wrong model: the handler made the reply", FaultPlan::WrongModel(), echo, {{0, echo}}},
         {"no reply to shape", FaultPlan::Split(), {}, {}},
+        // The stray is the echo of a 26-register write at 4000, the very frame of the
+        // download's own echo: in one burst with the device check's reply.
+        {"stray before the reply",
+         FaultPlan::StrayBefore(),
+         test::kDeviceCheckReply,
+         {{0, Joined(echo, test::kDeviceCheckReply)}}},
+        {"stray after the reply",
+         FaultPlan::StrayAfter(),
+         test::kDeviceCheckReply,
+         {{0, Joined(test::kDeviceCheckReply, echo)}}},
+        {"late echo of a write", FaultPlan::LateEcho(), echo, {{0, echo}, {250, echo}}},
+        {"late echo of a coil write",
+         FaultPlan::LateEcho(40),
+         kCoilEcho,
+         {{0, kCoilEcho}, {40, kCoilEcho}}},
+        {"a read is answered once",
+         FaultPlan::LateEcho(),
+         test::kDeviceCheckReply,
+         {{0, test::kDeviceCheckReply}}},
+        {"an exception to a write is no echo", FaultPlan::LateEcho(), busy, {{0, busy}}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReplySegments(c.plan, 0, c.reply, 8), c.segments) << c.what;
+        EXPECT_EQ(ReplySegments(c.plan, 0, c.reply, 8, kBlock), c.segments) << c.what;
     }
 }
 
 TEST(FaultPlanTest, PlanForTheFirstRequestsOnlyLetsTheRestThrough) {
     const FaultPlan silentTwice = FaultPlan::Silent().ForFirst(2);
-    EXPECT_TRUE(ReplySegments(silentTwice, 0, test::kDownloadReply, 8).empty());
-    EXPECT_TRUE(ReplySegments(silentTwice, 1, test::kDownloadReply, 8).empty());
-    EXPECT_EQ(ReplySegments(silentTwice, 2, test::kDownloadReply, 8),
+    EXPECT_TRUE(ReplySegments(silentTwice, 0, test::kDownloadReply, 8, kBlock).empty());
+    EXPECT_TRUE(ReplySegments(silentTwice, 1, test::kDownloadReply, 8, kBlock).empty());
+    EXPECT_EQ(ReplySegments(silentTwice, 2, test::kDownloadReply, 8, kBlock),
               (std::vector<Segment>{{0, test::kDownloadReply}}));
 
     const FaultPlan busyOnce = FaultPlan::Exception(6).ForFirst(1);
@@ -89,23 +121,39 @@ TEST(FaultPlanTest, LineSpeedHoldsEachSegmentUntilItsLastByteHasCrossedTheLine) 
         // 20 ms later plus its own 4 bytes: 20 + 8.33, so 29 ms, 22 after the first.
         {"split", FaultPlan::Split().AtLineSpeed(), 0, echo, {7, 22}},
         {"silent", FaultPlan::Silent().AtLineSpeed(), 0, echo, {}},
+        // The echo 9 ms after the request; its copy when 250 ms and 8 + 8 + 8 bytes have
+        // passed, 250 + 12.5, so 263 ms: 254 after the first.
+        {"late echo", FaultPlan::LateEcho().AtLineSpeed(), 0, echo, {9, 254}},
         // The emulation outlasts the fault.
         {"after the fault", FaultPlan::Silent().ForFirst(1).AtLineSpeed(), 1, echo, {9}},
     };
     for (const auto& c : cases) {
         std::vector<int> waits;
-        for (const Segment& segment : ReplySegments(c.plan, c.requestIndex, c.reply, 8)) {
+        for (const Segment& segment : ReplySegments(c.plan, c.requestIndex, c.reply, 8, kBlock)) {
             waits.push_back(segment.waitMs);
         }
         EXPECT_EQ(waits, c.waitsMs) << c.what;
     }
 }
 
+TEST(FaultPlanTest, TheStrayIsTheEchoOfAWriteOfTheRelaysOwnSettingsBlock) {
+    EXPECT_EQ(SettingsWriteEcho(1, 26), test::kDownloadReply);
+    // Slave 2, 40 registers (MZR-AB01): 02 10 0F A0 00 28, CRC worked out bitwise C3 12.
+    EXPECT_EQ(SettingsWriteEcho(2, 40), (Bytes{0x02, 0x10, 0x0F, 0xA0, 0x00, 0x28, 0xC3, 0x12}));
+    // It carries the address of the relay that answers.
+    Bytes fromSlave7 = test::kDeviceCheckReply;
+    fromSlave7[0] = 7;
+    const auto segments = ReplySegments(FaultPlan::StrayAfter(), 0, fromSlave7, 8, 26);
+    ASSERT_EQ(segments.size(), 1U);
+    EXPECT_EQ(Part(segments[0].bytes, fromSlave7.size(), segments[0].bytes.size()),
+              SettingsWriteEcho(7, 26));
+}
+
 TEST(FaultPlanTest, NoiseInFrontOfAnyReplyFailsTheMastersCrcCheck) {
     for (const Bytes& reply : {test::kDeviceCheckReply, test::kDownloadReply, test::kBusyReply,
                                test::UploadReplyAfterDownload()}) {
         ASSERT_TRUE(comm::CheckFrame(reply));
-        const auto segments = ReplySegments(FaultPlan::Noise(), 0, reply, 8);
+        const auto segments = ReplySegments(FaultPlan::Noise(), 0, reply, 8, kBlock);
         ASSERT_EQ(segments.size(), 1U);
         EXPECT_FALSE(comm::CheckFrame(segments[0].bytes));
     }
@@ -126,10 +174,15 @@ TEST(FaultPlanTest, ParsesTheCommandLineForms) {
     EXPECT_EQ(parse("exception:11")->exceptionCode, 11);
     EXPECT_EQ(parse("wrong-model")->otherModel, "MZR-X00");
     EXPECT_EQ(parse("wrong-model:MZR-B01")->otherModel, "MZR-B01");
+    EXPECT_EQ(parse("stray-before")->kind, FaultKind::kStrayBefore);
+    EXPECT_EQ(parse("stray-after")->kind, FaultKind::kStrayAfter);
+    EXPECT_EQ(parse("late-echo")->lateEchoMs, kDefaultLateEchoMs);
+    EXPECT_EQ(parse("late-echo:1200")->lateEchoMs, 1200);
 
-    for (const char* bad : {"", "bogus", "delay", "delay:", "delay:-5", "delay:60001", "delay:1.5",
-                            "exception:0", "exception:12", "exception:busy",
-                            "wrong-model:", "wrong-model:MZR-ABCDEFGH", "noise:3", "SILENT"}) {
+    for (const char* bad :
+         {"", "bogus", "delay", "delay:", "delay:-5", "delay:60001", "delay:1.5", "exception:0",
+          "exception:12", "exception:busy", "wrong-model:", "wrong-model:MZR-ABCDEFGH", "noise:3",
+          "SILENT", "stray-after:2", "late-echo:", "late-echo:-1", "late-echo:60001"}) {
         error.clear();
         EXPECT_EQ(parse(bad), std::nullopt) << bad;
         EXPECT_FALSE(error.empty()) << bad;

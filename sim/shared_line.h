@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/pty_relay.h"
+
+namespace mzr::sim {
+
+// Several virtual relays on one line, as on an RS-485 bus: a master opens DevicePath(); every
+// byte it sends reaches every relay, and every byte a relay sends reaches the master. A relay
+// answers only its own address, so what the master sees is what a bus of those relays would
+// carry (the relays do not hear one another's replies, which none of them would answer).
+//
+//     sim::PtyRelay first(ProfileAt(1)), second(ProfileAt(2));
+//     sim::SharedLine line;
+//     ASSERT_TRUE(first.Start() && second.Start() && line.Start({&first, &second}));
+//     channel.Open(line.DevicePath());
+class SharedLine {
+  public:
+    SharedLine() = default;
+    // Stops carrying and closes everything.
+    ~SharedLine();
+    SharedLine(const SharedLine&) = delete;
+    SharedLine& operator=(const SharedLine&) = delete;
+
+    // Joins the started relays to a new line. False, with Error() set, when a terminal cannot
+    // be made or a relay's device not opened.
+    bool Start(const std::vector<const PtyRelay*>& relays);
+    // Stops within about 25 ms.
+    void Stop();
+
+    const std::string& DevicePath() const { return devicePath_; }
+    const std::string& Error() const { return error_; }
+
+  private:
+    void Carry();
+    void CloseAll();
+
+    int masterFd_ = -1;
+    int slaveFd_ = -1;
+    std::vector<int> relayFds_;
+    std::string devicePath_;
+    std::string error_;
+    std::atomic<bool> stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace mzr::sim
