@@ -74,37 +74,37 @@ constexpr std::array<TsControls, 7> kTsControls = {{
     {1224, 1225, 1226},
 }};
 
-// The curve, direction, pickup, time dial and definite time of one directional element. The
-// time dials and definite times are single-precision floats. The pickups are tested from 2,
+// The curve, direction, pickup, time dial and definite time of one directional element; the
+// names and controls are those of its direction, time dial and definite time. The time dials
+// and definite times are single-precision floats. The pickups are tested from 2,
 // although their range texts on the form begin at 5.
 constexpr std::array<SettingRow, 5> DirectionalRows(
-    std::array<FieldIndex, 5> keys, FieldDescription curve, std::array<std::string_view, 4> names,
-    std::array<int, 4> controls, FieldDescription pickup, std::string_view pickupRange,
+    std::array<FieldIndex, 5> keys, FieldDescription curve, std::array<std::string_view, 3> names,
+    std::array<int, 3> controls, FieldDescription pickup, std::string_view pickupRange,
     std::string_view pickupFormat) {
     return {
         CurveSetting(keys[0], curve),
         Setting(keys[1], ListField(names[0], kDirectionList, 0, controls[0]), "Direction"),
         Setting(keys[2], pickup, "Pickup", pickupRange).RangeTextDiffers().Format(pickupFormat),
-        TimeDialSetting(keys[3], HeldAsFloat(TimeDialField(names[2], controls[2]))),
-        DtTimeSetting(keys[4], HeldAsFloat(DtTimeField(names[3], controls[3]))),
+        TimeDialSetting(keys[3], HeldAsFloat(TimeDialField(names[1], controls[1]))),
+        DtTimeSetting(keys[4], HeldAsFloat(DtTimeField(names[2], controls[2]))),
     };
 }
 
 constexpr auto kRows = Joined(
     PrintedIn<DirectionalBlock>(
         Slot::kP01Orpr,
-        DirectionalRows(
-            {kOrprCurve, kOrprDirection, kOrprPickup, kOrprTimeDial, kOrprDtTime},
-            ListField("orprCurve", kOrprCurveList, 1, 1204),
-            {"orprDirection", "orprPickup", "orprTimeDial", "orprDtTime"}, {1208, 1205, 1206, 1207},
-            IntField("orprPickup", 2, 1500, 1, 750, "750", 1205), "5 ~ 1500W (1 step)", "%d W")),
+        DirectionalRows({kOrprCurve, kOrprDirection, kOrprPickup, kOrprTimeDial, kOrprDtTime},
+                        ListField("orprCurve", kOrprCurveList, 1, 1204),
+                        {"orprDirection", "orprTimeDial", "orprDtTime"}, {1208, 1206, 1207},
+                        IntField("orprPickup", 2, 1500, 1, 750, "750", 1205), "5 ~ 1500W (1 step)",
+                        "%d W")),
     // The UPR block's "Manual Reset" line carries the OP Mode text.
     PrintedIn<UprBlock>(
         Slot::kP01Upr,
         Joined(DirectionalRows({kUprCurve, kUprDirection, kUprPickup, kUprTimeDial, kUprDtTime},
                                ListField("uprCurve", kCurveList, 1, 1209),
-                               {"uprDirection", "uprPickup", "uprTimeDial", "uprDtTime"},
-                               {1213, 1210, 1211, 1212},
+                               {"uprDirection", "uprTimeDial", "uprDtTime"}, {1213, 1211, 1212},
                                IntField("uprPickup", 2, 900, 1, 450, "450", 1210),
                                "5 ~ 900W (1 step)", "%d W"),
                // OP Mode and RST Mode stand side by side on one line of the group box.
@@ -119,11 +119,11 @@ constexpr auto kRows = Joined(
                })),
     PrintedIn<DirectionalBlock>(
         Slot::kP01Repr,
-        DirectionalRows(
-            {kReprCurve, kReprDirection, kReprPickup, kReprTimeDial, kReprDtTime},
-            ListField("reprCurve", kCurveList, 1, 1214),
-            {"reprDirection", "reprPickup", "reprTimeDial", "reprDtTime"}, {1218, 1215, 1216, 1217},
-            IntField("reprPickup", 2, 900, 1, 450, "450", 1215), "5 ~ 900Var (1 step)", "%d Var")),
+        DirectionalRows({kReprCurve, kReprDirection, kReprPickup, kReprTimeDial, kReprDtTime},
+                        ListField("reprCurve", kCurveList, 1, 1214),
+                        {"reprDirection", "reprTimeDial", "reprDtTime"}, {1218, 1216, 1217},
+                        IntField("reprPickup", 2, 900, 1, 450, "450", 1215), "5 ~ 900Var (1 step)",
+                        "%d Var")),
     // The PT ratio, the CT ratio and the delays show their plain values ("1", "5", "0") until
     // the first entry redisplays them.
     std::array{FrequencySetting(kFrequency), PhasePtRatioSetting(kPtRatio, "ptRatio", 1202),
