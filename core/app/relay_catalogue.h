@@ -4,10 +4,13 @@
 #include <optional>
 #include <string_view>
 
+#include "models/model_catalogue.h"
+
 namespace mzr::app {
 
 // One relay model as the shell knows it: its type number (the key in the settings store, the
-// document file and the report), the name it shows, and its place in the selection dialog.
+// document file and the report), the name it shows, and its place in the selection dialog;
+// made from the models' catalogue.
 struct RelayModelEntry {
     int type;                      // 1..17
     std::string_view modelName;    // status bar and document title
@@ -19,7 +22,7 @@ struct RelayModelEntry {
     int radioY;
 };
 
-inline constexpr int kModelCount = 17;
+inline constexpr int kModelCount = static_cast<int>(models::kCatalogueSize);
 
 // Seventeen rows in type order.
 const std::array<RelayModelEntry, kModelCount>& RelayCatalogue();

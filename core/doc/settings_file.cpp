@@ -3,7 +3,6 @@
 #include <string>
 #include <type_traits>
 
-#include "app/relay_catalogue.h"
 #include "doc/archived_string.h"
 #include "doc/byte_stream.h"
 #include "doc/cp949.h"
@@ -85,8 +84,8 @@ std::variant<const ModelDescription*, FileError> ModelOfType(std::int32_t type) 
     if (const ModelDescription* model = models::FindModelDescription(type)) {
         return model;
     }
-    const auto entry = app::FindRelayModel(type);
-    return Error(std::string(entry ? entry->modelName : "this model's") +
+    const models::CatalogueRow* row = models::FindCatalogueRow(type);
+    return Error(std::string(row != nullptr ? row->modelName : "this model's") +
                  " files are not supported yet");
 }
 

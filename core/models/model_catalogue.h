@@ -1,16 +1,72 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
+#include <string_view>
 
 #include "models/model_description.h"
+#include "models/report_layout_rows.h"
 
 namespace mzr::models {
+
+// The selection dialog's radio button of a model, in dialog units.
+struct SelectionButton {
+    int id;
+    std::string_view label;
+    int x;
+    int y;
+};
+
+// What the shell, the line and the report know of a model whose description is still to be
+// written; a model with a description takes all of it from there.
+struct PendingModel {
+    std::string_view classPrefix;  // "AB" for CABView, CABSheet, ...
+    // The identity a virtual relay answers with, the number C of device-check registers and
+    // the number N of registers in the settings block.
+    std::string_view identity;
+    std::size_t modelChars;
+    std::size_t registerCount;
+    ReportLayout report;
+};
+
+// One row per relay type: the relay type number, its model string (status bar, document
+// title) and its selection button, and either its description or what stands for it until
+// the description lands.
+struct CatalogueRow {
+    int type;
+    std::string_view modelName;
+    SelectionButton button;
+    const ModelDescription& (*describe)() = nullptr;
+    const PendingModel* pending = nullptr;
+};
+
+inline constexpr std::size_t kCatalogueSize = 17;
+
+// Seventeen rows in type order.
+std::span<const CatalogueRow, kCatalogueSize> Catalogue();
+
+// The row of a type number; nullptr outside the catalogue.
+const CatalogueRow* FindCatalogueRow(int type);
+
+// What the shell and the line need of a row, from its description or from its pending data.
+struct ModelFacts {
+    std::string_view classPrefix;
+    bool selectionSetsTitle;
+    std::string_view identity;  // the first model string the device check accepts
+    std::size_t modelChars;     // C
+    std::size_t registerCount;  // N
+    const ReportLayout* report;
+};
+ModelFacts FactsOf(const CatalogueRow& row);
 
 // The description of a relay type; nullptr for a type that has none (yet).
 const ModelDescription* FindModelDescription(int type);
 
 // Every description there is, in type order.
 std::span<const ModelDescription* const> ModelDescriptions();
+
+// The report layout of a type; nullptr outside the catalogue.
+const ReportLayout* FindReportLayout(int type);
 
 // One function per model file.
 const ModelDescription& MzrA01Description();

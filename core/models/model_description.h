@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "models/form_state.h"
-#include "pages/report_fields.h"
+#include "models/report_layout_rows.h"
+#include "models/report_refs.h"
 
 // The schema in which every relay model is described: constexpr tables, plus a few small rule
 // functions where a model behaves in its own way. The pages, the transactions, the document
@@ -50,6 +51,28 @@ enum class IntegerReading : std::uint8_t {
 // modified"). Edits report every change; list boxes stay quiet while a document loads.
 enum class ChangeNotice : std::uint8_t { kUnlessLoading, kAlways, kNone };
 
+// --- Registers of the download (4000 + k) and upload (1200 + k) blocks ---
+
+// A real goes out as the integer part of ((value + 0.0005) x factor) and comes back as the
+// register x 1/factor (in single precision for a float field). An integer field with a factor
+// goes out the same way and comes back as the register divided by the factor in integer
+// arithmetic. Lists and integers without a factor go out as they are.
+enum class RegisterEncoding : std::uint8_t { kAsIs, kTimes10, kTimes100, kTimes1000 };
+
+// A real is sent with as many decimals as it is shown with: one decimal goes out x 10.
+constexpr RegisterEncoding EncodingForDecimals(int decimals) {
+    switch (decimals) {
+        case 1:
+            return RegisterEncoding::kTimes10;
+        case 2:
+            return RegisterEncoding::kTimes100;
+        case 3:
+            return RegisterEncoding::kTimes1000;
+        default:
+            return RegisterEncoding::kAsIs;
+    }
+}
+
 struct FieldDescription {
     std::string_view name;  // "tocrPickup"; an array element as "tsDelay[1]"
     Storage storage = Storage::kInt32;
@@ -66,6 +89,8 @@ struct FieldDescription {
     int controlId = 0;
     ChangeNotice notice = ChangeNotice::kAlways;
     IntegerReading integerReading = IntegerReading::kWholeText;
+    // How the field goes into its register.
+    RegisterEncoding encoding = RegisterEncoding::kAsIs;
 
     constexpr bool IsList() const { return storage == Storage::kListIndex; }
     constexpr bool IsEdit() const { return !IsList(); }
@@ -90,6 +115,12 @@ struct FieldDescription {
     constexpr FieldDescription ShownWithDecimals(int shownDecimals) const {
         FieldDescription f = *this;
         f.decimals = shownDecimals;
+        return f;
+    }
+    // A register factor other than the usual one of the field's kind.
+    constexpr FieldDescription SentAs(RegisterEncoding registerEncoding) const {
+        FieldDescription f = *this;
+        f.encoding = registerEncoding;
         return f;
     }
     constexpr FieldDescription ReadingDigitsBeforePoint() const {
@@ -151,6 +182,7 @@ constexpr FieldDescription RealField(std::string_view name, double low, double h
     f.initialValue = initial;
     f.initialText = initialText;
     f.controlId = controlId;
+    f.encoding = EncodingForDecimals(decimals);
     return f;
 }
 
@@ -163,14 +195,6 @@ constexpr FieldDescription FloatField(std::string_view name, double low, double 
     f.storage = Storage::kFloat;
     return f;
 }
-
-// --- Registers of the download (4000 + k) and upload (1200 + k) blocks ---
-
-// A real goes out as the integer part of ((value + 0.0005) x factor) and comes back as the
-// register x 1/factor (in single precision for a float field). An integer field with a factor
-// goes out the same way and comes back as the register divided by the factor in integer
-// arithmetic. Lists and integers without a factor go out as they are.
-enum class RegisterEncoding : std::uint8_t { kAsIs, kTimes10, kTimes100, kTimes1000 };
 
 struct RegisterSlot {
     FieldIndex field;
@@ -205,6 +229,9 @@ struct FormRow {
     FieldIndex field = kNoField;
     std::string_view rangeText;  // "2.0 ~ 12.5A (0.1 step)"
     std::string_view unit;       // "Hz", "sec", "bps"
+    // The range text says other bounds or another step than the field is tested and snapped
+    // with; the form shows it as it stands.
+    bool rangeTextDiffers = false;
 };
 
 struct FormGroup {
@@ -298,7 +325,7 @@ struct FaultValue {
 // A report field filled from a setting: a list's entry text (format "%s") or a number under a
 // printf-like format ("%.1f A", "%d : 5").
 struct ReportRow {
-    pages::ReportFieldRef target;
+    ReportFieldRef target;
     FieldIndex field;
     std::string_view format;
 };
@@ -331,8 +358,11 @@ struct PageSwitches {
 };
 
 struct ModelDescription {
-    int type = 0;                // 1..17
-    std::string_view modelName;  // "MZR-A01"
+    int type = 0;                       // 1..17
+    std::string_view modelName;         // "MZR-A01"
+    std::string_view classPrefix = {};  // "A" for CAView, CASheet, ...
+    // Selecting the model sets the document title to its model name.
+    bool selectionSetsTitle = true;
     // The device check: the strings a relay may answer with, read over C registers.
     std::span<const std::string_view> acceptedModels;
     std::size_t modelChars = 7;
@@ -363,6 +393,7 @@ struct ModelDescription {
     std::span<const FaultValue> faultValues;
 
     std::span<const ReportRow> report;
+    ReportLayout reportLayout = {};
     TitleRule titleRule = TitleRule::kKeepTitle;
     PageSwitches switches;
 

@@ -8,22 +8,16 @@
 #include <array>
 #include <string_view>
 
+#include "models/element_settings.h"
 #include "models/joined_tables.h"
 #include "models/model_catalogue.h"
-#include "models/model_description.h"
+#include "models/system_settings.h"
 #include "models/ts_output_rules.h"
 
 namespace mzr::models {
 namespace {
 
-using pages::CommonField;
-using pages::CommonRef;
-using pages::DirectionalBlock;
-using pages::Slot;
-using pages::SlotRef;
-using pages::UprBlock;
-
-// The fields, in the order of the table below.
+// The fields in the order of the form, the record and the register block.
 enum Field : FieldIndex {
     kOrprCurve,
     kOrprDirection,
@@ -46,28 +40,8 @@ enum Field : FieldIndex {
     kFrequency,
     kPtRatio,
     kPhaseCtRatio,
-    kTsContact1,
-    kTsReset1,
-    kTsDelay1,
-    kTsContact2,
-    kTsReset2,
-    kTsDelay2,
-    kTsContact3,
-    kTsReset3,
-    kTsDelay3,
-    kTsContact4,
-    kTsReset4,
-    kTsDelay4,
-    kTsContact5,
-    kTsReset5,
-    kTsDelay5,
-    kTsContact6,
-    kTsReset6,
-    kTsDelay6,
-    kTsContact7,
-    kTsReset7,
-    kTsDelay7,
-    kModbusAddress,
+    kTsFirst,  // T/S 1 to 7: contact, reset, delay each
+    kModbusAddress = kTsFirst + 3 * 7,
     kBaudRate,
     kFieldCount
 };
@@ -81,166 +55,126 @@ constexpr std::array<std::string_view, 2> kRstModeList = {"ON", "OFF"};
 constexpr std::array<std::string_view, 8> kContactList = {
     "OFF", "PROT_OR", "O(R)PR", "UPR", "RePR", "O(R)PR+UPR", "O(R)PR+RePR", "UPR+RePR",
 };
-constexpr std::array<std::string_view, 2> kResetList = {"Self", "Manual"};
-constexpr std::array<std::string_view, 2> kFrequencyList = {"50", "60"};
-constexpr std::array<std::string_view, 7> kBaudList = {
-    "300", "600", "1200", "2400", "4800", "9600", "19200",
-};
 
 constexpr int kCurveOff = 0;
 constexpr int kOrprCurveDt = 3;
 constexpr int kCurveDt = 2;
 constexpr int kRstModeOn = 0;
 
-// The time dials and definite times are single-precision floats; the reset time, the PT ratio
-// and the delays are doubles. The three pickups are tested from 2, although their range texts
-// on the form begin at 5.
-constexpr std::array<FieldDescription, kFieldCount> kFields = {{
-    ListField("orprCurve", kOrprCurveList, 1, 1204),
-    ListField("orprDirection", kDirectionList, 0, 1208),
-    IntField("orprPickup", 2, 1500, 1, 750, "750", 1205),
-    FloatField("orprTimeDial", 0.1, 10.0, 0.1, 1, 10.0, "10.0", 1206),
-    FloatField("orprDtTime", 0.04, 60.0, 0.01, 2, 0.04, "0.04", 1207),
-    ListField("uprCurve", kCurveList, 1, 1209),
-    ListField("uprDirection", kDirectionList, 0, 1213),
-    IntField("uprPickup", 2, 900, 1, 450, "450", 1210),
-    FloatField("uprTimeDial", 0.1, 10.0, 0.1, 1, 10.0, "10.0", 1211),
-    FloatField("uprDtTime", 0.04, 60.0, 0.01, 2, 0.04, "0.04", 1212),
-    ListField("opMode", kOpModeList, 0, 1045),
-    ListField("rstMode", kRstModeList, 1, 1249),
-    RealField("rstTime", 0.1, 180.0, 0.1, 1, 60.0, "60.0", 1250).TestedInDoublePrecision(),
-    ListField("reprCurve", kCurveList, 1, 1214),
-    ListField("reprDirection", kDirectionList, 0, 1218),
-    IntField("reprPickup", 2, 900, 1, 450, "450", 1215),
-    FloatField("reprTimeDial", 0.1, 10.0, 0.1, 1, 10.0, "10.0", 1216),
-    FloatField("reprDtTime", 0.04, 60.0, 0.01, 2, 0.04, "0.04", 1217),
-    ListField("frequency", kFrequencyList, 1, 1044),
+constexpr auto kTs = TsOutputsFrom<7>(kTsFirst);
+
+// The T/S controls of form 212.
+constexpr std::array<TsControls, 7> kTsControls = {{
+    {1190, 1194, 1195},
+    {1191, 1197, 1196},
+    {1192, 1199, 1198},
+    {1193, 1201, 1200},
+    {1203, 1219, 1220},
+    {1221, 1222, 1223},
+    {1224, 1225, 1226},
+}};
+
+// The curve, direction, pickup, time dial and definite time of one directional element; the
+// names and controls are those of its direction, time dial and definite time. The time dials
+// and definite times are single-precision floats. The pickups are tested from 2,
+// although their range texts on the form begin at 5.
+constexpr std::array<SettingRow, 5> DirectionalRows(
+    std::array<FieldIndex, 5> keys, FieldDescription curve, std::array<std::string_view, 3> names,
+    std::array<int, 3> controls, FieldDescription pickup, std::string_view pickupRange,
+    std::string_view pickupFormat) {
+    return {
+        CurveSetting(keys[0], curve),
+        Setting(keys[1], ListField(names[0], kDirectionList, 0, controls[0]), "Direction"),
+        Setting(keys[2], pickup, "Pickup", pickupRange).RangeTextDiffers().Format(pickupFormat),
+        TimeDialSetting(keys[3], HeldAsFloat(TimeDialField(names[1], controls[1]))),
+        DtTimeSetting(keys[4], HeldAsFloat(DtTimeField(names[2], controls[2]))),
+    };
+}
+
+constexpr auto kRows = Joined(
+    PrintedIn<DirectionalBlock>(
+        Slot::kP01Orpr,
+        DirectionalRows({kOrprCurve, kOrprDirection, kOrprPickup, kOrprTimeDial, kOrprDtTime},
+                        ListField("orprCurve", kOrprCurveList, 1, 1204),
+                        {"orprDirection", "orprTimeDial", "orprDtTime"}, {1208, 1206, 1207},
+                        IntField("orprPickup", 2, 1500, 1, 750, "750", 1205), "5 ~ 1500W (1 step)",
+                        "%d W")),
+    // The UPR block's "Manual Reset" line carries the OP Mode text.
+    PrintedIn<UprBlock>(
+        Slot::kP01Upr,
+        Joined(DirectionalRows({kUprCurve, kUprDirection, kUprPickup, kUprTimeDial, kUprDtTime},
+                               ListField("uprCurve", kCurveList, 1, 1209),
+                               {"uprDirection", "uprTimeDial", "uprDtTime"}, {1213, 1211, 1212},
+                               IntField("uprPickup", 2, 900, 1, 450, "450", 1210),
+                               "5 ~ 900W (1 step)", "%d W"),
+               // OP Mode and RST Mode stand side by side on one line of the group box.
+               std::array{
+                   Setting(kOpMode, ListField("opMode", kOpModeList, 0, 1045), "OP Mode"),
+                   Setting(kRstMode, ListField("rstMode", kRstModeList, 1, 1249), " RST\nMode"),
+                   Setting(kRstTime,
+                           RealField("rstTime", 0.1, 180.0, 0.1, 1, 60.0, "60.0", 1250)
+                               .TestedInDoublePrecision(),
+                           "RST Time", "0.1 ~ 180sec (0.1 step)")
+                       .Format("%.1f sec"),
+               })),
+    PrintedIn<DirectionalBlock>(
+        Slot::kP01Repr,
+        DirectionalRows({kReprCurve, kReprDirection, kReprPickup, kReprTimeDial, kReprDtTime},
+                        ListField("reprCurve", kCurveList, 1, 1214),
+                        {"reprDirection", "reprTimeDial", "reprDtTime"}, {1218, 1216, 1217},
+                        IntField("reprPickup", 2, 900, 1, 450, "450", 1215), "5 ~ 900Var (1 step)",
+                        "%d Var")),
     // The PT ratio, the CT ratio and the delays show their plain values ("1", "5", "0") until
     // the first entry redisplays them.
-    RealField("ptRatio", 0.1, 3200.0, 0.1, 1, 1.0, "1", 1202).TestedInDoublePrecision(),
-    IntField("phaseCtRatio", 5, 10000, 5, 5, "5", 1056),
-    ListField("tsContact[1]", kContactList, 1, 1190),
-    ListField("tsReset[1]", kResetList, 0, 1194),
-    RealField("tsDelay[1]", 0.0, 60.0, 0.01, 2, 0.0, "0", 1195),
-    ListField("tsContact[2]", kContactList, 2, 1191),
-    ListField("tsReset[2]", kResetList, 0, 1197),
-    RealField("tsDelay[2]", 0.0, 60.0, 0.01, 2, 0.0, "0", 1196),
-    ListField("tsContact[3]", kContactList, 3, 1192),
-    ListField("tsReset[3]", kResetList, 0, 1199),
-    RealField("tsDelay[3]", 0.0, 60.0, 0.01, 2, 0.0, "0", 1198),
-    ListField("tsContact[4]", kContactList, 4, 1193),
-    ListField("tsReset[4]", kResetList, 0, 1201),
-    RealField("tsDelay[4]", 0.0, 60.0, 0.01, 2, 0.0, "0", 1200),
-    ListField("tsContact[5]", kContactList, 1, 1203),
-    ListField("tsReset[5]", kResetList, 0, 1219),
-    RealField("tsDelay[5]", 0.0, 60.0, 0.01, 2, 0.0, "0", 1220),
-    ListField("tsContact[6]", kContactList, 1, 1221),
-    ListField("tsReset[6]", kResetList, 0, 1222),
-    RealField("tsDelay[6]", 0.0, 60.0, 0.01, 2, 0.0, "0", 1223),
-    ListField("tsContact[7]", kContactList, 1, 1224),
-    ListField("tsReset[7]", kResetList, 0, 1225),
-    RealField("tsDelay[7]", 0.0, 60.0, 0.01, 2, 0.0, "0", 1226),
-    IntField("modbusAddress", 1, 254, 1, 1, "1", 1242),
-    // The baud rate reports its changes like an edit, also while a document loads.
-    ListField("baudRate", kBaudList, 6, 1227).NotifyingAlways(),
-}};
+    std::array{FrequencySetting(kFrequency), PhasePtRatioSetting(kPtRatio, "ptRatio", 1202),
+               PhaseCtRatioSetting(kPhaseCtRatio, 1056)},
+    TsSettingRows(kTs, kContactList, {1, 2, 3, 4, 1, 1, 1}, kTsControls),
+    std::array{ModbusAddressSetting(kModbusAddress), BaudRateSetting(kBaudRate, 1227)});
+static_assert(KeysFollowPositions(kRows) && kRows.size() == kFieldCount);
 
-constexpr bool FieldsFollowTheEnum() {
-    return kFields[kOrprCurve].name == "orprCurve" && kFields[kUprCurve].name == "uprCurve" &&
-           kFields[kRstTime].name == "rstTime" && kFields[kReprDtTime].name == "reprDtTime" &&
-           kFields[kPhaseCtRatio].name == "phaseCtRatio" &&
-           kFields[kTsContact1].name == "tsContact[1]" && kFields[kTsDelay7].name == "tsDelay[7]" &&
-           kFields[kBaudRate].name == "baudRate";
-}
-static_assert(FieldsFollowTheEnum());
+constexpr auto kFields = FieldsOf(kRows);
+constexpr auto kFormRows = FormRowsOf(kRows);
+constexpr auto kReport = ReportRowsOf<kRows>();
 
-// Register 4000 + k (download) and 1200 + k (upload). The baud rate comes before the address.
-constexpr std::array<RegisterSlot, 44> kRegisters = {{
-    {kOrprCurve},
-    {kOrprDirection},
-    {kOrprPickup},
-    {kOrprTimeDial, RegisterEncoding::kTimes10},
-    {kOrprDtTime, RegisterEncoding::kTimes100},
-    {kUprCurve},
-    {kUprDirection},
-    {kUprPickup},
-    {kUprTimeDial, RegisterEncoding::kTimes10},
-    {kUprDtTime, RegisterEncoding::kTimes100},
-    {kOpMode},
-    {kRstMode},
-    {kRstTime, RegisterEncoding::kTimes10},
-    {kReprCurve},
-    {kReprDirection},
-    {kReprPickup},
-    {kReprTimeDial, RegisterEncoding::kTimes10},
-    {kReprDtTime, RegisterEncoding::kTimes100},
-    {kFrequency},
-    {kPtRatio, RegisterEncoding::kTimes10},
-    {kPhaseCtRatio},
-    {kTsContact1},
-    {kTsReset1},
-    {kTsDelay1, RegisterEncoding::kTimes100},
-    {kTsContact2},
-    {kTsReset2},
-    {kTsDelay2, RegisterEncoding::kTimes100},
-    {kTsContact3},
-    {kTsReset3},
-    {kTsDelay3, RegisterEncoding::kTimes100},
-    {kTsContact4},
-    {kTsReset4},
-    {kTsDelay4, RegisterEncoding::kTimes100},
-    {kTsContact5},
-    {kTsReset5},
-    {kTsDelay5, RegisterEncoding::kTimes100},
-    {kTsContact6},
-    {kTsReset6},
-    {kTsDelay6, RegisterEncoding::kTimes100},
-    {kTsContact7},
-    {kTsReset7},
-    {kTsDelay7, RegisterEncoding::kTimes100},
-    {kBaudRate},
-    {kModbusAddress},
-}};
+// Register 4000 + k (download) and 1200 + k (upload): the fields in order, the baud rate
+// before the address.
+constexpr auto kRegisterOrder =
+    Joined(Order(kOrprCurve, kOrprDirection, kOrprPickup, kOrprTimeDial, kOrprDtTime, kUprCurve,
+                 kUprDirection, kUprPickup, kUprTimeDial, kUprDtTime, kOpMode, kRstMode, kRstTime,
+                 kReprCurve, kReprDirection, kReprPickup, kReprTimeDial, kReprDtTime, kFrequency,
+                 kPtRatio, kPhaseCtRatio),
+           TsFieldsInOrder(kTs), Order(kBaudRate, kModbusAddress));
+constexpr auto kRegisters = RegisterMap(kFields, kRegisterOrder);
 
 // 212 bytes: T/S 1..7 (4 + 4 + 8 each: 112), frequency, PT ratio, CT ratio (16), O(R)PR and
 // UPR (five 4-byte values each: 40), OP Mode, RST Mode, RST Time (16), RePR (20), address and
 // baud rate (8).
-constexpr std::array<FieldIndex, 44> kPayloadOrder = {
-    kTsContact1,    kTsReset1,      kTsDelay1,      kTsContact2,   kTsReset2,     kTsDelay2,
-    kTsContact3,    kTsReset3,      kTsDelay3,      kTsContact4,   kTsReset4,     kTsDelay4,
-    kTsContact5,    kTsReset5,      kTsDelay5,      kTsContact6,   kTsReset6,     kTsDelay6,
-    kTsContact7,    kTsReset7,      kTsDelay7,      kFrequency,    kPtRatio,      kPhaseCtRatio,
-    kOrprCurve,     kOrprDirection, kOrprPickup,    kOrprTimeDial, kOrprDtTime,   kUprCurve,
-    kUprDirection,  kUprPickup,     kUprTimeDial,   kUprDtTime,    kOpMode,       kRstMode,
-    kRstTime,       kReprCurve,     kReprDirection, kReprPickup,   kReprTimeDial, kReprDtTime,
-    kModbusAddress, kBaudRate,
-};
+constexpr auto kPayloadOrder =
+    Joined(TsFieldsInOrder(kTs),
+           Order(kFrequency, kPtRatio, kPhaseCtRatio, kOrprCurve, kOrprDirection, kOrprPickup,
+                 kOrprTimeDial, kOrprDtTime, kUprCurve, kUprDirection, kUprPickup, kUprTimeDial,
+                 kUprDtTime, kOpMode, kRstMode, kRstTime, kReprCurve, kReprDirection, kReprPickup,
+                 kReprTimeDial, kReprDtTime, kModbusAddress, kBaudRate));
 
 // The lists are read first (they cannot fail), then the edits in the order of their tests.
-constexpr std::array<FieldIndex, 44> kExchangeOrder = {
-    kOrprCurve,    kOrprDirection, kUprCurve,    kUprDirection,  kOpMode,     kRstMode,
-    kReprCurve,    kReprDirection, kFrequency,   kTsContact1,    kTsContact2, kTsContact3,
-    kTsContact4,   kTsContact5,    kTsContact6,  kTsContact7,    kTsReset1,   kTsReset2,
-    kTsReset3,     kTsReset4,      kTsReset5,    kTsReset6,      kTsReset7,   kBaudRate,
-    kPtRatio,      kPhaseCtRatio,  kTsDelay1,    kTsDelay2,      kTsDelay3,   kTsDelay4,
-    kTsDelay5,     kTsDelay6,      kTsDelay7,    kModbusAddress, kOrprPickup, kOrprTimeDial,
-    kOrprDtTime,   kUprPickup,     kUprTimeDial, kUprDtTime,     kRstTime,    kReprPickup,
-    kReprTimeDial, kReprDtTime,
-};
+constexpr auto kExchangeOrder =
+    Joined(Order(kOrprCurve, kOrprDirection, kUprCurve, kUprDirection, kOpMode, kRstMode,
+                 kReprCurve, kReprDirection, kFrequency),
+           TsContacts(kTs), TsResets(kTs), Order(kBaudRate, kPtRatio, kPhaseCtRatio), TsDelays(kTs),
+           Order(kModbusAddress, kOrprPickup, kOrprTimeDial, kOrprDtTime, kUprPickup, kUprTimeDial,
+                 kUprDtTime, kRstTime, kReprPickup, kReprTimeDial, kReprDtTime));
 
 // The Modbus address is not redisplayed; the floats are widened to double first.
-constexpr std::array<RedisplayEntry, 19> kRedisplay = {{
-    {kOrprPickup, RedisplayFormat::kStepInt},     {kOrprTimeDial, RedisplayFormat::kStepValue},
-    {kOrprDtTime, RedisplayFormat::kStepValue},   {kUprPickup, RedisplayFormat::kStepInt},
-    {kUprTimeDial, RedisplayFormat::kStepValue},  {kUprDtTime, RedisplayFormat::kStepValue},
-    {kRstTime, RedisplayFormat::kStepValue},      {kReprPickup, RedisplayFormat::kStepInt},
-    {kReprTimeDial, RedisplayFormat::kStepValue}, {kReprDtTime, RedisplayFormat::kStepValue},
-    {kPtRatio, RedisplayFormat::kStepValue},      {kPhaseCtRatio, RedisplayFormat::kStepInt},
-    {kTsDelay1, RedisplayFormat::kStepValue},     {kTsDelay2, RedisplayFormat::kStepValue},
-    {kTsDelay3, RedisplayFormat::kStepValue},     {kTsDelay4, RedisplayFormat::kStepValue},
-    {kTsDelay5, RedisplayFormat::kStepValue},     {kTsDelay6, RedisplayFormat::kStepValue},
-    {kTsDelay7, RedisplayFormat::kStepValue},
-}};
+constexpr auto kRedisplayOrder =
+    Joined(Order(kOrprPickup, kOrprTimeDial, kOrprDtTime, kUprPickup, kUprTimeDial, kUprDtTime,
+                 kRstTime, kReprPickup, kReprTimeDial, kReprDtTime, kPtRatio, kPhaseCtRatio),
+           TsDelays(kTs));
+constexpr auto kRedisplay = RedisplayOf(kFields, kRedisplayOrder);
+
+static_assert(EachFieldOnce(kRegisterOrder, kFieldCount) &&
+              EachFieldOnce(kPayloadOrder, kFieldCount) &&
+              EachFieldOnce(kExchangeOrder, kFieldCount) &&
+              SteppedEditsAtMostOnce(kFields, kRedisplayOrder));
 
 // --- Enabling rules ---
 
@@ -313,75 +247,32 @@ void ReprCurveRule(const FormValues& form, EnableStates& enables) {
     ApplyElementCurve(form, enables, kRepr, kCurveDt);
 }
 
-constexpr std::array<TsOutputFields, 7> kTsOutputs = {{
-    {kTsContact1, kTsReset1, kTsDelay1},
-    {kTsContact2, kTsReset2, kTsDelay2},
-    {kTsContact3, kTsReset3, kTsDelay3},
-    {kTsContact4, kTsReset4, kTsDelay4},
-    {kTsContact5, kTsReset5, kTsDelay5},
-    {kTsContact6, kTsReset6, kTsDelay6},
-    {kTsContact7, kTsReset7, kTsDelay7},
-}};
-
 // The three direction combos, OP Mode and the frequency have no rule.
-constexpr std::array<EnablingRule, 4> kElementRules = {{
-    {kOrprCurve, &OrprCurveRule},
-    {kUprCurve, &UprCurveRule},
-    {kRstMode, &RstModeRule},
-    {kReprCurve, &ReprCurveRule},
-}};
-constexpr auto kEnablingRules = Joined(kElementRules, TsEnablingRules<kTsOutputs>());
+constexpr auto kEnablingRules = Joined(std::array<EnablingRule, 4>{{
+                                           {kOrprCurve, &OrprCurveRule},
+                                           {kUprCurve, &UprCurveRule},
+                                           {kRstMode, &RstModeRule},
+                                           {kReprCurve, &ReprCurveRule},
+                                       }},
+                                       TsEnablingRules<kTs>());
 
 // --- Form (template 212) ---
 
-constexpr std::array<FormRow, 5> kOrprRows = {{
-    {"Curve", kOrprCurve, "", ""},
-    {"Direction", kOrprDirection, "", ""},
-    {"Pickup", kOrprPickup, "5 ~ 1500W (1 step)", ""},
-    {"Time Dial", kOrprTimeDial, "0.1 ~ 10.0 (0.1 step)", ""},
-    {"DT Time", kOrprDtTime, "0.04 ~ 60.0sec (0.01 step)", ""},
-}};
-// OP Mode and RST Mode stand side by side on one line of the group box.
-constexpr std::array<FormRow, 8> kUprRows = {{
-    {"Curve", kUprCurve, "", ""},
-    {"Direction", kUprDirection, "", ""},
-    {"Pickup", kUprPickup, "5 ~ 900W (1 step)", ""},
-    {"Time Dial", kUprTimeDial, "0.1 ~ 10.0 (0.1 step)", ""},
-    {"DT Time", kUprDtTime, "0.04 ~ 60.0sec (0.01 step)", ""},
-    {"OP Mode", kOpMode, "", ""},
-    {" RST\nMode", kRstMode, "", ""},
-    {"RST Time", kRstTime, "0.1 ~ 180sec (0.1 step)", ""},
-}};
-constexpr std::array<FormRow, 5> kReprRows = {{
-    {"Curve", kReprCurve, "", ""},
-    {"Direction", kReprDirection, "", ""},
-    {"Pickup", kReprPickup, "5 ~ 900Var (1 step)", ""},
-    {"Time Dial", kReprTimeDial, "0.1 ~ 10.0 (0.1 step)", ""},
-    {"DT Time", kReprDtTime, "0.04 ~ 60.0sec (0.01 step)", ""},
-}};
-constexpr std::array<FormRow, 3> kPowerSystemRows = {{
-    {"Frequency", kFrequency, "", "Hz"},
-    {"Phase PT Ratio", kPtRatio, "0.1 ~ 3200 (0.1 step) : 1", ""},
-    {"Phase CT Ratio", kPhaseCtRatio, "5 ~ 10000 (5 step) : 5", ""},
-}};
-
-constexpr std::array<FormRow, 2> kModbusRows = {{
-    {"Address", kModbusAddress, "", ""},
-    {"Baudrate", kBaudRate, "", "bps"},
-}};
-
-constexpr std::array<FormGroup, 4> kElementGroups = {{
-    {"O(R)PR Setting", 0, kOrprRows},
-    {"UPR Setting", 0, kUprRows},
-    {"RePR Setting", 0, kReprRows},
-    {"Power System", 1, kPowerSystemRows},
-}};
-constexpr std::array<FormGroup, 1> kModbusGroup = {{{"Modbus", 1, kModbusRows}}};
 // T/S 1 to T/S 7 stand in two columns under the right heading.
-constexpr auto kFormGroups = Joined(kElementGroups, TsFormGroups<kTsOutputs>(), kModbusGroup);
+constexpr auto kGroupRuns =
+    Joined(std::array<GroupRun, 4>{{
+               {"O(R)PR Setting", 0, kOrprCurve, kOrprDtTime},
+               {"UPR Setting", 0, kUprCurve, kRstTime},
+               {"RePR Setting", 0, kReprCurve, kReprDtTime},
+               PowerSystemGroup(kFrequency, kPhaseCtRatio),
+           }},
+           TsGroupRuns(kTs), std::array{ModbusGroup(kModbusAddress, kBaudRate)});
+static_assert(RunsTileTheFields(kGroupRuns, kFieldCount));
+constexpr auto kFormGroups = FormGroupsOf<kFormRows>(kGroupRuns);
 
 // --- Status page (template 213) ---
 
+// The self-test lamps have other icons on this form than on the others.
 constexpr std::array<StatusLamp, 10> kLamps = {{
     {"Power Fail", 0, 0, 1113, 1126, 1114, false},
     {"CPU", 0, 1, 1115, 1128, 1125, false},
@@ -432,9 +323,9 @@ constexpr std::array<CodeText, 2> kFaultDirections = {{{0, "Forward"}, {1, "Reve
 // 0.01 A with their angles in 0.1 degree (all unsigned), then the powers in 0.1 W, Var, VA and
 // the power factor in 0.01 %, signed.
 constexpr std::array<FaultValue, 10> kFaultValues = {{
-    {"Fault Count", CountText(0), "time(s)", "%s"},
-    {"Fault Element", CodedText(1, kFaultElements), "", "%s"},
-    {"Fault Time", ScaledText({2, RegisterDecoding::kUnsigned16, 0.01}, "%.2f"), "sec", "%s sec"},
+    kFaultCountValue,
+    FaultElementValue(1, kFaultElements),
+    FaultTimeValue(2, "%.2f"),
     {"Direction", CodedText(3, kFaultDirections), "", "%s"},
     {"Vp",
      PhasorText({4, RegisterDecoding::kUnsigned16, 0.1}, {6, RegisterDecoding::kUnsigned16, 0.1},
@@ -451,35 +342,17 @@ constexpr std::array<FaultValue, 10> kFaultValues = {{
     {"PF", ScaledText({11, RegisterDecoding::kSigned16, 0.01}, "%.2f"), "%", "%s %"},
 }};
 
-// --- Report ---
+// --- Report layout: the directional blocks end without a blank line ---
 
-// The UPR block's "Manual Reset" line carries the OP Mode text.
-constexpr std::array<ReportRow, 23> kSettingReport = {{
-    {SlotRef(Slot::kP01Orpr, &DirectionalBlock::curve), kOrprCurve, "%s"},
-    {SlotRef(Slot::kP01Orpr, &DirectionalBlock::direction), kOrprDirection, "%s"},
-    {SlotRef(Slot::kP01Orpr, &DirectionalBlock::pickup), kOrprPickup, "%d W"},
-    {SlotRef(Slot::kP01Orpr, &DirectionalBlock::timedial), kOrprTimeDial, "%.1f"},
-    {SlotRef(Slot::kP01Orpr, &DirectionalBlock::definiteTime), kOrprDtTime, "%.2f sec"},
-    {SlotRef(Slot::kP01Upr, &UprBlock::curve), kUprCurve, "%s"},
-    {SlotRef(Slot::kP01Upr, &UprBlock::direction), kUprDirection, "%s"},
-    {SlotRef(Slot::kP01Upr, &UprBlock::pickup), kUprPickup, "%d W"},
-    {SlotRef(Slot::kP01Upr, &UprBlock::timedial), kUprTimeDial, "%.1f"},
-    {SlotRef(Slot::kP01Upr, &UprBlock::definiteTime), kUprDtTime, "%.2f sec"},
-    {SlotRef(Slot::kP01Upr, &UprBlock::manualReset), kOpMode, "%s"},
-    {SlotRef(Slot::kP01Upr, &UprBlock::rstMode), kRstMode, "%s"},
-    {SlotRef(Slot::kP01Upr, &UprBlock::rstTime), kRstTime, "%.1f sec"},
-    {SlotRef(Slot::kP01Repr, &DirectionalBlock::curve), kReprCurve, "%s"},
-    {SlotRef(Slot::kP01Repr, &DirectionalBlock::direction), kReprDirection, "%s"},
-    {SlotRef(Slot::kP01Repr, &DirectionalBlock::pickup), kReprPickup, "%d Var"},
-    {SlotRef(Slot::kP01Repr, &DirectionalBlock::timedial), kReprTimeDial, "%.1f"},
-    {SlotRef(Slot::kP01Repr, &DirectionalBlock::definiteTime), kReprDtTime, "%.2f sec"},
-    {CommonRef(CommonField::kFrequency), kFrequency, "%s"},
-    {CommonRef(CommonField::kPhasePtRatio), kPtRatio, "%.1f : 1"},
-    {CommonRef(CommonField::kPhaseCtRatio), kPhaseCtRatio, "%d : 5"},
-    {CommonRef(CommonField::kModbusBaudrate), kBaudRate, "%s"},
-    {CommonRef(CommonField::kModbusAddress), kModbusAddress, "%d"},
-}};
-constexpr auto kReport = Joined(kSettingReport, TsReportRows<kTsOutputs>());
+constexpr std::array<SettingBlock, 3> kReportBlocks = {
+    {{kOrprHeading, Slot::kP01Orpr}, {kUprHeading, Slot::kP01Upr}, {kReprHeading, Slot::kP01Repr}}};
+constexpr std::array<RatioLine, 2> kRatioLines = {PhasePtLine(kMoreRatios),
+                                                  PhaseCtLine(kLastRatio)};
+constexpr auto kFaultLabels = Joined(
+    kFaultHeadLabels, std::array<std::string_view, 7>{
+                          "     Direction     : ", "     Vp            : ", "     Ip            : ",
+                          "     Watt          : ", "     Var           : ", "     VA            : ",
+                          "     PF            : "});
 
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-P01"};
 
@@ -494,6 +367,7 @@ constexpr PageSwitches P01Switches() {
 constexpr ModelDescription kDescription = {
     .type = 16,
     .modelName = "MZR-P01",
+    .classPrefix = "P",
     .acceptedModels = kAcceptedModels,
     .modelChars = 7,
     .fields = kFields,
@@ -510,6 +384,7 @@ constexpr ModelDescription kDescription = {
     .faultRegisters = 12,
     .faultValues = kFaultValues,
     .report = kReport,
+    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTs.size()},
     .titleRule = TitleRule::kRestoreSavedTitle,
     .switches = P01Switches(),
 };

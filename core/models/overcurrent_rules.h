@@ -34,4 +34,15 @@ struct InstElementFields {
 void ApplyInstModeRule(const FormValues& form, EnableStates& enables,
                        const InstElementFields& element);
 
+// The rules as table entries: {kElement.curve, &TimedCurveRule<kElement>}.
+template <const TimedElementFields& kElement>
+void TimedCurveRule(const FormValues& form, EnableStates& enables) {
+    ApplyTimedCurveRule(form, enables, kElement);
+}
+
+template <const InstElementFields& kElement>
+void InstModeRule(const FormValues& form, EnableStates& enables) {
+    ApplyInstModeRule(form, enables, kElement);
+}
+
 }  // namespace mzr::models

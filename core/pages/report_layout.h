@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "pages/report_blocks.h"
+#include "models/report_layout_rows.h"
 #include "pages/report_fields.h"
 
 namespace mzr::pages {
@@ -21,39 +21,25 @@ struct BlockLine {
 // The field lines of a block kind, one per field in the order of the block's kFields.
 std::span<const BlockLine> BlockLines(BlockKind kind);
 
-struct Heading {
-    std::string_view title;
-    std::string_view underline;
-};
+using models::Heading;
+using models::RatioLine;
+using models::SettingBlock;
 
-// One block of the "2. Setting Data" section: its heading and the slot it prints.
-struct SettingBlock {
-    Heading heading;
-    Slot slot;
-};
+// The rest of the layout comes from the model of the relay type (its description, or the
+// catalogue's data for a model still to be described).
 
-// The blocks of a relay type, in the order printed; empty outside 1..17.
+// The blocks of a relay type, in the order printed; empty outside the catalogue.
 std::span<const SettingBlock> SettingBlocks(int relayType);
 
-// One line of the ratio group of "3. System Configuration": label, field, the text printed
-// right behind the field, and whether a blank line follows.
-struct RatioLine {
-    std::string_view label;
-    CommonField field;
-    std::string_view suffix;
-    bool blankAfter;
-};
-
-// The ratio lines of a relay type; empty for MZR-HG01 (7) and outside 1..17.
+// The ratio lines of a relay type; empty for a model without ratios and outside the
+// catalogue.
 std::span<const RatioLine> RatioLines(int relayType);
 
 // The labels of the "4. Fault Record" section, printed before faultField1, faultField2, ...;
-// empty outside 1..17.
+// empty outside the catalogue.
 std::span<const std::string_view> FaultLabels(int relayType);
 
-// The number of T/S outputs the report prints: seven for the types 10 to 16, which have seven
-// contacts, and five for the others. MZR-TH (17) has five contacts and prints five, although
-// its number is above 9; a number outside 1..17 follows the general rule (seven above 9).
+// The number of T/S outputs the report prints: the model's own.
 int OutputCount(int relayType);
 
 }  // namespace mzr::pages

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -16,6 +19,52 @@
 
 namespace mzr::models {
 namespace {
+
+// "2.0 ~ 12.5A (0.1 step)", "5 ~ 10000 (5 step) : 5": the bounds and the step a range text
+// states; empty for a text that says no range.
+struct StatedRange {
+    double low;
+    double high;
+    double step;
+};
+
+std::optional<double> NumberAt(std::string_view text, std::size_t& at) {
+    while (at < text.size() && text[at] == ' ') {
+        ++at;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+    if (error != std::errc{}) {
+        return std::nullopt;
+    }
+    at = static_cast<std::size_t>(end - text.data());
+    return value;
+}
+
+std::optional<StatedRange> ParseRangeText(std::string_view text) {
+    std::size_t at = 0;
+    const auto low = NumberAt(text, at);
+    const std::size_t tilde = text.find('~', at);
+    if (!low || tilde == std::string_view::npos) {
+        return std::nullopt;
+    }
+    at = tilde + 1;
+    const auto high = NumberAt(text, at);
+    const std::size_t open = text.find('(', at);
+    if (!high || open == std::string_view::npos) {
+        return std::nullopt;
+    }
+    at = open + 1;
+    const auto step = NumberAt(text, at);
+    if (!step || text.substr(at, 6) != " step)") {
+        return std::nullopt;
+    }
+    return StatedRange{*low, *high, *step};
+}
+
+bool Same(double a, double b) {
+    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
+}
 
 class ModelContract : public ::testing::TestWithParam<const ModelDescription*> {
   protected:
@@ -108,6 +157,27 @@ TEST_P(ModelContract, FormShowsEveryFieldOnce) {
     ExpectEveryFieldOnce(Occurrences(fields), "the form");
 }
 
+// A range text states the bounds the field is tested with and the step it is snapped to,
+// unless the row says that its text differs (and then it really does).
+TEST_P(ModelContract, RangeTextsStateTheValidatedBoundsAndSteps) {
+    for (const FormGroup& group : model().form.groups) {
+        for (const FormRow& row : group.rows) {
+            if (row.field == kNoField || row.rangeText.empty()) {
+                EXPECT_FALSE(row.rangeTextDiffers) << row.label << ": no text to differ";
+                continue;
+            }
+            const FieldDescription& field = model().fields[row.field];
+            const auto stated = ParseRangeText(row.rangeText);
+            ASSERT_TRUE(stated.has_value()) << field.name << ": \"" << row.rangeText << "\"";
+            const bool agrees = Same(stated->low, field.low) && Same(stated->high, field.high) &&
+                                Same(stated->step, field.step);
+            EXPECT_EQ(agrees, !row.rangeTextDiffers)
+                << field.name << ": \"" << row.rangeText << "\" against " << field.low << " ~ "
+                << field.high << " (" << field.step << " step)";
+        }
+    }
+}
+
 TEST_P(ModelContract, InitialListSelectionsLieInsideTheirLists) {
     for (const FieldDescription& field : model().fields) {
         if (field.IsList()) {
@@ -184,6 +254,46 @@ TEST_P(ModelContract, ReportRowsNameExistingReportFields) {
     }
 }
 
+// The report prints the outputs the model has and a fault line for each fault value, under
+// its own label.
+TEST_P(ModelContract, ReportLayoutFollowsTheOutputsAndTheFaultValues) {
+    const ReportLayout& layout = model().reportLayout;
+    std::size_t outputs = 0;
+    while (model().FindField("tsContact[" + std::to_string(outputs + 1) + "]").has_value()) {
+        ++outputs;
+    }
+    EXPECT_EQ(layout.outputCount, outputs);
+    std::set<int> reportedOutputs;
+    for (const ReportRow& row : model().report) {
+        if (row.target.area == ReportFieldRef::Area::kOutput) {
+            reportedOutputs.insert(row.target.group);
+        }
+    }
+    EXPECT_EQ(reportedOutputs.size(), outputs) << "every output's texts are written";
+
+    ASSERT_EQ(layout.faultLabels.size(), model().faultValues.size());
+    for (std::size_t i = 0; i < layout.faultLabels.size(); ++i) {
+        const std::string_view label = layout.faultLabels[i];
+        const std::string_view name = model().faultValues[i].label;
+        const std::size_t at = label.find_first_not_of(' ');
+        EXPECT_EQ(label.substr(at, name.size()), name) << "fault line " << i + 1;
+        EXPECT_TRUE(label.ends_with(" : ")) << label;
+    }
+
+    EXPECT_FALSE(layout.settingBlocks.empty());
+    std::set<int> slotsWritten;
+    for (const ReportRow& row : model().report) {
+        if (row.target.area == ReportFieldRef::Area::kSlot) {
+            slotsWritten.insert(row.target.group);
+        }
+    }
+    for (const SettingBlock& block : layout.settingBlocks) {
+        EXPECT_TRUE(slotsWritten.contains(static_cast<int>(block.slot)))
+            << "a printed block that the model never writes";
+    }
+    EXPECT_FALSE(model().classPrefix.empty());
+}
+
 TEST_P(ModelContract, StatusDataLiesInsideItsReplies) {
     for (const StatusLamp& lamp : model().lamps) {
         EXPECT_TRUE(lamp.flagRegister == 0 || lamp.flagRegister == 1) << lamp.label;
@@ -208,6 +318,21 @@ std::string ModelName(const ::testing::TestParamInfo<const ModelDescription*>& i
     std::string name(info.param->modelName);
     std::erase(name, '-');
     return name;
+}
+
+// Described or not, every model's layout names no more fault fields and outputs than the
+// report record holds, and its blocks print slots of their own kind.
+TEST(Catalogue, EveryReportLayoutFitsTheReportRecord) {
+    for (const CatalogueRow& row : Catalogue()) {
+        const ReportLayout* layout = FactsOf(row).report;
+        ASSERT_NE(layout, nullptr) << row.modelName;
+        EXPECT_LE(layout->faultLabels.size(), static_cast<std::size_t>(kFaultFieldCount))
+            << row.modelName;
+        EXPECT_GE(layout->outputCount, 5U) << row.modelName;
+        EXPECT_LE(layout->outputCount, static_cast<std::size_t>(kMaxOutputCount)) << row.modelName;
+        EXPECT_FALSE(layout->settingBlocks.empty()) << row.modelName;
+        EXPECT_EQ(FindReportLayout(row.type), layout) << row.modelName;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, ModelContract, ::testing::ValuesIn(ModelDescriptions()),

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace mzr::pages {
+namespace mzr::models {
 
 // The kinds of protection element a report prints. Each kind is a run of text fields; several
 // models may print blocks of the same kind (an OVGR element is printed as an OCR block).
@@ -245,4 +245,4 @@ constexpr BlockKind KindOf(Slot slot) {
     return kSlotKinds[static_cast<std::size_t>(slot)];
 }
 
-}  // namespace mzr::pages
+}  // namespace mzr::models
