@@ -30,18 +30,18 @@ constexpr std::array<CatalogueRow, kCatalogueSize> kCatalogue = {{
     {17, "MZR-TH00", {1018, "MZR-TH03/05/07/09", 7, 101}, &MzrThDescription},
 }};
 
-// The type number is the key everywhere, and every row has exactly one source of its facts.
-constexpr bool RowsAreComplete() {
+// The type number is the key everywhere: row i holds type i + 1. (That every row has exactly
+// one source of its facts is checked by the catalogue's tests: the address of a function is
+// not a constant to every compiler, the sanitizer builds' among them.)
+constexpr bool RowsFollowTheTypeNumbers() {
     for (std::size_t i = 0; i < kCatalogue.size(); ++i) {
-        const CatalogueRow& row = kCatalogue[i];
-        if (row.type != static_cast<int>(i) + 1 ||
-            (row.describe == nullptr) == (row.pending == nullptr)) {
+        if (kCatalogue[i].type != static_cast<int>(i) + 1) {
             return false;
         }
     }
     return true;
 }
-static_assert(RowsAreComplete());
+static_assert(RowsFollowTheTypeNumbers());
 
 }  // namespace
 

@@ -324,6 +324,8 @@ std::string ModelName(const ::testing::TestParamInfo<const ModelDescription*>& i
 // report record holds, and its blocks print slots of their own kind.
 TEST(Catalogue, EveryReportLayoutFitsTheReportRecord) {
     for (const CatalogueRow& row : Catalogue()) {
+        // A row is described or still pending, never both or neither.
+        EXPECT_NE(row.describe == nullptr, row.pending == nullptr) << row.modelName;
         const ReportLayout* layout = FactsOf(row).report;
         ASSERT_NE(layout, nullptr) << row.modelName;
         EXPECT_LE(layout->faultLabels.size(), static_cast<std::size_t>(kFaultFieldCount))
