@@ -127,6 +127,81 @@ def mzr_th_payload() -> bytes:
     return payload
 
 
+def mzr_f01_payload() -> bytes:
+    """MZR-F01, 140 bytes: T/S 1..5 (tsContact int, tsReset int, tsDelay double), frequency
+    int, groundPtRatio double, sgrCurve int, sgrVoPickup double, sgrIoPickup double,
+    sgrRefPhase int, sgrDtTime double, modbusAddress int, baudRate int, then sgrTimeDial
+    double, last, after the Modbus fields."""
+    payload = ts_outputs([(0, 1, 0.5), (0, 1, 2.0), (0, 1, 1.25), (0, 1, 0.07), (0, 1, 60.0)])
+    payload += struct.pack("<id", 0, 3199.9)  # 50 Hz, PT 3199.9 : 1
+    payload += struct.pack("<iddid", 1, 45.0, 2.3, 30, 1.75)  # NI, Vo 45 V, Io 2.3 mA, 30, 1.75 s
+    payload += struct.pack("<ii", 23, 3)  # address 23, 2400 bd
+    payload += struct.pack("<d", 2.5)  # the time dial
+    assert len(payload) == 15 * 4 + 10 * 8 == 140
+    return payload
+
+
+def mzr_aef01_payload() -> bytes:
+    """MZR-AEF01, 268 bytes: T/S 1..7 (tsContact int, tsReset int, tsDelay double), frequency
+    int, groundPtRatio double, phaseCtRatio int, iocrMode int, iocrPickup int, iocrDtTime
+    double, tocrCurve int, tocrPickup, tocrTimeDial, tocrDtTime doubles, iovgrMode int,
+    iovgrPickup double, iovgrDtTime double, tovgrCurve int, tovgrPickup, tovgrTimeDial,
+    tovgrDtTime doubles, sgrCurve int, sgrVoPickup double, sgrIoPickup double, sgrRefPhase int,
+    sgrDtTime double, modbusAddress int, baudRate int, then sgrTimeDial double, last."""
+    payload = ts_outputs([(7, 1, 0.5), (8, 1, 0.1), (9, 1, 1.25), (10, 1, 3.0), (11, 1, 59.99),
+                          (0, 1, 0.05), (2, 1, 7.77)])
+    payload += struct.pack("<idi", 0, 110.5, 400)  # 50 Hz, PT 110.5 : 1, CT 400 : 5
+    payload += struct.pack("<iid", 1, 64, 0.25)  # Inst., 64 A, 0.25 s
+    payload += struct.pack("<iddd", 5, 6.5, 0.3, 1.0)  # DT (index 5 here), 6.5 A, 0.3, 1.00 s
+    payload += struct.pack("<idd", 0, 155.5, 0.5)  # OFF, 155.5 V (a double here), 0.50 s
+    payload += struct.pack("<iddd", 2, 45.0, 2.5, 1.75)  # DT (index 2 here), 45 V, 2.5, 1.75 s
+    payload += struct.pack("<iddid", 1, 30.0, 2.3, 30, 0.75)  # NI, 30 V, 2.3 mA, 30, 0.75 s
+    payload += struct.pack("<ii", 17, 5)  # address 17, 9600 bd
+    payload += struct.pack("<d", 0.7)  # the SGR time dial
+    assert len(payload) == 25 * 4 + 21 * 8 == 268
+    return payload
+
+
+def mzr_acd01_payload() -> bytes:
+    """MZR-ACD01, 252 bytes: T/S 1..7 (tsContact int, tsReset int, tsDelay double), frequency
+    int, ptRatio double, phaseCtRatio int, iocrMode int, iocrPickup int, iocrDtTime double,
+    tocrCurve int, tocrPickup, tocrTimeDial, tocrDtTime doubles, ovrCurve int, ovrPickup,
+    ovrTimeDial, ovrDtTime doubles, uvrCurve int, uvrPickup, uvrTimeDial, uvrDtTime doubles,
+    opMode int, rstMode int, rstTime double, modbusAddress int, baudRate int."""
+    payload = ts_outputs([(9, 1, 0.5), (8, 1, 1.0), (7, 1, 1.5), (6, 1, 2.0), (0, 1, 2.5),
+                          (1, 1, 3.0), (2, 1, 3.5)])
+    payload += struct.pack("<idi", 0, 66.6, 12)  # 50 Hz, PT 66.6 : 1, CT 12 : 5 (off its step)
+    payload += struct.pack("<iid", 1, 64, 0.25)  # Inst., 64 A, 0.25 s
+    payload += struct.pack("<iddd", 5, 6.5, 0.3, 1.0)  # DT, 6.5 A, 0.3, 1.00 s
+    payload += struct.pack("<iddd", 2, 150.0, 2.5, 1.75)  # DT, 150 V, 2.5, 1.75 s
+    payload += struct.pack("<iddd", 0, 45.0, 0.5, 2.05)  # OFF, 45 V, 0.5, 2.05 s
+    payload += struct.pack("<iid", 1, 0, 120.5)  # INDUCTION, RST ON, 120.5 s
+    payload += struct.pack("<ii", 99, 2)  # address 99, 1200 bd
+    assert len(payload) == 25 * 4 + 19 * 8 == 252
+    return payload
+
+
+def mzr_cde01_payload() -> bytes:
+    """MZR-CDE01, 264 bytes: T/S 1..7 (tsContact int, tsReset int, tsDelay double), frequency
+    int, ptConnection int, ptRatio double, groundPtRatio double, ovrCurve int, ovrPickup,
+    ovrTimeDial, ovrDtTime doubles, uvrCurve int, uvrPickup, uvrTimeDial, uvrDtTime doubles,
+    iovgrMode int, iovgrPickup double, iovgrDtTime double, tovgrCurve int, tovgrPickup,
+    tovgrTimeDial, tovgrDtTime doubles, opMode int, rstMode int, rstTime double, modbusAddress
+    int, baudRate int."""
+    payload = ts_outputs([(13, 1, 0.5), (12, 1, 1.0), (11, 1, 1.5), (10, 1, 2.0), (3, 1, 2.5),
+                          (4, 1, 3.0), (5, 1, 3.5)])
+    # 50 Hz, Wye, the PT ratios 66.75 and 0.15 as typed (off their step: they are not rounded).
+    payload += struct.pack("<iidd", 0, 1, 66.75, 0.15)
+    payload += struct.pack("<iddd", 2, 150.0, 2.5, 1.75)  # OVR DT, 150 V, 2.5, 1.75 s
+    payload += struct.pack("<iddd", 0, 45.0, 0.5, 2.05)  # UVR OFF, 45 V, 0.5, 2.05 s
+    payload += struct.pack("<idd", 1, 155.0, 0.3)  # Inst., 155 V, 0.30 s
+    payload += struct.pack("<iddd", 2, 45.0, 0.7, 1.25)  # DT, 45 V, 0.7, 1.25 s
+    payload += struct.pack("<iid", 1, 0, 180.0)  # INDUCTION, RST ON, 180 s
+    payload += struct.pack("<ii", 200, 4)  # address 200, 4800 bd
+    assert len(payload) == 24 * 4 + 21 * 8 == 264
+    return payload
+
+
 # Longer than 254 bytes, so the report text takes the three-byte length prefix (0xFF, then
 # the 16-bit length).
 P01_REPORT = "".join(f"T/S {k} 접점 설정 {k * 11:>4} ˚ 확인\r\n" for k in range(1, 12))
@@ -136,6 +211,10 @@ REPORTS = {
     "f02": "MZR-F02 방향 지락 30˚\r\n",
     "p01": P01_REPORT,
     "th": "MZR-TH05 변압기 3\r\n",
+    "f01": "MZR-F01 선택 지락 45°\r\n",
+    "aef01": "MZR-AEF01 복합 1\r\n",
+    "acd01": "MZR-ACD01 과전류 2\r\n",
+    "cde01": "MZR-CDE01 과전압 3\r\n",
 }
 assert len(P01_REPORT.encode("cp949")) >= 0xFF
 
@@ -161,6 +240,10 @@ FILES = {
     "mzr-f02.mzr": model_file(9, mzr_f02_payload(), "f02"),
     "mzr-p01.mzr": model_file(16, mzr_p01_payload(), "p01"),
     "mzr-th.mzr": model_file(17, mzr_th_payload(), "th"),
+    "mzr-f01.mzr": model_file(6, mzr_f01_payload(), "f01"),
+    "mzr-acd01.mzr": model_file(13, mzr_acd01_payload(), "acd01"),
+    "mzr-aef01.mzr": model_file(14, mzr_aef01_payload(), "aef01"),
+    "mzr-cde01.mzr": model_file(15, mzr_cde01_payload(), "cde01"),
     "no-model.mzr": struct.pack("<i", 0),
     "mzr-a01-report-not-cp949.mzr": A01 + mzr_a01_payload() + archived(REPORT_NOT_CP949),
     "mzr-a01-prefix32.mzr": A01 + mzr_a01_payload() + b"\xff\xff\xff" + struct.pack("<I", 3) + b"abc",
