@@ -21,7 +21,6 @@
 #include "app/connect_plan.h"
 #include "app/relay_catalogue.h"
 #include "app/shell_texts.h"
-#include "app/user_interface.h"
 #include "comm/open_error.h"
 #include "files/file_name.h"
 #include "gui/app/command_icons.h"
@@ -40,6 +39,7 @@
 #include "models/model_catalogue.h"
 #include "pages/report_file.h"
 #include "serial/modbus_lxr.h"
+#include "ui/user_interface.h"
 
 namespace mzr::gui {
 namespace {
@@ -81,7 +81,7 @@ QKeySequence ShortcutOf(C id) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(store::SettingsStore& store, app::UserInterface& ui,
+CMainFrame::CMainFrame(store::SettingsStore& store, ui::UserInterface& ui,
                        platform::CModbusLxr& comm, QWidget* parent)
     : QMainWindow(parent),
       store_(store),
@@ -301,9 +301,9 @@ void CMainFrame::SetPortPane(const char* text) {
 // ---- the port
 
 void CMainFrame::ShowOpenFailure() {
-    ui_.ShowMessage(app::Message{comm::kOpenPortFailedText, app::kComportCaption,
-                                 app::MessageIcon::kStop,
-                                 comm::DescribeOpenFailure(connection_.LastFailure())});
+    ui_.ShowMessage(ui::Message{comm::kOpenPortFailedText, app::kComportCaption,
+                                ui::MessageIcon::kStop,
+                                comm::DescribeOpenFailure(connection_.LastFailure())});
 }
 
 void CMainFrame::OpenPort() {
@@ -557,8 +557,8 @@ void CMainFrame::OnReportSave() {
     if (!view->reportPage()->SaveTo(path, error)) {
         const pages::MessageText& failed = pages::kReportSaveFailed;
         // The reason names the file already: "cannot write PATH: No space left on device".
-        ui_.ShowMessage(app::Message{std::string(failed.text), std::string(failed.caption),
-                                     failed.icon, error.toStdString()});
+        ui_.ShowMessage(ui::Message{std::string(failed.text), std::string(failed.caption),
+                                    failed.icon, error.toStdString()});
     }
 }
 

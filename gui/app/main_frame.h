@@ -22,7 +22,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
-namespace mzr::app {
+namespace mzr::ui {
 class UserInterface;
 }
 namespace mzr::platform {
@@ -54,7 +54,7 @@ class CMainFrame : public QMainWindow {
     // The new Relay view's first update settles the document title by the model's rule.
     using TitleRuleHook = std::function<void(models::TitleRule rule, std::string_view modelName)>;
 
-    CMainFrame(store::SettingsStore& store, app::UserInterface& ui, platform::CModbusLxr& comm,
+    CMainFrame(store::SettingsStore& store, ui::UserInterface& ui, platform::CModbusLxr& comm,
                QWidget* parent = nullptr);
     // Closes the port (and stops a virtual relay).
     ~CMainFrame() override;
@@ -153,7 +153,7 @@ class CMainFrame : public QMainWindow {
     QWidget* MakeRelayView(int type);
 
     store::SettingsStore& store_;
-    app::UserInterface& ui_;
+    ui::UserInterface& ui_;
     platform::CModbusLxr& comm_;
     PortConnection connection_;
     CDlgRelaySel relaySelectDialog_;

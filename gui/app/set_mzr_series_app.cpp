@@ -29,7 +29,7 @@ void LogStartupPlan(CMainFrame&, const app::StartupPlan& plan) {
                     << (plan.autoDownload ? "and download it (production mode)" : "");
 }
 
-CSetMZRSeriesApp::CSetMZRSeriesApp(platform::CRegistrySettings& settings, app::UserInterface& ui,
+CSetMZRSeriesApp::CSetMZRSeriesApp(platform::CRegistrySettings& settings, ui::UserInterface& ui,
                                    platform::CModbusLxr& comm)
     : settings_(settings),
       ui_(ui),

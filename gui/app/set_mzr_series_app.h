@@ -7,7 +7,7 @@
 
 #include "app/startup.h"
 
-namespace mzr::app {
+namespace mzr::ui {
 class UserInterface;
 }
 namespace mzr::platform {
@@ -39,7 +39,7 @@ class CSetMZRSeriesApp {
     // the event loop returns the code as the process's exit code.
     using Quit = std::function<void(int exitCode)>;
 
-    CSetMZRSeriesApp(platform::CRegistrySettings& settings, app::UserInterface& ui,
+    CSetMZRSeriesApp(platform::CRegistrySettings& settings, ui::UserInterface& ui,
                      platform::CModbusLxr& comm);
     ~CSetMZRSeriesApp();
 
@@ -57,7 +57,7 @@ class CSetMZRSeriesApp {
 
   private:
     platform::CRegistrySettings& settings_;
-    app::UserInterface& ui_;
+    ui::UserInterface& ui_;
     platform::CModbusLxr& comm_;
     std::unique_ptr<CMainFrame> mainFrame_;
     // After the frame, so that it goes first: it unhooks itself from the frame.

@@ -6,8 +6,6 @@
 
 #include "app/document_texts.h"
 #include "app/relay_catalogue.h"
-#include "app/shell_texts.h"
-#include "app/user_interface.h"
 #include "doc/settings_file.h"
 #include "files/atomic_file.h"
 #include "files/settings_document_file.h"
@@ -17,6 +15,8 @@
 #include "gui/pages/report_page.h"
 #include "gui/pages/setting_page.h"
 #include "pages/report_file.h"
+#include "ui/application_title.h"
+#include "ui/user_interface.h"
 
 namespace mzr::gui {
 namespace {
@@ -35,7 +35,7 @@ QString TextForEditor(const std::string& fileText) {
 
 }  // namespace
 
-CSetMZRSeriesDoc::CSetMZRSeriesDoc(CMainFrame& frame, app::UserInterface& ui)
+CSetMZRSeriesDoc::CSetMZRSeriesDoc(CMainFrame& frame, ui::UserInterface& ui)
     : frame_(frame),
       ui_(ui),
       state_(frame.documentTitle().toStdString()),
@@ -142,8 +142,8 @@ bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine)
     QString error;
     const auto document = platform::LoadSettingsDocument(path, error);
     if (!document) {
-        ui_.ShowMessage(app::Message{app::kOpenFailedText, app::kApplicationTitle,
-                                     app::MessageIcon::kExclamation, error.toStdString()});
+        ui_.ShowMessage(ui::Message{app::kOpenFailedText, ui::kApplicationTitle,
+                                    ui::MessageIcon::kExclamation, error.toStdString()});
         return false;
     }
     state_.OnOpened(QFileInfo(path).fileName().toStdString(), fromCommandLine);
@@ -183,9 +183,9 @@ bool CSetMZRSeriesDoc::StoreBytes(std::vector<std::uint8_t>& bytes) {
             // number alone would not open again.
             const auto entry = app::FindRelayModel(frame_.relayType());
             const std::string name = entry ? std::string(entry->modelName) : "this model";
-            ui_.ShowMessage(app::Message{platform::kSaveFailedText, app::kApplicationTitle,
-                                         app::MessageIcon::kExclamation,
-                                         "the settings of " + name + " cannot be saved yet"});
+            ui_.ShowMessage(ui::Message{platform::kSaveFailedText, ui::kApplicationTitle,
+                                        ui::MessageIcon::kExclamation,
+                                        "the settings of " + name + " cannot be saved yet"});
             return false;
         }
         // No model chosen: the type number 0 alone.
@@ -216,8 +216,8 @@ bool CSetMZRSeriesDoc::OnSaveDocument(const QString& path) {
     }
     QString error;
     if (!platform::SaveFileAtomically(path, bytes, error)) {
-        ui_.ShowMessage(app::Message{platform::kSaveFailedText, app::kApplicationTitle,
-                                     app::MessageIcon::kExclamation, error.toStdString()});
+        ui_.ShowMessage(ui::Message{platform::kSaveFailedText, ui::kApplicationTitle,
+                                    ui::MessageIcon::kExclamation, error.toStdString()});
         return false;
     }
     state_.SetModified(false);
@@ -247,12 +247,12 @@ bool CSetMZRSeriesDoc::SaveModified() {
     if (!state_.IsModified()) {
         return true;
     }
-    switch (ui_.AskYesNoCancel(state_.SaveChangesQuestion(), app::kApplicationTitle)) {
-        case app::Answer::kYes:
+    switch (ui_.AskYesNoCancel(state_.SaveChangesQuestion(), ui::kApplicationTitle)) {
+        case ui::Answer::kYes:
             return DoFileSave();
-        case app::Answer::kNo:
+        case ui::Answer::kNo:
             return true;
-        case app::Answer::kCancel:
+        case ui::Answer::kCancel:
             break;
     }
     return false;

@@ -8,7 +8,7 @@
 #include "app/document_state.h"
 #include "gui/app/recent_file_list.h"
 
-namespace mzr::app {
+namespace mzr::ui {
 class UserInterface;
 }
 
@@ -33,7 +33,7 @@ class CSetMZRSeriesDoc {
 
     // Wires itself into `frame` (its file commands, the pages' change notice, the title rule,
     // the close question) and runs start-up's first New, which leaves the initial view.
-    CSetMZRSeriesDoc(CMainFrame& frame, app::UserInterface& ui);
+    CSetMZRSeriesDoc(CMainFrame& frame, ui::UserInterface& ui);
     ~CSetMZRSeriesDoc();
     CSetMZRSeriesDoc(const CSetMZRSeriesDoc&) = delete;
     CSetMZRSeriesDoc& operator=(const CSetMZRSeriesDoc&) = delete;
@@ -82,7 +82,7 @@ class CSetMZRSeriesDoc {
     void ShowRecentFiles();
 
     CMainFrame& frame_;
-    app::UserInterface& ui_;
+    ui::UserInterface& ui_;
     app::DocumentState state_;
     QString pathName_;
     // While a file's pages are filled: the title rule starts from the file's title, as the

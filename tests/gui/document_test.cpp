@@ -36,7 +36,7 @@
 namespace mzr::gui {
 namespace {
 
-using app::Answer;
+using ui::Answer;
 using C = app::CommandId;
 
 QString CorpusPath(const char* name) {

@@ -4,9 +4,9 @@
 
 #include <QTemporaryDir>
 
-#include "app/scripted_user_interface.h"
 #include "serial/modbus_lxr.h"
 #include "store/registry_settings.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::gui {
 
@@ -18,7 +18,7 @@ class GuiFixture : public testing::Test {
 
     QTemporaryDir folder_;
     platform::CRegistrySettings settings_{SettingsPath()};
-    app::ScriptedUserInterface ui_;
+    ui::ScriptedUserInterface ui_;
     platform::CModbusLxr comm_;
 };
 

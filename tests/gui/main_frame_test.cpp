@@ -201,10 +201,10 @@ TEST_F(MainFrameTest, AFailedConnectShowsTheMessageWithWhatIsWrong) {
     settings_.WriteText(kCommKey, store::kDeviceValue, missing);
     Frame().OnConnect();
     ASSERT_EQ(ui_.messages().size(), 1U);
-    const app::Message& message = ui_.messages()[0];
+    const ui::Message& message = ui_.messages()[0];
     EXPECT_EQ(message.text, "Failed to open Comport!   ");
     EXPECT_EQ(message.caption, "COMPORT");
-    EXPECT_EQ(message.icon, app::MessageIcon::kStop);
+    EXPECT_EQ(message.icon, ui::MessageIcon::kStop);
     EXPECT_NE(message.detail.find(missing), std::string::npos) << message.detail;
     EXPECT_EQ(Frame().paneText(2), "port close") << "pane unchanged";
     EXPECT_TRUE(Enabled(C::kConnect));

@@ -19,7 +19,6 @@
 #include <cstdio>
 
 #include "app/relay_line_sizes.h"
-#include "app/scripted_user_interface.h"
 #include "gui/app/dlg_relay_sel.h"
 #include "gui/app/main_frame.h"
 #include "gui/comm/port_dlg.h"
@@ -31,6 +30,7 @@
 #include "sim/pty_relay.h"
 #include "store/registry_keys.h"
 #include "store/registry_settings.h"
+#include "ui/scripted_user_interface.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     const QDir folder(QString::fromLocal8Bit(argv[1]));
 
     mzr::platform::CRegistrySettings settings(settingsFolder.filePath("SetMZRSeries.conf"));
-    mzr::app::ScriptedUserInterface ui;
+    mzr::ui::ScriptedUserInterface ui;
     mzr::platform::CModbusLxr comm;
     mzr::gui::CMainFrame frame(settings, ui, comm);
     frame.resize(1280, 800);
