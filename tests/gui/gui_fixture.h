@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include "app/session.h"
+#include "app/shell_texts.h"
 #include "serial/modbus_lxr.h"
 #include "store/registry_settings.h"
 #include "ui/scripted_user_interface.h"
@@ -11,7 +13,8 @@
 namespace mzr::gui {
 
 // The program-wide objects of one test: settings in a file of a temporary folder, a user who
-// answers from a script, and the communication object.
+// answers from a script, the communication object and the session the window and the
+// document share.
 class GuiFixture : public testing::Test {
   protected:
     QString SettingsPath() const { return folder_.filePath(QStringLiteral("SetMZRSeries.conf")); }
@@ -20,6 +23,7 @@ class GuiFixture : public testing::Test {
     platform::CRegistrySettings settings_{SettingsPath()};
     ui::ScriptedUserInterface ui_;
     platform::CModbusLxr comm_;
+    app::Session session_{app::kUntitledTitle};
 };
 
 }  // namespace mzr::gui

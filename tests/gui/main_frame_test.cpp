@@ -33,7 +33,7 @@ class MainFrameTest : public GuiFixture {
   protected:
     CMainFrame& Frame() {
         if (!frame_) {
-            frame_ = std::make_unique<CMainFrame>(settings_, ui_, comm_);
+            frame_ = std::make_unique<CMainFrame>(session_, settings_, ui_, comm_);
         }
         return *frame_;
     }
@@ -267,14 +267,30 @@ TEST_F(MainFrameTest, HomePageComesFromTheProfile) {
     EXPECT_EQ(opened, "https://www.example.com/");
 }
 
+// A document that answers the close question as told and takes no other command.
+class ClosingDocument : public app::DocumentCommands {
+  public:
+    void FileNew() override {}
+    void FileOpen() override {}
+    void FileSave() override {}
+    void FileSaveAs() override {}
+    bool NewDocument() override { return false; }
+    bool OpenFile(const std::string&) override { return false; }
+    bool SaveModified() override { return allow; }
+
+    bool allow = false;
+};
+
 TEST_F(MainFrameTest, CloseAsksTheDocumentAndTheEndClosesThePort) {
     Frame().show();
-    bool allow = false;
-    Frame().SetSaveModifiedHook([&] { return allow; });
+    ClosingDocument document;
+    session_.RegisterDocument(document);
+    bool& allow = document.allow;
     EXPECT_FALSE(Frame().close());
     EXPECT_TRUE(Frame().isVisible());
     allow = true;
     EXPECT_TRUE(Frame().close());
+    session_.UnregisterDocument(document);
 
     sim::PtyRelay relay(Profile(1));
     ASSERT_TRUE(relay.Start()) << relay.Error();

@@ -19,6 +19,8 @@
 #include <cstdio>
 
 #include "app/relay_line_sizes.h"
+#include "app/session.h"
+#include "app/shell_texts.h"
 #include "gui/app/dlg_relay_sel.h"
 #include "gui/app/main_frame.h"
 #include "gui/comm/port_dlg.h"
@@ -80,7 +82,8 @@ int main(int argc, char** argv) {
     mzr::platform::CRegistrySettings settings(settingsFolder.filePath("SetMZRSeries.conf"));
     mzr::ui::ScriptedUserInterface ui;
     mzr::platform::CModbusLxr comm;
-    mzr::gui::CMainFrame frame(settings, ui, comm);
+    mzr::app::Session session(mzr::app::kUntitledTitle);
+    mzr::gui::CMainFrame frame(session, settings, ui, comm);
     frame.resize(1280, 800);
     frame.show();
     QApplication::processEvents();
