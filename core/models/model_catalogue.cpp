@@ -15,7 +15,7 @@ constexpr std::array<CatalogueRow, kCatalogueSize> kCatalogue = {{
     {3, "MZR-C01", {1008, "MZR-C01", 7, 31}, nullptr, &pending::kMzrC01},
     {4, "MZR-D01", {1009, "MZR-D01", 7, 43}, nullptr, &pending::kMzrD01},
     {5, "MZR-E01", {1010, "MZR-E01", 7, 55}, &MzrE01Description},
-    {6, "MZR-F01", {1011, "MZR-F01", 7, 67}, nullptr, &pending::kMzrF01},
+    {6, "MZR-F01", {1011, "MZR-F01", 7, 67}, &MzrF01Description},
     {7, "MZR-HG01", {1016, "MZR-HG01", 80, 91}, &MzrHg01Description},
     {8, "MZR-AB02", {1017, "MZR-AB02", 7, 90}, nullptr, &pending::kMzrAb02},
     {9, "MZR-F02", {1014, "MZR-F02", 7, 79}, &MzrF02Description},

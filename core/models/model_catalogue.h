@@ -75,5 +75,6 @@ const ModelDescription& MzrHg01Description();
 const ModelDescription& MzrF02Description();
 const ModelDescription& MzrThDescription();
 const ModelDescription& MzrP01Description();
+const ModelDescription& MzrF01Description();
 
 }  // namespace mzr::models

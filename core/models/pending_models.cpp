@@ -21,13 +21,6 @@ constexpr std::array<SettingBlock, 1> kD01Blocks = {{{kUvrHeading, Slot::kD01Uvr
 constexpr std::array<RatioLine, 1> kPhasePtRatios = {PhasePtLine(kLastRatio)};
 constexpr auto kVpFaults = Joined(kFaultHeadLabels, Labels1{"     Vp            : "});
 
-// ---- MZR-F01 (6): one SGR block ----
-constexpr std::array<SettingBlock, 1> kF01Blocks = {{{kSgrHeading, Slot::kF01Sgr}}};
-constexpr std::array<RatioLine, 1> kF01Ratios = {GroundPtLine(kLastRatio)};
-constexpr auto kF01Faults = Joined(
-    kWideFaultHeadLabels,
-    std::array<std::string_view, 2>{"     Vo                : ", "     Io                : "});
-
 // ---- MZR-AB02 (8) and MZR-AB01 (10): the same OCR and OCGR slots ----
 constexpr std::array<SettingBlock, 2> kAbBlocks = {
     {{kOcrHeading, Slot::kAbOcr}, {kOcgrHeading, Slot::kAbOcgr}}};
@@ -93,7 +86,6 @@ constexpr auto kCde01Faults =
 const PendingModel kMzrB01 = {"B", "MZR-B01", 7, 26, {kB01Blocks, kB01Ratios, kB01Faults, 5}};
 const PendingModel kMzrC01 = {"C", "MZR-C01", 7, 23, {kC01Blocks, kPhasePtRatios, kVpFaults, 5}};
 const PendingModel kMzrD01 = {"D", "MZR-D01", 7, 26, {kD01Blocks, kPhasePtRatios, kVpFaults, 5}};
-const PendingModel kMzrF01 = {"F", "MZR-F01", 7, 25, {kF01Blocks, kF01Ratios, kF01Faults, 5}};
 const PendingModel kMzrAb02 = {"OLTC", "MZR-AB02", 9, 34, {kAbBlocks, kAbRatios, kAbFaults, 5}};
 const PendingModel kMzrAb01 = {"AB", "MZR-AB01", 9, 40, {kAbBlocks, kAbRatios, kAbFaults, 7}};
 const PendingModel kMzrCd01 = {

@@ -9,7 +9,6 @@ namespace mzr::models::pending {
 extern const PendingModel kMzrB01;
 extern const PendingModel kMzrC01;
 extern const PendingModel kMzrD01;
-extern const PendingModel kMzrF01;
 extern const PendingModel kMzrAb02;
 extern const PendingModel kMzrAb01;
 extern const PendingModel kMzrCd01;

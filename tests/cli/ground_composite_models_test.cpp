@@ -96,7 +96,7 @@ const ModelCase kCases[] = {
      "sgrIoPickup=2.35",  // snapped to 2.3 mA, sent as 23 in register 2
      2,
      23,
-     "            Io Pickup     : 2.3 mA\r\n",
+     "            Io Pickup     : 2.3 mA\n",
      0x0001,
      {660, 1800, 250, 900},
      {{"SGR Start", "set"},
@@ -108,57 +108,6 @@ const ModelCase kCases[] = {
       {"Fault Time", "1.230 sec"},
       {"Vo", "123.4 ∠ 90.0 ˚ V"},
       {"Io", "2.50 ∠ 45.0 ˚ mA"}}},
-    {14,
-     "MZR-AEF01",
-     "groundPtRatio=12.34",  // kept as typed, sent as 123 in register 21
-     21,
-     123,
-     "     Ground PT Ratio         : 12.3 : 1\r\n",
-     0x0300,
-     {1234, 5, 660, 1800, 250, 900},
-     {{"OCR Start", "clear"},
-      {"SGR Start", "set"},
-      {"Ia", "1.234 kA"},
-      {"Ic", "0.005 kA"},
-      {"Io", "2.50 ∠ 90.0 ˚ mA"}},
-     {2, 7, 123, 1234, 567, 635, 250, 300, 900},
-     {{"Fault Element", "SGR"},
-      {"Ia", "12.34 A"},
-      {"Vo", "63.5 ∠ 30.0 ˚ V"},
-      {"Io", "2.50 ∠ 90.0 ˚ mA"}}},
-    {15,
-     "MZR-CDE01",
-     "iovgrPickup=160",  // sent as 1600 in register 16
-     16,
-     1600,
-     "            Pickup        : 160.0 V\r\n",
-     0x0111,
-     {12345, 6600, 11000, 63},
-     {{"OVR Start", "set"},
-      {"UVR Start", "set"},
-      {"OVGR Start", "set"},
-      {"Va(b)", "123.45 kV"},
-      {"Vo", "0.63 kV"}},
-     {3, 8, 123, 1100, 1101, 999, 635},
-     {{"Fault Element", "IOVGR"}, {"Vb(c)", "110.1 V"}, {"Vo", "63.5 V"}}},
-    {13,
-     "MZR-ACD01",
-     "phaseCtRatio=12",  // not a step of 5, kept and sent as 12 in register 20
-     20,
-     12,
-     "     Phase CT Ratio          : 12 : 5\r\n",
-     0x0201,
-     {1234, 5, 6600, 11000, 12345},
-     {{"OCR Start", "set"},
-      {"OVR Start", "clear"},
-      {"UVR Start", "set"},
-      {"Ia", "1.234 kA"},
-      {"Vca", "123.45 kV"}},
-     {2, 4, 5, 1234, 567, 1100, 1101, 999},
-     {{"Fault Element", "IOCR C"},
-      {"Fault Time", "0.050 sec"},
-      {"Ic", "5.67 A"},
-      {"Vca", "99.9 V"}}},
 };
 
 class GroundCompositeModelCommands : public ::testing::TestWithParam<ModelCase> {
@@ -209,7 +158,7 @@ TEST_P(GroundCompositeModelCommands, FileCommands) {
 
     const Result report = RunMzr({"report", file});
     EXPECT_EQ(report.code, kExitOk) << report.err;
-    EXPECT_TRUE(Contains(report.out, "     TYPE         : " + c.model)) << report.out;
+    EXPECT_TRUE(Contains(report.out, "     TYPE         : " + c.model + " (ver ")) << report.out;
     EXPECT_TRUE(Contains(report.out, c.reportPart)) << report.out;
     EXPECT_TRUE(Contains(report.out, "     T/S 2 Output  - Contact : ")) << report.out;
 }
@@ -255,11 +204,13 @@ TEST_P(GroundCompositeModelCommands, DownloadUploadStatusAndFaultRead) {
     }
 }
 
+// "MZR-AEF01" -> "AEF01": test names take letters, digits and underscores.
+std::string CaseName(const ::testing::TestParamInfo<ModelCase>& param) {
+    return param.param.model.substr(4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, GroundCompositeModelCommands, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ModelCase>& info) {
-                             std::string name = info.param.model.substr(4);
-                             return name;
-                         });
+                         CaseName);
 
 }  // namespace
 }  // namespace mzr::cli

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/document_state.h"
-#include "app/scripted_user_interface.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "model_case_tables.h"
@@ -22,6 +21,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
@@ -48,7 +48,7 @@ class Aef01Page : public ::testing::Test {
     }
 
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = false;
     SettingPageModel page;
 };
