@@ -23,7 +23,7 @@ constexpr std::array<CatalogueRow, kCatalogueSize> kCatalogue = {{
     {11, "MZR-CD01", {1015, "MZR-CD01", 80, 19}, nullptr, &pending::kMzrCd01},
     {12, "MZR-JD01", {1012, "MZR-JD01", 80, 31}, nullptr, &pending::kMzrJd01},
     {13, "MZR-ACD01", {1006, "MZR-ACD01", 80, 43}, nullptr, &pending::kMzrAcd01},
-    {14, "MZR-AEF01", {1005, "MZR-AEF01", 80, 55}, nullptr, &pending::kMzrAef01},
+    {14, "MZR-AEF01", {1005, "MZR-AEF01", 80, 55}, &MzrAef01Description},
     {15, "MZR-CDE01", {1007, "MZR-CDE01", 80, 67}, nullptr, &pending::kMzrCde01},
     {16, "MZR-P01", {1013, "MZR-P01", 80, 79}, &MzrP01Description},
     // The status bar shows "MZR-TH00" until a relay has told which variant it is.

@@ -76,5 +76,6 @@ const ModelDescription& MzrF02Description();
 const ModelDescription& MzrThDescription();
 const ModelDescription& MzrP01Description();
 const ModelDescription& MzrF01Description();
+const ModelDescription& MzrAef01Description();
 
 }  // namespace mzr::models

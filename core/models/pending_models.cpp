@@ -56,17 +56,6 @@ constexpr auto kAcd01Faults = Joined(
                           "     Ia            : ", "     Ic            : ", "     Vab           : ",
                           "     Vbc           : ", "     Vca           : "});
 
-// ---- MZR-AEF01 (14): its fault labels stand three blanks further in ----
-constexpr std::array<SettingBlock, 3> kAef01Blocks = {{{kOcrHeading, Slot::kAef01Ocr},
-                                                       {kOvgrHeading, Slot::kAef01Ovgr},
-                                                       {kSgrHeading, Slot::kAef01Sgr}}};
-constexpr std::array<RatioLine, 2> kAef01Ratios = {PhaseCtLine(kMoreRatios),
-                                                   GroundPtLine(kLastRatio)};
-constexpr std::array<std::string_view, 7> kAef01Faults = {
-    "        Fault Count       : ", "        Fault Element     : ", "        Fault Time        : ",
-    "        Ia                : ", "        Ic                : ", "        Vo                : ",
-    "        Io                : "};
-
 // ---- MZR-CDE01 (15) ----
 constexpr std::array<SettingBlock, 3> kCde01Blocks = {{{kOvrHeading, Slot::kCde01Ovr},
                                                        {kUvrHeading, Slot::kCde01Uvr},
@@ -94,8 +83,6 @@ const PendingModel kMzrJd01 = {
     "JD", "MZR-JD01", 9, 39, {kJd01Blocks, kJd01Ratios, kLineVoltageFaults, 7}};
 const PendingModel kMzrAcd01 = {
     "ACD", "MZR-ACD01", 11, 44, {kAcd01Blocks, kAcd01Ratios, kAcd01Faults, 7}};
-const PendingModel kMzrAef01 = {
-    "AEF", "MZR-AEF01", 11, 46, {kAef01Blocks, kAef01Ratios, kAef01Faults, 7}};
 const PendingModel kMzrCde01 = {
     "CDE", "MZR-CDE01", 11, 45, {kCde01Blocks, kCde01Ratios, kCde01Faults, 7}};
 

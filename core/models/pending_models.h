@@ -14,7 +14,6 @@ extern const PendingModel kMzrAb01;
 extern const PendingModel kMzrCd01;
 extern const PendingModel kMzrJd01;
 extern const PendingModel kMzrAcd01;
-extern const PendingModel kMzrAef01;
 extern const PendingModel kMzrCde01;
 
 }  // namespace mzr::models::pending

@@ -108,6 +108,24 @@ const ModelCase kCases[] = {
       {"Fault Time", "1.230 sec"},
       {"Vo", "123.4 ∠ 90.0 ˚ V"},
       {"Io", "2.50 ∠ 45.0 ˚ mA"}}},
+    {14,
+     "MZR-AEF01",
+     "groundPtRatio=12.34",  // kept as typed, sent as 123 in register 21
+     21,
+     123,
+     "     Ground PT Ratio         : 12.3 : 1\n",
+     0x0300,
+     {1234, 5, 660, 1800, 250, 900},
+     {{"OCR Start", "clear"},
+      {"SGR Start", "set"},
+      {"Ia", "1.234 kA"},
+      {"Ic", "0.005 kA"},
+      {"Io", "2.50 ∠ 90.0 ˚ mA"}},
+     {2, 7, 123, 1234, 567, 635, 250, 300, 900},
+     {{"Fault Element", "SGR"},
+      {"Ia", "12.34 A"},
+      {"Vo", "63.5 ∠ 30.0 ˚ V"},
+      {"Io", "2.50 ∠ 90.0 ˚ mA"}}},
 };
 
 class GroundCompositeModelCommands : public ::testing::TestWithParam<ModelCase> {

@@ -156,6 +156,10 @@ int main(int argc, char** argv) {
     frame.SwitchRelayView(9);
     RunEventsFor(300);
     const QPixmap f02Setting = frame.relayView()->settingPage()->grab();
+    // MZR-AEF01 (type 14): three element groups and seven outputs.
+    frame.SwitchRelayView(14);
+    RunEventsFor(300);
+    const QPixmap aef01Setting = frame.relayView()->settingPage()->grab();
 
     const bool saved =
         Save(initial, folder, "main-window.png") &&
@@ -165,6 +169,7 @@ int main(int argc, char** argv) {
         Save(statusPage, folder, "a01-status-page.png") &&
         Save(reportPage, folder, "a01-report-page.png") &&
         Save(p01Setting, folder, "mzr-p01-setting.png") &&
-        Save(f02Setting, folder, "mzr-f02-setting.png");
+        Save(f02Setting, folder, "mzr-f02-setting.png") &&
+        Save(aef01Setting, folder, "mzr-aef01-setting.png");
     return saved ? 0 : 1;
 }
