@@ -24,7 +24,7 @@ constexpr std::array<CatalogueRow, kCatalogueSize> kCatalogue = {{
     {12, "MZR-JD01", {1012, "MZR-JD01", 80, 31}, nullptr, &pending::kMzrJd01},
     {13, "MZR-ACD01", {1006, "MZR-ACD01", 80, 43}, nullptr, &pending::kMzrAcd01},
     {14, "MZR-AEF01", {1005, "MZR-AEF01", 80, 55}, &MzrAef01Description},
-    {15, "MZR-CDE01", {1007, "MZR-CDE01", 80, 67}, nullptr, &pending::kMzrCde01},
+    {15, "MZR-CDE01", {1007, "MZR-CDE01", 80, 67}, &MzrCde01Description},
     {16, "MZR-P01", {1013, "MZR-P01", 80, 79}, &MzrP01Description},
     // The status bar shows "MZR-TH00" until a relay has told which variant it is.
     {17, "MZR-TH00", {1018, "MZR-TH03/05/07/09", 7, 101}, &MzrThDescription},

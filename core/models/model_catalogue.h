@@ -77,5 +77,6 @@ const ModelDescription& MzrThDescription();
 const ModelDescription& MzrP01Description();
 const ModelDescription& MzrF01Description();
 const ModelDescription& MzrAef01Description();
+const ModelDescription& MzrCde01Description();
 
 }  // namespace mzr::models

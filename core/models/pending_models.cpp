@@ -56,17 +56,6 @@ constexpr auto kAcd01Faults = Joined(
                           "     Ia            : ", "     Ic            : ", "     Vab           : ",
                           "     Vbc           : ", "     Vca           : "});
 
-// ---- MZR-CDE01 (15) ----
-constexpr std::array<SettingBlock, 3> kCde01Blocks = {{{kOvrHeading, Slot::kCde01Ovr},
-                                                       {kUvrHeading, Slot::kCde01Uvr},
-                                                       {kOvgrHeading, Slot::kCde01Ovgr}}};
-constexpr std::array<RatioLine, 3> kCde01Ratios = {
-    PtConnectionLine(kMoreRatios), PhasePtLine(kMoreRatios), GroundPtLine(kLastRatio)};
-constexpr auto kCde01Faults =
-    Joined(kFaultHeadLabels,
-           std::array<std::string_view, 4>{"     Va(b)         : ", "     Vb(c)         : ",
-                                           "     Vc(a)         : ", "     Vo            : "});
-
 }  // namespace
 
 // C: the seven-character names are read from seven registers; AB01, AB02, CD01 and JD01 from
@@ -83,7 +72,5 @@ const PendingModel kMzrJd01 = {
     "JD", "MZR-JD01", 9, 39, {kJd01Blocks, kJd01Ratios, kLineVoltageFaults, 7}};
 const PendingModel kMzrAcd01 = {
     "ACD", "MZR-ACD01", 11, 44, {kAcd01Blocks, kAcd01Ratios, kAcd01Faults, 7}};
-const PendingModel kMzrCde01 = {
-    "CDE", "MZR-CDE01", 11, 45, {kCde01Blocks, kCde01Ratios, kCde01Faults, 7}};
 
 }  // namespace mzr::models::pending

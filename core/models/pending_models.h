@@ -14,6 +14,5 @@ extern const PendingModel kMzrAb01;
 extern const PendingModel kMzrCd01;
 extern const PendingModel kMzrJd01;
 extern const PendingModel kMzrAcd01;
-extern const PendingModel kMzrCde01;
 
 }  // namespace mzr::models::pending

@@ -126,6 +126,21 @@ const ModelCase kCases[] = {
       {"Ia", "12.34 A"},
       {"Vo", "63.5 ∠ 30.0 ˚ V"},
       {"Io", "2.50 ∠ 90.0 ˚ mA"}}},
+    {15,
+     "MZR-CDE01",
+     "iovgrPickup=160",  // sent as 1600 in register 16
+     16,
+     1600,
+     "            Pickup        : 160.0 V\n",
+     0x0111,
+     {12345, 6600, 11000, 63},
+     {{"OVR Start", "set"},
+      {"UVR Start", "set"},
+      {"OVGR Start", "set"},
+      {"Va(b)", "123.45 kV"},
+      {"Vo", "0.63 kV"}},
+     {3, 8, 123, 1100, 1101, 999, 635},
+     {{"Fault Element", "IOVGR"}, {"Vb(c)", "110.1 V"}, {"Vo", "63.5 V"}}},
 };
 
 class GroundCompositeModelCommands : public ::testing::TestWithParam<ModelCase> {

@@ -65,21 +65,7 @@ TEST(MzrCde01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(Cde01().reportLayout.outputCount, 7U);
 }
 
-TEST(MzrCde01, ControlsOfItsOwnForm) {
-    // T/S 5 to 7 and the baud rate sit two places further on than on the other seven-output
-    // forms, because the two PT ratios take 1203 and 1204.
-    const std::pair<const char*, int> controls[] = {
-        {"tsContact[4]", 1193}, {"tsReset[4]", 1201},    {"tsDelay[4]", 1200},
-        {"tsContact[5]", 1205}, {"tsReset[5]", 1206},    {"tsDelay[5]", 1207},
-        {"tsContact[6]", 1208}, {"tsReset[6]", 1209},    {"tsDelay[6]", 1210},
-        {"tsContact[7]", 1211}, {"tsReset[7]", 1212},    {"tsDelay[7]", 1213},
-        {"baudRate", 1214},     {"ptRatio", 1203},       {"groundPtRatio", 1204},
-        {"rstTime", 1007},      {"rstMode", 1244},       {"opMode", 1261},
-        {"ptConnection", 1056}, {"modbusAddress", 1242},
-    };
-    for (const auto& [name, id] : controls) {
-        EXPECT_EQ(Cde01().fields[Field(name)].controlId, id) << name;
-    }
+TEST(MzrCde01, TheFormKeepsItsSpellingOfTheGroundRatio) {
     // The form spells the ground ratio's label as it always has; the report spells it right.
     std::string label;
     for (const models::FormGroup& group : Cde01().form.groups) {

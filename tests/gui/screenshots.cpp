@@ -156,10 +156,13 @@ int main(int argc, char** argv) {
     frame.SwitchRelayView(9);
     RunEventsFor(300);
     const QPixmap f02Setting = frame.relayView()->settingPage()->grab();
-    // MZR-AEF01 (type 14): three element groups and seven outputs.
+    // MZR-AEF01 (type 14) and MZR-CDE01 (type 15): three and four element groups, seven outputs.
     frame.SwitchRelayView(14);
     RunEventsFor(300);
     const QPixmap aef01Setting = frame.relayView()->settingPage()->grab();
+    frame.SwitchRelayView(15);
+    RunEventsFor(300);
+    const QPixmap cde01Setting = frame.relayView()->settingPage()->grab();
 
     const bool saved =
         Save(initial, folder, "main-window.png") &&
@@ -170,6 +173,7 @@ int main(int argc, char** argv) {
         Save(reportPage, folder, "a01-report-page.png") &&
         Save(p01Setting, folder, "mzr-p01-setting.png") &&
         Save(f02Setting, folder, "mzr-f02-setting.png") &&
-        Save(aef01Setting, folder, "mzr-aef01-setting.png");
+        Save(aef01Setting, folder, "mzr-aef01-setting.png") &&
+        Save(cde01Setting, folder, "mzr-cde01-setting.png");
     return saved ? 0 : 1;
 }
