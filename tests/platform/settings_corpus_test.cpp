@@ -43,7 +43,7 @@ constexpr CorpusFile kCorpus[] = {
     {"truncated-text.mzr", "the report text announces 29 bytes but only 5 follow"},
     {"type-42.mzr", "relay type 42 is not known (the types are 1 to 17, 0 for no model)"},
     {"type-minus-1.mzr", "relay type -1 is not known (the types are 1 to 17, 0 for no model)"},
-    {"type-2-unsupported.mzr", "MZR-B01 files are not supported yet"},
+    {"type-13-unsupported.mzr", "MZR-ACD01 files are not supported yet"},
     {"prefix-beyond-file.mzr", "the report text announces 1073741824 bytes but only 0 follow"},
     {"wide-string.mzr",
      "the report text is stored as a wide-character string, which this program never writes"},
