@@ -336,7 +336,7 @@ TEST_F(OvercurrentModelsTest, SimulateServesEachModelFromTheCatalogue) {
         std::ostringstream err;
         std::istringstream in;
         int exitCode = -1;
-        std::thread simulate([&] { exitCode = Run({"simulate", model.name}, in, out, err); });
+        std::thread simulate([&] { exitCode = cli::Run({"simulate", model.name}, in, out, err); });
         const auto path = lines.Wait(std::chrono::seconds(5));
         if (path) {
             const std::string file = Path(std::string(model.name) + "-sim.mzr");

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/scripted_user_interface.h"
 #include "comm/device_identity.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
@@ -26,6 +25,7 @@
 #include "pages/transaction_support.h"
 #include "register_reply.h"
 #include "report_sections.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
@@ -51,7 +51,7 @@ class AB01Page : public ::testing::Test {
     }
 
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = false;
     SettingPageModel page;
 };

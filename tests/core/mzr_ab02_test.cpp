@@ -10,7 +10,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/scripted_user_interface.h"
 #include "comm/device_identity.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
@@ -24,6 +23,7 @@
 #include "pages/transaction_support.h"
 #include "register_reply.h"
 #include "report_sections.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
@@ -103,7 +103,7 @@ TEST(MzrAb02, TheInstOcrPickupStartsAtFiveAmperes) {
 
 TEST(MzrAb02, ANewPageStartsWithItsFiveContacts) {
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = false;
     SettingPageModel page(AB02(), fields, user, loading);
     page.OnInitDialog();
@@ -193,7 +193,7 @@ std::tm SomeTime() {
 
 TEST(MzrAb02, TheReportListsFiveOutputsWhateverTheRecordHoldsForTheOthers) {
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = false;
     SettingPageModel page(AB02(), fields, user, loading);
     page.OnInitDialog();

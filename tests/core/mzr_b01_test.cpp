@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/scripted_user_interface.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "models/model_catalogue.h"
@@ -24,6 +23,7 @@
 #include "pages/status_page_model.h"
 #include "register_reply.h"
 #include "report_sections.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
@@ -49,7 +49,7 @@ class B01Page : public ::testing::Test {
     }
 
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = false;
     SettingPageModel page;
 };
