@@ -1,0 +1,147 @@
+#include "matrix_cells.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <memory>
+#include <sstream>
+
+#include "app/relay_line_sizes.h"
+#include "app/scripted_user_interface.h"
+#include "cli_user_interface.h"
+#include "gui/app/set_mzr_series_app.h"
+#include "run.h"
+#include "serial/modbus_lxr.h"
+#include "sim/pty_relay.h"
+#include "store/registry_keys.h"
+#include "store/registry_settings.h"
+#include "support/event_wait.h"
+
+namespace mzr::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Longer than the slowest ending the program has (a device check given up after 4 s, a
+// download after 6 s more), so that reaching it means it never ends.
+constexpr auto kProductionLimit = 20s;
+// After a message: time for an exit that would follow it (an echo already on its way) to show.
+constexpr auto kStaysOpenWatch = 500ms;
+
+sim::RelayProfile A01Profile() {
+    const auto sizes = *app::FindRelayLineSizes(1);
+    sim::RelayProfile profile;
+    profile.model = std::string(sizes.identity);
+    profile.modelChars = static_cast<std::size_t>(sizes.modelChars);
+    profile.registerCount = static_cast<std::uint16_t>(sizes.registerCount);
+    return profile;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+std::string MessagesText(const std::vector<std::string>& messages) {
+    std::string text;
+    for (const std::string& message : messages) {
+        text += (text.empty() ? "`" : ", `") + message + "`";
+    }
+    return text;
+}
+
+CellOutcome RunMzr(const std::vector<std::string>& args) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = cli::Run(args, in, out, err);
+    return {Lines(err.str()), Lines(out.str()).size(), code};
+}
+
+}  // namespace
+
+CellOutcome RunCliCell(const sim::FaultPlan& plan, std::vector<std::string> args,
+                       const std::string& settingsFile) {
+    sim::PtyRelay relay(A01Profile());
+    if (!relay.Start()) {
+        return {{"virtual relay: " + relay.Error()}, 0, std::nullopt};
+    }
+    if (!settingsFile.empty()) {
+        const CellOutcome download =
+            RunMzr({"download", settingsFile, "--yes", "--port", relay.DevicePath()});
+        if (download.exitCode != 0) {
+            return {{"preparing the relay: " + MessagesText(download.messages)}, 0, std::nullopt};
+        }
+    }
+    // A plan for the first K requests counts them from here.
+    relay.SetFaultPlan(plan);
+    args.insert(args.end(), {"--port", relay.DevicePath()});
+    return RunMzr(args);
+}
+
+CellOutcome RunProductionCell(const sim::FaultPlan& plan, const std::string& settingsFile) {
+    sim::PtyRelay relay(A01Profile(), plan);
+    if (!relay.Start()) {
+        return {{"virtual relay: " + relay.Error()}, 0, std::nullopt};
+    }
+    QTemporaryDir folder;
+    platform::CRegistrySettings settings(folder.filePath(QStringLiteral("SetMZRSeries.conf")));
+    settings.WriteText(store::kCommKey, store::kDeviceValue, relay.DevicePath());
+    settings.WriteValue(store::kAutoTestKey, store::kAutoValue, 1);
+    // The production mode takes a bare file name, in the working folder.
+    const QString fileName = QStringLiteral("plant.mzr");
+    QFile::copy(QString::fromStdString(settingsFile), folder.filePath(fileName));
+    const QString previousFolder = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+
+    app::ScriptedUserInterface ui;
+    platform::CModbusLxr comm;
+    CellOutcome outcome;
+    {
+        gui::CSetMZRSeriesApp program(settings, ui, comm);
+        program.SetQuit([&outcome](int exitCode) {
+            if (!outcome.exitCode) {
+                outcome.exitCode = exitCode;
+            }
+        });
+        if (program.InitInstance({fileName.toStdString()})) {
+            const auto ended = [&] { return outcome.exitCode || !ui.messages().empty(); };
+            WaitUntil(ended, kProductionLimit);
+            if (!outcome.exitCode) {
+                WaitUntil([&] { return outcome.exitCode.has_value(); }, kStaysOpenWatch);
+            }
+        } else {
+            outcome.messages.push_back("setmzr did not start");
+        }
+    }
+    for (const app::Message& message : ui.messages()) {
+        outcome.messages.push_back(cli::OneLineMessage(message));
+    }
+    QDir::setCurrent(previousFolder);
+    return outcome;
+}
+
+std::string CliCellText(const CellOutcome& outcome) {
+    std::string text = outcome.messages.empty() ? "no message" : MessagesText(outcome.messages);
+    if (outcome.outputLines > 0) {
+        text += ", " + std::to_string(outcome.outputLines) + " lines on stdout";
+    }
+    return text + ", exit " + (outcome.exitCode ? std::to_string(*outcome.exitCode) : "?");
+}
+
+std::string ProductionCellText(const CellOutcome& outcome) {
+    std::string text = MessagesText(outcome.messages);
+    if (outcome.exitCode) {
+        return text + (text.empty() ? "" : ", then ") + "exit " + std::to_string(*outcome.exitCode);
+    }
+    return (text.empty() ? "no message" : text) + ", stays open";
+}
+
+}  // namespace mzr::test
