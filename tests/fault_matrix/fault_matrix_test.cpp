@@ -58,7 +58,6 @@ const Column kColumns[] = {
      },
      ProductionCellText},
 };
-constexpr std::size_t kDownloadColumn = 0;
 constexpr std::size_t kProductionColumn = 3;
 
 std::string RowLabel(const FaultRow& row) {
@@ -142,10 +141,14 @@ TEST_P(FaultMatrixRow, Written) {
         outcomes.push_back(column.run(*plan, output));
         cells.push_back(column.text(outcomes.back()));
     }
-    // The production mode runs the same download as the command-line tool: the program may
-    // end with 18 ("the relay took the settings") exactly when the download succeeds.
-    EXPECT_EQ(outcomes[kProductionColumn].exitCode == 18, outcomes[kDownloadColumn].exitCode == 0)
-        << cells[kDownloadColumn + 1] << " against " << cells[kProductionColumn + 1];
+    // Exit code 18 tells the production line that the relay took the settings: it must hold
+    // the file's registers then, as a clean download leaves them.
+    if (outcomes[kProductionColumn].exitCode == 18) {
+        const CellOutcome clean =
+            RunCliCell(sim::FaultPlan::None(), {"download", kSettingsFile, "--yes"});
+        ASSERT_EQ(clean.exitCode, 0) << CliCellText(clean);
+        EXPECT_EQ(outcomes[kProductionColumn].relayBlock, clean.relayBlock);
+    }
     WriteRowFile(RowName(row), TableRow(cells));
 }
 

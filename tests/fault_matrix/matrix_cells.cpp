@@ -23,11 +23,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Longer than the slowest ending the program has (a device check given up after 4 s, a
-// download after 6 s more), so that reaching it means it never ends.
-constexpr auto kProductionLimit = 20s;
-// After a message: time for an exit that would follow it (an echo already on its way) to show.
-constexpr auto kStaysOpenWatch = 500ms;
+// The program is watched until it ends or the line has gone quiet: the relay has finished
+// with every request it got, and nothing new has come for longer than the master's longest
+// guard period (3000 ms for a download), so no re-send of the program's is still due. A
+// message alone does not end the watch, because a reply that comes after a give-up is still
+// taken. The slowest story has a relay that answers each request 5 s late working off a
+// queue of five: 25 s; the limit leaves room for a slow machine.
+constexpr auto kQuietAfter = 3500ms;
+constexpr auto kProductionLimit = 45s;
 
 sim::RelayProfile A01Profile() {
     const auto sizes = *app::FindRelayLineSizes(1);
@@ -62,7 +65,7 @@ CellOutcome RunMzr(const std::vector<std::string>& args) {
     std::ostringstream out;
     std::ostringstream err;
     const int code = cli::Run(args, in, out, err);
-    return {Lines(err.str()), Lines(out.str()).size(), code};
+    return {Lines(err.str()), Lines(out.str()).size(), code, {}};
 }
 
 }  // namespace
@@ -71,25 +74,28 @@ CellOutcome RunCliCell(const sim::FaultPlan& plan, std::vector<std::string> args
                        const std::string& settingsFile) {
     sim::PtyRelay relay(A01Profile());
     if (!relay.Start()) {
-        return {{"virtual relay: " + relay.Error()}, 0, std::nullopt};
+        return {{"virtual relay: " + relay.Error()}, 0, std::nullopt, {}};
     }
     if (!settingsFile.empty()) {
         const CellOutcome download =
             RunMzr({"download", settingsFile, "--yes", "--port", relay.DevicePath()});
         if (download.exitCode != 0) {
-            return {{"preparing the relay: " + MessagesText(download.messages)}, 0, std::nullopt};
+            return {
+                {"preparing the relay: " + MessagesText(download.messages)}, 0, std::nullopt, {}};
         }
     }
     // A plan for the first K requests counts them from here.
     relay.SetFaultPlan(plan);
     args.insert(args.end(), {"--port", relay.DevicePath()});
-    return RunMzr(args);
+    CellOutcome outcome = RunMzr(args);
+    outcome.relayBlock = relay.DownloadBlock();
+    return outcome;
 }
 
 CellOutcome RunProductionCell(const sim::FaultPlan& plan, const std::string& settingsFile) {
     sim::PtyRelay relay(A01Profile(), plan);
     if (!relay.Start()) {
-        return {{"virtual relay: " + relay.Error()}, 0, std::nullopt};
+        return {{"virtual relay: " + relay.Error()}, 0, std::nullopt, {}};
     }
     QTemporaryDir folder;
     platform::CRegistrySettings settings(folder.filePath(QStringLiteral("SetMZRSeries.conf")));
@@ -112,11 +118,19 @@ CellOutcome RunProductionCell(const sim::FaultPlan& plan, const std::string& set
             }
         });
         if (program.InitInstance({fileName.toStdString()})) {
-            const auto ended = [&] { return outcome.exitCode || !ui.messages().empty(); };
-            WaitUntil(ended, kProductionLimit);
-            if (!outcome.exitCode) {
-                WaitUntil([&] { return outcome.exitCode.has_value(); }, kStaysOpenWatch);
-            }
+            std::size_t requestsSeen = 0;
+            auto lastRequestAt = std::chrono::steady_clock::now();
+            const auto settled = [&] {
+                const auto now = std::chrono::steady_clock::now();
+                if (relay.RequestsReceived() != requestsSeen) {
+                    requestsSeen = relay.RequestsReceived();
+                    lastRequestAt = now;
+                }
+                const bool relayIdle = relay.RequestsDone() == requestsSeen;
+                return outcome.exitCode.has_value() ||
+                       (!ui.messages().empty() && relayIdle && now - lastRequestAt > kQuietAfter);
+            };
+            WaitUntil(settled, kProductionLimit);
         } else {
             outcome.messages.push_back("setmzr did not start");
         }
@@ -124,6 +138,7 @@ CellOutcome RunProductionCell(const sim::FaultPlan& plan, const std::string& set
     for (const app::Message& message : ui.messages()) {
         outcome.messages.push_back(cli::OneLineMessage(message));
     }
+    outcome.relayBlock = relay.DownloadBlock();
     QDir::setCurrent(previousFolder);
     return outcome;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct CellOutcome {
     std::size_t outputLines = 0;
     // The command's exit code, or for the window program 18 when it ended by itself.
     std::optional<int> exitCode;
+    // The settings block the relay holds at the end.
+    std::vector<std::uint16_t> relayBlock;
 };
 
 // `mzr ARGS --port DEV` in-process against a fresh virtual MZR-A01 with `plan`. A relay never
@@ -27,8 +30,8 @@ CellOutcome RunCliCell(const sim::FaultPlan& plan, std::vector<std::string> args
                        const std::string& settingsFile = {});
 
 // `setmzr plant.mzr` in the production mode ("Auto" on, the stored device a fresh virtual
-// MZR-A01 with `plan`), run offscreen in-process until it ends or shows a message, and a
-// little longer to see that it stays open.
+// MZR-A01 with `plan`), run offscreen in-process until it ends, or has shown a message and
+// the line has gone quiet.
 CellOutcome RunProductionCell(const sim::FaultPlan& plan, const std::string& settingsFile);
 
 // The cell as the table shows it: "`Fail: Download failure!`, exit 2".
