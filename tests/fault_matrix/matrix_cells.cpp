@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "app/relay_line_sizes.h"
-#include "ui/scripted_user_interface.h"
 #include "cli_user_interface.h"
 #include "gui/app/set_mzr_series_app.h"
 #include "run.h"
@@ -17,6 +16,7 @@
 #include "store/registry_keys.h"
 #include "store/registry_settings.h"
 #include "support/event_wait.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::test {
 namespace {
