@@ -143,6 +143,19 @@ TEST_F(LinkCommandTest, DownloadWritesTheRegistersAndUploadReadsThemBack) {
         << document->reportTextUtf8;
 }
 
+// A relay never written to holds zeros, outside several ranges (the CT ratio from 5): the
+// file keeps what the relay holds, but the command says so and ends with 5, not 0.
+TEST_F(LinkCommandTest, AnUploadOutsideTheRangesIsWrittenAndEndsWithFive) {
+    sim::PtyRelay& relay = StartRelay();
+    const std::string out = Path("zeros.mzr");
+    const Result upload = RunMzr({"upload", "MZR-A01", "-o", out, "--port", relay.DevicePath()});
+    EXPECT_EQ(upload.code, kExitBadInput) << upload.err;
+    EXPECT_TRUE(Contains(upload.err, "outside their ranges")) << upload.err;
+    const auto document = ReadFile(out);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->type, 1);
+}
+
 TEST_F(LinkCommandTest, DownloadAsksOnATerminalAndRefusesWithoutOne) {
     sim::PtyRelay& relay = StartRelay();
     const std::string file = WriteFile("in.mzr", ChangedRecord());
