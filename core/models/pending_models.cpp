@@ -10,25 +10,11 @@ namespace {
 
 using Labels1 = std::array<std::string_view, 1>;
 
-// ---- MZR-B01 (2): one OCGR block ----
-constexpr std::array<SettingBlock, 1> kB01Blocks = {{{kOcgrHeading, Slot::kB01Ocgr}}};
-constexpr std::array<RatioLine, 1> kB01Ratios = {GroundCtLine(kLastRatio)};
-constexpr auto kB01Faults = Joined(kFaultHeadLabels, Labels1{"     In            : "});
-
 // ---- MZR-C01 (3) and MZR-D01 (4): one voltage block on the phase PT ----
 constexpr std::array<SettingBlock, 1> kC01Blocks = {{{kOvrHeading, Slot::kC01Ovr}}};
 constexpr std::array<SettingBlock, 1> kD01Blocks = {{{kUvrHeading, Slot::kD01Uvr}}};
 constexpr std::array<RatioLine, 1> kPhasePtRatios = {PhasePtLine(kLastRatio)};
 constexpr auto kVpFaults = Joined(kFaultHeadLabels, Labels1{"     Vp            : "});
-
-// ---- MZR-AB02 (8) and MZR-AB01 (10): the same OCR and OCGR slots ----
-constexpr std::array<SettingBlock, 2> kAbBlocks = {
-    {{kOcrHeading, Slot::kAbOcr}, {kOcgrHeading, Slot::kAbOcgr}}};
-constexpr std::array<RatioLine, 2> kAbRatios = {PhaseCtLine(kMoreRatios), GroundCtLine(kLastRatio)};
-constexpr auto kAbFaults =
-    Joined(kFaultHeadLabels,
-           std::array<std::string_view, 4>{"     Ia            : ", "     Ib            : ",
-                                           "     Ic            : ", "     In            : "});
 
 // ---- MZR-CD01 (11) and MZR-JD01 (12): line voltages ----
 constexpr auto kLineVoltageFaults =
@@ -58,14 +44,11 @@ constexpr auto kAcd01Faults = Joined(
 
 }  // namespace
 
-// C: the seven-character names are read from seven registers; AB01, AB02, CD01 and JD01 from
+// C: the seven-character names are read from seven registers; CD01 and JD01 from
 // nine, so their relays send a zero in register 9; ACD01, AEF01 and CDE01 from eleven, a zero
 // in register 10.
-const PendingModel kMzrB01 = {"B", "MZR-B01", 7, 26, {kB01Blocks, kB01Ratios, kB01Faults, 5}};
 const PendingModel kMzrC01 = {"C", "MZR-C01", 7, 23, {kC01Blocks, kPhasePtRatios, kVpFaults, 5}};
 const PendingModel kMzrD01 = {"D", "MZR-D01", 7, 26, {kD01Blocks, kPhasePtRatios, kVpFaults, 5}};
-const PendingModel kMzrAb02 = {"OLTC", "MZR-AB02", 9, 34, {kAbBlocks, kAbRatios, kAbFaults, 5}};
-const PendingModel kMzrAb01 = {"AB", "MZR-AB01", 9, 40, {kAbBlocks, kAbRatios, kAbFaults, 7}};
 const PendingModel kMzrCd01 = {
     "CD", "MZR-CD01", 9, 37, {kCd01Blocks, kCd01Ratios, kLineVoltageFaults, 7}};
 const PendingModel kMzrJd01 = {

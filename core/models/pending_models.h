@@ -6,11 +6,8 @@
 // report already need of them. Each goes away when its model's description file lands.
 namespace mzr::models::pending {
 
-extern const PendingModel kMzrB01;
 extern const PendingModel kMzrC01;
 extern const PendingModel kMzrD01;
-extern const PendingModel kMzrAb02;
-extern const PendingModel kMzrAb01;
 extern const PendingModel kMzrCd01;
 extern const PendingModel kMzrJd01;
 extern const PendingModel kMzrAcd01;

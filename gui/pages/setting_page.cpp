@@ -20,17 +20,16 @@ QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
-// Wide enough for "10000.00" and for most list entries ("PROT_OR"); a list with a longer
-// entry ("IOVGR+TOVGR") is as wide as that entry with the list's frame and arrow.
+// Wide enough for "10000.00" and for most list entries ("PROT_OR"); a list whose longest entry
+// needs more ("IOCGR+TOCGR") is as wide as that entry.
 constexpr int kControlWidth = 96;
-constexpr int kListFrameAndArrowWidth = 40;
-// How tall a column may be before it continues beside itself, in rows, a group box counting
-// one row more for its title and frame: a page of a 1280 x 800 window shows about 25 of them.
-// The protection elements of the largest forms (the three of MZR-P01, 18 rows in 3 groups; the
-// four groups of MZR-CDE01, 18 rows) fit that height and stay one column, since splitting them
-// would only widen the page past the window; the power system, seven T/S outputs and Modbus
-// (27 rows in 9 groups), or five outputs (at least 18 rows in 7 groups), do not.
-constexpr std::size_t kRowsBeforeWrap = 24;
+// The height a column may take before it continues beside itself, in rows (a group box's title
+// and frame take about one row more), and the groups it needs for that: a column that fits a
+// window of 800 pixels stays one column, since splitting it would only widen the page. The
+// four overcurrent elements of MZR-AB01 (18) stay together, five T/S outputs (25 and more)
+// wrap; a column of a few tall groups (the three power elements of MZR-P01) never wraps.
+constexpr std::size_t kHeightBeforeWrap = 24;
+constexpr std::size_t kGroupsBeforeWrap = 3;
 
 }  // namespace
 
@@ -115,10 +114,10 @@ QWidget* CSettingPage::BuildColumn(int column) {
             rows += group.rows.size();
         }
     }
-    // A column too tall for the page continues beside itself from the first group that ends at
-    // or past half of its rows.
+    // A column of many rows (five T/S outputs and more) would not fit a screen's height: it
+    // continues beside itself from the first group that ends at or past half of its rows.
     std::size_t wrapAt = groups.size();
-    if (rows + groups.size() > kRowsBeforeWrap) {
+    if (rows + groups.size() > kHeightBeforeWrap && groups.size() > kGroupsBeforeWrap) {
         std::size_t counted = 0;
         for (std::size_t i = 0; i < groups.size(); ++i) {
             counted += groups[i]->rows.size();
@@ -175,20 +174,15 @@ QWidget* CSettingPage::BuildControl(models::FieldIndex field) {
     QWidget* control = nullptr;
     if (description.IsList()) {
         auto* combo = new QComboBox;
-        int width = kControlWidth;
         for (const std::string_view entry : description.list) {
             combo->addItem(Text(entry));
-            width = std::max(width, combo->fontMetrics().horizontalAdvance(Text(entry)) +
-                                        kListFrameAndArrowWidth);
         }
-        combo->setFixedWidth(width);
         // activated: the user's pick only, not the page's own rendering.
         connect(combo, &QComboBox::activated, this,
                 [this, field](int index) { model_.OnSelectionChanged(field, index); });
         control = combo;
     } else {
         auto* edit = new QLineEdit;
-        edit->setFixedWidth(kControlWidth);
         // textEdited: the user's typing only, not the page's own rendering.
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
             model_.OnEditChanged(field, text.toStdString());
@@ -196,6 +190,12 @@ QWidget* CSettingPage::BuildControl(models::FieldIndex field) {
         control = edit;
     }
     control->setObjectName(Text(description.name));
+    int width = kControlWidth;
+    if (description.IsList()) {
+        // A combo box's size hint is that of its longest entry.
+        width = std::max(width, control->sizeHint().width());
+    }
+    control->setFixedWidth(width);
     controls_[field] = control;
     return control;
 }

@@ -2,8 +2,8 @@
 // description: the Setting page shows each field once, as the control its kind calls for, in a
 // row with the row's label on its left and its range text on its right inside the row's group
 // box; the sheet's tabs; the Status page's lamps, measurements and fault list as a new page has
-// them; and the whole form fits a 1280 x 800 window. A model file whose form forgets a field, names
-// one twice or lists the wrong entries fails here with the field's name.
+// them; and a Setting page that fits a 1280 x 800 window. A model file whose form forgets a
+// field, names one twice or lists the wrong entries fails here with the field's name.
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -178,7 +178,8 @@ TEST_P(ModelFormsTest, TheViewShowsWhatTheDescriptionDescribes) {
     }
 }
 
-// The Setting page of a 1280 x 800 window shows the whole form: nothing to scroll either way.
+// In the window's usual size of 1280 x 800 the Setting page shows the whole form: it scrolls
+// neither sideways nor down, so every control of a row stays in sight beside its label.
 TEST_P(ModelFormsTest, TheSettingPageFitsA1280By800Window) {
     QApplication::processEvents();
     const auto* scroll = Setting().findChild<QScrollArea*>();
@@ -186,10 +187,12 @@ TEST_P(ModelFormsTest, TheSettingPageFitsA1280By800Window) {
     ASSERT_NE(scroll->widget(), nullptr);
     const QSize needed = scroll->widget()->minimumSizeHint();
     const QSize shown = scroll->viewport()->size();
-    EXPECT_LE(needed.width(), shown.width()) << Model().modelName;
-    EXPECT_LE(needed.height(), shown.height()) << Model().modelName;
-    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << Model().modelName;
-    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << Model().modelName;
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
+        << Model().modelName << ": the form needs " << needed.width() << " pixels of "
+        << shown.width();
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0)
+        << Model().modelName << ": the form needs " << needed.height() << " pixels of "
+        << shown.height();
 }
 
 // "MZR-A01" -> "MZR_A01": test names take letters, digits and underscores.
