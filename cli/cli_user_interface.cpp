@@ -14,7 +14,7 @@ std::string TrimTrailingBlanks(std::string_view text) {
 
 }  // namespace
 
-std::string OneLineMessage(const app::Message& message) {
+std::string OneLineMessage(const ui::Message& message) {
     std::string line;
     std::string_view rest = message.text;
     // The texts break their line with a blank line ("...and  \n\ndevice not matched!   ").
@@ -36,7 +36,7 @@ std::string OneLineMessage(const app::Message& message) {
 CliUserInterface::CliUserInterface(std::istream& in, std::ostream& err, Answers answers)
     : in_(in), err_(err), answers_(answers) {}
 
-void CliUserInterface::ShowMessage(const app::Message& message) {
+void CliUserInterface::ShowMessage(const ui::Message& message) {
     last_ = message;
     if (!quiet_) {
         err_ << prefix_ << OneLineMessage(message) << "\n";

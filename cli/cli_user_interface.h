@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/user_interface.h"
+#include "ui/user_interface.h"
 
 namespace mzr::cli {
 
@@ -16,7 +16,7 @@ namespace mzr::cli {
 //
 // The download's question is answered by --yes, or from the terminal; without either the
 // command refuses before anything is sent, so AskYesNo answers "no" then.
-class CliUserInterface final : public app::UserInterface {
+class CliUserInterface final : public ui::UserInterface {
   public:
     struct Answers {
         bool assumeYes = false;    // --yes
@@ -26,11 +26,11 @@ class CliUserInterface final : public app::UserInterface {
     CliUserInterface(std::istream& in, std::ostream& err, Answers answers);
 
     using UserInterface::ShowMessage;
-    void ShowMessage(const app::Message& message) override;
+    void ShowMessage(const ui::Message& message) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
 
     // The last message shown since the last Reset, or empty when none was.
-    const std::optional<app::Message>& LastMessage() const { return last_; }
+    const std::optional<ui::Message>& LastMessage() const { return last_; }
     // The question was asked and answered "no".
     bool Declined() const { return declined_; }
     void Reset();
@@ -49,11 +49,11 @@ class CliUserInterface final : public app::UserInterface {
     std::string prefix_;
     bool quiet_ = false;
     bool yesForAll_ = false;
-    std::optional<app::Message> last_;
+    std::optional<ui::Message> last_;
     bool declined_ = false;
 };
 
 // "Caption: text" with the text on one line, as CliUserInterface prints it.
-std::string OneLineMessage(const app::Message& message);
+std::string OneLineMessage(const ui::Message& message);
 
 }  // namespace mzr::cli

@@ -28,7 +28,7 @@ std::string ResultText(const CliUserInterface& ui, int code) {
     if (!ui.LastMessage()) {
         return code == kExitOk ? "done" : "no reply";
     }
-    app::Message message = *ui.LastMessage();
+    ui::Message message = *ui.LastMessage();
     message.caption.clear();
     return OneLineMessage(message);
 }

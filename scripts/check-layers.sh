@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Proves that the core layer carries no Qt: neither the compile lines of its sources and tests
-# nor the link line of its test program name a Qt include path or library.
+# nor the link line of its test program name a Qt include path or library. Also proves that
+# every core source compiles against its own layer's include view only, so that the compiler
+# refuses an include of a higher layer (tests/layers probes the views themselves).
 set -euo pipefail
 build=${1:-build}
 python3 - "$build" <<'PY'
@@ -13,6 +15,22 @@ for entry in json.load(open(f"{build}/compile_commands.json")):
         cmd = entry.get("command") or " ".join(entry.get("arguments", []))
         if re.search(r"qt", cmd, re.I):
             bad.append(f"compile line of {f} mentions Qt")
+# Each core folder's layer, bottom up; a layer sees its own folders and those of the layers
+# before it.
+layers = [("base", ["ui", "runtime", "store", "text"]), ("comm", ["comm"]),
+          ("models", ["models"]), ("pages", ["pages"]), ("doc", ["doc"]), ("app", ["app"])]
+layer_of = {folder: name for name, folders in layers for folder in folders}
+for entry in json.load(open(f"{build}/compile_commands.json")):
+    m = re.search(r"/core/([a-z_]+)/[^/]+$", entry["file"])
+    if not m or "/tests/" in entry["file"]:
+        continue
+    layer = layer_of.get(m.group(1))
+    cmd = entry.get("command") or " ".join(entry.get("arguments", []))
+    includes = re.findall(r"(?:^|\s)-I\s*(\S+)", cmd)
+    if layer is None:
+        bad.append(f"{entry['file']} lies in a core folder of no layer")
+    elif [i.rstrip("/").endswith(f"include_views/{layer}") for i in includes] != [True]:
+        bad.append(f"{entry['file']} is not compiled against the {layer} view alone: {includes}")
 ninja = open(f"{build}/build.ninja").read()
 m = re.search(r"^build tests/mzr_core_tests[ :].*?(?=^build )", ninja, re.M | re.S)
 if not m:
@@ -23,4 +41,4 @@ for b in bad:
     print("layer check:", b)
 sys.exit(1 if bad else 0)
 PY
-echo "layer check: core is free of Qt"
+echo "layer check: core is free of Qt and each layer sees only itself and those below"

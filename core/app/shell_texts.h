@@ -26,9 +26,6 @@ inline constexpr const char* kFrameTitle = "Set MZR Series";
 inline constexpr const char* kUntitledTitle = "제목 없음";
 std::string FrameWindowTitle(const std::string& documentTitle);
 
-// The framework's own message boxes (its validation messages) carry the application title.
-inline constexpr const char* kApplicationTitle = "SetLXRSeries";
-
 // Caption of the port-opening failure.
 inline constexpr const char* kComportCaption = "COMPORT";
 

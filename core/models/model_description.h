@@ -86,7 +86,6 @@ struct FieldDescription {
     double initialValue = 0;
     std::string_view initialText;
     std::span<const std::string_view> list;  // the entries of a list field, index 0 first
-    int controlId = 0;
     ChangeNotice notice = ChangeNotice::kAlways;
     IntegerReading integerReading = IntegerReading::kWholeText;
     // How the field goes into its register.
@@ -132,20 +131,19 @@ struct FieldDescription {
 
 // A drop-down list; its index is also what the relay gets.
 constexpr FieldDescription ListField(std::string_view name, std::span<const std::string_view> list,
-                                     int initialIndex, int controlId) {
+                                     int initialIndex) {
     FieldDescription f;
     f.name = name;
     f.storage = Storage::kListIndex;
     f.initialValue = initialIndex;
     f.list = list;
-    f.controlId = controlId;
     f.notice = ChangeNotice::kUnlessLoading;
     return f;
 }
 
 // A 32-bit integer edit tested with int bounds.
 constexpr FieldDescription IntField(std::string_view name, int low, int high, int step, int initial,
-                                    std::string_view initialText, int controlId) {
+                                    std::string_view initialText) {
     FieldDescription f;
     f.name = name;
     f.storage = Storage::kInt32;
@@ -155,22 +153,20 @@ constexpr FieldDescription IntField(std::string_view name, int low, int high, in
     f.step = step;
     f.initialValue = initial;
     f.initialText = initialText;
-    f.controlId = controlId;
     return f;
 }
 
 // A 16-bit integer edit, tested as an int.
 constexpr FieldDescription Int16Field(std::string_view name, int low, int high, int step,
-                                      int initial, std::string_view initialText, int controlId) {
-    FieldDescription f = IntField(name, low, high, step, initial, initialText, controlId);
+                                      int initial, std::string_view initialText) {
+    FieldDescription f = IntField(name, low, high, step, initial, initialText);
     f.storage = Storage::kInt16;
     return f;
 }
 
 // A double edit, tested in single precision unless marked TestedInDoublePrecision.
 constexpr FieldDescription RealField(std::string_view name, double low, double high, double step,
-                                     int decimals, double initial, std::string_view initialText,
-                                     int controlId) {
+                                     int decimals, double initial, std::string_view initialText) {
     FieldDescription f;
     f.name = name;
     f.storage = Storage::kDouble;
@@ -181,17 +177,14 @@ constexpr FieldDescription RealField(std::string_view name, double low, double h
     f.decimals = decimals;
     f.initialValue = initial;
     f.initialText = initialText;
-    f.controlId = controlId;
     f.encoding = EncodingForDecimals(decimals);
     return f;
 }
 
 // A single-precision edit, tested in single precision.
 constexpr FieldDescription FloatField(std::string_view name, double low, double high, double step,
-                                      int decimals, double initial, std::string_view initialText,
-                                      int controlId) {
-    FieldDescription f =
-        RealField(name, low, high, step, decimals, initial, initialText, controlId);
+                                      int decimals, double initial, std::string_view initialText) {
+    FieldDescription f = RealField(name, low, high, step, decimals, initial, initialText);
     f.storage = Storage::kFloat;
     return f;
 }
@@ -241,8 +234,10 @@ struct FormGroup {
 };
 
 struct FormLayout {
-    std::array<std::string_view, 2> headings;  // "Protection", "System Configuration"
-    std::span<const FormGroup> groups;
+    // Every form puts the protection elements under the left heading and the power system, the
+    // T/S outputs and the Modbus settings under the right one.
+    std::array<std::string_view, 2> headings = {"Protection", "System Configuration"};
+    std::span<const FormGroup> groups = {};
 };
 
 // --- Status page ---
@@ -307,7 +302,6 @@ constexpr ValueText PhasorText(Quantity magnitude, Quantity angle, std::string_v
 
 struct Measurement {
     std::string_view label;  // "Ip"
-    int controlId = 0;
     ValueText text;
     std::string_view unit;         // "kA"
     std::string_view initialText;  // "0.00"
@@ -359,43 +353,43 @@ struct PageSwitches {
 
 struct ModelDescription {
     int type = 0;                       // 1..17
-    std::string_view modelName;         // "MZR-A01"
+    std::string_view modelName = {};    // "MZR-A01"
     std::string_view classPrefix = {};  // "A" for CAView, CASheet, ...
     // Selecting the model sets the document title to its model name.
     bool selectionSetsTitle = true;
     // The device check: the strings a relay may answer with, read over C registers.
-    std::span<const std::string_view> acceptedModels;
+    std::span<const std::string_view> acceptedModels = {};
     std::size_t modelChars = 7;
 
-    std::span<const FieldDescription> fields;
+    std::span<const FieldDescription> fields = {};
     // Register k of the block (N = its size).
-    std::span<const RegisterSlot> registers;
+    std::span<const RegisterSlot> registers = {};
     // The fields as the document file holds them, in its order, and the fields the file
     // does not hold at all (loading keeps what the page shows for them).
-    std::span<const FieldIndex> payloadOrder;
-    std::span<const FieldIndex> notInDocument;
+    std::span<const FieldIndex> payloadOrder = {};
+    std::span<const FieldIndex> notInDocument = {};
     // Fields the file holds after the report text, in this order, each in its storage size.
     // They came later than the payload, so a file that ends with the report text still opens
     // (these fields then keep their initial values) and keeps the payload size it always had.
     std::span<const FieldIndex> trailingFields = {};
     // The order in which reading the page back exchanges and tests the fields; the first
     // failure stops it.
-    std::span<const FieldIndex> exchangeOrder;
-    std::span<const RedisplayEntry> redisplay;
+    std::span<const FieldIndex> exchangeOrder = {};
+    std::span<const RedisplayEntry> redisplay = {};
     // In the order ApplyEnablingRules runs them; a list field has at most one.
-    std::span<const EnablingRule> enablingRules;
-    FormLayout form;
+    std::span<const EnablingRule> enablingRules = {};
+    FormLayout form = {};
 
-    std::span<const StatusLamp> lamps;
+    std::span<const StatusLamp> lamps = {};
     std::uint16_t measurementRegisters = 0;  // M
-    std::span<const Measurement> measurements;
+    std::span<const Measurement> measurements = {};
     std::uint16_t faultRegisters = 0;  // F
-    std::span<const FaultValue> faultValues;
+    std::span<const FaultValue> faultValues = {};
 
-    std::span<const ReportRow> report;
+    std::span<const ReportRow> report = {};
     ReportLayout reportLayout = {};
     TitleRule titleRule = TitleRule::kKeepTitle;
-    PageSwitches switches;
+    PageSwitches switches = {};
 
     std::uint16_t RegisterCount() const { return static_cast<std::uint16_t>(registers.size()); }
     std::optional<FieldIndex> FindField(std::string_view name) const;

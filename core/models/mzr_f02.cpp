@@ -10,8 +10,9 @@
 #include "models/element_settings.h"
 #include "models/joined_tables.h"
 #include "models/model_catalogue.h"
+#include "models/setting_tables.h"
 #include "models/system_settings.h"
-#include "models/ts_output_rules.h"
+#include "models/ts_and_modbus.h"
 
 namespace mzr::models {
 namespace {
@@ -32,34 +33,28 @@ enum Field : FieldIndex {
     kFrequency,
     kGroundPtRatio,
     kGroundCtRatio,
-    kTsFirst,  // T/S 1 to 5: contact, reset, delay each
-    kModbusAddress = kTsFirst + 3 * 5,
-    kBaudRate,
-    kFieldCount
+    kTsFirst,  // T/S 1 to 5, then the Modbus address and baud rate
 };
 
-constexpr std::array<std::string_view, 3> kCurveList = {"OFF", "NI", "DT"};
-constexpr std::array<std::string_view, 3> kModeList = {"OFF", "Inst.", "DT"};
 constexpr std::array<std::string_view, 4> kContactList = {"OFF", "PROT_OR", "IDGR", "TDGR"};
 
-constexpr int kCurveOff = 0;
-constexpr int kCurveNi = 1;
-constexpr int kModeOff = 0;
-constexpr int kModeInst = 1;
-constexpr auto kTs = TsOutputsFrom<5>(kTsFirst);
+constexpr int kCurveOff = IndexIn(kShortCurveList, "OFF");
+constexpr int kCurveNi = IndexIn(kShortCurveList, "NI");
+constexpr int kModeOff = IndexIn(kInstModeList, "OFF");
+constexpr int kModeInst = IndexIn(kInstModeList, "Inst.");
+constexpr auto kTail = TsAndModbusFrom<5>(kTsFirst);
 
 // The Vo pickup of both elements: 5 to 100 V in whole volts, held as a real.
-constexpr SettingRow VoPickupSetting(FieldIndex key, std::string_view name, int controlId) {
-    return Setting(key, RealField(name, 5.0, 100.0, 1.0, 1, 15.0, "15.0", controlId), "Vo Pickup",
+constexpr SettingRow VoPickupSetting(FieldIndex key, std::string_view name) {
+    return Setting(key, RealField(name, 5.0, 100.0, 1.0, 1, 15.0, "15.0"), "Vo Pickup",
                    "5 ~ 100V (1 step)")
         .Format("%.1f V");
 }
 
 // Read as an integer and tested against 0..60 before it is held in 16 bits, so that a typed
 // 65581 is refused rather than wrapped to 45.
-constexpr SettingRow RefPhaseSetting(FieldIndex key, std::string_view name, int controlId) {
-    return Setting(key, Int16Field(name, 0, 60, 1, 45, "45", controlId), "REF Phase",
-                   "0 ~ 60 degree (1 step)")
+constexpr SettingRow RefPhaseSetting(FieldIndex key, std::string_view name) {
+    return Setting(key, Int16Field(name, 0, 60, 1, 45, "45"), "REF Phase", "0 ~ 60 degree (1 step)")
         .Format("%d °");
 }
 
@@ -67,40 +62,34 @@ constexpr SettingRow RefPhaseSetting(FieldIndex key, std::string_view name, int 
 // show the plain number texts of the first exchange ("45", "1", "5", "0") until a download
 // or an upload redisplays them. Every edit reports its changes, the Ground CT Ratio and the
 // Inst. DGR DT Time included.
-constexpr auto kRows = Joined(
-    PrintedIn<DgrBlock>(
-        Slot::kF02Dgr,
-        std::array{
-            CurveSetting(kTdgrCurve, ListField("tdgrCurve", kCurveList, 1, 1229)),
-            VoPickupSetting(kTdgrVoPickup, "tdgrVoPickup", 1230),
-            // Accepted up to 10 A, although its range text says 5 A.
-            Setting(kTdgrIoPickup, RealField("tdgrIoPickup", 0.1, 10.0, 0.1, 1, 0.5, "0.5", 1231),
-                    "Io Pickup", "0.1 ~ 5A (0.1 step)")
-                .RangeTextDiffers()
-                .Format("%.1f A"),
-            RefPhaseSetting(kTdgrRefPhase, "tdgrRefPhase", 1232),
-            // This model's time dial carries the unit "sec" in the report.
-            TimeDialSetting(kTdgrTimeDial, "tdgrTimeDial", 1052).Format("%.1f sec"),
-            DtTimeSetting(kTdgrDtTime, "tdgrDtTime", 1233),
-            ModeSetting(kIdgrMode, ListField("idgrMode", kModeList, 2, 1240)),
-            VoPickupSetting(kIdgrVoPickup, "idgrVoPickup", 1234),
-            // Snapped to 0.1 A, although its range text says 0.5 A steps.
-            Setting(kIdgrIoPickup, RealField("idgrIoPickup", 0.5, 50.0, 0.1, 1, 5.0, "5.0", 1241),
-                    "Io Pickup", "0.5 ~ 50A (0.5 step)")
-                .RangeTextDiffers()
-                .Format("%.1f A"),
-            RefPhaseSetting(kIdgrRefPhase, "idgrRefPhase", 1235),
-            DtTimeSetting(kIdgrDtTime, "idgrDtTime", 1236),
-        }),
-    std::array{FrequencySetting(kFrequency), GroundPtRatioSetting(kGroundPtRatio, 1202),
-               GroundCtRatioSetting(kGroundCtRatio, 1058)},
-    TsSettingRows(kTs, kContactList, {1, 2, 3, 1, 1}, kFiveTsControls),
-    std::array{ModbusAddressSetting(kModbusAddress), BaudRateSetting(kBaudRate, 1212)});
-static_assert(KeysFollowPositions(kRows) && kRows.size() == kFieldCount);
-
-constexpr auto kFields = FieldsOf(kRows);
-constexpr auto kFormRows = FormRowsOf(kRows);
-constexpr auto kReport = ReportRowsOf<kRows>();
+constexpr auto kRows =
+    Joined(PrintedIn<DgrBlock>(
+               Slot::kF02Dgr,
+               std::array{
+                   CurveSetting(kTdgrCurve, ListField("tdgrCurve", kShortCurveList, 1)),
+                   VoPickupSetting(kTdgrVoPickup, "tdgrVoPickup"),
+                   // Accepted up to 10 A, although its range text says 5 A.
+                   Setting(kTdgrIoPickup, RealField("tdgrIoPickup", 0.1, 10.0, 0.1, 1, 0.5, "0.5"),
+                           "Io Pickup", "0.1 ~ 5A (0.1 step)")
+                       .RangeTextDiffers()
+                       .Format("%.1f A"),
+                   RefPhaseSetting(kTdgrRefPhase, "tdgrRefPhase"),
+                   // This model's time dial carries the unit "sec" in the report.
+                   TimeDialSetting(kTdgrTimeDial, "tdgrTimeDial").Format("%.1f sec"),
+                   DtTimeSetting(kTdgrDtTime, "tdgrDtTime"),
+                   ModeSetting(kIdgrMode, ListField("idgrMode", kInstModeList, 2)),
+                   VoPickupSetting(kIdgrVoPickup, "idgrVoPickup"),
+                   // Snapped to 0.1 A, although its range text says 0.5 A steps.
+                   Setting(kIdgrIoPickup, RealField("idgrIoPickup", 0.5, 50.0, 0.1, 1, 5.0, "5.0"),
+                           "Io Pickup", "0.5 ~ 50A (0.5 step)")
+                       .RangeTextDiffers()
+                       .Format("%.1f A"),
+                   RefPhaseSetting(kIdgrRefPhase, "idgrRefPhase"),
+                   DtTimeSetting(kIdgrDtTime, "idgrDtTime"),
+               }),
+           std::array{FrequencySetting(kFrequency), GroundPtRatioSetting(kGroundPtRatio),
+                      GroundCtRatioSetting(kGroundCtRatio)},
+           TsAndModbusRows(kTail, kContactList, {1, 2, 3, 1, 1}));
 
 // Register 4000 + n (download) and 1200 + n (upload): the fields in order, the baud rate
 // before the address.
@@ -108,36 +97,28 @@ constexpr auto kRegisterOrder =
     Joined(Order(kTdgrCurve, kTdgrVoPickup, kTdgrIoPickup, kTdgrRefPhase, kTdgrTimeDial,
                  kTdgrDtTime, kIdgrMode, kIdgrVoPickup, kIdgrIoPickup, kIdgrRefPhase, kIdgrDtTime,
                  kFrequency, kGroundPtRatio, kGroundCtRatio),
-           TsFieldsInOrder(kTs), Order(kBaudRate, kModbusAddress));
-constexpr auto kRegisters = RegisterMap(kFields, kRegisterOrder);
+           TsAndModbusRegisters(kTail));
 
 // 172 bytes: sixteen 4-byte ints, thirteen 8-byte doubles and the two 2-byte phase angles.
 // The Inst. DGR definite time comes before its Io pickup, unlike the register order.
-constexpr auto kPayloadOrder =
-    Joined(TsFieldsInOrder(kTs),
-           Order(kFrequency, kGroundPtRatio, kGroundCtRatio, kTdgrCurve, kTdgrVoPickup,
+constexpr auto kPayloadOrder = DocumentAround(
+    kTail, Order(kFrequency, kGroundPtRatio, kGroundCtRatio, kTdgrCurve, kTdgrVoPickup,
                  kTdgrIoPickup, kTdgrRefPhase, kTdgrTimeDial, kTdgrDtTime, kIdgrMode, kIdgrVoPickup,
-                 kIdgrDtTime, kIdgrIoPickup, kIdgrRefPhase, kModbusAddress, kBaudRate));
+                 kIdgrDtTime, kIdgrIoPickup, kIdgrRefPhase));
 
 // Each list is read at its place among the edits: a failing edit leaves the lists after it
 // unread.
 constexpr auto kExchangeOrder =
-    Joined(TsContacts(kTs), TsResets(kTs), TsDelays(kTs),
-           Order(kFrequency, kGroundPtRatio, kGroundCtRatio, kModbusAddress, kBaudRate, kTdgrCurve,
-                 kTdgrVoPickup, kTdgrIoPickup, kTdgrRefPhase, kTdgrTimeDial, kTdgrDtTime, kIdgrMode,
-                 kIdgrVoPickup, kIdgrIoPickup, kIdgrRefPhase, kIdgrDtTime));
+    Joined(TsContacts(kTail.outputs), TsResets(kTail.outputs), TsDelays(kTail),
+           Order(kFrequency, kGroundPtRatio, kGroundCtRatio, kTail.address, kTail.baudRate,
+                 kTdgrCurve, kTdgrVoPickup, kTdgrIoPickup, kTdgrRefPhase, kTdgrTimeDial,
+                 kTdgrDtTime, kIdgrMode, kIdgrVoPickup, kIdgrIoPickup, kIdgrRefPhase, kIdgrDtTime));
 
 // The Modbus address is not redisplayed.
 constexpr auto kRedisplayOrder =
     Joined(Order(kTdgrVoPickup, kIdgrVoPickup, kTdgrIoPickup, kIdgrIoPickup, kTdgrTimeDial,
                  kGroundPtRatio, kTdgrDtTime, kIdgrDtTime),
-           TsDelays(kTs), Order(kTdgrRefPhase, kIdgrRefPhase, kGroundCtRatio));
-constexpr auto kRedisplay = RedisplayOf(kFields, kRedisplayOrder);
-
-static_assert(EachFieldOnce(kRegisterOrder, kFieldCount) &&
-              EachFieldOnce(kPayloadOrder, kFieldCount) &&
-              EachFieldOnce(kExchangeOrder, kFieldCount) &&
-              SteppedEditsAtMostOnce(kFields, kRedisplayOrder));
+           TsDelays(kTail), Order(kTdgrRefPhase, kIdgrRefPhase, kGroundCtRatio));
 
 // --- Enabling rules ---
 
@@ -167,19 +148,19 @@ constexpr auto kEnablingRules = Joined(std::array<EnablingRule, 2>{{
                                            {kTdgrCurve, &CurveRule},
                                            {kIdgrMode, &ModeRule},
                                        }},
-                                       TsEnablingRules<kTs>());
+                                       TsEnablingRules<kTail>());
 
 // --- Form (template 216) ---
 
-constexpr auto kGroupRuns =
-    Joined(std::array<GroupRun, 3>{{
-               {"Time DGR", 0, kTdgrCurve, kTdgrDtTime},
-               {"Inst. DGR", 0, kIdgrMode, kIdgrDtTime},
-               PowerSystemGroup(kFrequency, kGroundCtRatio),
-           }},
-           TsGroupRuns(kTs), std::array{ModbusGroup(kModbusAddress, kBaudRate)});
-static_assert(RunsTileTheFields(kGroupRuns, kFieldCount));
-constexpr auto kFormGroups = FormGroupsOf<kFormRows>(kGroupRuns);
+constexpr auto kGroupRuns = Joined(std::array<GroupRun, 3>{{
+                                       {"Time DGR", 0, kTdgrCurve, kTdgrDtTime},
+                                       {"Inst. DGR", 0, kIdgrMode, kIdgrDtTime},
+                                       PowerSystemGroup(kFrequency, kGroundCtRatio),
+                                   }},
+                                   TsAndModbusGroupRuns(kTail));
+
+using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
+                             kGroupRuns>;
 
 // --- Status page (template 217) ---
 
@@ -197,10 +178,10 @@ constexpr Quantity Tenths(std::uint16_t offset) {
 
 // Registers 1000..1003: Vo, its angle, In, its angle.
 constexpr std::array<Measurement, 2> kMeasurements = {{
-    {"Vo", 1062, PhasorText({0, RegisterDecoding::kUnsigned16, 0.01}, Tenths(1), "%.2f ∠ %3.1f ˚"),
-     "kV", "0.0 ∠ 0.0 ˚"},
-    {"In", 1068, PhasorText({2, RegisterDecoding::kUnsigned16, 0.001}, Tenths(3), "%.3f ∠ %3.1f ˚"),
-     "kA", "0.00 ∠ 0.0 ˚"},
+    {"Vo", PhasorText({0, RegisterDecoding::kUnsigned16, 0.01}, Tenths(1), "%.2f ∠ %3.1f ˚"), "kV",
+     "0.0 ∠ 0.0 ˚"},
+    {"In", PhasorText({2, RegisterDecoding::kUnsigned16, 0.001}, Tenths(3), "%.3f ∠ %3.1f ˚"), "kA",
+     "0.00 ∠ 0.0 ˚"},
 }};
 
 constexpr std::array<CodeText, 3> kFaultElements = {{
@@ -238,30 +219,22 @@ constexpr PageSwitches kSwitches = {
     .enterRewritesControls = true,
 };
 
-constexpr ModelDescription kDescription = {
+constexpr ModelDescription kDescription = Tables::Describe({
     .type = 9,
     .modelName = "MZR-F02",
     .classPrefix = "DGR",
     .acceptedModels = kAcceptedModels,
     .modelChars = 7,
-    .fields = kFields,
-    .registers = kRegisters,
-    .payloadOrder = kPayloadOrder,
-    .notInDocument = {},
-    .exchangeOrder = kExchangeOrder,
-    .redisplay = kRedisplay,
     .enablingRules = kEnablingRules,
-    .form = {{"Protection", "System Configuration"}, kFormGroups},
     .lamps = kLamps,
     .measurementRegisters = 4,
     .measurements = kMeasurements,
     .faultRegisters = 7,
     .faultValues = kFaultValues,
-    .report = kReport,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTs.size()},
+    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTail.outputs.size()},
     .titleRule = TitleRule::kRestoreSavedTitle,
     .switches = kSwitches,
-};
+});
 
 }  // namespace
 

@@ -9,8 +9,9 @@
 #include "models/element_settings.h"
 #include "models/joined_tables.h"
 #include "models/model_catalogue.h"
+#include "models/setting_tables.h"
 #include "models/system_settings.h"
-#include "models/ts_output_rules.h"
+#include "models/ts_and_modbus.h"
 
 namespace mzr::models {
 namespace {
@@ -21,50 +22,38 @@ enum Field : FieldIndex {
     kGrIoPickup,
     kGrDtTime,
     kFrequency,
-    kTsFirst,  // T/S 1 to 5: contact, reset, delay each
-    kModbusAddress = kTsFirst + 3 * 5,
-    kBaudRate,
-    kFieldCount
+    kTsFirst,  // T/S 1 to 5, then the Modbus address and baud rate
 };
 
 constexpr std::array<std::string_view, 2> kModeList = {"OFF", "DT"};
 constexpr std::array<std::string_view, 2> kContactList = {"OFF", "GR"};
 
 constexpr int kModeOff = 0;
-constexpr auto kTs = TsOutputsFrom<5>(kTsFirst);
+constexpr auto kTail = TsAndModbusFrom<5>(kTsFirst);
 
 constexpr auto kRows = Joined(
     PrintedIn<GrBlock>(
         Slot::kHg01Gr,
         std::array{
-            ModeSetting(kGrMode, ListField("grMode", kModeList, 1, 1260)),
-            Setting(kGrIoPickup, RealField("grIoPickup", 0.1, 10.0, 0.1, 1, 0.2, "0.2", 1252),
+            ModeSetting(kGrMode, ListField("grMode", kModeList, 1)),
+            Setting(kGrIoPickup, RealField("grIoPickup", 0.1, 10.0, 0.1, 1, 0.2, "0.2"),
                     "Io Pickup", "0.1 ~ 10.0A (0.1 step)")
                 .Format("%.1f A"),
             // The usual definite time, first 0.15 s.
-            DtTimeSetting(kGrDtTime,
-                          RealField("grDtTime", 0.04, 60.0, 0.01, 2, 0.15, "0.15", 1253)),
+            DtTimeSetting(kGrDtTime, RealField("grDtTime", 0.04, 60.0, 0.01, 2, 0.15, "0.15")),
         }),
     std::array{FrequencySetting(kFrequency)},
     // Every contact starts on "GR".
-    TsSettingRows(kTs, kContactList, {1, 1, 1, 1, 1}, kFiveTsControls),
-    std::array{ModbusAddressSetting(kModbusAddress), BaudRateSetting(kBaudRate, 1212)});
-static_assert(KeysFollowPositions(kRows) && kRows.size() == kFieldCount);
-
-constexpr auto kFields = FieldsOf(kRows);
-constexpr auto kFormRows = FormRowsOf(kRows);
-constexpr auto kReport = ReportRowsOf<kRows>();
+    TsAndModbusRows(kTail, kContactList, {1, 1, 1, 1, 1}));
 
 // Register 4000 + k (download) and 1200 + k (upload): the fields in order, the baud rate
 // before the address.
-constexpr auto kRegisterOrder = Joined(Order(kGrMode, kGrIoPickup, kGrDtTime, kFrequency),
-                                       TsFieldsInOrder(kTs), Order(kBaudRate, kModbusAddress));
-constexpr auto kRegisters = RegisterMap(kFields, kRegisterOrder);
+constexpr auto kRegisterOrder =
+    Joined(Order(kGrMode, kGrIoPickup, kGrDtTime, kFrequency), TsAndModbusRegisters(kTail));
 
 // 108 bytes: thirteen 4-byte ints and seven 8-byte doubles (13 x 4 + 7 x 8). The mode is not
 // among them: files of this model have always held these 20 values only.
-constexpr auto kPayloadOrder = Joined(
-    TsFieldsInOrder(kTs), Order(kFrequency, kGrIoPickup, kGrDtTime, kModbusAddress, kBaudRate));
+constexpr auto kPayloadOrder = DocumentAround(kTail, Order(kFrequency, kGrIoPickup, kGrDtTime));
 
 // The mode follows the report text, so that a file without it (every older one) still reads;
 // such a file leaves the mode at its initial value.
@@ -72,17 +61,11 @@ constexpr auto kTrailingFields = Order(kGrMode);
 
 // The lists are read first (they cannot fail), then the edits in the order of their tests.
 constexpr auto kExchangeOrder =
-    Joined(Order(kGrMode, kFrequency), TsContacts(kTs), TsResets(kTs), Order(kBaudRate),
-           TsDelays(kTs), Order(kModbusAddress, kGrIoPickup, kGrDtTime));
+    Joined(Order(kGrMode, kFrequency), TsAndModbusLists(kTail), TsDelays(kTail),
+           Order(kTail.address, kGrIoPickup, kGrDtTime));
 
 // The Modbus address is not redisplayed.
-constexpr auto kRedisplayOrder = Joined(Order(kGrIoPickup, kGrDtTime), TsDelays(kTs));
-constexpr auto kRedisplay = RedisplayOf(kFields, kRedisplayOrder);
-
-static_assert(EachFieldOnce(kRegisterOrder, kFieldCount) &&
-              EachFieldOnce(Joined(kPayloadOrder, kTrailingFields), kFieldCount) &&
-              EachFieldOnce(kExchangeOrder, kFieldCount) &&
-              SteppedEditsAtMostOnce(kFields, kRedisplayOrder));
+constexpr auto kRedisplayOrder = Joined(Order(kGrIoPickup, kGrDtTime), TsDelays(kTail));
 
 // --- Enabling rules ---
 
@@ -96,18 +79,18 @@ void ModeRule(const FormValues& form, EnableStates& enables) {
 
 // The frequency has no rule.
 constexpr auto kEnablingRules =
-    Joined(std::array<EnablingRule, 1>{{{kGrMode, &ModeRule}}}, TsEnablingRules<kTs>());
+    Joined(std::array<EnablingRule, 1>{{{kGrMode, &ModeRule}}}, TsEnablingRules<kTail>());
 
 // --- Form (template 220) ---
 
-constexpr auto kGroupRuns =
-    Joined(std::array<GroupRun, 2>{{
-               {"GR Setting", 0, kGrMode, kGrDtTime},
-               PowerSystemGroup(kFrequency, kFrequency),
-           }},
-           TsGroupRuns(kTs), std::array{ModbusGroup(kModbusAddress, kBaudRate)});
-static_assert(RunsTileTheFields(kGroupRuns, kFieldCount));
-constexpr auto kFormGroups = FormGroupsOf<kFormRows>(kGroupRuns);
+constexpr auto kGroupRuns = Joined(std::array<GroupRun, 2>{{
+                                       {"GR Setting", 0, kGrMode, kGrDtTime},
+                                       PowerSystemGroup(kFrequency, kFrequency),
+                                   }},
+                                   TsAndModbusGroupRuns(kTail));
+
+using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
+                             kGroupRuns, kTrailingFields>;
 
 // --- Status page (template 221) ---
 
@@ -118,7 +101,7 @@ constexpr auto kLamps = Joined(kSelfTestLamps, std::array<StatusLamp, 2>{{
 
 // Io in units of 0.01 A.
 constexpr std::array<Measurement, 1> kMeasurements = {{
-    {"Io", 1068, ScaledText({0, RegisterDecoding::kUnsigned16, 0.01}, "%.2f"), "A", "0.00"},
+    {"Io", ScaledText({0, RegisterDecoding::kUnsigned16, 0.01}, "%.2f"), "A", "0.00"},
 }};
 
 // Registers 1300..1302: count, time in 0.01 s, Io in 0.01 A; no fault element.
@@ -137,34 +120,25 @@ constexpr std::array<std::string_view, 3> kFaultLabels = {
 // Eight characters, read from registers 1 to 8 (C = 8).
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-HG01"};
 
-constexpr ModelDescription kDescription = {
+constexpr ModelDescription kDescription = Tables::Describe({
     .type = 7,
     .modelName = "MZR-HG01",
     .classPrefix = "HG",
     .acceptedModels = kAcceptedModels,
     .modelChars = 8,
-    .fields = kFields,
-    .registers = kRegisters,
-    .payloadOrder = kPayloadOrder,
-    .notInDocument = {},
-    .trailingFields = kTrailingFields,
-    .exchangeOrder = kExchangeOrder,
-    .redisplay = kRedisplay,
     .enablingRules = kEnablingRules,
-    .form = {{"Protection", "System Configuration"}, kFormGroups},
     .lamps = kLamps,
     .measurementRegisters = 1,
     .measurements = kMeasurements,
     .faultRegisters = 3,
     .faultValues = kFaultValues,
-    .report = kReport,
-    .reportLayout = {kReportBlocks, {}, kFaultLabels, kTs.size()},
+    .reportLayout = {kReportBlocks, {}, kFaultLabels, kTail.outputs.size()},
     .titleRule = TitleRule::kModelNameTitle,
     // A change marks the document modified as on every other model's pages, so that closing
     // asks to save it. A click on the Setting page's empty area takes the focus from every
     // control instead of giving it to a focus sink.
     .switches = {.changesMarkModified = true, .settingPageFocusSink = false},
-};
+});
 
 }  // namespace
 

@@ -11,8 +11,9 @@
 #include "models/element_settings.h"
 #include "models/joined_tables.h"
 #include "models/model_catalogue.h"
+#include "models/setting_tables.h"
 #include "models/system_settings.h"
-#include "models/ts_output_rules.h"
+#include "models/ts_and_modbus.h"
 
 namespace mzr::models {
 namespace {
@@ -40,15 +41,11 @@ enum Field : FieldIndex {
     kFrequency,
     kPtRatio,
     kPhaseCtRatio,
-    kTsFirst,  // T/S 1 to 7: contact, reset, delay each
-    kModbusAddress = kTsFirst + 3 * 7,
-    kBaudRate,
-    kFieldCount
+    kTsFirst,  // T/S 1 to 7, then the Modbus address and baud rate
 };
 
 // "DT" is index 3 here but index 2 in the UPR/RePR list: the rules below follow each list.
 constexpr std::array<std::string_view, 4> kOrprCurveList = {"OFF", "NI-1", "NI-2", "DT"};
-constexpr std::array<std::string_view, 3> kCurveList = {"OFF", "NI", "DT"};
 constexpr std::array<std::string_view, 2> kDirectionList = {"Forward", "Reverse"};
 constexpr std::array<std::string_view, 2> kOpModeList = {"DIGITAL", "INDUCTION"};
 constexpr std::array<std::string_view, 2> kRstModeList = {"ON", "OFF"};
@@ -57,37 +54,25 @@ constexpr std::array<std::string_view, 8> kContactList = {
 };
 
 constexpr int kCurveOff = 0;
-constexpr int kOrprCurveDt = 3;
-constexpr int kCurveDt = 2;
+constexpr int kOrprCurveDt = IndexIn(kOrprCurveList, "DT");
+constexpr int kCurveDt = IndexIn(kShortCurveList, "DT");
 constexpr int kRstModeOn = 0;
 
-constexpr auto kTs = TsOutputsFrom<7>(kTsFirst);
-
-// The T/S controls of form 212.
-constexpr std::array<TsControls, 7> kTsControls = {{
-    {1190, 1194, 1195},
-    {1191, 1197, 1196},
-    {1192, 1199, 1198},
-    {1193, 1201, 1200},
-    {1203, 1219, 1220},
-    {1221, 1222, 1223},
-    {1224, 1225, 1226},
-}};
+constexpr auto kTail = TsAndModbusFrom<7>(kTsFirst);
 
 // The curve, direction, pickup, time dial and definite time of one directional element; the
-// names and controls are those of its direction, time dial and definite time. The time dials
-// and definite times are single-precision floats. The pickups are tested from 2,
-// although their range texts on the form begin at 5.
+// names are those of its direction, time dial and definite time. The time dials and definite
+// times are single-precision floats. The pickups are tested from 2, although their range
+// texts on the form begin at 5.
 constexpr std::array<SettingRow, 5> DirectionalRows(
     std::array<FieldIndex, 5> keys, FieldDescription curve, std::array<std::string_view, 3> names,
-    std::array<int, 3> controls, FieldDescription pickup, std::string_view pickupRange,
-    std::string_view pickupFormat) {
+    FieldDescription pickup, std::string_view pickupRange, std::string_view pickupFormat) {
     return {
         CurveSetting(keys[0], curve),
-        Setting(keys[1], ListField(names[0], kDirectionList, 0, controls[0]), "Direction"),
+        Setting(keys[1], ListField(names[0], kDirectionList, 0), "Direction"),
         Setting(keys[2], pickup, "Pickup", pickupRange).RangeTextDiffers().Format(pickupFormat),
-        TimeDialSetting(keys[3], HeldAsFloat(TimeDialField(names[1], controls[1]))),
-        DtTimeSetting(keys[4], HeldAsFloat(DtTimeField(names[2], controls[2]))),
+        TimeDialSetting(keys[3], HeldAsFloat(TimeDialField(names[1]))),
+        DtTimeSetting(keys[4], HeldAsFloat(DtTimeField(names[2]))),
     };
 }
 
@@ -95,24 +80,24 @@ constexpr auto kRows = Joined(
     PrintedIn<DirectionalBlock>(
         Slot::kP01Orpr,
         DirectionalRows({kOrprCurve, kOrprDirection, kOrprPickup, kOrprTimeDial, kOrprDtTime},
-                        ListField("orprCurve", kOrprCurveList, 1, 1204),
-                        {"orprDirection", "orprTimeDial", "orprDtTime"}, {1208, 1206, 1207},
-                        IntField("orprPickup", 2, 1500, 1, 750, "750", 1205), "5 ~ 1500W (1 step)",
+                        ListField("orprCurve", kOrprCurveList, 1),
+                        {"orprDirection", "orprTimeDial", "orprDtTime"},
+                        IntField("orprPickup", 2, 1500, 1, 750, "750"), "5 ~ 1500W (1 step)",
                         "%d W")),
     // The UPR block's "Manual Reset" line carries the OP Mode text.
     PrintedIn<UprBlock>(
         Slot::kP01Upr,
         Joined(DirectionalRows({kUprCurve, kUprDirection, kUprPickup, kUprTimeDial, kUprDtTime},
-                               ListField("uprCurve", kCurveList, 1, 1209),
-                               {"uprDirection", "uprTimeDial", "uprDtTime"}, {1213, 1211, 1212},
-                               IntField("uprPickup", 2, 900, 1, 450, "450", 1210),
-                               "5 ~ 900W (1 step)", "%d W"),
+                               ListField("uprCurve", kShortCurveList, 1),
+                               {"uprDirection", "uprTimeDial", "uprDtTime"},
+                               IntField("uprPickup", 2, 900, 1, 450, "450"), "5 ~ 900W (1 step)",
+                               "%d W"),
                // OP Mode and RST Mode stand side by side on one line of the group box.
                std::array{
-                   Setting(kOpMode, ListField("opMode", kOpModeList, 0, 1045), "OP Mode"),
-                   Setting(kRstMode, ListField("rstMode", kRstModeList, 1, 1249), " RST\nMode"),
+                   Setting(kOpMode, ListField("opMode", kOpModeList, 0), "OP Mode"),
+                   Setting(kRstMode, ListField("rstMode", kRstModeList, 1), " RST\nMode"),
                    Setting(kRstTime,
-                           RealField("rstTime", 0.1, 180.0, 0.1, 1, 60.0, "60.0", 1250)
+                           RealField("rstTime", 0.1, 180.0, 0.1, 1, 60.0, "60.0")
                                .TestedInDoublePrecision(),
                            "RST Time", "0.1 ~ 180sec (0.1 step)")
                        .Format("%.1f sec"),
@@ -120,21 +105,15 @@ constexpr auto kRows = Joined(
     PrintedIn<DirectionalBlock>(
         Slot::kP01Repr,
         DirectionalRows({kReprCurve, kReprDirection, kReprPickup, kReprTimeDial, kReprDtTime},
-                        ListField("reprCurve", kCurveList, 1, 1214),
-                        {"reprDirection", "reprTimeDial", "reprDtTime"}, {1218, 1216, 1217},
-                        IntField("reprPickup", 2, 900, 1, 450, "450", 1215), "5 ~ 900Var (1 step)",
+                        ListField("reprCurve", kShortCurveList, 1),
+                        {"reprDirection", "reprTimeDial", "reprDtTime"},
+                        IntField("reprPickup", 2, 900, 1, 450, "450"), "5 ~ 900Var (1 step)",
                         "%d Var")),
     // The PT ratio, the CT ratio and the delays show their plain values ("1", "5", "0") until
     // the first entry redisplays them.
-    std::array{FrequencySetting(kFrequency), PhasePtRatioSetting(kPtRatio, "ptRatio", 1202),
-               PhaseCtRatioSetting(kPhaseCtRatio, 1056)},
-    TsSettingRows(kTs, kContactList, {1, 2, 3, 4, 1, 1, 1}, kTsControls),
-    std::array{ModbusAddressSetting(kModbusAddress), BaudRateSetting(kBaudRate, 1227)});
-static_assert(KeysFollowPositions(kRows) && kRows.size() == kFieldCount);
-
-constexpr auto kFields = FieldsOf(kRows);
-constexpr auto kFormRows = FormRowsOf(kRows);
-constexpr auto kReport = ReportRowsOf<kRows>();
+    std::array{FrequencySetting(kFrequency), PhasePtRatioSetting(kPtRatio, "ptRatio"),
+               PhaseCtRatioSetting(kPhaseCtRatio)},
+    TsAndModbusRows(kTail, kContactList, {1, 2, 3, 4, 1, 1, 1}));
 
 // Register 4000 + k (download) and 1200 + k (upload): the fields in order, the baud rate
 // before the address.
@@ -143,38 +122,30 @@ constexpr auto kRegisterOrder =
                  kUprDirection, kUprPickup, kUprTimeDial, kUprDtTime, kOpMode, kRstMode, kRstTime,
                  kReprCurve, kReprDirection, kReprPickup, kReprTimeDial, kReprDtTime, kFrequency,
                  kPtRatio, kPhaseCtRatio),
-           TsFieldsInOrder(kTs), Order(kBaudRate, kModbusAddress));
-constexpr auto kRegisters = RegisterMap(kFields, kRegisterOrder);
+           TsAndModbusRegisters(kTail));
 
 // 212 bytes: T/S 1..7 (4 + 4 + 8 each: 112), frequency, PT ratio, CT ratio (16), O(R)PR and
 // UPR (five 4-byte values each: 40), OP Mode, RST Mode, RST Time (16), RePR (20), address and
 // baud rate (8).
-constexpr auto kPayloadOrder =
-    Joined(TsFieldsInOrder(kTs),
-           Order(kFrequency, kPtRatio, kPhaseCtRatio, kOrprCurve, kOrprDirection, kOrprPickup,
+constexpr auto kPayloadOrder = DocumentAround(
+    kTail, Order(kFrequency, kPtRatio, kPhaseCtRatio, kOrprCurve, kOrprDirection, kOrprPickup,
                  kOrprTimeDial, kOrprDtTime, kUprCurve, kUprDirection, kUprPickup, kUprTimeDial,
                  kUprDtTime, kOpMode, kRstMode, kRstTime, kReprCurve, kReprDirection, kReprPickup,
-                 kReprTimeDial, kReprDtTime, kModbusAddress, kBaudRate));
+                 kReprTimeDial, kReprDtTime));
 
 // The lists are read first (they cannot fail), then the edits in the order of their tests.
 constexpr auto kExchangeOrder =
     Joined(Order(kOrprCurve, kOrprDirection, kUprCurve, kUprDirection, kOpMode, kRstMode,
                  kReprCurve, kReprDirection, kFrequency),
-           TsContacts(kTs), TsResets(kTs), Order(kBaudRate, kPtRatio, kPhaseCtRatio), TsDelays(kTs),
-           Order(kModbusAddress, kOrprPickup, kOrprTimeDial, kOrprDtTime, kUprPickup, kUprTimeDial,
+           TsAndModbusLists(kTail), Order(kPtRatio, kPhaseCtRatio), TsDelays(kTail),
+           Order(kTail.address, kOrprPickup, kOrprTimeDial, kOrprDtTime, kUprPickup, kUprTimeDial,
                  kUprDtTime, kRstTime, kReprPickup, kReprTimeDial, kReprDtTime));
 
 // The Modbus address is not redisplayed; the floats are widened to double first.
 constexpr auto kRedisplayOrder =
     Joined(Order(kOrprPickup, kOrprTimeDial, kOrprDtTime, kUprPickup, kUprTimeDial, kUprDtTime,
                  kRstTime, kReprPickup, kReprTimeDial, kReprDtTime, kPtRatio, kPhaseCtRatio),
-           TsDelays(kTs));
-constexpr auto kRedisplay = RedisplayOf(kFields, kRedisplayOrder);
-
-static_assert(EachFieldOnce(kRegisterOrder, kFieldCount) &&
-              EachFieldOnce(kPayloadOrder, kFieldCount) &&
-              EachFieldOnce(kExchangeOrder, kFieldCount) &&
-              SteppedEditsAtMostOnce(kFields, kRedisplayOrder));
+           TsDelays(kTail));
 
 // --- Enabling rules ---
 
@@ -254,21 +225,21 @@ constexpr auto kEnablingRules = Joined(std::array<EnablingRule, 4>{{
                                            {kRstMode, &RstModeRule},
                                            {kReprCurve, &ReprCurveRule},
                                        }},
-                                       TsEnablingRules<kTs>());
+                                       TsEnablingRules<kTail>());
 
 // --- Form (template 212) ---
 
 // T/S 1 to T/S 7 stand in two columns under the right heading.
-constexpr auto kGroupRuns =
-    Joined(std::array<GroupRun, 4>{{
-               {"O(R)PR Setting", 0, kOrprCurve, kOrprDtTime},
-               {"UPR Setting", 0, kUprCurve, kRstTime},
-               {"RePR Setting", 0, kReprCurve, kReprDtTime},
-               PowerSystemGroup(kFrequency, kPhaseCtRatio),
-           }},
-           TsGroupRuns(kTs), std::array{ModbusGroup(kModbusAddress, kBaudRate)});
-static_assert(RunsTileTheFields(kGroupRuns, kFieldCount));
-constexpr auto kFormGroups = FormGroupsOf<kFormRows>(kGroupRuns);
+constexpr auto kGroupRuns = Joined(std::array<GroupRun, 4>{{
+                                       {"O(R)PR Setting", 0, kOrprCurve, kOrprDtTime},
+                                       {"UPR Setting", 0, kUprCurve, kRstTime},
+                                       {"RePR Setting", 0, kReprCurve, kReprDtTime},
+                                       PowerSystemGroup(kFrequency, kPhaseCtRatio),
+                                   }},
+                                   TsAndModbusGroupRuns(kTail));
+
+using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
+                             kGroupRuns>;
 
 // --- Status page (template 213) ---
 
@@ -291,24 +262,21 @@ constexpr std::array<StatusLamp, 10> kLamps = {{
 // 0.000001 M(W, Var, VA) with the low word first, the power factor signed in 0.1 %.
 constexpr FactorPrecision kSingle = FactorPrecision::kSingle;
 constexpr std::array<Measurement, 6> kMeasurements = {{
-    {"Vp", 1226,
+    {"Vp",
      PhasorText({0, RegisterDecoding::kUnsigned16, 0.01, kSingle},
                 {2, RegisterDecoding::kUnsigned16, 0.1, kSingle}, "%.2f ∠ %.1f˚"),
      "kV", "0.0"},
-    {"Ip", 1007,
+    {"Ip",
      PhasorText({1, RegisterDecoding::kUnsigned16, 0.001, kSingle},
                 {3, RegisterDecoding::kUnsigned16, 0.1, kSingle}, "%.3f ∠ %.1f˚"),
      "kA", "0.0"},
-    {"Watt", 1228,
-     ScaledText({4, RegisterDecoding::kSigned32LowWordFirst, 0.000001, kSingle}, "%.6f"), "MWatt",
-     "0.0"},
-    {"Var", 1008,
-     ScaledText({6, RegisterDecoding::kSigned32LowWordFirst, 0.000001, kSingle}, "%.6f"), "MVar",
-     "0.0"},
-    {"VA", 1059,
-     ScaledText({8, RegisterDecoding::kSigned32LowWordFirst, 0.000001, kSingle}, "%.6f"), "MVA",
-     "0.0"},
-    {"PF", 1227, ScaledText({10, RegisterDecoding::kSigned16, 0.1, kSingle}, "%.1f"), "%", "0.0"},
+    {"Watt", ScaledText({4, RegisterDecoding::kSigned32LowWordFirst, 0.000001, kSingle}, "%.6f"),
+     "MWatt", "0.0"},
+    {"Var", ScaledText({6, RegisterDecoding::kSigned32LowWordFirst, 0.000001, kSingle}, "%.6f"),
+     "MVar", "0.0"},
+    {"VA", ScaledText({8, RegisterDecoding::kSigned32LowWordFirst, 0.000001, kSingle}, "%.6f"),
+     "MVA", "0.0"},
+    {"PF", ScaledText({10, RegisterDecoding::kSigned16, 0.1, kSingle}, "%.1f"), "%", "0.0"},
 }};
 
 constexpr std::array<CodeText, 4> kFaultElements = {{
@@ -364,30 +332,22 @@ constexpr PageSwitches P01Switches() {
     return switches;
 }
 
-constexpr ModelDescription kDescription = {
+constexpr ModelDescription kDescription = Tables::Describe({
     .type = 16,
     .modelName = "MZR-P01",
     .classPrefix = "P",
     .acceptedModels = kAcceptedModels,
     .modelChars = 7,
-    .fields = kFields,
-    .registers = kRegisters,
-    .payloadOrder = kPayloadOrder,
-    .notInDocument = {},
-    .exchangeOrder = kExchangeOrder,
-    .redisplay = kRedisplay,
     .enablingRules = kEnablingRules,
-    .form = {{"Protection", "System Configuration"}, kFormGroups},
     .lamps = kLamps,
     .measurementRegisters = 11,
     .measurements = kMeasurements,
     .faultRegisters = 12,
     .faultValues = kFaultValues,
-    .report = kReport,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTs.size()},
+    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTail.outputs.size()},
     .titleRule = TitleRule::kRestoreSavedTitle,
     .switches = P01Switches(),
-};
+});
 
 }  // namespace
 

@@ -35,6 +35,14 @@ struct SettingRow {
         row.reported = true;
         return row;
     }
+    // The row as the field of this index: the blocks that lay out an element's fields give
+    // the rows a model hands them their keys.
+    constexpr SettingRow At(FieldIndex fieldKey) const {
+        SettingRow row = *this;
+        row.key = fieldKey;
+        row.form.field = fieldKey;
+        return row;
+    }
     constexpr SettingRow RangeTextDiffers() const {
         SettingRow row = *this;
         row.form.rangeTextDiffers = true;

@@ -22,42 +22,36 @@ inline constexpr std::array<std::string_view, 7> kBaudList = {
 // ---- Power System ----
 
 constexpr SettingRow FrequencySetting(FieldIndex key) {
-    return Setting(key, ListField("frequency", kFrequencyList, 1, 1044), "Frequency", "", "Hz")
+    return Setting(key, ListField("frequency", kFrequencyList, 1), "Frequency", "", "Hz")
         .Reported(CommonRef(CommonField::kFrequency), "%s");
 }
 
 // A CT ratio n : 5, n from 5 to 10000 A in steps of 5.
 constexpr SettingRow CtRatioSetting(FieldIndex key, std::string_view name, std::string_view label,
-                                    int controlId, CommonField reportField) {
-    return Setting(key, IntField(name, 5, 10000, 5, 5, "5", controlId), label,
-                   "5 ~ 10000 (5 step) : 5")
+                                    CommonField reportField) {
+    return Setting(key, IntField(name, 5, 10000, 5, 5, "5"), label, "5 ~ 10000 (5 step) : 5")
         .Reported(CommonRef(reportField), "%d : 5");
 }
-constexpr SettingRow PhaseCtRatioSetting(FieldIndex key, int controlId) {
-    return CtRatioSetting(key, "phaseCtRatio", "Phase CT Ratio", controlId,
-                          CommonField::kPhaseCtRatio);
+constexpr SettingRow PhaseCtRatioSetting(FieldIndex key) {
+    return CtRatioSetting(key, "phaseCtRatio", "Phase CT Ratio", CommonField::kPhaseCtRatio);
 }
-constexpr SettingRow GroundCtRatioSetting(FieldIndex key, int controlId) {
-    return CtRatioSetting(key, "groundCtRatio", "Ground CT Ratio", controlId,
-                          CommonField::kGroundCtRatio);
+constexpr SettingRow GroundCtRatioSetting(FieldIndex key) {
+    return CtRatioSetting(key, "groundCtRatio", "Ground CT Ratio", CommonField::kGroundCtRatio);
 }
 
 // A PT ratio n : 1, n from 0.1 to 3200 in steps of 0.1. Tested as a double: 3200.0001 is 3200
 // in single precision and must still be refused.
 constexpr SettingRow PtRatioSetting(FieldIndex key, std::string_view name, std::string_view label,
-                                    int controlId, CommonField reportField) {
-    return Setting(
-               key,
-               RealField(name, 0.1, 3200.0, 0.1, 1, 1.0, "1", controlId).TestedInDoublePrecision(),
-               label, "0.1 ~ 3200 (0.1 step) : 1")
+                                    CommonField reportField) {
+    return Setting(key, RealField(name, 0.1, 3200.0, 0.1, 1, 1.0, "1").TestedInDoublePrecision(),
+                   label, "0.1 ~ 3200 (0.1 step) : 1")
         .Reported(CommonRef(reportField), "%.1f : 1");
 }
-constexpr SettingRow GroundPtRatioSetting(FieldIndex key, int controlId) {
-    return PtRatioSetting(key, "groundPtRatio", "Ground PT Ratio", controlId,
-                          CommonField::kGroundPtRatio);
+constexpr SettingRow GroundPtRatioSetting(FieldIndex key) {
+    return PtRatioSetting(key, "groundPtRatio", "Ground PT Ratio", CommonField::kGroundPtRatio);
 }
-constexpr SettingRow PhasePtRatioSetting(FieldIndex key, std::string_view name, int controlId) {
-    return PtRatioSetting(key, name, "Phase PT Ratio", controlId, CommonField::kPhasePtRatio);
+constexpr SettingRow PhasePtRatioSetting(FieldIndex key, std::string_view name) {
+    return PtRatioSetting(key, name, "Phase PT Ratio", CommonField::kPhasePtRatio);
 }
 
 constexpr GroupRun PowerSystemGroup(FieldIndex first, FieldIndex last) {
@@ -67,14 +61,14 @@ constexpr GroupRun PowerSystemGroup(FieldIndex first, FieldIndex last) {
 // ---- Modbus: the address the relay answers to and its baud rate ----
 
 constexpr SettingRow ModbusAddressSetting(FieldIndex key) {
-    return Setting(key, IntField("modbusAddress", 1, 254, 1, 1, "1", 1242), "Address")
+    return Setting(key, IntField("modbusAddress", 1, 254, 1, 1, "1"), "Address")
         .Reported(CommonRef(CommonField::kModbusAddress), "%d");
 }
 
 // The baud rate reports its changes like an edit, also while a document loads.
-constexpr SettingRow BaudRateSetting(FieldIndex key, int controlId) {
-    return Setting(key, ListField("baudRate", kBaudList, 6, controlId).NotifyingAlways(),
-                   "Baudrate", "", "bps")
+constexpr SettingRow BaudRateSetting(FieldIndex key) {
+    return Setting(key, ListField("baudRate", kBaudList, 6).NotifyingAlways(), "Baudrate", "",
+                   "bps")
         .Reported(CommonRef(CommonField::kModbusBaudrate), "%s");
 }
 

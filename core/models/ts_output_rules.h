@@ -30,21 +30,28 @@ void ApplyTsContactRule(const FormValues& form, EnableStates& enables, TsOutputF
 // While it is "OFF" nothing changes.
 void ApplyTsResetRule(const FormValues& form, EnableStates& enables, TsOutputFields output);
 
-// --- The T/S tables of a model, built from its std::array<TsOutputFields, N> kOutputs ---
+// --- The T/S tables of a model, built from its std::array<TsOutputFields, N> kOutputs (or a
+// block that holds one, see TsOutputsOf) ---
 // T/S k is kOutputs[k - 1].
+
+template <std::size_t N>
+constexpr const std::array<TsOutputFields, N>& TsOutputsOf(
+    const std::array<TsOutputFields, N>& outputs) {
+    return outputs;
+}
 
 template <const auto& kOutputs>
 inline constexpr std::size_t kTsOutputCount =
-    std::tuple_size_v<std::remove_cvref_t<decltype(kOutputs)>>;
+    std::tuple_size_v<std::remove_cvref_t<decltype(TsOutputsOf(kOutputs))>>;
 
 template <const auto& kOutputs, std::size_t kOutput>
 void TsContactRule(const FormValues& form, EnableStates& enables) {
-    ApplyTsContactRule(form, enables, kOutputs[kOutput]);
+    ApplyTsContactRule(form, enables, TsOutputsOf(kOutputs)[kOutput]);
 }
 
 template <const auto& kOutputs, std::size_t kOutput>
 void TsResetRule(const FormValues& form, EnableStates& enables) {
-    ApplyTsResetRule(form, enables, kOutputs[kOutput]);
+    ApplyTsResetRule(form, enables, TsOutputsOf(kOutputs)[kOutput]);
 }
 
 // The contact rules of T/S 1 to N, then their reset rules.
@@ -52,8 +59,8 @@ template <const auto& kOutputs>
 constexpr auto TsEnablingRules() {
     return []<std::size_t... kOutput>(std::index_sequence<kOutput...>) {
         return std::array<EnablingRule, 2 * sizeof...(kOutput)>{{
-            {kOutputs[kOutput].contact, &TsContactRule<kOutputs, kOutput>}...,
-            {kOutputs[kOutput].reset, &TsResetRule<kOutputs, kOutput>}...,
+            {TsOutputsOf(kOutputs)[kOutput].contact, &TsContactRule<kOutputs, kOutput>}...,
+            {TsOutputsOf(kOutputs)[kOutput].reset, &TsResetRule<kOutputs, kOutput>}...,
         }};
     }
     (std::make_index_sequence<kTsOutputCount<kOutputs>>{});
@@ -72,22 +79,6 @@ constexpr std::array<TsOutputFields, N> TsOutputsFrom(FieldIndex first) {
     }
     return outputs;
 }
-
-// The three controls of one output on the form.
-struct TsControls {
-    int contact;
-    int reset;
-    int delay;
-};
-
-// The controls of T/S 1 to 5 on the forms of most five-output models.
-inline constexpr std::array<TsControls, 5> kFiveTsControls = {{
-    {1190, 1194, 1195},
-    {1191, 1197, 1196},
-    {1192, 1199, 1198},
-    {1193, 1201, 1200},
-    {1203, 1204, 1205},
-}};
 
 inline constexpr std::array<std::string_view, 2> kTsResetList = {"Self", "Manual"};
 
@@ -113,23 +104,19 @@ inline constexpr std::array<std::string_view, kMostTsOutputs> kTsGroupTitles = {
 template <std::size_t N>
 constexpr std::array<SettingRow, 3 * N> TsSettingRows(const std::array<TsOutputFields, N>& outputs,
                                                       std::span<const std::string_view> contactList,
-                                                      const std::array<int, N>& initialContacts,
-                                                      const std::array<TsControls, N>& controls) {
+                                                      const std::array<int, N>& initialContacts) {
     std::array<SettingRow, 3 * N> rows{};
     for (std::size_t k = 0; k < N; ++k) {
         const int number = static_cast<int>(k + 1);
-        rows[3 * k] = Setting(outputs[k].contact,
-                              ListField(kTsContactNames[k], contactList, initialContacts[k],
-                                        controls[k].contact),
-                              "Contact")
-                          .Reported(OutputRef(number, &OutputFields::contact), "%s");
+        rows[3 * k] =
+            Setting(outputs[k].contact,
+                    ListField(kTsContactNames[k], contactList, initialContacts[k]), "Contact")
+                .Reported(OutputRef(number, &OutputFields::contact), "%s");
         rows[3 * k + 1] =
-            Setting(outputs[k].reset,
-                    ListField(kTsResetNames[k], kTsResetList, 0, controls[k].reset), "Reset")
+            Setting(outputs[k].reset, ListField(kTsResetNames[k], kTsResetList, 0), "Reset")
                 .Reported(OutputRef(number, &OutputFields::reset), "%s");
         rows[3 * k + 2] =
-            Setting(outputs[k].delay,
-                    RealField(kTsDelayNames[k], 0.0, 60.0, 0.01, 2, 0.0, "0", controls[k].delay),
+            Setting(outputs[k].delay, RealField(kTsDelayNames[k], 0.0, 60.0, 0.01, 2, 0.0, "0"),
                     "Delay Time", "", "sec")
                 .Reported(OutputRef(number, &OutputFields::delay), "%.2f sec");
     }

@@ -1,17 +1,17 @@
 #include "pages/setting_page_model.h"
 
-#include "app/shell_texts.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
 #include "pages/redisplay.h"
 #include "pages/settings_encoding.h"
 #include "pages/settings_report.h"
 #include "pages/status_decoding.h"
+#include "ui/application_title.h"
 
 namespace mzr::pages {
 
 SettingPageModel::SettingPageModel(const models::ModelDescription& model,
-                                   ReportFields& reportFields, app::UserInterface& user,
+                                   ReportFields& reportFields, ui::UserInterface& user,
                                    const bool& documentLoading)
     : model_(model),
       reportFields_(reportFields),
@@ -61,7 +61,7 @@ bool SettingPageModel::ReadControls() {
     if (!failure) {
         return true;
     }
-    user_.ShowMessage(failure->message, app::kApplicationTitle, app::MessageIcon::kExclamation);
+    user_.ShowMessage(failure->message, ui::kApplicationTitle, ui::MessageIcon::kExclamation);
     if (observer_ != nullptr) {
         observer_->OnFocusField(failure->field);
     }

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/user_interface.h"
 #include "models/form_state.h"
 #include "models/model_description.h"
 #include "pages/report_fields.h"
 #include "pages/settings_record.h"
 #include "pages/transaction_hooks.h"
+#include "ui/user_interface.h"
 
 namespace mzr::pages {
 
@@ -40,7 +40,7 @@ class SettingPageModel final : public SettingPageHooks {
     // `documentLoading` is the program-wide flag that the document sets while it reads a
     // file; it must outlive the page.
     SettingPageModel(const models::ModelDescription& model, ReportFields& reportFields,
-                     app::UserInterface& user, const bool& documentLoading);
+                     ui::UserInterface& user, const bool& documentLoading);
 
     const models::ModelDescription& Model() const { return model_; }
     void SetObserver(SettingPageObserver* observer) { observer_ = observer; }
@@ -99,7 +99,7 @@ class SettingPageModel final : public SettingPageHooks {
 
     const models::ModelDescription& model_;
     ReportFields& reportFields_;
-    app::UserInterface& user_;
+    ui::UserInterface& user_;
     const bool& documentLoading_;
     SettingPageObserver* observer_ = nullptr;
     DeviceIdentitySpec identity_;

@@ -119,7 +119,7 @@ class SettingTransaction final : public comm::FrameReceiver, public TimerHandler
     comm::CommSession& session_;
     comm::Link& link_;
     store::SettingsStore& store_;
-    app::UserInterface& ui_;
+    ui::UserInterface& ui_;
     InputLock& inputLock_;
     Timers& timers_;
     SettingPageHooks& hooks_;

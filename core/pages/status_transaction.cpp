@@ -119,7 +119,7 @@ void StatusTransaction::FaultClear() {
 void StatusTransaction::RunCommand(const Command& command) {
     if (!link_.IsOpen()) {
         ui_.ShowMessage(std::string(kNotConnected), std::string(command.notConnectedCaption),
-                        app::MessageIcon::kExclamation);
+                        ui::MessageIcon::kExclamation);
         return;
     }
     if (session_.commBusy == 1) {

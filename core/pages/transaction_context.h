@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/user_interface.h"
 #include "comm/comm_session.h"
 #include "pages/input_lock.h"
 #include "store/settings_store.h"
+#include "ui/user_interface.h"
 
 namespace mzr::pages {
 
@@ -13,7 +13,7 @@ namespace mzr::pages {
 struct TransactionContext {
     comm::CommSession& session;
     store::SettingsStore& store;
-    app::UserInterface& ui;
+    ui::UserInterface& ui;
     InputLock& inputLock;
 };
 

@@ -42,27 +42,27 @@ constexpr std::array<OutcomeMessage, 17> kOutcomeMessages = {{
     {Kind::kExceptionReply, Step::kFaultClear, &kFaultClearFailure},
 }};
 
-app::Message MessageOf(const MessageText& text) {
-    return app::Message{std::string(text.text), std::string(text.caption), text.icon, {}};
+ui::Message MessageOf(const MessageText& text) {
+    return ui::Message{std::string(text.text), std::string(text.caption), text.icon, {}};
 }
 
 // "Communication error!\n\n" + what + "   " under the refusal's caption and icon.
-app::Message NamedRefusal(const std::string& what) {
-    return app::Message{std::string(kCommunicationErrorHead) + what + std::string(kTextEnd),
-                        std::string(kCommunicationError.caption),
-                        kCommunicationError.icon,
-                        {}};
+ui::Message NamedRefusal(const std::string& what) {
+    return ui::Message{std::string(kCommunicationErrorHead) + what + std::string(kTextEnd),
+                       std::string(kCommunicationError.caption),
+                       kCommunicationError.icon,
+                       {}};
 }
 
 }  // namespace
 
-std::optional<app::Message> MessageFor(const TransactionOutcome& outcome) {
+std::optional<ui::Message> MessageFor(const TransactionOutcome& outcome) {
     switch (outcome.kind) {
         case Kind::kDeviceCheckRefused:
             return NamedRefusal(std::string(kDeviceCheckExceptionLead) +
                                 comm::DescribeException(outcome.exceptionCode));
         case Kind::kUploadRefused:
-            return app::Message{
+            return ui::Message{
                 outcome.reason, std::string(kUploadRefusedCaption), kUploadRefusedIcon, {}};
         case Kind::kExceptionReply:
             // The download has always named this one code; any other refusal of a request
@@ -83,7 +83,7 @@ std::optional<app::Message> MessageFor(const TransactionOutcome& outcome) {
     return std::nullopt;
 }
 
-void ShowOutcome(app::UserInterface& ui, const TransactionOutcome& outcome) {
+void ShowOutcome(ui::UserInterface& ui, const TransactionOutcome& outcome) {
     if (const auto message = MessageFor(outcome)) {
         ui.ShowMessage(*message);
     }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/user_interface.h"
+#include "ui/user_interface.h"
 
 namespace mzr::pages {
 
@@ -12,14 +12,14 @@ namespace mzr::pages {
 struct MessageText {
     std::string_view text;
     std::string_view caption;
-    app::MessageIcon icon;
+    ui::MessageIcon icon;
 };
 
-inline void Show(app::UserInterface& ui, const MessageText& message) {
+inline void Show(ui::UserInterface& ui, const MessageText& message) {
     ui.ShowMessage(std::string(message.text), std::string(message.caption), message.icon);
 }
 
-using app::MessageIcon;
+using ui::MessageIcon;
 
 // Both pages.
 inline constexpr MessageText kDeviceNotMatched{

@@ -21,14 +21,12 @@
 #include "app/connect_plan.h"
 #include "app/relay_catalogue.h"
 #include "app/shell_texts.h"
-#include "app/user_interface.h"
 #include "comm/open_error.h"
 #include "files/file_name.h"
 #include "gui/app/command_icons.h"
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
 #include "gui/app/relay_view_placeholder.h"
-#include "gui/app/set_mzr_series_doc.h"
 #include "gui/app/set_mzr_series_view.h"
 #include "gui/app/shell_log.h"
 #include "gui/comm/port_dlg.h"
@@ -40,6 +38,7 @@
 #include "models/model_catalogue.h"
 #include "pages/report_file.h"
 #include "serial/modbus_lxr.h"
+#include "ui/user_interface.h"
 
 namespace mzr::gui {
 namespace {
@@ -81,15 +80,15 @@ QKeySequence ShortcutOf(C id) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(store::SettingsStore& store, app::UserInterface& ui,
+CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::UserInterface& ui,
                        platform::CModbusLxr& comm, QWidget* parent)
     : QMainWindow(parent),
+      session_(session),
       store_(store),
       ui_(ui),
       comm_(comm),
       connection_(comm),
       relaySelectDialog_(store, this),
-      documentTitle_(QString::fromUtf8(app::kUntitledTitle)),
       capture_(*this),
       runDialog_([](QDialog& dialog) { return dialog.exec(); }),
       openAddress_([](const QString& address) { QDesktopServices::openUrl(QUrl(address)); }),
@@ -107,7 +106,9 @@ CMainFrame::CMainFrame(store::SettingsStore& store, app::UserInterface& ui,
     BuildToolBar();
     BuildStatusBar();
     ShowInitialView();
-    SetDocumentTitle(documentTitle_);
+    ShowDocumentTitle();
+    session_.AddObserver(*this);
+    session_.RegisterRelaySelector(*this);
 
     // The clock shows at once and then every second.
     clock_ = new QTimer(this);
@@ -122,6 +123,8 @@ CMainFrame::CMainFrame(store::SettingsStore& store, app::UserInterface& ui,
 }
 
 CMainFrame::~CMainFrame() {
+    session_.UnregisterRelaySelector(*this);
+    session_.RemoveObserver(*this);
     // The pages' transactions go before the link they are registered with closes.
     delete takeCentralWidget();
     connection_.Close();
@@ -213,8 +216,8 @@ void CMainFrame::ShowInitialView() {
 void CMainFrame::OnInitialViewClicked() {
     // The document's new-document path, which asks for the model (no save question: nothing
     // can have changed while the initial view is shown).
-    if (document_ != nullptr) {
-        document_->OnNewDocument();
+    if (app::DocumentCommands* document = session_.documentCommands()) {
+        document->NewDocument();
     } else {
         SelectRelay();
     }
@@ -242,9 +245,28 @@ void CMainFrame::FitToAvailableArea() {
     resize(area.size() - frame);
 }
 
-void CMainFrame::SetDocumentTitle(const QString& title) {
-    documentTitle_ = title;
-    setWindowTitle(QString::fromStdString(app::FrameWindowTitle(title.toStdString())));
+void CMainFrame::ShowDocumentTitle() {
+    setWindowTitle(QString::fromStdString(app::FrameWindowTitle(session_.document().title())));
+}
+
+void CMainFrame::OnDocumentTitleChanged(const std::string&) {
+    ShowDocumentTitle();
+}
+
+void CMainFrame::OnRelayTypeChanged(int type) {
+    SwitchRelayView(type);
+    if (session_.documentLoading()) {
+        // A file's model becomes the selection the dialog offers next.
+        relaySelectDialog_.SetSelection(type);
+    }
+}
+
+void CMainFrame::OnRecentFilesChanged(const std::vector<std::string>& paths) {
+    QStringList shown;
+    for (const std::string& path : paths) {
+        shown.append(platform::FileNameFromBytes(path));
+    }
+    SetRecentFiles(shown);
 }
 
 QWidget* CMainFrame::currentView() const {
@@ -257,7 +279,7 @@ CRelayView* CMainFrame::relayView() const {
 
 app::ShellState CMainFrame::shellState() const {
     app::ShellState state;
-    state.relayType = relayType_;
+    state.relayType = session_.relayType();
     if (const CRelayView* view = relayView()) {
         state.activePage = view->activePage();
     } else if (const auto* placeholder =
@@ -301,14 +323,14 @@ void CMainFrame::SetPortPane(const char* text) {
 // ---- the port
 
 void CMainFrame::ShowOpenFailure() {
-    ui_.ShowMessage(app::Message{comm::kOpenPortFailedText, app::kComportCaption,
-                                 app::MessageIcon::kStop,
-                                 comm::DescribeOpenFailure(connection_.LastFailure())});
+    ui_.ShowMessage(ui::Message{comm::kOpenPortFailedText, app::kComportCaption,
+                                ui::MessageIcon::kStop,
+                                comm::DescribeOpenFailure(connection_.LastFailure())});
 }
 
 void CMainFrame::OpenPort() {
     const app::ConnectPlan plan = app::PlanConnect(store_);
-    if (!connection_.Open(plan, app::VirtualRelayType(relayType_))) {
+    if (!connection_.Open(plan, app::VirtualRelayType(session_.relayType()))) {
         ShowOpenFailure();
     }
 }
@@ -362,8 +384,8 @@ int CMainFrame::SelectRelay() {
     if (runDialog_(relaySelectDialog_) != QDialog::Accepted) {
         return 0;
     }
-    relayType_ = relaySelectDialog_.selectedType();
-    SwitchRelayView(relayType_);
+    // The session tells the window, which switches the view.
+    session_.SetRelayType(relaySelectDialog_.selectedType());
     UpdateCommandUi();
     return 1;
 }
@@ -378,20 +400,16 @@ void CMainFrame::SwitchRelayView(int type) {
     delete takeCentralWidget();
     setCentralWidget(MakeRelayView(type));
     panes_[1]->setText(Text(app::StatusBarModelText(type)));
-    if (app::SelectionSetsTitle(type)) {
-        SetDocumentTitle(Text(entry->modelName));
+    // A file being read keeps its own title, which the title rule starts from.
+    if (app::SelectionSetsTitle(type) && !session_.documentLoading()) {
+        session_.SetDocumentTitle(std::string(entry->modelName));
     }
     // The view's first update follows the switch; the document settles the title in it.
-    if (const CRelayView* view = relayView(); view != nullptr && titleRule_) {
-        titleRule_(view->model().titleRule, view->model().modelName);
+    if (const CRelayView* view = relayView()) {
+        session_.NotifyRelayViewMade(view->model().titleRule, view->model().modelName);
     }
     FollowModelWithVirtualRelay(type);
     UpdateCommandUi();
-}
-
-void CMainFrame::LoadRelayType(int type) {
-    relayType_ = type;
-    SwitchRelayView(type);
 }
 
 QWidget* CMainFrame::MakeRelayView(int type) {
@@ -409,23 +427,21 @@ QWidget* CMainFrame::MakeRelayView(int type) {
             }
         }};
     const RelayPageContext context{{comm_.session(), store_, ui_, capture_},
-                                   reportFields_,
-                                   documentLoading_,
+                                   session_,
+                                   session_.reportFields(),
+                                   session_.documentLoading(),
                                    std::move(autoDownload)};
     auto* view = new CRelayView(*model, context, this);
     connect(view, &CRelayView::activePageChanged, this, &CMainFrame::UpdateCommandUi);
-    connect(view, &CRelayView::settingChanged, this, [this] {
-        if (settingChanged_) {
-            settingChanged_();
-        }
-    });
+    connect(view, &CRelayView::settingChanged, this, [this] { session_.NotifySettingChanged(); });
     if (model->switches.identifiedVariantIsModelName) {
         // MZR-TH: the model pane shows the variant the last Setting-page check found, from
         // that check on and whenever the Status page's own check matches.
         connect(view->settingPage(), &CSettingPage::deviceIdentified, this,
                 [this](const QString& variant) { panes_[1]->setText(variant); });
-        connect(view->statusPage(), &CStatusPage::deviceMatched, this,
-                [this] { panes_[1]->setText(QString::fromStdString(reportFields_.modelName)); });
+        connect(view->statusPage(), &CStatusPage::deviceMatched, this, [this] {
+            panes_[1]->setText(QString::fromStdString(session_.reportFields().modelName));
+        });
     }
     return view;
 }
@@ -434,28 +450,28 @@ QWidget* CMainFrame::MakeRelayView(int type) {
 
 void CMainFrame::OnFileNew() {
     // The document's new-document path asks to save a modified document, then for the model.
-    if (document_ != nullptr) {
-        document_->OnFileNew();
+    if (app::DocumentCommands* document = session_.documentCommands()) {
+        document->FileNew();
     } else {
         SelectRelay();
     }
 }
 
 void CMainFrame::OnFileOpen() {
-    if (document_ != nullptr) {
-        document_->OnFileOpen();
+    if (app::DocumentCommands* document = session_.documentCommands()) {
+        document->FileOpen();
     }
 }
 
 void CMainFrame::OnFileSave() {
-    if (document_ != nullptr) {
-        document_->OnFileSave();
+    if (app::DocumentCommands* document = session_.documentCommands()) {
+        document->FileSave();
     }
 }
 
 void CMainFrame::OnFileSaveAs() {
-    if (document_ != nullptr) {
-        document_->OnFileSaveAs();
+    if (app::DocumentCommands* document = session_.documentCommands()) {
+        document->FileSaveAs();
     }
 }
 
@@ -478,8 +494,8 @@ void CMainFrame::SetRecentFiles(const QStringList& paths) {
             QStringLiteral("&%1 %2").arg(number).arg(QDir::toNativeSeparators(path)), fileMenu_);
         entry->setStatusTip(placeholder->statusTip());
         connect(entry, &QAction::triggered, this, [this, path] {
-            if (document_ != nullptr) {
-                document_->OpenDocumentFile(path);
+            if (app::DocumentCommands* document = session_.documentCommands()) {
+                document->OpenFile(platform::FileNameToBytes(path));
             }
             UpdateCommandUi();
         });
@@ -490,19 +506,20 @@ void CMainFrame::SetRecentFiles(const QStringList& paths) {
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (document_ != nullptr && !urls.isEmpty() && urls.front().isLocalFile()) {
+    if (session_.documentCommands() != nullptr && !urls.isEmpty() && urls.front().isLocalFile()) {
         event->acceptProposedAction();
     }
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (document_ == nullptr || urls.isEmpty() || !urls.front().isLocalFile()) {
+    app::DocumentCommands* document = session_.documentCommands();
+    if (document == nullptr || urls.isEmpty() || !urls.front().isLocalFile()) {
         return;
     }
     event->acceptProposedAction();
     activateWindow();
-    document_->OpenDocumentFile(platform::LocalFileOf(urls.front()));
+    document->OpenFile(platform::FileNameToBytes(platform::LocalFileOf(urls.front())));
     UpdateCommandUi();
 }
 
@@ -512,20 +529,11 @@ void CMainFrame::OnDownload() {
     }
     // The capture is released by the transaction when it ends.
     capture_.Acquire();
-    CRelayView* view = relayView();
-    if (view == nullptr) {
+    if (!session_.StartDownload()) {
         capture_.Release();
-        qCInfo(lcShell) << "PC -> Relay: no Setting page in the view of type" << relayType_;
-        return;
+        qCInfo(lcShell) << "PC -> Relay: no Setting page in the view of type"
+                        << session_.relayType();
     }
-    CSettingPage& page = *view->settingPage();
-    if (!page.pageModel().ReadControls()) {
-        // Its message has been shown, which ends a capture too; nothing is sent.
-        capture_.Release();
-        return;
-    }
-    page.pageModel().RedisplaySettings();
-    page.transaction().StartTransaction(pages::SettingTransaction::OP_DOWNLOAD);
 }
 
 void CMainFrame::OnUpload() {
@@ -533,14 +541,11 @@ void CMainFrame::OnUpload() {
         return;
     }
     capture_.Acquire();
-    CRelayView* view = relayView();
-    if (view == nullptr) {
+    if (!session_.StartUpload()) {
         capture_.Release();
-        qCInfo(lcShell) << "Relay -> PC: no Setting page in the view of type" << relayType_;
-        return;
+        qCInfo(lcShell) << "Relay -> PC: no Setting page in the view of type"
+                        << session_.relayType();
     }
-    // Nothing is validated or redisplayed: the relay's values replace the page's.
-    view->settingPage()->transaction().StartTransaction(pages::SettingTransaction::OP_UPLOAD);
 }
 
 void CMainFrame::OnReportSave() {
@@ -557,8 +562,8 @@ void CMainFrame::OnReportSave() {
     if (!view->reportPage()->SaveTo(path, error)) {
         const pages::MessageText& failed = pages::kReportSaveFailed;
         // The reason names the file already: "cannot write PATH: No space left on device".
-        ui_.ShowMessage(app::Message{std::string(failed.text), std::string(failed.caption),
-                                     failed.icon, error.toStdString()});
+        ui_.ShowMessage(ui::Message{std::string(failed.text), std::string(failed.caption),
+                                    failed.icon, error.toStdString()});
     }
 }
 
@@ -575,7 +580,8 @@ void CMainFrame::OnAbout() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (saveModified_ && !saveModified_()) {
+    if (app::DocumentCommands* document = session_.documentCommands();
+        document != nullptr && !document->SaveModified()) {
         event->ignore();
         return;
     }

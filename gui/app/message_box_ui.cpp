@@ -6,15 +6,15 @@
 namespace mzr::gui {
 namespace {
 
-QMessageBox::Icon IconOf(app::MessageIcon icon) {
+QMessageBox::Icon IconOf(ui::MessageIcon icon) {
     switch (icon) {
-        case app::MessageIcon::kInformation:
+        case ui::MessageIcon::kInformation:
             return QMessageBox::Information;
-        case app::MessageIcon::kExclamation:
+        case ui::MessageIcon::kExclamation:
             return QMessageBox::Warning;
-        case app::MessageIcon::kStop:
+        case ui::MessageIcon::kStop:
             return QMessageBox::Critical;
-        case app::MessageIcon::kQuestion:
+        case ui::MessageIcon::kQuestion:
             return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
@@ -22,7 +22,7 @@ QMessageBox::Icon IconOf(app::MessageIcon icon) {
 
 }  // namespace
 
-void MessageBoxUi::ShowMessage(const app::Message& message) {
+void MessageBoxUi::ShowMessage(const ui::Message& message) {
     QMessageBox box(IconOf(message.icon), QString::fromStdString(message.caption),
                     QString::fromStdString(message.text), QMessageBox::Ok, parent_);
     if (!message.detail.empty()) {
@@ -37,17 +37,17 @@ bool MessageBoxUi::AskYesNo(const std::string& text, const std::string& caption)
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-app::Answer MessageBoxUi::AskYesNoCancel(const std::string& text, const std::string& caption) {
+ui::Answer MessageBoxUi::AskYesNoCancel(const std::string& text, const std::string& caption) {
     const auto button = QMessageBox::warning(
         parent_, QString::fromStdString(caption), QString::fromStdString(text),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     switch (button) {
         case QMessageBox::Yes:
-            return app::Answer::kYes;
+            return ui::Answer::kYes;
         case QMessageBox::No:
-            return app::Answer::kNo;
+            return ui::Answer::kNo;
         default:
-            return app::Answer::kCancel;
+            return ui::Answer::kCancel;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/user_interface.h"
+#include "ui/user_interface.h"
 
 class QWidget;
 
@@ -8,17 +8,17 @@ namespace mzr::gui {
 
 // The user as a message box: modal over the main window, with the program's text, caption and
 // icon, and the detail (if any) below the text.
-class MessageBoxUi final : public app::UserInterface {
+class MessageBoxUi final : public ui::UserInterface {
   public:
-    using app::UserInterface::ShowMessage;
+    using ui::UserInterface::ShowMessage;
 
     // `parent` may change later (the main window exists after the user interface).
     explicit MessageBoxUi(QWidget* parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
 
-    void ShowMessage(const app::Message& message) override;
+    void ShowMessage(const ui::Message& message) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
-    app::Answer AskYesNoCancel(const std::string& text, const std::string& caption) override;
+    ui::Answer AskYesNoCancel(const std::string& text, const std::string& caption) override;
 
   private:
     QWidget* parent_;

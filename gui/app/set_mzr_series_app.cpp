@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "app/shell_texts.h"
 #include "files/file_name.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/set_mzr_series_doc.h"
@@ -29,11 +30,12 @@ void LogStartupPlan(CMainFrame&, const app::StartupPlan& plan) {
                     << (plan.autoDownload ? "and download it (production mode)" : "");
 }
 
-CSetMZRSeriesApp::CSetMZRSeriesApp(platform::CRegistrySettings& settings, app::UserInterface& ui,
+CSetMZRSeriesApp::CSetMZRSeriesApp(platform::CRegistrySettings& settings, ui::UserInterface& ui,
                                    platform::CModbusLxr& comm)
     : settings_(settings),
       ui_(ui),
       comm_(comm),
+      session_(app::kUntitledTitle),
       startupHook_([this](CMainFrame& frame, const app::StartupPlan& plan) {
           LogStartupPlan(frame, plan);
           RunStartupPlan(plan);
@@ -44,8 +46,8 @@ CSetMZRSeriesApp::~CSetMZRSeriesApp() = default;
 
 bool CSetMZRSeriesApp::InitInstance(const std::vector<std::string>& arguments) {
     // The window with an empty document and the initial view, whatever the command line says.
-    mainFrame_ = std::make_unique<CMainFrame>(settings_, ui_, comm_);
-    document_ = std::make_unique<CSetMZRSeriesDoc>(*mainFrame_, ui_);
+    mainFrame_ = std::make_unique<CMainFrame>(session_, settings_, ui_, comm_);
+    document_ = std::make_unique<CSetMZRSeriesDoc>(session_, *mainFrame_, ui_);
     // Looked up when a download's reply arrives: the production mode may begin after the
     // view was made.
     mainFrame_->SetAutoDownload(pages::AutoDownload{

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "app/startup.h"
 
-namespace mzr::app {
+namespace mzr::ui {
 class UserInterface;
 }
 namespace mzr::platform {
@@ -39,7 +40,7 @@ class CSetMZRSeriesApp {
     // the event loop returns the code as the process's exit code.
     using Quit = std::function<void(int exitCode)>;
 
-    CSetMZRSeriesApp(platform::CRegistrySettings& settings, app::UserInterface& ui,
+    CSetMZRSeriesApp(platform::CRegistrySettings& settings, ui::UserInterface& ui,
                      platform::CModbusLxr& comm);
     ~CSetMZRSeriesApp();
 
@@ -49,6 +50,7 @@ class CSetMZRSeriesApp {
     // Opens the plan's document and, in the production mode, downloads it.
     void RunStartupPlan(const app::StartupPlan& plan);
 
+    app::Session& session() { return session_; }
     CMainFrame* mainFrame() const { return mainFrame_.get(); }
     CSetMZRSeriesDoc* document() const { return document_.get(); }
     const app::StartupPlan& startupPlan() const { return plan_; }
@@ -57,10 +59,13 @@ class CSetMZRSeriesApp {
 
   private:
     platform::CRegistrySettings& settings_;
-    app::UserInterface& ui_;
+    ui::UserInterface& ui_;
     platform::CModbusLxr& comm_;
+    // The relay type, the document's state, the report fields: the window and the document
+    // watch it, so it outlives both.
+    app::Session session_;
     std::unique_ptr<CMainFrame> mainFrame_;
-    // After the frame, so that it goes first: it unhooks itself from the frame.
+    // After the frame, so that it goes first: it may still ask the frame for the view.
     std::unique_ptr<CSetMZRSeriesDoc> document_;
     app::StartupPlan plan_;
     StartupHook startupHook_;

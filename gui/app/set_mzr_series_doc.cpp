@@ -6,17 +6,18 @@
 
 #include "app/document_texts.h"
 #include "app/relay_catalogue.h"
-#include "app/shell_texts.h"
-#include "app/user_interface.h"
 #include "doc/settings_file.h"
 #include "files/atomic_file.h"
+#include "files/file_name.h"
 #include "files/settings_document_file.h"
-#include "gui/app/main_frame.h"
+#include "gui/app/document_host.h"
 #include "gui/app/shell_log.h"
 #include "gui/pages/relay_view.h"
 #include "gui/pages/report_page.h"
 #include "gui/pages/setting_page.h"
 #include "pages/report_file.h"
+#include "ui/application_title.h"
+#include "ui/user_interface.h"
 
 namespace mzr::gui {
 namespace {
@@ -35,50 +36,49 @@ QString TextForEditor(const std::string& fileText) {
 
 }  // namespace
 
-CSetMZRSeriesDoc::CSetMZRSeriesDoc(CMainFrame& frame, app::UserInterface& ui)
-    : frame_(frame),
-      ui_(ui),
-      state_(frame.documentTitle().toStdString()),
-      chooseOpenFile_([&frame](const QString& filter) {
-          return QFileDialog::getOpenFileName(&frame, QString(), QString(), filter);
+CSetMZRSeriesDoc::CSetMZRSeriesDoc(app::Session& session, DocumentHost& host, ui::UserInterface& ui)
+    : session_(session), host_(host), ui_(ui), chooseOpenFile_([&host](const QString& filter) {
+          return QFileDialog::getOpenFileName(host.dialogParent(), QString(), QString(), filter);
       }) {
-    frame_.SetDocument(this);
-    frame_.SetSettingChangedHook([this] { state_.SetModified(true); });
-    frame_.SetTitleRuleHook([this](models::TitleRule rule, std::string_view modelName) {
-        // The switch has titled the window by the model; the rule starts from that title,
-        // unless a file is being opened, whose title the document already holds.
-        if (!loading_) {
-            state_.SetTitle(frame_.documentTitle().toStdString());
-        }
-        state_.ApplyTitleRule(rule, modelName);
-        ShowTitle();
-    });
-    frame_.SetSaveModifiedHook([this] { return SaveModified(); });
+    session_.RegisterDocument(*this);
+    session_.AddObserver(*this);
     // Start-up's New: nothing is asked and the initial view stays.
-    state_.OnNewDocument([] { return true; });
+    session_.ChangeDocument(
+        [](app::DocumentState& state) { state.OnNewDocument([] { return true; }); });
     ShowRecentFiles();
 }
 
 CSetMZRSeriesDoc::~CSetMZRSeriesDoc() {
-    frame_.SetDocument(nullptr);
-    frame_.SetSettingChangedHook({});
-    frame_.SetTitleRuleHook({});
-    frame_.SetSaveModifiedHook({});
+    session_.RemoveObserver(*this);
+    session_.UnregisterDocument(*this);
 }
 
-void CSetMZRSeriesDoc::ShowTitle() {
-    frame_.SetDocumentTitle(QString::fromStdString(state_.title()));
+void CSetMZRSeriesDoc::OnRelayViewMade(models::TitleRule rule, std::string_view modelName) {
+    // The switch has titled the document by the model where the selection does; the rule
+    // starts from that title, unless a file is being opened, whose title the document already
+    // holds.
+    session_.ChangeDocument(
+        [&](app::DocumentState& state) { state.ApplyTitleRule(rule, modelName); });
+}
+
+void CSetMZRSeriesDoc::OnSettingChanged() {
+    session_.SetModified(true);
 }
 
 void CSetMZRSeriesDoc::ShowRecentFiles() {
-    frame_.SetRecentFiles(recentFiles_.paths());
+    std::vector<std::string> paths;
+    for (const QString& path : recentFiles_.paths()) {
+        paths.push_back(platform::FileNameToBytes(path));
+    }
+    session_.ShowRecentFiles(paths);
 }
 
 void CSetMZRSeriesDoc::SetPathName(const QString& path, bool fromCommandLine) {
     const QFileInfo file(path);
     pathName_ = file.absoluteFilePath();
-    state_.OnPathNameSet(file.fileName().toStdString(), fromCommandLine);
-    ShowTitle();
+    session_.ChangeDocument([&](app::DocumentState& state) {
+        state.OnPathNameSet(file.fileName().toStdString(), fromCommandLine);
+    });
     recentFiles_.Add(pathName_);
     ShowRecentFiles();
 }
@@ -106,6 +106,10 @@ void CSetMZRSeriesDoc::OnFileSaveAs() {
     DoSave(QString());
 }
 
+bool CSetMZRSeriesDoc::OpenFile(const std::string& path) {
+    return OpenDocumentFile(platform::FileNameFromBytes(path));
+}
+
 bool CSetMZRSeriesDoc::OpenDocumentFile(const QString& path) {
     if (!SaveModified()) {
         return false;
@@ -121,12 +125,11 @@ bool CSetMZRSeriesDoc::OpenDocumentFile(const QString& path) {
 // ---- new and open
 
 bool CSetMZRSeriesDoc::OnNewDocument() {
-    const bool chosen = state_.OnNewDocument([this] {
-        if (frame_.SelectRelay() != 1) {
-            return false;
-        }
-        state_.SetTitle(frame_.documentTitle().toStdString());
-        return true;
+    bool chosen = false;
+    // The selection switches the view and titles the document through the session, on the
+    // very state whose New is running.
+    session_.ChangeDocument([&](app::DocumentState& state) {
+        chosen = state.OnNewDocument([this] { return session_.SelectRelay(); });
     });
     // As the framework's new document, also when the selection is cancelled: no path, not
     // modified.
@@ -134,7 +137,6 @@ bool CSetMZRSeriesDoc::OnNewDocument() {
     if (chosen) {
         openedReportView_ = nullptr;
     }
-    ShowTitle();
     return chosen;
 }
 
@@ -142,32 +144,32 @@ bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine)
     QString error;
     const auto document = platform::LoadSettingsDocument(path, error);
     if (!document) {
-        ui_.ShowMessage(app::Message{app::kOpenFailedText, app::kApplicationTitle,
-                                     app::MessageIcon::kExclamation, error.toStdString()});
+        ui_.ShowMessage(ui::Message{app::kOpenFailedText, ui::kApplicationTitle,
+                                    ui::MessageIcon::kExclamation, error.toStdString()});
         return false;
     }
-    state_.OnOpened(QFileInfo(path).fileName().toStdString(), fromCommandLine);
+    session_.ChangeDocument([&](app::DocumentState& state) {
+        state.OnOpened(QFileInfo(path).fileName().toStdString(), fromCommandLine);
+    });
     openedReportView_ = nullptr;
     if (document->model != nullptr) {
         // The controls' change notices while the pages are filled are the load's own; lists
-        // stay quiet meanwhile and the mark is cleared below.
-        frame_.SetDocumentLoading(true);
-        loading_ = true;
-        frame_.LoadRelayType(document->type);
-        loading_ = false;
-        if (CRelayView* view = frame_.relayView()) {
+        // stay quiet meanwhile and the mark is cleared below. The window makes the file's
+        // model's view when the session tells it of the relay type.
+        session_.BeginLoading();
+        session_.SetRelayType(document->type);
+        if (CRelayView* view = host_.relayView()) {
             view->settingPage()->pageModel().LoadRecord(document->record);
             view->reportPage()->editor()->setPlainText(TextForEditor(document->reportTextUtf8));
             openedReportView_ = view;
             openedReportText_ = view->reportPage()->text();
             openedReportBytes_ = document->reportBytes;
         }
-        frame_.SetDocumentLoading(false);
-        frame_.relaySelectDialog().SetSelection(document->type);
+        session_.EndLoading();
     }
     // A type-0 file (saved before any model was chosen) changes neither the view nor its
     // settings; the document takes its path all the same.
-    state_.SetModified(false);
+    session_.SetModified(false);
     SetPathName(path, fromCommandLine);
     qCInfo(lcShell) << "opened" << pathName_ << "of type" << document->type;
     return true;
@@ -176,16 +178,16 @@ bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine)
 // ---- save
 
 bool CSetMZRSeriesDoc::StoreBytes(std::vector<std::uint8_t>& bytes) {
-    CRelayView* view = frame_.relayView();
+    CRelayView* view = host_.relayView();
     if (view == nullptr) {
-        if (frame_.relayType() != 0) {
+        if (session_.relayType() != 0) {
             // A model shown without its pages has no settings to keep; a file of its type
             // number alone would not open again.
-            const auto entry = app::FindRelayModel(frame_.relayType());
+            const auto entry = app::FindRelayModel(session_.relayType());
             const std::string name = entry ? std::string(entry->modelName) : "this model";
-            ui_.ShowMessage(app::Message{platform::kSaveFailedText, app::kApplicationTitle,
-                                         app::MessageIcon::kExclamation,
-                                         "the settings of " + name + " cannot be saved yet"});
+            ui_.ShowMessage(ui::Message{platform::kSaveFailedText, ui::kApplicationTitle,
+                                        ui::MessageIcon::kExclamation,
+                                        "the settings of " + name + " cannot be saved yet"});
             return false;
         }
         // No model chosen: the type number 0 alone.
@@ -216,11 +218,11 @@ bool CSetMZRSeriesDoc::OnSaveDocument(const QString& path) {
     }
     QString error;
     if (!platform::SaveFileAtomically(path, bytes, error)) {
-        ui_.ShowMessage(app::Message{platform::kSaveFailedText, app::kApplicationTitle,
-                                     app::MessageIcon::kExclamation, error.toStdString()});
+        ui_.ShowMessage(ui::Message{platform::kSaveFailedText, ui::kApplicationTitle,
+                                    ui::MessageIcon::kExclamation, error.toStdString()});
         return false;
     }
-    state_.SetModified(false);
+    session_.SetModified(false);
     return true;
 }
 
@@ -230,8 +232,7 @@ bool CSetMZRSeriesDoc::DoFileSave() {
 
 bool CSetMZRSeriesDoc::DoSave(QString path) {
     if (path.isEmpty()) {
-        const CMainFrame::SaveFileChooser& choose = frame_.saveFileChooser();
-        path = choose(Filter(), QString::fromLatin1(app::kDocumentSuffix));
+        path = host_.ChooseSaveFile(Filter(), QString::fromLatin1(app::kDocumentSuffix));
         if (path.isEmpty()) {
             return false;
         }
@@ -244,15 +245,15 @@ bool CSetMZRSeriesDoc::DoSave(QString path) {
 }
 
 bool CSetMZRSeriesDoc::SaveModified() {
-    if (!state_.IsModified()) {
+    if (!state().IsModified()) {
         return true;
     }
-    switch (ui_.AskYesNoCancel(state_.SaveChangesQuestion(), app::kApplicationTitle)) {
-        case app::Answer::kYes:
+    switch (ui_.AskYesNoCancel(state().SaveChangesQuestion(), ui::kApplicationTitle)) {
+        case ui::Answer::kYes:
             return DoFileSave();
-        case app::Answer::kNo:
+        case ui::Answer::kNo:
             return true;
-        case app::Answer::kCancel:
+        case ui::Answer::kCancel:
             break;
     }
     return false;

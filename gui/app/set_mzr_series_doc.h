@@ -6,34 +6,36 @@
 #include <vector>
 
 #include "app/document_state.h"
+#include "app/session.h"
 #include "gui/app/recent_file_list.h"
 
-namespace mzr::app {
+namespace mzr::ui {
 class UserInterface;
 }
 
 namespace mzr::gui {
 
-class CMainFrame;
 class CRelayView;
+class DocumentHost;
 
 // The settings document: the relay type number, the Setting page's record and the Report
 // page's text as one ".mzr" file. It holds no settings of its own (they live in the pages of
-// the current Relay view); it keeps the path, the title, the modified mark and the recent
-// files, and carries the framework's New, Open, Save and Save As with their questions.
+// the current Relay view) and keeps its title and modified mark in the session, which the
+// window shows; it keeps the path and the recent files, and carries the framework's New, Open,
+// Save and Save As with their questions.
 //
 // Reading is all or nothing: the whole file is read and checked before anything in the window
 // changes, so a file that fails leaves the view and its settings as they were. Saving never
 // loses the old file: the active page is validated first (nothing is written when a field is
 // wrong) and the new file replaces the old one only once it is complete.
-class CSetMZRSeriesDoc {
+class CSetMZRSeriesDoc : private app::DocumentCommands, private app::SessionObserver {
   public:
     // Asks for a file to open with the one filter; an empty name for Cancel.
     using OpenFileChooser = std::function<QString(const QString& filter)>;
 
-    // Wires itself into `frame` (its file commands, the pages' change notice, the title rule,
-    // the close question) and runs start-up's first New, which leaves the initial view.
-    CSetMZRSeriesDoc(CMainFrame& frame, app::UserInterface& ui);
+    // Registers its file commands with the session, watches it for the pages' change notice
+    // and the title rule, and runs start-up's first New, which leaves the initial view.
+    CSetMZRSeriesDoc(app::Session& session, DocumentHost& host, ui::UserInterface& ui);
     ~CSetMZRSeriesDoc();
     CSetMZRSeriesDoc(const CSetMZRSeriesDoc&) = delete;
     CSetMZRSeriesDoc& operator=(const CSetMZRSeriesDoc&) = delete;
@@ -64,13 +66,24 @@ class CSetMZRSeriesDoc {
     // dialog is cancelled), No discards, Cancel returns false.
     bool SaveModified();
 
-    const app::DocumentState& state() const { return state_; }
-    bool IsModified() const { return state_.IsModified(); }
+    const app::DocumentState& state() const { return session_.document(); }
+    bool IsModified() const { return state().IsModified(); }
     QString pathName() const { return pathName_; }
     const RecentFileList& recentFiles() const { return recentFiles_; }
     void SetOpenFileChooser(OpenFileChooser chooser) { chooseOpenFile_ = std::move(chooser); }
 
   private:
+    // DocumentCommands, as the window's commands reach the document.
+    void FileNew() override { OnFileNew(); }
+    void FileOpen() override { OnFileOpen(); }
+    void FileSave() override { OnFileSave(); }
+    void FileSaveAs() override { OnFileSaveAs(); }
+    bool NewDocument() override { return OnNewDocument(); }
+    bool OpenFile(const std::string& path) override;
+    // SessionObserver
+    void OnRelayViewMade(models::TitleRule rule, std::string_view modelName) override;
+    void OnSettingChanged() override;
+
     bool DoFileSave();
     // Save As when `path` is empty.
     bool DoSave(QString path);
@@ -78,16 +91,12 @@ class CSetMZRSeriesDoc {
     // or the model cannot be stored.
     bool StoreBytes(std::vector<std::uint8_t>& bytes);
     void SetPathName(const QString& path, bool fromCommandLine);
-    void ShowTitle();
     void ShowRecentFiles();
 
-    CMainFrame& frame_;
-    app::UserInterface& ui_;
-    app::DocumentState state_;
+    app::Session& session_;
+    DocumentHost& host_;
+    ui::UserInterface& ui_;
     QString pathName_;
-    // While a file's pages are filled: the title rule starts from the file's title, as the
-    // framework's open path updates the new view only after the document took its path.
-    bool loading_ = false;
     RecentFileList recentFiles_;
     OpenFileChooser chooseOpenFile_;
     // The opened file's report text as the file holds it, with the view that shows it and the

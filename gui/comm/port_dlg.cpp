@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <utility>
 
-#include "app/shell_texts.h"
-#include "app/user_interface.h"
 #include "gui/app/dialog_units.h"
+#include "ui/application_title.h"
+#include "ui/user_interface.h"
 
 namespace mzr::gui {
 namespace {
@@ -33,7 +33,7 @@ QFont DialogFont(const QFont& base) {
 
 }  // namespace
 
-CPortDlg::CPortDlg(store::SettingsStore& store, app::UserInterface& ui,
+CPortDlg::CPortDlg(store::SettingsStore& store, ui::UserInterface& ui,
                    std::vector<std::string> devices, QWidget* parent)
     : QDialog(parent), form_(store), ui_(ui), entries_(app::BuildPortList(devices)) {
     setWindowTitle(QStringLiteral("Set ComPort"));
@@ -96,8 +96,8 @@ void CPortDlg::accept() {
         app::PortChoiceFromText(portList_->currentText().trimmed().toStdString(), entries_);
     const auto result = form_.Accept(choice, slaveAddressEdit_->text().toStdString());
     if (!result.accepted) {
-        ui_.ShowMessage(result.message.value_or(std::string{}), app::kApplicationTitle,
-                        app::MessageIcon::kExclamation);
+        ui_.ShowMessage(result.message.value_or(std::string{}), ui::kApplicationTitle,
+                        ui::MessageIcon::kExclamation);
         slaveAddressEdit_->setFocus();
         slaveAddressEdit_->selectAll();
         return;

@@ -12,7 +12,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace mzr::app {
+namespace mzr::ui {
 class UserInterface;
 }
 namespace mzr::store {
@@ -29,7 +29,7 @@ class CPortDlg : public QDialog {
 
   public:
     // `devices`: the serial devices to offer after COM15 (ScanSerialDevices on Linux).
-    CPortDlg(store::SettingsStore& store, app::UserInterface& ui, std::vector<std::string> devices,
+    CPortDlg(store::SettingsStore& store, ui::UserInterface& ui, std::vector<std::string> devices,
              QWidget* parent = nullptr);
 
     // After OK: the line settings for the communication object.
@@ -49,7 +49,7 @@ class CPortDlg : public QDialog {
 
   private:
     app::PortSettingsForm form_;
-    app::UserInterface& ui_;
+    ui::UserInterface& ui_;
     std::vector<app::PortListEntry> entries_;
     comm::PortConfig portConfig_;
     QComboBox* portList_;

@@ -33,6 +33,8 @@ CSettingPage::CSettingPage(const models::ModelDescription& model, const RelayPag
                            QWidget* parent)
     : QWidget(parent),
       link_(context.transaction.session.link()),
+      session_(context.session),
+      inputLock_(context.transaction.inputLock),
       model_(model, context.reportFields, context.transaction.ui, context.documentLoading),
       transaction_(context.transaction, timers_, model_, context.autoDownload),
       controls_(model.fields.size(), nullptr) {
@@ -62,10 +64,29 @@ CSettingPage::CSettingPage(const models::ModelDescription& model, const RelayPag
     auto* filter = new BusyInputFilter([this] { return transaction_.IsBusy(); },
                                        {QEvent::KeyPress, QEvent::Wheel}, this);
     filter->InstallOn(*this);
+    // The one Setting page there is: the old view and its page are gone before a new one is
+    // made.
+    session_.RegisterSettingTransfer(*this);
 }
 
 CSettingPage::~CSettingPage() {
+    session_.UnregisterSettingTransfer(*this);
     model_.SetObserver(nullptr);
+}
+
+void CSettingPage::StartDownload() {
+    if (!model_.ReadControls()) {
+        // Its message has been shown, which ends a capture too; nothing is sent.
+        inputLock_.Release();
+        return;
+    }
+    model_.RedisplaySettings();
+    transaction_.StartTransaction(pages::SettingTransaction::OP_DOWNLOAD);
+}
+
+void CSettingPage::StartUpload() {
+    // Nothing is validated or redisplayed: the relay's values replace the page's.
+    transaction_.StartTransaction(pages::SettingTransaction::OP_UPLOAD);
 }
 
 QWidget* CSettingPage::BuildColumn(int column) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "app/session.h"
 #include "gui/pages/relay_page_context.h"
 #include "models/model_description.h"
 #include "pages/setting_page_model.h"
@@ -17,8 +18,10 @@ class PageSurface;
 // a group box per group, and in each row the label, the control (an edit or a drop-down
 // list), the range text and the unit. It shows what its SettingPageModel holds and hands the
 // user's typing and picking to it; its SettingTransaction runs the device check, download and
-// upload that the main window starts.
-class CSettingPage : public QWidget, private pages::SettingPageObserver {
+// upload that the main window starts through the session.
+class CSettingPage : public QWidget,
+                     private pages::SettingPageObserver,
+                     private app::SettingTransfer {
     Q_OBJECT
 
   public:
@@ -50,6 +53,9 @@ class CSettingPage : public QWidget, private pages::SettingPageObserver {
     void OnSettingChanged() override;
     void OnFocusField(models::FieldIndex field) override;
     void OnDeviceIdentified(std::string_view model) override;
+    // SettingTransfer
+    void StartDownload() override;
+    void StartUpload() override;
 
     QWidget* BuildColumn(int column);
     QWidget* BuildGroup(const models::FormGroup& group);
@@ -57,6 +63,8 @@ class CSettingPage : public QWidget, private pages::SettingPageObserver {
     void Render();
 
     comm::Link& link_;
+    app::Session& session_;
+    pages::InputLock& inputLock_;
     pages::SettingPageModel model_;
     platform::QtTimers timers_;
     pages::SettingTransaction transaction_;

@@ -105,12 +105,10 @@ TEST_P(ModelContract, AgreesWithTheShellsTables) {
     EXPECT_EQ(FindModelDescription(model().type), &model());
 }
 
-TEST_P(ModelContract, FieldNamesAndControlsAreUnique) {
+TEST_P(ModelContract, FieldNamesAreUnique) {
     std::set<std::string_view> names;
-    std::set<int> controls;
     for (const FieldDescription& field : model().fields) {
         EXPECT_TRUE(names.insert(field.name).second) << field.name;
-        EXPECT_TRUE(controls.insert(field.controlId).second) << field.name << " control";
         EXPECT_EQ(field.IsList(), !field.list.empty()) << field.name;
         if (field.IsList()) {
             EXPECT_EQ(field.validation, Validation::kNone) << field.name;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/scripted_user_interface.h"
 #include "comm/reply_view.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
@@ -17,6 +16,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
@@ -309,7 +309,7 @@ TEST(MzrA01, ANewStatusPageShowsNoneOnItsFaultLines) {
 TEST(MzrA01, LeavingThePageWritesItsReportFields) {
     ReportFields fields;
     fields.reportRelayType = 10;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = false;
     SettingPageModel page(A01(), fields, user, loading);
     page.OnSelectionChanged(Field("tsReset[2]"), 1);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/scripted_user_interface.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "models/model_catalogue.h"
@@ -20,6 +19,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
@@ -45,7 +45,7 @@ class E01Page : public ::testing::Test {
     }
 
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = false;
     SettingPageModel page;
 };

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/document_state.h"
-#include "app/scripted_user_interface.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "models/model_catalogue.h"
@@ -21,6 +20,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
@@ -53,7 +53,7 @@ class F02Page : public ::testing::Test {
     }
 
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = false;
     ChangeCounter counter;
     SettingPageModel page;

@@ -11,7 +11,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/scripted_user_interface.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "models/model_catalogue.h"
@@ -25,6 +24,7 @@
 #include "pages/status_page_model.h"
 #include "pages/transaction_support.h"
 #include "transaction_fakes.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
@@ -94,7 +94,7 @@ TEST(MzrHg01, EntriesTheFormRefuses) {
 TEST(MzrHg01, ModeOffDisablesTheGrEditsButTheirValuesStillCount) {
     const bool loading = false;
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     SettingPageModel page(Hg01(), fields, user, loading);
     page.OnSelectionChanged(Field("grMode"), 0);
     EXPECT_FALSE(page.IsEnabled(Field("grIoPickup")));
@@ -190,7 +190,7 @@ TEST(MzrHg01, FaultRecordHasNoElementLine) {
 
 TEST(MzrHg01, ReportShowsTheGrBlockNoRatioLinesAndThreeFaultLines) {
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = false;
     SettingPageModel settingPage(Hg01(), fields, user, loading);
     settingPage.OnInitDialog();
@@ -225,7 +225,7 @@ class ChangeCounter : public SettingPageObserver {
 
 TEST(MzrHg01, ChangesMarkTheDocumentModifiedLikeEveryModel) {
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = false;
     SettingPageModel page(Hg01(), fields, user, loading);
     ChangeCounter counter;

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/scripted_user_interface.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "models/model_catalogue.h"
@@ -21,6 +20,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
@@ -261,7 +261,7 @@ TEST(MzrP01, FloatsAreWidenedAndSnappedWhenShown) {
 
 TEST(MzrP01, ALaterEntryShowsThePlainNumbersAfterTheRedisplay) {
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = false;
     SettingPageModel page(P01(), fields, user, loading);
     EXPECT_EQ(page.EditText(Field("ptRatio")), "1");
@@ -506,7 +506,7 @@ TEST(MzrP01, ANewStatusPageShowsNoneOnItsValueLines) {
 
 TEST(MzrP01, LeavingThePageWritesItsReportFields) {
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = false;
     SettingPageModel page(P01(), fields, user, loading);
     page.OnSelectionChanged(Field("uprDirection"), 1);

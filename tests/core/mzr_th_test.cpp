@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/scripted_user_interface.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "models/model_catalogue.h"
@@ -26,6 +25,7 @@
 #include "runtime/manual_timers.h"
 #include "store/memory_store.h"
 #include "transaction_fakes.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
@@ -175,7 +175,7 @@ class MzrThLink : public ::testing::Test {
     test::FakeLink link{clock};
     comm::CommSession shared{link};
     store::MemoryStore store;
-    app::ScriptedUserInterface ui;
+    ui::ScriptedUserInterface ui;
     test::FakeInputLock lock;
     ReportFields fields;
     TransactionContext context{shared, store, ui, lock};

@@ -21,10 +21,10 @@ namespace {
 enum : FieldIndex { kRefPhase, kTimeDial, kPtRatio, kInstPickup, kFieldCount };
 
 constexpr std::array<FieldDescription, kFieldCount> kFields = {{
-    Int16Field("refPhase", 0, 60, 1, 45, "45", 1),
-    FloatField("timeDial", 0.1, 10.0, 0.1, 1, 10.0, "10.0", 2),
-    RealField("ptRatio", 0.1, 3200, 0.1, 1, 1.0, "1", 3).TestedInDoublePrecision(),
-    IntField("instPickup", 110, 160, 1, 120, "120.0", 4)
+    Int16Field("refPhase", 0, 60, 1, 45, "45"),
+    FloatField("timeDial", 0.1, 10.0, 0.1, 1, 10.0, "10.0"),
+    RealField("ptRatio", 0.1, 3200, 0.1, 1, 1.0, "1").TestedInDoublePrecision(),
+    IntField("instPickup", 110, 160, 1, 120, "120.0")
         .ShownWithDecimals(1)
         .ReadingDigitsBeforePoint(),
 }};
@@ -42,16 +42,16 @@ constexpr std::array<RedisplayEntry, 2> kRedisplay = {{
 }};
 constexpr std::array<CodeText, 2> kDirections = {{{0, "Forward"}, {1, "Reverse"}}};
 constexpr std::array<Measurement, 3> kMeasurements = {{
-    {"Vp", 10,
+    {"Vp",
      PhasorText({0, RegisterDecoding::kUnsigned16, 0.01, FactorPrecision::kSingle},
                 {1, RegisterDecoding::kUnsigned16, 0.1, FactorPrecision::kSingle}, "%.2f ∠ %.1f˚"),
      "kV", "0.0"},
-    {"Watt", 11,
+    {"Watt",
      ScaledText({2, RegisterDecoding::kSigned32LowWordFirst, 0.000001, FactorPrecision::kSingle},
                 "%.6f"),
      "MWatt", "0.0"},
-    {"PF", 12, ScaledText({4, RegisterDecoding::kSigned16, 0.1, FactorPrecision::kSingle}, "%.1f"),
-     "%", "0.0"},
+    {"PF", ScaledText({4, RegisterDecoding::kSigned16, 0.1, FactorPrecision::kSingle}, "%.1f"), "%",
+     "0.0"},
 }};
 constexpr std::array<FaultValue, 2> kFaultValues = {{
     {"Fault Count", CountText(0), "time(s)", "%s"},

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/scripted_user_interface.h"
-#include "app/shell_texts.h"
 #include "comm/reply_view.h"
 #include "models/model_catalogue.h"
 #include "pages/setting_page_model.h"
 #include "pages/settings_encoding.h"
 #include "register_reply.h"
+#include "ui/application_title.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
@@ -41,7 +41,7 @@ class SettingPageModelTest : public ::testing::Test {
     }
 
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     bool documentLoading = false;
     SettingPageModel page{models::MzrA01Description(), fields, user, documentLoading};
     RecordingObserver observer;
@@ -63,8 +63,8 @@ TEST_F(SettingPageModelTest, AFailedReadBackShowsTheMessageAndAsksForTheFocus) {
     EXPECT_FALSE(page.ReadControls());
     ASSERT_EQ(user.messages().size(), 1U);
     EXPECT_EQ(user.messages()[0].text, "Please enter an integer between 1 and 254.");
-    EXPECT_EQ(user.messages()[0].caption, app::kApplicationTitle);
-    EXPECT_EQ(user.messages()[0].icon, app::MessageIcon::kExclamation);
+    EXPECT_EQ(user.messages()[0].caption, ui::kApplicationTitle);
+    EXPECT_EQ(user.messages()[0].icon, ui::MessageIcon::kExclamation);
     EXPECT_EQ(observer.focused, std::vector<FieldIndex>{Field("modbusAddress")});
     EXPECT_FALSE(page.OnKillActive()) << "the page is not left with an invalid entry";
     EXPECT_EQ(user.messages().size(), 2U);

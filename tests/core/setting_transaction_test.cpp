@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "app/scripted_user_interface.h"
 #include "runtime/manual_timers.h"
 #include "store/memory_store.h"
 #include "store/registry_keys.h"
 #include "transaction_fakes.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
 
-using app::MessageIcon;
 using comm::Frame;
 using test::DeviceCheckReply;
 using test::EchoOf;
 using test::ExceptionReply;
 using test::RegisterReply;
+using ui::MessageIcon;
 
 using Tx = SettingTransaction;
 
@@ -98,7 +98,7 @@ class SettingTransactionTest : public ::testing::Test {
     test::FakeLink link{clock};
     comm::CommSession shared{link};
     store::MemoryStore store;
-    app::ScriptedUserInterface ui;
+    ui::ScriptedUserInterface ui;
     test::FakeInputLock lock;
     FakeSettingPage page;
     bool autoDownload = false;
@@ -192,7 +192,7 @@ TEST_F(SettingTransactionTest, UnansweredRequestsAreResentUpToTheirLimitThenGive
         ManualTimers caseTimers{caseClock};
         test::FakeLink caseLink{caseClock};
         comm::CommSession caseShared{caseLink};
-        app::ScriptedUserInterface caseUi;
+        ui::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
         SettingTransaction t{TransactionContext{caseShared, store, caseUi, caseLock}, caseTimers,
                              page, AutoDownload{}};
@@ -382,7 +382,7 @@ TEST_F(SettingTransactionTest, FramesThatDoNotFitThePendingRequestCountAsNoReply
         ManualTimers caseTimers{caseClock};
         test::FakeLink caseLink{caseClock};
         comm::CommSession caseShared{caseLink};
-        app::ScriptedUserInterface caseUi;
+        ui::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
         FakeSettingPage casePage;
         SettingTransaction t{TransactionContext{caseShared, store, caseUi, caseLock}, caseTimers,
@@ -500,7 +500,7 @@ TEST_F(SettingTransactionTest, TheSecondExceptionToTheDeviceCheckEndsItWithTheRe
         ManualTimers caseTimers{caseClock};
         test::FakeLink caseLink{caseClock};
         comm::CommSession caseSession{caseLink};
-        app::ScriptedUserInterface caseUi;
+        ui::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
         OutcomeRecorder recorder;
         SettingTransaction t{TransactionContext{caseSession, store, caseUi, caseLock}, caseTimers,
@@ -595,7 +595,7 @@ TEST_F(SettingTransactionTest, EveryEndIsReportedOnceWithItsOutcome) {
         ManualTimers caseTimers{caseClock};
         test::FakeLink caseLink{caseClock};
         comm::CommSession caseSession{caseLink};
-        app::ScriptedUserInterface caseUi;
+        ui::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
         FakeSettingPage casePage;
         casePage.refusal = c.refusal;

@@ -8,17 +8,19 @@
 #include "app/port_list.h"
 #include "app/relay_catalogue.h"
 #include "app/relay_line_sizes.h"
-#include "app/scripted_user_interface.h"
 #include "app/shell_commands.h"
 #include "app/shell_texts.h"
 #include "store/memory_store.h"
 #include "store/registry_keys.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::app {
 namespace {
 
 using C = CommandId;
 using P = RelayPage;
+using ui::MessageIcon;
+using ui::ScriptedUserInterface;
 
 TEST(CommandRules, EnablingByTypePageAndPort) {
     struct Case {

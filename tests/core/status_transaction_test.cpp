@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "app/scripted_user_interface.h"
 #include "runtime/manual_timers.h"
 #include "store/memory_store.h"
 #include "store/registry_keys.h"
 #include "transaction_fakes.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
 
-using app::MessageIcon;
 using comm::Frame;
 using test::DeviceCheckReply;
 using test::EchoOf;
 using test::ExceptionReply;
 using test::RegisterReply;
+using ui::MessageIcon;
 
 using Tx = StatusTransaction;
 
@@ -83,7 +83,7 @@ class StatusTransactionTest : public ::testing::Test {
     test::FakeLink link{clock};
     comm::CommSession shared{link};
     store::MemoryStore store;
-    app::ScriptedUserInterface ui;
+    ui::ScriptedUserInterface ui;
     test::FakeInputLock lock;
     FakeStatusPage page;
     StatusTransaction tx{TransactionContext{shared, store, ui, lock}, timers, page};

@@ -7,7 +7,7 @@
 namespace mzr::pages {
 namespace {
 
-using app::MessageIcon;
+using ui::MessageIcon;
 using O = TransactionOutcome;
 using S = TransactionStep;
 

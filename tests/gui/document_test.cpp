@@ -36,7 +36,7 @@
 namespace mzr::gui {
 namespace {
 
-using app::Answer;
+using ui::Answer;
 using C = app::CommandId;
 
 QString CorpusPath(const char* name) {
@@ -64,7 +64,8 @@ class DroppableFrame : public CMainFrame {
 class DocumentTest : public GuiFixture {
   protected:
     void SetUp() override {
-        frame_ = std::make_unique<DroppableFrame>(settings_, ui_, comm_);
+        programSession_ = std::make_unique<app::Session>(app::kUntitledTitle);
+        frame_ = std::make_unique<DroppableFrame>(*programSession_, settings_, ui_, comm_);
         // The relay selection picks `selectType_`; 0 cancels.
         frame_->SetDialogRunner([this](QDialog& dialog) {
             auto& selection = dynamic_cast<CDlgRelaySel&>(dialog);
@@ -80,7 +81,7 @@ class DocumentTest : public GuiFixture {
             filtersSeen_.append(filter + QStringLiteral(" .") + suffix);
             return saveAnswer_;
         });
-        doc_ = std::make_unique<CSetMZRSeriesDoc>(*frame_, ui_);
+        doc_ = std::make_unique<CSetMZRSeriesDoc>(*programSession_, *frame_, ui_);
         doc_->SetOpenFileChooser([this](const QString& filter) {
             filtersSeen_.append(filter);
             return openAnswer_;
@@ -89,6 +90,7 @@ class DocumentTest : public GuiFixture {
     void TearDown() override {
         doc_.reset();
         frame_.reset();
+        programSession_.reset();
     }
 
     // A copy of a corpus file in the test's folder, where it may be written.
@@ -120,6 +122,8 @@ class DocumentTest : public GuiFixture {
     }
     const models::ModelDescription& A01() { return models::MzrA01Description(); }
 
+    // Each set-up starts as the program does, with a session of its own.
+    std::unique_ptr<app::Session> programSession_;
     std::unique_ptr<DroppableFrame> frame_;
     std::unique_ptr<CSetMZRSeriesDoc> doc_;
     int selectType_ = 1;

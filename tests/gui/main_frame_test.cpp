@@ -33,7 +33,7 @@ class MainFrameTest : public GuiFixture {
   protected:
     CMainFrame& Frame() {
         if (!frame_) {
-            frame_ = std::make_unique<CMainFrame>(settings_, ui_, comm_);
+            frame_ = std::make_unique<CMainFrame>(session_, settings_, ui_, comm_);
         }
         return *frame_;
     }
@@ -201,10 +201,10 @@ TEST_F(MainFrameTest, AFailedConnectShowsTheMessageWithWhatIsWrong) {
     settings_.WriteText(kCommKey, store::kDeviceValue, missing);
     Frame().OnConnect();
     ASSERT_EQ(ui_.messages().size(), 1U);
-    const app::Message& message = ui_.messages()[0];
+    const ui::Message& message = ui_.messages()[0];
     EXPECT_EQ(message.text, "Failed to open Comport!   ");
     EXPECT_EQ(message.caption, "COMPORT");
-    EXPECT_EQ(message.icon, app::MessageIcon::kStop);
+    EXPECT_EQ(message.icon, ui::MessageIcon::kStop);
     EXPECT_NE(message.detail.find(missing), std::string::npos) << message.detail;
     EXPECT_EQ(Frame().paneText(2), "port close") << "pane unchanged";
     EXPECT_TRUE(Enabled(C::kConnect));
@@ -267,14 +267,30 @@ TEST_F(MainFrameTest, HomePageComesFromTheProfile) {
     EXPECT_EQ(opened, "https://www.example.com/");
 }
 
+// A document that answers the close question as told and takes no other command.
+class ClosingDocument : public app::DocumentCommands {
+  public:
+    void FileNew() override {}
+    void FileOpen() override {}
+    void FileSave() override {}
+    void FileSaveAs() override {}
+    bool NewDocument() override { return false; }
+    bool OpenFile(const std::string&) override { return false; }
+    bool SaveModified() override { return allow; }
+
+    bool allow = false;
+};
+
 TEST_F(MainFrameTest, CloseAsksTheDocumentAndTheEndClosesThePort) {
     Frame().show();
-    bool allow = false;
-    Frame().SetSaveModifiedHook([&] { return allow; });
+    ClosingDocument document;
+    session_.RegisterDocument(document);
+    bool& allow = document.allow;
     EXPECT_FALSE(Frame().close());
     EXPECT_TRUE(Frame().isVisible());
     allow = true;
     EXPECT_TRUE(Frame().close());
+    session_.UnregisterDocument(document);
 
     sim::PtyRelay relay(Profile(1));
     ASSERT_TRUE(relay.Start()) << relay.Error();

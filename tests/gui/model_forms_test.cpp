@@ -71,7 +71,7 @@ class ModelFormsTest : public GuiFixture,
                        public testing::WithParamInterface<const models::ModelDescription*> {
   protected:
     void SetUp() override {
-        frame_ = std::make_unique<CMainFrame>(settings_, ui_, comm_);
+        frame_ = std::make_unique<CMainFrame>(session_, settings_, ui_, comm_);
         // Shown, so that the layouts place every row and a row's texts can be found beside
         // its control.
         frame_->resize(1280, 800);

@@ -74,7 +74,7 @@ TEST_F(PortDlgTest, AnAddressOutOfRangeStaysOpenAndStoresNothing) {
     ASSERT_EQ(ui_.messages().size(), 1U);
     EXPECT_EQ(ui_.messages()[0].text, "Please enter an integer between 1 and 254.");
     EXPECT_EQ(ui_.messages()[0].caption, "SetLXRSeries");
-    EXPECT_EQ(ui_.messages()[0].icon, app::MessageIcon::kExclamation);
+    EXPECT_EQ(ui_.messages()[0].icon, ui::MessageIcon::kExclamation);
     EXPECT_EQ(Stored(store::kComPortValue), -1);
     EXPECT_EQ(Stored(store::kSlaveAddressValue), -1);
     dialog->cancelButton()->click();

@@ -38,7 +38,7 @@ sim::RelayProfile A01Profile() {
 // Modbus address 17 (the last).
 std::vector<std::uint16_t> CorpusA01Block() {
     const models::ModelDescription& a01 = models::MzrA01Description();
-    app::ScriptedUserInterface quiet;
+    ui::ScriptedUserInterface quiet;
     pages::ReportFields fields;
     const bool loading = false;
     pages::SettingPageModel page(a01, fields, quiet, loading);

@@ -60,13 +60,27 @@ const std::vector<std::uint16_t> kInitialBlock = {6, 50, 100, 4, 2, 50, 4, 1, 5,
 constexpr const char* kModelMismatch =
     "Device type of setting tool and  \n\ndevice not matched!   ";
 
+// Counts the pages' change notices as the document hears them.
+class SettingChangeCounter : public app::SessionObserver {
+  public:
+    explicit SettingChangeCounter(app::Session& session) : session_(session) {
+        session_.AddObserver(*this);
+    }
+    ~SettingChangeCounter() override { session_.RemoveObserver(*this); }
+    void OnSettingChanged() override { ++count; }
+
+    int count = 0;
+
+  private:
+    app::Session& session_;
+};
+
 class RelayPagesTest : public GuiFixture {
   protected:
     void SetUp() override {
         ASSERT_TRUE(relay_.Start()) << relay_.Error();
         settings_.WriteText(store::kCommKey, store::kDeviceValue, relay_.DevicePath());
-        frame_ = std::make_unique<CMainFrame>(settings_, ui_, comm_);
-        frame_->SetSettingChangedHook([this] { ++settingChanges_; });
+        frame_ = std::make_unique<CMainFrame>(session_, settings_, ui_, comm_);
         frame_->SetDialogRunner([](QDialog& dialog) {
             auto& selection = dynamic_cast<CDlgRelaySel&>(dialog);
             selection.radioButton(1)->click();
@@ -98,7 +112,7 @@ class RelayPagesTest : public GuiFixture {
 
     sim::PtyRelay relay_{ProfileOf(1)};
     std::unique_ptr<CMainFrame> frame_;
-    int settingChanges_ = 0;
+    SettingChangeCounter settingChanges_{session_};
 };
 
 TEST_F(RelayPagesTest, TheViewHasThreePagesAndOpensOnTheSettingPageWithTheInitialValues) {
@@ -124,7 +138,7 @@ TEST_F(RelayPagesTest, TheViewHasThreePagesAndOpensOnTheSettingPageWithTheInitia
     emit curve->activated(5);
     EXPECT_TRUE(Edit("tocrDtTime")->isEnabled());
     EXPECT_FALSE(Edit("tocrTimeDial")->isEnabled());
-    EXPECT_EQ(settingChanges_, 1);
+    EXPECT_EQ(settingChanges_.count, 1);
 }
 
 TEST_F(RelayPagesTest, DownloadWritesTheEncodedSettingsAndUploadBringsThemBack) {
@@ -132,7 +146,7 @@ TEST_F(RelayPagesTest, DownloadWritesTheEncodedSettingsAndUploadBringsThemBack) 
     EXPECT_TRUE(Enabled(C::kDownload));
     EXPECT_TRUE(Enabled(C::kUpload));
     Type("tocrPickup", QStringLiteral("7.3"));
-    EXPECT_GT(settingChanges_, 0) << "typing marks the document modified";
+    EXPECT_GT(settingChanges_.count, 0) << "typing marks the document modified";
 
     ui_.QueueAnswer(true);
     frame_->action(C::kDownload)->trigger();
@@ -339,9 +353,9 @@ TEST_F(RelayPagesTest, TheReportPageShowsTheSettingsAndSavesThemAsCrlfCp949) {
     EXPECT_TRUE(report.editor()->font().fixedPitch());
 
     // The user's own line is saved with the report, in CP949.
-    const int changesBefore = settingChanges_;
+    const int changesBefore = settingChanges_.count;
     report.editor()->appendPlainText(QStringLiteral("시험 완료"));
-    EXPECT_GT(settingChanges_, changesBefore);
+    EXPECT_GT(settingChanges_.count, changesBefore);
     const QString path = folder_.filePath(QStringLiteral("report.txt"));
     QString askedFilter;
     QString askedSuffix;

@@ -19,7 +19,8 @@
 #include <cstdio>
 
 #include "app/relay_line_sizes.h"
-#include "app/scripted_user_interface.h"
+#include "app/session.h"
+#include "app/shell_texts.h"
 #include "gui/app/dlg_relay_sel.h"
 #include "gui/app/main_frame.h"
 #include "gui/comm/port_dlg.h"
@@ -31,6 +32,7 @@
 #include "sim/pty_relay.h"
 #include "store/registry_keys.h"
 #include "store/registry_settings.h"
+#include "ui/scripted_user_interface.h"
 
 namespace {
 
@@ -78,9 +80,10 @@ int main(int argc, char** argv) {
     const QDir folder(QString::fromLocal8Bit(argv[1]));
 
     mzr::platform::CRegistrySettings settings(settingsFolder.filePath("SetMZRSeries.conf"));
-    mzr::app::ScriptedUserInterface ui;
+    mzr::ui::ScriptedUserInterface ui;
     mzr::platform::CModbusLxr comm;
-    mzr::gui::CMainFrame frame(settings, ui, comm);
+    mzr::app::Session session(mzr::app::kUntitledTitle);
+    mzr::gui::CMainFrame frame(session, settings, ui, comm);
     frame.resize(1280, 800);
     frame.show();
     QApplication::processEvents();

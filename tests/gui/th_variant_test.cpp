@@ -27,7 +27,7 @@ class ThVariantTest : public GuiFixture {
         relay_ = std::make_unique<sim::PtyRelay>(profile);
         ASSERT_TRUE(relay_->Start()) << relay_->Error();
         settings_.WriteText(store::kCommKey, store::kDeviceValue, relay_->DevicePath());
-        frame_ = std::make_unique<CMainFrame>(settings_, ui_, comm_);
+        frame_ = std::make_unique<CMainFrame>(session_, settings_, ui_, comm_);
         frame_->SetDialogRunner([](QDialog& dialog) {
             auto& selection = dynamic_cast<CDlgRelaySel&>(dialog);
             selection.radioButton(17)->click();

@@ -5,7 +5,6 @@
 
 #include <chrono>
 
-#include "app/scripted_user_interface.h"
 #include "models/model_catalogue.h"
 #include "pages/report_fields.h"
 #include "pages/setting_page_model.h"
@@ -16,6 +15,7 @@
 #include "sim/pty_relay.h"
 #include "store/memory_store.h"
 #include "support/event_wait.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr {
 namespace {
@@ -60,7 +60,7 @@ TEST_P(ModelRoundTrip, DownloadThenUploadGivesBackTheRecord) {
     channel.SetDevicePath(relay.DevicePath());
     ASSERT_TRUE(channel.Open());
     store::MemoryStore store;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     NoInputLock lock;
     pages::ReportFields report;
     const bool loading = false;

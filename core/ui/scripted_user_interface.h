@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/user_interface.h"
+#include "ui/user_interface.h"
 
-namespace mzr::app {
+namespace mzr::ui {
 
 // A user who answers from a queue: every message is recorded, every question takes the next
 // scripted answer ("no" once the queue is empty) and is recorded too. Questions with a Cancel
@@ -36,4 +36,4 @@ class ScriptedUserInterface final : public UserInterface {
     std::deque<Answer> threeWayAnswers_;
 };
 
-}  // namespace mzr::app
+}  // namespace mzr::ui

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace mzr::app {
+namespace mzr::ui {
 
 // The icons a message box can carry.
 enum class MessageIcon { kInformation, kExclamation, kStop, kQuestion };
@@ -39,4 +39,4 @@ class UserInterface {
     }
 };
 
-}  // namespace mzr::app
+}  // namespace mzr::ui

@@ -1,6 +1,6 @@
-#include "app/scripted_user_interface.h"
+#include "ui/scripted_user_interface.h"
 
-namespace mzr::app {
+namespace mzr::ui {
 
 bool ScriptedUserInterface::AskYesNo(const std::string& text, const std::string& caption) {
     questions_.push_back(Message{text, caption, MessageIcon::kQuestion, {}});
@@ -22,4 +22,4 @@ Answer ScriptedUserInterface::AskYesNoCancel(const std::string& text, const std:
     return answer;
 }
 
-}  // namespace mzr::app
+}  // namespace mzr::ui

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/document_state.h"
+#include "models/model_description.h"
+#include "pages/report_fields.h"
+
+namespace mzr::app {
+
+// What the window and the settings document watch. Each hears of a change the other made, so
+// that neither has to call the other.
+class SessionObserver {
+  public:
+    virtual ~SessionObserver() = default;
+
+    // A relay type was chosen or read from a file: its model's view is to be made, also when
+    // the number did not change (a fresh view starts from the model's initial settings).
+    virtual void OnRelayTypeChanged(int /*type*/) {}
+    // A model's Relay view was made; its first update settles the document title by the rule.
+    virtual void OnRelayViewMade(models::TitleRule /*rule*/, std::string_view /*modelName*/) {}
+    // A page changed what the document holds (a setting, the report text).
+    virtual void OnSettingChanged() {}
+    virtual void OnDocumentTitleChanged(const std::string& /*title*/) {}
+    virtual void OnDocumentModifiedChanged(bool /*modified*/) {}
+    virtual void OnLoadingBegun() {}
+    virtual void OnLoadingEnded() {}
+    // The recent files, newest first, each path as the system's bytes of the name.
+    virtual void OnRecentFilesChanged(const std::vector<std::string>& /*paths*/) {}
+};
+
+// What the Setting page of the current Relay view registers: the two setting transactions the
+// main window's "PC -> Relay" and "Relay -> PC" start. The input lock is held when they are
+// called; a download refused before anything is sent releases it.
+class SettingTransfer {
+  public:
+    virtual ~SettingTransfer() = default;
+    virtual void StartDownload() = 0;
+    virtual void StartUpload() = 0;
+};
+
+// What the window registers: the relay selection dialog, and with it the switch of the view.
+class RelaySelector {
+  public:
+    virtual ~RelaySelector() = default;
+    // True when a model was chosen (the view is then switched), false on Cancel.
+    virtual bool ChooseRelay() = 0;
+};
+
+// What the settings document registers: the file commands the window's menus, the recent
+// files, a dropped file and the initial view's button go to.
+class DocumentCommands {
+  public:
+    virtual ~DocumentCommands() = default;
+    virtual void FileNew() = 0;
+    virtual void FileOpen() = 0;
+    virtual void FileSave() = 0;
+    virtual void FileSaveAs() = 0;
+    // The new-document path without the save question.
+    virtual bool NewDocument() = 0;
+    // A file named by the system's bytes of its path, which need not be UTF-8: the save
+    // question, then the file.
+    virtual bool OpenFile(const std::string& path) = 0;
+    // The question before a modified document is given up; true to go on.
+    virtual bool SaveModified() = 0;
+};
+
+// The state the window and the document share, without Qt: the relay type number, the
+// document's title and modified mark, the program-wide report fields and the flag raised while
+// a file is read (`documentLoading`). Whoever changes it goes through here, and every observer
+// hears of it; requests for what only one side can do (select a relay, run a file command,
+// start a setting transaction) are forwarded to whoever registered for them.
+class Session {
+  public:
+    explicit Session(std::string untitledTitle);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void AddObserver(SessionObserver& observer);
+    void RemoveObserver(SessionObserver& observer);
+
+    // ---- the relay type number: 0 while no model is chosen, else 1..17
+    int relayType() const { return relayType_; }
+    void SetRelayType(int type);
+    void NotifyRelayViewMade(models::TitleRule rule, std::string_view modelName);
+    void NotifySettingChanged();
+
+    // ---- the document
+    const DocumentState& document() const { return document_; }
+    // Runs `change` on the document state and tells the observers what it changed.
+    void ChangeDocument(const std::function<void(DocumentState&)>& change);
+    void SetDocumentTitle(std::string title);
+    void SetModified(bool modified);
+    void ShowRecentFiles(const std::vector<std::string>& paths);
+
+    // ---- the report fields and the loading flag, which pages read by reference
+    pages::ReportFields& reportFields() { return reportFields_; }
+    const bool& documentLoading() const { return documentLoading_; }
+    void BeginLoading();
+    void EndLoading();
+
+    // ---- forwarded requests; a registration ends with Unregister... of the same object
+    void RegisterSettingTransfer(SettingTransfer& transfer) { settingTransfer_ = &transfer; }
+    void UnregisterSettingTransfer(const SettingTransfer& transfer);
+    // False when no Setting page is registered: nothing was started.
+    bool StartDownload();
+    bool StartUpload();
+
+    void RegisterRelaySelector(RelaySelector& selector) { relaySelector_ = &selector; }
+    void UnregisterRelaySelector(const RelaySelector& selector);
+    // False on Cancel, and when no window has registered.
+    bool SelectRelay();
+
+    void RegisterDocument(DocumentCommands& commands) { documentCommands_ = &commands; }
+    void UnregisterDocument(const DocumentCommands& commands);
+    // The document's commands; null while there is no document.
+    DocumentCommands* documentCommands() const { return documentCommands_; }
+
+  private:
+    template <typename Notice>
+    void Notify(const Notice& notice);
+
+    int relayType_ = 0;
+    DocumentState document_;
+    std::string toldTitle_;
+    bool toldModified_ = false;
+    pages::ReportFields reportFields_;
+    bool documentLoading_ = false;
+    std::vector<SessionObserver*> observers_;
+    SettingTransfer* settingTransfer_ = nullptr;
+    RelaySelector* relaySelector_ = nullptr;
+    DocumentCommands* documentCommands_ = nullptr;
+};
+
+}  // namespace mzr::app

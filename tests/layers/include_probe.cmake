@@ -1,0 +1,32 @@
+# Compiles one line, #include "<probe>", under each layer's include view and checks that it
+# builds exactly for the probes of that layer and the layers below it.
+file(MAKE_DIRECTORY ${WORK_DIR})
+list(LENGTH LAYERS layer_count)
+math(EXPR last "${layer_count} - 1")
+set(failures "")
+foreach(view_index RANGE ${last})
+  list(GET LAYERS ${view_index} layer)
+  foreach(probe_index RANGE ${last})
+    list(GET PROBES ${probe_index} probe)
+    list(GET LAYERS ${probe_index} probe_layer)
+    set(source ${WORK_DIR}/${layer}_includes_${probe_layer}.cpp)
+    file(WRITE ${source} "#include \"${probe}\"\n")
+    execute_process(
+      COMMAND ${COMPILER} -std=c++20 -fsyntax-only -I${VIEWS_DIR}/${layer} ${source}
+      RESULT_VARIABLE result
+      ERROR_VARIABLE diagnostics)
+    if(probe_index LESS_EQUAL view_index)
+      if(NOT result EQUAL 0)
+        string(APPEND failures "${layer} cannot include ${probe}:\n${diagnostics}\n")
+      endif()
+    elseif(result EQUAL 0)
+      string(APPEND failures "${layer} includes ${probe} of the layer above it\n")
+    elseif(NOT diagnostics MATCHES "No such file|file not found")
+      string(APPEND failures "${layer} including ${probe} failed otherwise:\n${diagnostics}\n")
+    endif()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "each layer includes itself and the layers below it, and nothing above")
