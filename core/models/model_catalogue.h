@@ -75,5 +75,9 @@ const ModelDescription& MzrHg01Description();
 const ModelDescription& MzrF02Description();
 const ModelDescription& MzrThDescription();
 const ModelDescription& MzrP01Description();
+const ModelDescription& MzrC01Description();
+const ModelDescription& MzrD01Description();
+const ModelDescription& MzrCd01Description();
+const ModelDescription& MzrJd01Description();
 
 }  // namespace mzr::models

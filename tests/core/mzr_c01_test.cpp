@@ -11,7 +11,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/scripted_user_interface.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "hand_laid_bytes.h"
@@ -26,6 +25,7 @@
 #include "pages/status_page_model.h"
 #include "register_reply.h"
 #include "report_lines.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
@@ -59,7 +59,7 @@ class C01Page : public ::testing::Test {
     }
 
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = false;
     SettingPageModel page;
 };

@@ -14,7 +14,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/scripted_user_interface.h"
 #include "comm/device_identity.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
@@ -31,6 +30,7 @@
 #include "register_reply.h"
 #include "report_lines.h"
 #include "transaction_fakes.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
@@ -70,7 +70,7 @@ class Cd01Page : public ::testing::Test {
     }
 
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     bool loading = false;
     SettingPageModel page;
 };
@@ -367,7 +367,7 @@ TEST(MzrCd01, ALoadedRecordWithTheUvrCurveOffKeepsTheResetControlsOff) {
     // RST Mode "ON" in the file, but the UVR curve "OFF": the rules run in the model's order
     // (OVR curve, UVR curve with its RST Mode rule, T/S) leave RST Mode and RST Time disabled.
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = true;
     SettingPageModel page(Cd01(), fields, user, loading);
     SettingsRecord record = SettingsRecord::Initial(Cd01());

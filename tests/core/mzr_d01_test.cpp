@@ -12,7 +12,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/scripted_user_interface.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "hand_laid_bytes.h"
@@ -26,6 +25,7 @@
 #include "pages/status_page_model.h"
 #include "register_reply.h"
 #include "report_lines.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
@@ -59,7 +59,7 @@ class D01Page : public ::testing::Test {
     }
 
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = false;
     SettingPageModel page;
 };
@@ -256,7 +256,7 @@ TEST(MzrD01, ALoadedRecordWithTheCurveOffKeepsTheResetControlsOff) {
     // RST Mode "ON" in the file, but the curve "OFF": applying every rule in the model's
     // order (curve, then T/S) leaves RST Mode and RST Time disabled.
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = true;
     SettingPageModel page(D01(), fields, user, loading);
     SettingsRecord record = SettingsRecord::Initial(D01());

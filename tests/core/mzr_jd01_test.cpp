@@ -15,7 +15,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/scripted_user_interface.h"
 #include "comm/reply_view.h"
 #include "doc/cp949.h"
 #include "doc/settings_file.h"
@@ -30,6 +29,7 @@
 #include "pages/status_page_model.h"
 #include "register_reply.h"
 #include "report_lines.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
@@ -69,7 +69,7 @@ class Jd01Page : public ::testing::Test {
     }
 
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     bool loading = false;
     SettingPageModel page;
 };
@@ -110,7 +110,7 @@ TEST(MzrJd01, ANewPageShowsTheRecordsValuesUntilItIsEntered) {
         EXPECT_EQ(form.texts[Field(field)], text) << field;
     }
     ReportFields fields;
-    app::ScriptedUserInterface user;
+    ui::ScriptedUserInterface user;
     const bool loading = false;
     SettingPageModel page(Jd01(), fields, user, loading);
     page.OnInitDialog();

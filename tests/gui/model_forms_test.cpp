@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <memory>
@@ -174,6 +176,19 @@ TEST_P(ModelFormsTest, TheViewShowsWhatTheDescriptionDescribes) {
     for (int line = 0; line < faults->count(); ++line) {
         EXPECT_EQ(faults->item(line)->text(), line % 2 == 0 ? "none" : "") << "line " << line;
     }
+}
+
+// The window opens at 1280 x 800: there the whole form shows at once, without scrolling.
+TEST_P(ModelFormsTest, TheSettingPageFitsA1280By800Window) {
+    const auto* scroll = Setting().findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QApplication::processEvents();
+    const QSize needed = scroll->widget()->minimumSizeHint();
+    const QSize shown = scroll->viewport()->size();
+    EXPECT_LE(needed.width(), shown.width()) << Model().modelName;
+    EXPECT_LE(needed.height(), shown.height()) << Model().modelName;
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << Model().modelName;
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << Model().modelName;
 }
 
 // "MZR-A01" -> "MZR_A01": test names take letters, digits and underscores.
