@@ -81,5 +81,9 @@ const ModelDescription& MzrP01Description();
 const ModelDescription& MzrF01Description();
 const ModelDescription& MzrAef01Description();
 const ModelDescription& MzrCde01Description();
+const ModelDescription& MzrC01Description();
+const ModelDescription& MzrD01Description();
+const ModelDescription& MzrCd01Description();
+const ModelDescription& MzrJd01Description();
 
 }  // namespace mzr::models

@@ -42,13 +42,6 @@ constexpr OvercurrentPair kOvgr = OvercurrentPairFrom(kOvgrFirst, kOvgrPairNames
 constexpr SgrElementFields kSgr = SgrElementFrom(kSgrFirst);
 constexpr auto kTail = TsAndModbusFrom<7>(kTsFirst);
 
-// This form tests its PT ratio in single precision like its other reals (3200.0001 is 3200.0f
-// and passes), unlike the forms that test it as a double.
-constexpr SettingRow TestedInSinglePrecision(SettingRow row) {
-    row.field.validation = Validation::kFloat;
-    return row;
-}
-
 // Form template 187. The Inst. OVGR pickup is a real here (an integer on MZR-E01); it shows its
 // plain value "120", the PT ratio "1", the CT ratio "5" and the delays "0" until the first
 // entry redisplays them, and the ratios and the SGR time dial keep what was typed.
@@ -69,7 +62,9 @@ constexpr auto kRows = Joined(
                                      "110 ~ 160V (1 step)", "%.1f V")}),
     SgrElementRows(kSgr, Slot::kAef01Sgr, "Curve"),
     std::array{FrequencySetting(kFrequency),
-               TestedInSinglePrecision(GroundPtRatioSetting(kGroundPtRatio)),
+               // Tested in single precision like the other reals of this form: 3200.0001 is
+               // 3200.0f and passes, unlike on the forms that test the ratio as a double.
+               GroundPtRatioSetting(kGroundPtRatio).TestedInSinglePrecision(),
                PhaseCtRatioSetting(kPhaseCtRatio)},
     TsAndModbusRows(kTail, kContactList, {1, 2, 3, 4, 5, 6, 1}));
 

@@ -11,6 +11,7 @@
 #include "models/joined_tables.h"
 #include "models/model_catalogue.h"
 #include "models/overcurrent_pair.h"
+#include "models/pt_connection.h"
 #include "models/setting_tables.h"
 #include "models/system_settings.h"
 #include "models/ts_and_modbus.h"
@@ -21,9 +22,9 @@ namespace {
 
 // The fields in the order of the form, the record and the register block.
 enum Field : FieldIndex {
-    kOvrFirst,                   // curve, pickup, time dial, DT time
-    kUvrFirst = kOvrFirst + 4,   // the same four, OP Mode, RST Mode, RST Time
-    kOvgrFirst = kUvrFirst + 7,  // the OVGR pair: seven fields
+    kOvrFirst,                                // curve, pickup, time dial, DT time
+    kUvrFirst = kOvrFirst + kOvrFieldCount,   // the same, OP Mode, RST Mode, RST Time
+    kOvgrFirst = kUvrFirst + kUvrFieldCount,  // the OVGR pair: seven fields
     kFrequency = kOvgrFirst + kOvercurrentPairFieldCount,
     kPtConnection,
     kPtRatio,
@@ -36,28 +37,32 @@ constexpr std::array<std::string_view, 14> kContactList = {
     "UVR_A", "UVR_B",   "UVR_C",  "OVR+UVR", "IOVGR", "TOVGR", "IOVGR+TOVGR",
 };
 
-constexpr OvrElementFields kOvr = OvrElementFrom(kOvrFirst);
-constexpr UvrElementFields kUvr = UvrElementFrom(kUvrFirst);
+constexpr auto kOvr = OvrElementFrom(kOvrFirst);
+constexpr auto kUvr = UvrElementFrom(kUvrFirst);
 constexpr OvercurrentPair kOvgr = OvercurrentPairFrom(kOvgrFirst, kOvgrPairNames, kShortCurveList);
 constexpr auto kTail = TsAndModbusFrom<7>(kTsFirst);
 
-// The form has always spelled this label so; the report's line reads "Ground PT Ratio".
+// A label as this form has always written it: the ground ratio spelled "Gruond" (the report's
+// line reads "Ground PT Ratio"), RST Mode on two lines.
 constexpr SettingRow LabelledAsOnTheForm(SettingRow row, std::string_view label) {
     row.form.label = label;
     return row;
+}
+
+constexpr auto UvrRowsOfThisForm(std::array<SettingRow, kUvrFieldCount> rows) {
+    rows[5] = LabelledAsOnTheForm(rows[5], "RST\nMode");
+    return rows;
 }
 
 // Form template 165. Both PT ratios are tested in double precision and keep what was typed;
 // they, the Inst. OVGR pickup ("120"), the address and the delays show their plain values until
 // the first entry redisplays the ones that are redisplayed.
 constexpr auto kRows = Joined(
-    OvrElementRows(kOvr, Slot::kCde01Ovr,
-                   PickupSetting(RealField("ovrPickup", 65.0, 170.0, 1.0, 1, 130.0, "130.0"),
-                                 "65 ~ 170V (1 step)", "%.1f V")),
-    UvrElementRows(kUvr, Slot::kCde01Uvr,
-                   PickupSetting(RealField("uvrPickup", 30.0, 105.0, 1.0, 1, 90.0, "90.0"),
-                                 "30 ~ 105V (1 step)", "%.1f V"),
-                   "RST\nMode"),
+    OvrRows(kOvr, Slot::kCde01Ovr,
+            VoltagePickupSetting("ovrPickup", 65, 170, 130.0, "130.0", "65 ~ 170V (1 step)")),
+    UvrRowsOfThisForm(
+        UvrRows(kUvr, Slot::kCde01Uvr,
+                VoltagePickupSetting("uvrPickup", 30, 105, 90.0, "90.0", "30 ~ 105V (1 step)"))),
     OvercurrentPairRows(
         kOvgr, Slot::kCde01Ovgr,
         {.initialCurve = IndexIn(kShortCurveList, "NI"),
@@ -77,33 +82,37 @@ constexpr auto kRegisterOrder =
 
 // 264 bytes: twenty-four 4-byte ints and twenty-one 8-byte doubles. The UVR's mode and reset
 // controls come after the OVGR pair, whose instantaneous element comes first.
-constexpr auto kPayloadOrder =
-    DocumentAround(kTail, Joined(Order(kFrequency, kPtConnection, kPtRatio, kGroundPtRatio),
-                                 OvrFieldsInOrder(kOvr), UvrTimedFields(kUvr),
-                                 PairInstThenTimed(kOvgr), UvrResetFields(kUvr)));
+constexpr auto kPayloadOrder = DocumentAround(
+    kTail,
+    Joined(Order(kFrequency, kPtConnection, kPtRatio, kGroundPtRatio), OvrFieldsInOrder(kOvr),
+           Order(kUvr.timed.curve, kUvr.timed.pickup, kUvr.timed.timeDial, kUvr.timed.dtTime),
+           PairInstThenTimed(kOvgr), Order(kUvr.opMode, kUvr.rstMode, kUvr.rstTime)));
 
 // Each list is read at its place among the edits, each element's edits before its lists: a
 // refused edit leaves the lists after it unread.
 constexpr auto kExchangeOrder =
     Joined(TsContacts(kTail.outputs), TsResets(kTail.outputs), TsDelays(kTail),
-           Order(kFrequency, kTail.address, kTail.baudRate), OvrEdits(kOvr), Order(kOvr.curve),
-           UvrEdits(kUvr), Order(kUvr.curve, kUvr.opMode), PairEditsInstFirst(kOvgr),
+           Order(kFrequency, kTail.address, kTail.baudRate), VoltageEdits(kOvr.timed),
+           Order(kOvr.timed.curve), VoltageEdits(kUvr.timed), Order(kUvr.timed.curve, kUvr.opMode),
+           PairEditsInstFirst(kOvgr),
            Order(kOvgr.inst.mode, kOvgr.timed.curve, kPtConnection, kGroundPtRatio, kPtRatio,
                  kUvr.rstMode, kUvr.rstTime));
 
 // Both PT ratios and the Modbus address are not redisplayed.
-constexpr auto kRedisplayOrder = Joined(OvrEdits(kOvr), UvrEdits(kUvr), Order(kUvr.rstTime),
-                                        PairEditsTimedFirst(kOvgr), TsDelays(kTail));
+constexpr auto kRedisplayOrder =
+    Joined(VoltageEdits(kOvr.timed), VoltageEdits(kUvr.timed), Order(kUvr.rstTime),
+           PairEditsTimedFirst(kOvgr), TsDelays(kTail));
 
-// OVR curve, UVR curve (with RST Mode), Inst. OVGR mode, Time OVGR curve, then the outputs.
-constexpr auto kEnablingRules =
-    Joined(std::array<EnablingRule, 1>{{{kOvr.curve, &OvrCurveRule<kOvr>}}},
-           UvrEnablingRules<kUvr>(), PairEnablingRules<kOvgr>(), TsEnablingRules<kTail>());
+// OVR curve, UVR curve (whose handler ends with the RST Mode handler), Inst. OVGR mode, Time
+// OVGR curve, then the outputs. The frequency, the PT connection and OP Mode have no rule.
+constexpr auto kEnablingRules = Joined(std::array{OvrEnablingRule(kOvr, &OvrCurveRule<kOvr>)},
+                                       UvrEnablingRules<kUvr>(RstModeAfterCurve::kHandler),
+                                       PairEnablingRules<kOvgr>(), TsEnablingRules<kTail>());
 
 constexpr auto kGroupRuns =
     Joined(std::array<GroupRun, 2>{{
-               {"OVR", 0, kOvr.curve, kOvr.dtTime},
-               {"UVR", 0, kUvr.curve, kUvr.rstTime},
+               {"OVR", 0, kOvr.timed.curve, kOvr.timed.dtTime},
+               {"UVR", 0, kUvr.timed.curve, kUvr.rstTime},
            }},
            PairGroupRuns(kOvgr), std::array{PowerSystemGroup(kFrequency, kGroundPtRatio)},
            TsAndModbusGroupRuns(kTail));

@@ -6,10 +6,6 @@
 // report already need of them. Each goes away when its model's description file lands.
 namespace mzr::models::pending {
 
-extern const PendingModel kMzrC01;
-extern const PendingModel kMzrD01;
-extern const PendingModel kMzrCd01;
-extern const PendingModel kMzrJd01;
 extern const PendingModel kMzrAcd01;
 
 }  // namespace mzr::models::pending

@@ -252,6 +252,64 @@ def mzr_cde01_payload() -> bytes:
     payload += struct.pack("<iid", 1, 0, 180.0)  # INDUCTION, RST ON, 180 s
     payload += struct.pack("<ii", 200, 4)  # address 200, 4800 bd
     assert len(payload) == 24 * 4 + 21 * 8 == 264
+def mzr_c01_payload() -> bytes:
+    """MZR-C01, 128 bytes: T/S 1..5 (tsContact int, tsReset int, tsDelay double), frequency
+    int, ptRatio double, ovrCurve int, ovrPickup, ovrTimeDial, ovrDtTime doubles,
+    modbusAddress int, baudRate int."""
+    payload = ts_outputs([(0, 1, 0.5), (0, 1, 1.25), (0, 1, 60.0), (0, 1, 0.01), (0, 1, 12.34)])
+    payload += struct.pack("<id", 0, 66.6)  # 50 Hz, PT 66.6 : 1
+    payload += struct.pack("<iddd", 2, 150.0, 0.5, 1.25)  # DT, 150 V, dial 0.5, DT 1.25 s
+    payload += struct.pack("<ii", 31, 4)  # address 31, 4800 bd
+    assert len(payload) == 14 * 4 + 9 * 8 == 128
+    return payload
+
+
+def mzr_d01_payload() -> bytes:
+    """MZR-D01, 144 bytes: T/S 1..5 (tsContact int, tsReset int, tsDelay double), frequency
+    int, ptRatio double, uvrCurve int, uvrPickup, uvrTimeDial, uvrDtTime doubles, opMode int,
+    rstMode int, rstTime double, modbusAddress int, baudRate int."""
+    payload = ts_outputs([(0, 1, 0.3), (0, 1, 2.0), (0, 1, 0.07), (0, 1, 59.99), (0, 1, 7.5)])
+    payload += struct.pack("<id", 0, 110.0)  # 50 Hz, PT 110.0 : 1
+    payload += struct.pack("<iddd", 2, 75.0, 2.5, 0.3)  # DT, 75 V, dial 2.5, DT 0.30 s
+    payload += struct.pack("<iid", 1, 0, 179.9)  # INDUCTION, RST ON, 179.9 s
+    payload += struct.pack("<ii", 2, 5)  # address 2, 9600 bd
+    assert len(payload) == 16 * 4 + 10 * 8 == 144
+    return payload
+
+
+def mzr_cd01_payload() -> bytes:
+    """MZR-CD01, 208 bytes: T/S 1..7 (tsContact int, tsReset int, tsDelay double), frequency
+    int, ptConnection int, ptRatio double, ovrCurve int, ovrPickup, ovrTimeDial, ovrDtTime
+    doubles, uvrCurve int, uvrPickup, uvrTimeDial, uvrDtTime doubles, opMode int, rstMode int,
+    rstTime double, modbusAddress int, baudRate int."""
+    # Contacts UVR_C (the list's last entry), OVR_A, OFF, UVR_A, UVR_B, OVR_B, OVR_C.
+    payload = ts_outputs([(9, 1, 0.1), (3, 1, 0.2), (0, 1, 0.3), (7, 1, 4.0), (8, 1, 5.55),
+                          (4, 1, 60.0), (5, 1, 0.01)])
+    payload += struct.pack("<iid", 0, 1, 0.1)  # 50 Hz, Wye, PT 0.1 : 1
+    payload += struct.pack("<iddd", 0, 165.0, 1.5, 59.99)  # OVR OFF, 165 V, 1.5, 59.99 s
+    payload += struct.pack("<iddd", 2, 31.0, 0.1, 2.22)  # UVR DT, 31 V, 0.1, 2.22 s
+    payload += struct.pack("<iid", 1, 0, 0.1)  # INDUCTION, RST ON, 0.1 s
+    payload += struct.pack("<ii", 77, 1)  # address 77, 600 bd
+    assert len(payload) == 7 * 16 + 8 + 8 + 2 * 28 + 16 + 8 == 208
+    return payload
+
+
+def mzr_jd01_payload() -> bytes:
+    """MZR-JD01, 216 bytes: T/S 1..7 (tsContact int, tsReset int, tsDelay double), frequency
+    int, ptConnection int, ptRatio double, ptSecondary double, uvrCurve int, uvrPickup,
+    uvrTimeDial, uvrDtTime doubles, opMode int, rstMode int, rstTime double, porMode int,
+    porAngle int, porDtTime double, rprMode int, rprDtTime double, modbusAddress int,
+    baudRate int."""
+    # Contacts POR+RPR (the list's last entry), UVR+RPR, UVR+POR, OFF, UVR, POR, RPR.
+    payload = ts_outputs([(7, 1, 1.0), (6, 1, 0.02), (5, 1, 33.33), (0, 1, 0.4), (2, 1, 5.0),
+                          (3, 1, 0.06), (4, 1, 60.0)])
+    payload += struct.pack("<iidd", 0, 1, 2000.0, 63.5)  # 50 Hz, Wye, PT 2000 : 1, 63.5 V
+    payload += struct.pack("<iddd", 0, 175.0, 9.9, 0.05)  # UVR OFF, 175 V, 9.9, 0.05 s
+    payload += struct.pack("<iid", 1, 0, 180.0)  # INDUCTION, RST ON, 180 s
+    payload += struct.pack("<iid", 0, 88, 0.07)  # POR OFF, 88 degrees (an int), 0.07 s
+    payload += struct.pack("<id", 0, 59.5)  # RPR OFF, 59.50 s
+    payload += struct.pack("<ii", 250, 3)  # address 250, 2400 bd
+    assert len(payload) == 7 * 16 + 24 + 28 + 16 + 16 + 12 + 8 == 216
     return payload
 
 
@@ -271,6 +329,10 @@ REPORTS = {
     "aef01": "MZR-AEF01 복합 1\r\n",
     "acd01": "MZR-ACD01 과전류 2\r\n",
     "cde01": "MZR-CDE01 과전압 3\r\n",
+    "c01": "MZR-C01 과전압 1\r\n",
+    "d01": "MZR-D01 부족전압 2\r\n",
+    "cd01": "MZR-CD01 과부족 전압 Va(b) 110.0 ∠ 0.0 ˚ V\r\n",
+    "jd01": "MZR-JD01 역전력 POR 20 °, Vc(a) 99.0 ∠ 240.0 ˚ V\r\n",
 }
 assert len(P01_REPORT.encode("cp949")) >= 0xFF
 
@@ -303,6 +365,10 @@ FILES = {
     "mzr-acd01.mzr": model_file(13, mzr_acd01_payload(), "acd01"),
     "mzr-aef01.mzr": model_file(14, mzr_aef01_payload(), "aef01"),
     "mzr-cde01.mzr": model_file(15, mzr_cde01_payload(), "cde01"),
+    "mzr-c01.mzr": model_file(3, mzr_c01_payload(), "c01"),
+    "mzr-d01.mzr": model_file(4, mzr_d01_payload(), "d01"),
+    "mzr-cd01.mzr": model_file(11, mzr_cd01_payload(), "cd01"),
+    "mzr-jd01.mzr": model_file(12, mzr_jd01_payload(), "jd01"),
     "no-model.mzr": struct.pack("<i", 0),
     "mzr-a01-report-not-cp949.mzr": A01 + mzr_a01_payload() + archived(REPORT_NOT_CP949),
     "mzr-a01-prefix32.mzr": A01 + mzr_a01_payload() + b"\xff\xff\xff" + struct.pack("<I", 3) + b"abc",

@@ -1,6 +1,7 @@
 // mzr_gui_screenshots DIR: pictures of the main window (initial view, and a model's view with
 // the port open on the virtual relay), the relay selection dialog, the port dialog and the
-// Setting pages of MZR-P01, MZR-F02, MZR-AB01 and MZR-B01, as PNG files in DIR, drawn offscreen
+// Setting pages of MZR-P01, MZR-F02, MZR-AB01, MZR-B01, MZR-JD01, MZR-CD01, MZR-AEF01 and
+// MZR-CDE01, as PNG files in DIR, drawn offscreen
 // with settings in a temporary folder. For reviewing the layout and the Korean texts by eye;
 // nothing compares them.
 #include <QApplication>
@@ -170,6 +171,14 @@ int main(int argc, char** argv) {
     frame.SwitchRelayView(15);
     RunEventsFor(300);
     const QPixmap cde01Setting = frame.relayView()->settingPage()->grab();
+    // And those of the two seven-output voltage relays: MZR-JD01 (type 12) and MZR-CD01
+    // (type 11).
+    frame.SwitchRelayView(12);
+    RunEventsFor(300);
+    const QPixmap jd01Setting = frame.relayView()->settingPage()->grab();
+    frame.SwitchRelayView(11);
+    RunEventsFor(300);
+    const QPixmap cd01Setting = frame.relayView()->settingPage()->grab();
 
     const bool saved =
         Save(initial, folder, "main-window.png") &&
@@ -183,6 +192,8 @@ int main(int argc, char** argv) {
         Save(ab01Setting, folder, "mzr-ab01-setting.png") &&
         Save(b01Setting, folder, "mzr-b01-setting.png") &&
         Save(aef01Setting, folder, "mzr-aef01-setting.png") &&
-        Save(cde01Setting, folder, "mzr-cde01-setting.png");
+        Save(cde01Setting, folder, "mzr-cde01-setting.png") &&
+        Save(jd01Setting, folder, "mzr-jd01-setting.png") &&
+        Save(cd01Setting, folder, "mzr-cd01-setting.png");
     return saved ? 0 : 1;
 }
