@@ -10,7 +10,6 @@ namespace {
 
 using Labels1 = std::array<std::string_view, 1>;
 
-
 // ---- MZR-ACD01 (13) ----
 constexpr std::array<SettingBlock, 3> kAcd01Blocks = {{{kOcrHeading, Slot::kAcd01Ocr},
                                                        {kOvrHeading, Slot::kAcd01Ovr},

@@ -252,6 +252,9 @@ def mzr_cde01_payload() -> bytes:
     payload += struct.pack("<iid", 1, 0, 180.0)  # INDUCTION, RST ON, 180 s
     payload += struct.pack("<ii", 200, 4)  # address 200, 4800 bd
     assert len(payload) == 24 * 4 + 21 * 8 == 264
+    return payload
+
+
 def mzr_c01_payload() -> bytes:
     """MZR-C01, 128 bytes: T/S 1..5 (tsContact int, tsReset int, tsDelay double), frequency
     int, ptRatio double, ovrCurve int, ovrPickup, ovrTimeDial, ovrDtTime doubles,
