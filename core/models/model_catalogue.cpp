@@ -3,8 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "models/pending_models.h"
-
 namespace mzr::models {
 namespace {
 
@@ -22,7 +20,7 @@ constexpr std::array<CatalogueRow, kCatalogueSize> kCatalogue = {{
     {10, "MZR-AB01", {1001, "MZR-AB01", 80, 7}, &MzrAb01Description},
     {11, "MZR-CD01", {1015, "MZR-CD01", 80, 19}, &MzrCd01Description},
     {12, "MZR-JD01", {1012, "MZR-JD01", 80, 31}, &MzrJd01Description},
-    {13, "MZR-ACD01", {1006, "MZR-ACD01", 80, 43}, nullptr, &pending::kMzrAcd01},
+    {13, "MZR-ACD01", {1006, "MZR-ACD01", 80, 43}, &MzrAcd01Description},
     {14, "MZR-AEF01", {1005, "MZR-AEF01", 80, 55}, &MzrAef01Description},
     {15, "MZR-CDE01", {1007, "MZR-CDE01", 80, 67}, &MzrCde01Description},
     {16, "MZR-P01", {1013, "MZR-P01", 80, 79}, &MzrP01Description},
@@ -57,23 +55,16 @@ const CatalogueRow* FindCatalogueRow(int type) {
 }
 
 ModelFacts FactsOf(const CatalogueRow& row) {
-    if (row.describe != nullptr) {
-        const ModelDescription& model = row.describe();
-        return {model.classPrefix, model.selectionSetsTitle, model.acceptedModels.front(),
-                model.modelChars,  model.RegisterCount(),    &model.reportLayout};
-    }
-    const PendingModel& pending = *row.pending;
-    return {pending.classPrefix,   true,           pending.identity, pending.modelChars,
-            pending.registerCount, &pending.report};
+    const ModelDescription& model = row.describe();
+    return {model.classPrefix, model.selectionSetsTitle, model.acceptedModels.front(),
+            model.modelChars,  model.RegisterCount(),    &model.reportLayout};
 }
 
 std::span<const ModelDescription* const> ModelDescriptions() {
     static const std::vector<const ModelDescription*> kDescriptions = [] {
         std::vector<const ModelDescription*> described;
         for (const CatalogueRow& row : kCatalogue) {
-            if (row.describe != nullptr) {
-                described.push_back(&row.describe());
-            }
+            described.push_back(&row.describe());
         }
         return described;
     }();
@@ -82,7 +73,7 @@ std::span<const ModelDescription* const> ModelDescriptions() {
 
 const ModelDescription* FindModelDescription(int type) {
     const CatalogueRow* row = FindCatalogueRow(type);
-    return row != nullptr && row->describe != nullptr ? &row->describe() : nullptr;
+    return row != nullptr ? &row->describe() : nullptr;
 }
 
 const ReportLayout* FindReportLayout(int type) {

@@ -141,6 +141,24 @@ const ModelCase kCases[] = {
       {"Vo", "0.63 kV"}},
      {3, 8, 123, 1100, 1101, 999, 635},
      {{"Fault Element", "IOVGR"}, {"Vb(c)", "110.1 V"}, {"Vo", "63.5 V"}}},
+    {13,
+     "MZR-ACD01",
+     "phaseCtRatio=12",  // not a step of 5, kept and sent as 12 in register 20
+     20,
+     12,
+     "     Phase CT Ratio          : 12 : 5\n",
+     0x0201,
+     {1234, 5, 6600, 11000, 12345},
+     {{"OCR Start", "set"},
+      {"OVR Start", "clear"},
+      {"UVR Start", "set"},
+      {"Ia", "1.234 kA"},
+      {"Vca", "123.45 kV"}},
+     {2, 4, 5, 1234, 567, 1100, 1101, 999},
+     {{"Fault Element", "IOCR C"},
+      {"Fault Time", "0.050 sec"},
+      {"Ic", "5.67 A"},
+      {"Vca", "99.9 V"}}},
 };
 
 class GroundCompositeModelCommands : public ::testing::TestWithParam<ModelCase> {

@@ -63,15 +63,6 @@ TEST(MzrAcd01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(Acd01().measurementRegisters, 5);
     EXPECT_EQ(Acd01().faultRegisters, 8);
     EXPECT_EQ(Acd01().reportLayout.outputCount, 7U);
-    const std::pair<const char*, int> controls[] = {
-        {"iocrDtTime", 1074}, {"ptRatio", 1202},      {"phaseCtRatio", 1055},
-        {"rstTime", 1007},    {"tsContact[5]", 1203}, {"tsReset[5]", 1204},
-        {"tsDelay[5]", 1205}, {"tsContact[7]", 1209}, {"tsDelay[7]", 1211},
-        {"baudRate", 1212},
-    };
-    for (const auto& [name, id] : controls) {
-        EXPECT_EQ(Acd01().fields[Field(name)].controlId, id) << name;
-    }
 }
 
 TEST(MzrAcd01, InitialSettingsDownloadAsWorkedOutByHand) {

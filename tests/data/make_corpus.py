@@ -385,7 +385,6 @@ FILES = {
     "truncated-text.mzr": GOOD_A01[: 4 + 140 + 1 + 5],
     "type-42.mzr": struct.pack("<i", 42) + mzr_a01_payload() + archived(b""),
     "type-minus-1.mzr": struct.pack("<i", -1),
-    "type-13-unsupported.mzr": struct.pack("<i", 13) + bytes(64),
     "prefix-beyond-file.mzr": A01 + mzr_a01_payload() + b"\xff\xff\xff" + struct.pack("<I", 1 << 30),
     "wide-string.mzr": A01 + mzr_a01_payload() + b"\xff\xfe\xff\x03" + "abc".encode("utf-16-le"),
     "list-index-out-of-range.mzr": A01 + mzr_a01_payload(ts_contact3=9) + archived(b""),
