@@ -1,8 +1,7 @@
 // MZR-CDE01's own behaviour, worked out by hand from its tables: the OVR, UVR and OVGR blocks
 // with the reset controls the UVR curve rules, both PT ratios and the reset time tested in
-// double precision and never rounded, the controls of T/S 5 to 7 and the baud rate that differ
-// from the other seven-output forms, fifteen lamps over register 1101, and the model name as
-// the document title.
+// double precision and never rounded, the form's own spelling of the ground ratio, fifteen
+// lamps over register 1101, and the model name as the document title.
 
 #include <gtest/gtest.h>
 
@@ -40,9 +39,16 @@ FieldIndex Field(std::string_view name) {
     return testing_support::FieldOf(Cde01(), name);
 }
 
+class ChangeCounter : public SettingPageObserver {
+  public:
+    void OnSettingChanged() override { ++changes; }
+    int changes = 0;
+};
+
 class Cde01Page : public ::testing::Test {
   protected:
     Cde01Page() : page(Cde01(), fields, user, loading) {
+        page.SetObserver(&counter);
         page.OnInitDialog();
         page.OnSetActive();
     }
@@ -50,6 +56,7 @@ class Cde01Page : public ::testing::Test {
     ReportFields fields;
     ui::ScriptedUserInterface user;
     const bool loading = false;
+    ChangeCounter counter;
     SettingPageModel page;
 };
 
@@ -257,11 +264,17 @@ TEST_F(Cde01Page, TheUvrCurveRulesTheResetControlsAsTheUserClicks) {
     page.OnSelectionChanged(Field("rstMode"), 0);
     testing_support::ExpectEnabled(Cde01(), page.Enables(), Uvr(true, true, false, true, true),
                                    "RST Mode ON");
+    // The UVR curve's handler ends with the RST Mode handler while RST Mode is enabled, which
+    // reports the change once more.
+    int before = counter.changes;
     page.OnSelectionChanged(Field("uvrCurve"), 0);
+    EXPECT_EQ(counter.changes, before + 1) << "RST Mode disabled: its handler does not run";
     testing_support::ExpectEnabled(Cde01(), page.Enables(), Uvr(false, false, false, false, false),
                                    "UVR OFF");
     // Turned on again, the curve enables RST Mode and lets it decide RST Time: still ON.
+    before = counter.changes;
     page.OnSelectionChanged(Field("uvrCurve"), 2);
+    EXPECT_EQ(counter.changes, before + 2) << "the curve's notice and RST Mode's";
     testing_support::ExpectEnabled(Cde01(), page.Enables(), Uvr(true, false, true, true, true),
                                    "UVR DT");
     // The Time OVGR curve DT: its DT time on, its time dial off; Inst. OVGR OFF: both off.
