@@ -61,7 +61,9 @@ int RunUpload(CommandContext& context) {
     SettingRun run(session, store, ui, *model, context.terminals.error ? &context.err : nullptr);
     // Settings outside their ranges (a relay never written to holds zeros) are taken as the
     // relay holds them, as the page takes them: the framework's message says which, and the
-    // file is written all the same, since it is meant to hold what the relay holds.
+    // file is written all the same, since it is meant to hold what the relay holds. The
+    // command still ends with exit 5, so that a script does not take such a file for one that
+    // can be downloaded as it stands.
     const int code = run.Upload();
     if (code != kExitOk && code != kExitBadInput) {
         return code;
@@ -74,7 +76,11 @@ int RunUpload(CommandContext& context) {
         return kExitBadInput;
     }
     context.err << kName << model->modelName << " settings written to " << path << "\n";
-    return kExitOk;
+    if (code == kExitBadInput) {
+        context.err << kName << "the relay holds settings outside their ranges: correct them "
+                    << "before the file is downloaded\n";
+    }
+    return code;
 }
 
 }  // namespace mzr::cli

@@ -11,15 +11,15 @@ namespace {
 // Left column x = 7, right column x = 80; the buttons as the dialog template places them.
 constexpr std::array<CatalogueRow, kCatalogueSize> kCatalogue = {{
     {1, "MZR-A01", {1003, "MZR-A01", 7, 7}, &MzrA01Description},
-    {2, "MZR-B01", {1004, "MZR-B01", 7, 19}, nullptr, &pending::kMzrB01},
+    {2, "MZR-B01", {1004, "MZR-B01", 7, 19}, &MzrB01Description},
     {3, "MZR-C01", {1008, "MZR-C01", 7, 31}, &MzrC01Description},
     {4, "MZR-D01", {1009, "MZR-D01", 7, 43}, &MzrD01Description},
     {5, "MZR-E01", {1010, "MZR-E01", 7, 55}, &MzrE01Description},
     {6, "MZR-F01", {1011, "MZR-F01", 7, 67}, nullptr, &pending::kMzrF01},
     {7, "MZR-HG01", {1016, "MZR-HG01", 80, 91}, &MzrHg01Description},
-    {8, "MZR-AB02", {1017, "MZR-AB02", 7, 90}, nullptr, &pending::kMzrAb02},
+    {8, "MZR-AB02", {1017, "MZR-AB02", 7, 90}, &MzrAb02Description},
     {9, "MZR-F02", {1014, "MZR-F02", 7, 79}, &MzrF02Description},
-    {10, "MZR-AB01", {1001, "MZR-AB01", 80, 7}, nullptr, &pending::kMzrAb01},
+    {10, "MZR-AB01", {1001, "MZR-AB01", 80, 7}, &MzrAb01Description},
     {11, "MZR-CD01", {1015, "MZR-CD01", 80, 19}, &MzrCd01Description},
     {12, "MZR-JD01", {1012, "MZR-JD01", 80, 31}, &MzrJd01Description},
     {13, "MZR-ACD01", {1006, "MZR-ACD01", 80, 43}, nullptr, &pending::kMzrAcd01},

@@ -70,6 +70,9 @@ const ReportLayout* FindReportLayout(int type);
 
 // One function per model file.
 const ModelDescription& MzrA01Description();
+const ModelDescription& MzrB01Description();
+const ModelDescription& MzrAb02Description();
+const ModelDescription& MzrAb01Description();
 const ModelDescription& MzrE01Description();
 const ModelDescription& MzrHg01Description();
 const ModelDescription& MzrF02Description();

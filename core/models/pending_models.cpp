@@ -8,28 +8,12 @@
 namespace mzr::models::pending {
 namespace {
 
-using Labels1 = std::array<std::string_view, 1>;
-
-// ---- MZR-B01 (2): one OCGR block ----
-constexpr std::array<SettingBlock, 1> kB01Blocks = {{{kOcgrHeading, Slot::kB01Ocgr}}};
-constexpr std::array<RatioLine, 1> kB01Ratios = {GroundCtLine(kLastRatio)};
-constexpr auto kB01Faults = Joined(kFaultHeadLabels, Labels1{"     In            : "});
-
 // ---- MZR-F01 (6): one SGR block ----
 constexpr std::array<SettingBlock, 1> kF01Blocks = {{{kSgrHeading, Slot::kF01Sgr}}};
 constexpr std::array<RatioLine, 1> kF01Ratios = {GroundPtLine(kLastRatio)};
 constexpr auto kF01Faults = Joined(
     kWideFaultHeadLabels,
     std::array<std::string_view, 2>{"     Vo                : ", "     Io                : "});
-
-// ---- MZR-AB02 (8) and MZR-AB01 (10): the same OCR and OCGR slots ----
-constexpr std::array<SettingBlock, 2> kAbBlocks = {
-    {{kOcrHeading, Slot::kAbOcr}, {kOcgrHeading, Slot::kAbOcgr}}};
-constexpr std::array<RatioLine, 2> kAbRatios = {PhaseCtLine(kMoreRatios), GroundCtLine(kLastRatio)};
-constexpr auto kAbFaults =
-    Joined(kFaultHeadLabels,
-           std::array<std::string_view, 4>{"     Ia            : ", "     Ib            : ",
-                                           "     Ic            : ", "     In            : "});
 
 // ---- MZR-ACD01 (13) ----
 constexpr std::array<SettingBlock, 3> kAcd01Blocks = {{{kOcrHeading, Slot::kAcd01Ocr},
@@ -66,13 +50,9 @@ constexpr auto kCde01Faults =
 
 }  // namespace
 
-// C: the seven-character names are read from seven registers; AB01, AB02, CD01 and JD01 from
-// nine, so their relays send a zero in register 9; ACD01, AEF01 and CDE01 from eleven, a zero
-// in register 10.
-const PendingModel kMzrB01 = {"B", "MZR-B01", 7, 26, {kB01Blocks, kB01Ratios, kB01Faults, 5}};
+// C: the seven-character names are read from seven registers; ACD01, AEF01 and CDE01 from
+// eleven, so their relays send a zero in register 10.
 const PendingModel kMzrF01 = {"F", "MZR-F01", 7, 25, {kF01Blocks, kF01Ratios, kF01Faults, 5}};
-const PendingModel kMzrAb02 = {"OLTC", "MZR-AB02", 9, 34, {kAbBlocks, kAbRatios, kAbFaults, 5}};
-const PendingModel kMzrAb01 = {"AB", "MZR-AB01", 9, 40, {kAbBlocks, kAbRatios, kAbFaults, 7}};
 const PendingModel kMzrAcd01 = {
     "ACD", "MZR-ACD01", 11, 44, {kAcd01Blocks, kAcd01Ratios, kAcd01Faults, 7}};
 const PendingModel kMzrAef01 = {

@@ -6,10 +6,7 @@
 // report already need of them. Each goes away when its model's description file lands.
 namespace mzr::models::pending {
 
-extern const PendingModel kMzrB01;
 extern const PendingModel kMzrF01;
-extern const PendingModel kMzrAb02;
-extern const PendingModel kMzrAb01;
 extern const PendingModel kMzrAcd01;
 extern const PendingModel kMzrAef01;
 extern const PendingModel kMzrCde01;

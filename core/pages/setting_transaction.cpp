@@ -217,6 +217,13 @@ void SettingTransaction::Finish(const TransactionOutcome& outcome) {
     retryCount_ = 0;
     session_.commBusy = 0;
     inputLock_.Release();
+    // The user has been told that the relay did not answer the device check: a reply that
+    // comes after that must not go on to ask for, or in the production mode send, a download
+    // (or replace the settings by an upload) that the user has already seen fail. Later
+    // replies to a download or an upload still tell what the relay did, and are still shown.
+    if (outcome.kind == OutcomeKind::kNoReply && outcome.step == TransactionStep::kDeviceCheck) {
+        pendingOperation_ = OP_NONE;
+    }
     // In the production mode the exit code tells the line that the relay took the settings,
     // so only the relay's echo ends the program, without a message; a refusal is shown like
     // any other.

@@ -143,6 +143,19 @@ TEST_F(LinkCommandTest, DownloadWritesTheRegistersAndUploadReadsThemBack) {
         << document->reportTextUtf8;
 }
 
+// A relay never written to holds zeros, outside several ranges (the CT ratio from 5): the
+// file keeps what the relay holds, but the command says so and ends with 5, not 0.
+TEST_F(LinkCommandTest, AnUploadOutsideTheRangesIsWrittenAndEndsWithFive) {
+    sim::PtyRelay& relay = StartRelay();
+    const std::string out = Path("zeros.mzr");
+    const Result upload = RunMzr({"upload", "MZR-A01", "-o", out, "--port", relay.DevicePath()});
+    EXPECT_EQ(upload.code, kExitBadInput) << upload.err;
+    EXPECT_TRUE(Contains(upload.err, "outside their ranges")) << upload.err;
+    const auto document = ReadFile(out);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->type, 1);
+}
+
 TEST_F(LinkCommandTest, DownloadAsksOnATerminalAndRefusesWithoutOne) {
     sim::PtyRelay& relay = StartRelay();
     const std::string file = WriteFile("in.mzr", ChangedRecord());
@@ -198,9 +211,9 @@ TEST_F(LinkCommandTest, FailuresHaveTheirExitCodes) {
               kExitBadInput);
     EXPECT_EQ(RunMzr({"download", Path("missing.mzr"), "--yes"}).code, kExitBadInput);
 
-    const Result unsupported = RunMzr({"status", "MZR-AB01", "--port", relay.DevicePath()});
+    const Result unsupported = RunMzr({"status", "MZR-ACD01", "--port", relay.DevicePath()});
     EXPECT_EQ(unsupported.code, kExitBadInput);
-    EXPECT_TRUE(Contains(unsupported.err, "MZR-AB01 is not supported yet")) << unsupported.err;
+    EXPECT_TRUE(Contains(unsupported.err, "MZR-ACD01 is not supported yet")) << unsupported.err;
     EXPECT_EQ(RunMzr({"status", "MZR-Q99"}).code, kExitBadInput);
     EXPECT_EQ(RunMzr({"upload", "MZR-A01"}).code, kExitUsage) << "no -o FILE";
     EXPECT_EQ(RunMzr({"fault", "erase", "MZR-A01"}).code, kExitUsage);

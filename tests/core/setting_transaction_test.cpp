@@ -289,6 +289,36 @@ TEST_F(SettingTransactionTest, ADeclinedDownloadSendsNothingAndAStrayCheckReplyA
     EXPECT_EQ(link.Frames(), (std::vector<Frame>{kDeviceCheck1, kDownload1}));
 }
 
+// A relay that answers the device check only after the give-up (5 s late): the user has seen
+// "Communication failure!", so the late reply neither asks for the download nor, in the
+// production mode, sends it; the next start works as ever.
+TEST_F(SettingTransactionTest, ADeviceCheckReplyAfterTheGiveUpStartsNothing) {
+    for (const bool production : {false, true}) {
+        SCOPED_TRACE(production ? "production mode" : "asking");
+        autoDownload = production;
+        link.sent.clear();
+        ui.Clear();
+        Start(Tx::OP_DOWNLOAD);
+        timers.AdvanceMs(4000);
+        ExpectOnlyMessage("Communication failure!   ", "Fail", MessageIcon::kExclamation);
+        EXPECT_EQ(tx.pendingOperation(), Tx::OP_NONE);
+
+        timers.AdvanceMs(1000);
+        Reply(DeviceCheckReply("MZR-A01"));
+        EXPECT_TRUE(ui.questions().empty());
+        EXPECT_EQ(link.Frames(), std::vector<Frame>(4, kDeviceCheck1)) << "no write";
+        EXPECT_EQ(page.encodes, 0);
+        EXPECT_EQ(ui.messages().size(), 1U);
+        EXPECT_TRUE(exitCodes.empty());
+        EXPECT_FALSE(tx.IsBusy());
+    }
+    ui.Clear();
+    ui.QueueAnswer(true);
+    Start(Tx::OP_DOWNLOAD);
+    Reply(DeviceCheckReply("MZR-A01"));
+    EXPECT_EQ(link.Frames().back(), kDownload1);
+}
+
 TEST_F(SettingTransactionTest, AnotherModelIsRefusedWithThePortLeftOpen) {
     Start(Tx::OP_DOWNLOAD);
     Reply(DeviceCheckReply("MZR-B01"));

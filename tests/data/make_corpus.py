@@ -92,6 +92,59 @@ def mzr_f02_payload() -> bytes:
     return payload
 
 
+def mzr_b01_payload() -> bytes:
+    """MZR-B01, 140 bytes, the layout of MZR-A01 on the ground elements: T/S 1..5 (tsContact
+    int, tsReset int, tsDelay double), frequency int, groundCtRatio int, iocgrMode int,
+    iocgrPickup int, iocgrDtTime double, tocgrCurve int, tocgrPickup, tocgrTimeDial,
+    tocgrDtTime doubles, modbusAddress int, baudRate int."""
+    payload = ts_outputs([(2, 1, 0.3), (3, 1, 1.5), (0, 1, 2.25), (3, 1, 7.77), (2, 1, 60.0)])
+    payload += struct.pack("<ii", 0, 250)  # 50 Hz, CT 250 : 5
+    payload += struct.pack("<iid", 1, 37, 0.15)  # Inst., 37 A, 0.15 s
+    payload += struct.pack("<iddd", 9, 1.3, 0.5, 2.05)  # KLNI, 1.3 A, dial 0.5, DT 2.05 s
+    payload += struct.pack("<ii", 31, 4)  # address 31, 4800 bd
+    assert len(payload) == 17 * 4 + 9 * 8 == 140
+    return payload
+
+
+def overcurrent_pairs(iocr, tocr, iocgr, tocgr) -> bytes:
+    """The two overcurrent pairs of MZR-AB01 and MZR-AB02 as their files hold them: each
+    instantaneous element (mode int, pickup int, DT time double) before its time element
+    (curve int, pickup, time dial, DT time doubles), the phase pair first."""
+    return (struct.pack("<iid", *iocr) + struct.pack("<iddd", *tocr)
+            + struct.pack("<iid", *iocgr) + struct.pack("<iddd", *tocgr))
+
+
+def mzr_ab01_payload() -> bytes:
+    """MZR-AB01, 220 bytes: T/S 1..7 (tsContact int, tsReset int, tsDelay double), frequency
+    int, phaseCtRatio int, groundCtRatio int, the Inst. OCR, Time OCR, Inst. OCGR and Time
+    OCGR elements (see overcurrent_pairs), modbusAddress int, baudRate int."""
+    payload = ts_outputs([(18, 1, 0.1), (13, 1, 0.25), (0, 1, 3.0), (16, 1, 12.5),
+                          (3, 1, 0.75), (9, 1, 59.99), (12, 1, 6.0)])
+    payload += struct.pack("<iii", 0, 800, 100)  # 50 Hz, phase CT 800 : 5, ground CT 100 : 5
+    payload += overcurrent_pairs(
+        (1, 64, 0.2),  # Inst. OCR: Inst., 64 A, 0.20 s
+        (2, 7.3, 0.7, 1.25),  # Time OCR: VI, 7.3 A, dial 0.7, DT 1.25 s
+        (0, 12, 0.5),  # Inst. OCGR: OFF, 12 A, 0.50 s
+        (5, 1.1, 2.5, 3.33))  # Time OCGR: DT, 1.1 A, dial 2.5, DT 3.33 s
+    payload += struct.pack("<ii", 88, 5)  # address 88, 9600 bd
+    assert len(payload) == 7 * 16 + 3 * 4 + 2 * (16 + 28) + 8 == 220
+    return payload
+
+
+def mzr_ab02_payload() -> bytes:
+    """MZR-AB02, 188 bytes: MZR-AB01's layout with T/S 1..5 only."""
+    payload = ts_outputs([(14, 1, 0.05), (17, 1, 1.0), (2, 1, 2.5), (0, 1, 9.99), (11, 1, 60.0)])
+    payload += struct.pack("<iii", 0, 1500, 35)  # 50 Hz, phase CT 1500 : 5, ground CT 35 : 5
+    payload += overcurrent_pairs(
+        (0, 5, 0.1),  # Inst. OCR: OFF, 5 A (below MZR-AB01's range), 0.10 s
+        (8, 12.5, 0.1, 0.3),  # Time OCR: KLVI, 12.5 A, dial 0.1, DT 0.30 s
+        (1, 50, 60.0),  # Inst. OCGR: Inst., 50 A, 60.00 s
+        (1, 2.5, 4.0, 0.07))  # Time OCGR: NI, 2.5 A, dial 4.0, DT 0.07 s
+    payload += struct.pack("<ii", 254, 0)  # address 254, 300 bd
+    assert len(payload) == 5 * 16 + 3 * 4 + 2 * (16 + 28) + 8 == 188
+    return payload
+
+
 def mzr_p01_payload() -> bytes:
     """MZR-P01, 212 bytes: T/S 1..7 (tsContact int, tsReset int, tsDelay double), frequency
     int, ptRatio double, phaseCtRatio int, orprCurve int, orprDirection int, orprPickup int,
@@ -192,11 +245,14 @@ def mzr_jd01_payload() -> bytes:
 # the 16-bit length).
 P01_REPORT = "".join(f"T/S {k} 접점 설정 {k * 11:>4} ˚ 확인\r\n" for k in range(1, 12))
 REPORTS = {
+    "b01": "MZR-B01 접지 과전류 4\r\n",
     "e01": "MZR-E01 모선 2 접지\r\n",
     "hg01": "MZR-HG01 지락 1\r\n",
     "f02": "MZR-F02 방향 지락 30˚\r\n",
     "p01": P01_REPORT,
     "th": "MZR-TH05 변압기 3\r\n",
+    "ab01": "MZR-AB01 배전반 7\r\n",
+    "ab02": "MZR-AB02 인입 1\r\n",
     "c01": "MZR-C01 과전압 1\r\n",
     "d01": "MZR-D01 부족전압 2\r\n",
     "cd01": "MZR-CD01 과부족 전압 Va(b) 110.0 ∠ 0.0 ˚ V\r\n",
@@ -220,10 +276,13 @@ REPORT_NOT_CP949 = b"feeder 3 \xff\xfe\r\n\xbd\xc3 ok\r\n\xc7"
 FILES = {
     # Good files.
     "mzr-a01.mzr": GOOD_A01,
+    "mzr-b01.mzr": model_file(2, mzr_b01_payload(), "b01"),
     "mzr-e01.mzr": model_file(5, mzr_e01_payload(), "e01"),
     "mzr-hg01.mzr": model_file(7, mzr_hg01_payload(), "hg01") + MZR_HG01_MODE_OFF,
     "mzr-hg01-without-mode.mzr": model_file(7, mzr_hg01_payload(), "hg01"),
+    "mzr-ab02.mzr": model_file(8, mzr_ab02_payload(), "ab02"),
     "mzr-f02.mzr": model_file(9, mzr_f02_payload(), "f02"),
+    "mzr-ab01.mzr": model_file(10, mzr_ab01_payload(), "ab01"),
     "mzr-p01.mzr": model_file(16, mzr_p01_payload(), "p01"),
     "mzr-th.mzr": model_file(17, mzr_th_payload(), "th"),
     "mzr-c01.mzr": model_file(3, mzr_c01_payload(), "c01"),
@@ -243,7 +302,7 @@ FILES = {
     "truncated-text.mzr": GOOD_A01[: 4 + 140 + 1 + 5],
     "type-42.mzr": struct.pack("<i", 42) + mzr_a01_payload() + archived(b""),
     "type-minus-1.mzr": struct.pack("<i", -1),
-    "type-2-unsupported.mzr": struct.pack("<i", 2) + bytes(64),
+    "type-13-unsupported.mzr": struct.pack("<i", 13) + bytes(64),
     "prefix-beyond-file.mzr": A01 + mzr_a01_payload() + b"\xff\xff\xff" + struct.pack("<I", 1 << 30),
     "wide-string.mzr": A01 + mzr_a01_payload() + b"\xff\xfe\xff\x03" + "abc".encode("utf-16-le"),
     "list-index-out-of-range.mzr": A01 + mzr_a01_payload(ts_contact3=9) + archived(b""),

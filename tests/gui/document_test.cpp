@@ -174,7 +174,7 @@ TEST_F(DocumentTest, ABrokenFileShowsItsReasonAndChangesNothing) {
     } cases[] = {
         {"truncated-payload.mzr", "the file ends after 96 of 140 payload bytes of MZR-A01"},
         {"type-42.mzr", "relay type 42 is not known (the types are 1 to 17, 0 for no model)"},
-        {"type-2-unsupported.mzr", "MZR-B01 files are not supported yet"},
+        {"type-13-unsupported.mzr", "MZR-ACD01 files are not supported yet"},
         {"list-index-out-of-range.mzr", "tsContact[3] is 9, outside its list of 4 entries"},
         {"trailing-bytes.mzr", "3 unexpected bytes follow the report text"},
         {"empty.mzr", "the file is empty"},
