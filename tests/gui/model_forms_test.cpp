@@ -178,13 +178,13 @@ TEST_P(ModelFormsTest, TheViewShowsWhatTheDescriptionDescribes) {
     }
 }
 
-// In the window's usual size of 1280 x 800 the Setting page shows the whole form: it scrolls
-// neither sideways nor down, so every control of a row stays in sight beside its label.
+// The window opens at 1280 x 800: there the whole form shows at once, neither scrolling down
+// nor sideways, so every control of a row stays in sight beside its label.
 TEST_P(ModelFormsTest, TheSettingPageFitsA1280By800Window) {
-    QApplication::processEvents();
     const auto* scroll = Setting().findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
     ASSERT_NE(scroll->widget(), nullptr);
+    QApplication::processEvents();
     const QSize needed = scroll->widget()->minimumSizeHint();
     const QSize shown = scroll->viewport()->size();
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)

@@ -1,9 +1,8 @@
 // mzr_gui_screenshots DIR: pictures of the main window (initial view, and a model's view with
 // the port open on the virtual relay), the relay selection dialog, the port dialog and the
-// Setting pages of MZR-P01, MZR-F02, MZR-AB01, MZR-B01, MZR-JD01, MZR-CD01, MZR-AEF01 and
-// MZR-CDE01, as PNG files in DIR, drawn offscreen
-// with settings in a temporary folder. For reviewing the layout and the Korean texts by eye;
-// nothing compares them.
+// Setting pages of MZR-P01, MZR-F02, MZR-AB01, MZR-B01, MZR-AEF01, MZR-CDE01, MZR-JD01 and
+// MZR-CD01, as PNG files in DIR, drawn offscreen with settings in a temporary folder. For
+// reviewing the layout and the Korean texts by eye; nothing compares them.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
