@@ -1,7 +1,5 @@
 #include "pages/status_decoding.h"
 
-#include <array>
-
 #include "pages/report_value_format.h"
 #include "pages/value_text_format.h"
 
@@ -52,6 +50,49 @@ std::vector<LampState> LampStates(const models::ModelDescription& model, std::ui
     return states;
 }
 
+namespace {
+
+// The scaled quantities of a value that is not coded.
+std::vector<double> QuantitiesOf(const models::ValueText& value,
+                                 std::span<const std::uint16_t> words) {
+    std::vector<double> numbers;
+    const std::size_t count = value.quantityCount < value.quantities.size()
+                                  ? value.quantityCount
+                                  : value.quantities.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        numbers.push_back(ScaledValue(value.quantities[i], words));
+    }
+    return numbers;
+}
+
+}  // namespace
+
+std::vector<std::string> ValueNumbersOf(const models::ValueText& value,
+                                        std::span<const std::uint16_t> words) {
+    if (!value.codes.empty()) {
+        return {std::to_string(RawValue(value.quantities[0], words))};
+    }
+    return FormatValueNumbers(value.format, QuantitiesOf(value, words));
+}
+
+std::vector<std::vector<std::string>> MeasurementNumbers(const models::ModelDescription& model,
+                                                         std::span<const std::uint16_t> words) {
+    std::vector<std::vector<std::string>> numbers;
+    for (const models::Measurement& measurement : model.measurements) {
+        numbers.push_back(ValueNumbersOf(measurement.text, words));
+    }
+    return numbers;
+}
+
+std::vector<std::vector<std::string>> FaultNumbers(const models::ModelDescription& model,
+                                                   std::span<const std::uint16_t> words) {
+    std::vector<std::vector<std::string>> numbers;
+    for (const models::FaultValue& value : model.faultValues) {
+        numbers.push_back(ValueNumbersOf(value.text, words));
+    }
+    return numbers;
+}
+
 std::string ValueTextOf(const models::ValueText& value, std::span<const std::uint16_t> words) {
     if (!value.codes.empty()) {
         const std::int64_t code = RawValue(value.quantities[0], words);
@@ -62,12 +103,7 @@ std::string ValueTextOf(const models::ValueText& value, std::span<const std::uin
         }
         return {};
     }
-    std::array<double, 2> numbers{};
-    const std::size_t count = value.quantityCount < numbers.size() ? value.quantityCount : 2;
-    for (std::size_t i = 0; i < count; ++i) {
-        numbers[i] = ScaledValue(value.quantities[i], words);
-    }
-    return FormatValueText(value.format, std::span<const double>(numbers.data(), count));
+    return FormatValueText(value.format, QuantitiesOf(value, words));
 }
 
 std::vector<std::string> MeasurementTexts(const models::ModelDescription& model,

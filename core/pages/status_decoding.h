@@ -21,6 +21,11 @@ std::vector<LampState> LampStates(const models::ModelDescription& model, std::ui
 // The text of one value from the registers of its reply block (a missing register reads 0).
 std::string ValueTextOf(const models::ValueText& value, std::span<const std::uint16_t> words);
 
+// The numbers a value's text shows, each as the text shows it ("1.234"; a phasor's magnitude
+// and angle), or for a coded value its code ("1" for "TOCR"), also one its table lacks.
+std::vector<std::string> ValueNumbersOf(const models::ValueText& value,
+                                        std::span<const std::uint16_t> words);
+
 // The M measurement registers as the texts of the measurement edits, in the model's order.
 std::vector<std::string> MeasurementTexts(const models::ModelDescription& model,
                                           std::span<const std::uint16_t> words);
@@ -28,6 +33,12 @@ std::vector<std::string> MeasurementTexts(const models::ModelDescription& model,
 // The F fault registers as the texts of the fault values, in the model's order.
 std::vector<std::string> FaultTexts(const models::ModelDescription& model,
                                     std::span<const std::uint16_t> words);
+
+// The numbers of every measurement and of every fault value, in the model's order.
+std::vector<std::vector<std::string>> MeasurementNumbers(const models::ModelDescription& model,
+                                                         std::span<const std::uint16_t> words);
+std::vector<std::vector<std::string>> FaultNumbers(const models::ModelDescription& model,
+                                                   std::span<const std::uint16_t> words);
 
 // The lines of the fault list: the values on lines 1, 3, 5, ... and empty lines between, so
 // that each value stands beside its label (2V - 1 lines for V values).

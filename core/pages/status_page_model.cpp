@@ -19,7 +19,9 @@ StatusPageModel::StatusPageModel(const models::ModelDescription& model, ReportFi
       identity_{{model.acceptedModels.begin(), model.acceptedModels.end()}, model.modelChars},
       lamps_(model.lamps.size(), LampState::kNoData),
       measurementTexts_(InitialMeasurementTexts(model)),
-      faultLines_(FaultListLines(std::vector<std::string>(model.faultValues.size(), "none"))) {}
+      faultLines_(FaultListLines(std::vector<std::string>(model.faultValues.size(), "none"))),
+      measurementNumbers_(model.measurements.size()),
+      faultNumbers_(model.faultValues.size()) {}
 
 int StatusPageModel::VisibleIconId(std::size_t lamp) const {
     const models::StatusLamp& icons = model_.lamps[lamp];
@@ -40,14 +42,16 @@ void StatusPageModel::ShowStateFlags(std::uint16_t register1100, std::uint16_t r
 }
 
 void StatusPageModel::ShowMeasurements(const comm::ReplyView& reply) {
-    measurementTexts_ =
-        pages::MeasurementTexts(model_, RegistersOf(reply, model_.measurementRegisters));
+    const std::vector<std::uint16_t> words = RegistersOf(reply, model_.measurementRegisters);
+    measurementTexts_ = pages::MeasurementTexts(model_, words);
+    measurementNumbers_ = pages::MeasurementNumbers(model_, words);
     NotifyPageChanged();
 }
 
 void StatusPageModel::ShowFaultRecord(const comm::ReplyView& reply) {
-    const std::vector<std::string> texts =
-        FaultTexts(model_, RegistersOf(reply, model_.faultRegisters));
+    const std::vector<std::uint16_t> words = RegistersOf(reply, model_.faultRegisters);
+    const std::vector<std::string> texts = FaultTexts(model_, words);
+    faultNumbers_ = pages::FaultNumbers(model_, words);
     faultLines_ = FaultListLines(texts);
     WriteFaultReportFields(model_, texts, reportFields_);
     NotifyPageChanged();

@@ -36,6 +36,12 @@ class StatusPageModel final : public StatusPageHooks {
     int VisibleIconId(std::size_t lamp) const;
     const std::vector<std::string>& MeasurementTexts() const { return measurementTexts_; }
     const std::vector<std::string>& FaultLines() const { return faultLines_; }
+    // The numbers each measurement and each fault value shows (ValueNumbersOf); none before
+    // the relay has sent them.
+    const std::vector<std::vector<std::string>>& MeasurementNumbers() const {
+        return measurementNumbers_;
+    }
+    const std::vector<std::vector<std::string>>& FaultNumbers() const { return faultNumbers_; }
 
     // StatusPageHooks
     const DeviceIdentitySpec& Identity() const override { return identity_; }
@@ -60,6 +66,8 @@ class StatusPageModel final : public StatusPageHooks {
     std::vector<LampState> lamps_;
     std::vector<std::string> measurementTexts_;
     std::vector<std::string> faultLines_;
+    std::vector<std::vector<std::string>> measurementNumbers_;
+    std::vector<std::vector<std::string>> faultNumbers_;
 };
 
 }  // namespace mzr::pages

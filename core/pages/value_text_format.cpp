@@ -35,20 +35,21 @@ std::string Integer(double value) {
     return std::to_string(static_cast<std::int64_t>(std::trunc(value)));
 }
 
-}  // namespace
-
-std::string FormatValueText(std::string_view format, std::span<const double> values) {
-    std::string text;
+// Walks the format: `literal` gets the text between conversions, `conversion` each converted
+// value (empty when no value is left) with its width.
+template <typename Literal, typename Conversion>
+void WalkFormat(std::string_view format, std::span<const double> values, Literal literal,
+                Conversion conversion) {
     std::size_t next = 0;
     std::size_t i = 0;
     while (i < format.size()) {
         if (format[i] != '%') {
-            text += format[i++];
+            literal(format[i++]);
             continue;
         }
         std::size_t j = i + 1;
         if (j < format.size() && format[j] == '%') {
-            text += '%';
+            literal('%');
             i = j + 1;
             continue;
         }
@@ -59,7 +60,7 @@ std::string FormatValueText(std::string_view format, std::span<const double> val
             precision = ReadNumber(format, j);
         }
         if (j >= format.size() || (format[j] != 'd' && format[j] != 'f')) {
-            text += format[i++];  // not a conversion of ours: copied as it stands
+            literal(format[i++]);  // not a conversion of ours: copied as it stands
             continue;
         }
         std::string converted;
@@ -67,13 +68,37 @@ std::string FormatValueText(std::string_view format, std::span<const double> val
             converted = format[j] == 'd' ? Integer(values[next]) : Fixed(values[next], precision);
             ++next;
         }
-        if (converted.size() < static_cast<std::size_t>(width)) {
-            text.append(static_cast<std::size_t>(width) - converted.size(), ' ');
-        }
-        text += converted;
+        conversion(converted, width);
         i = j + 1;
     }
+}
+
+}  // namespace
+
+std::string FormatValueText(std::string_view format, std::span<const double> values) {
+    std::string text;
+    WalkFormat(
+        format, values, [&](char c) { text += c; },
+        [&](const std::string& converted, int width) {
+            if (converted.size() < static_cast<std::size_t>(width)) {
+                text.append(static_cast<std::size_t>(width) - converted.size(), ' ');
+            }
+            text += converted;
+        });
     return text;
+}
+
+std::vector<std::string> FormatValueNumbers(std::string_view format,
+                                            std::span<const double> values) {
+    std::vector<std::string> numbers;
+    WalkFormat(
+        format, values, [](char) {},
+        [&](const std::string& converted, int) {
+            if (!converted.empty()) {
+                numbers.push_back(converted);
+            }
+        });
+    return numbers;
 }
 
 }  // namespace mzr::pages

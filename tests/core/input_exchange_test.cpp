@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "pages/value_text_format.h"
@@ -57,26 +58,29 @@ TEST(ExchangeText, NumbersAsTheFrameworkWritesThemIntoAnEdit) {
     EXPECT_EQ(ExchangeText(models::Storage::kInt16, std::int16_t{45}), "45");
 }
 
+// The whole text, and its numbers one by one as the text shows them (without their widths).
 TEST(FormatValueText, StatusFormats) {
     struct Case {
         const char* format;
         std::vector<double> values;
         const char* text;
+        std::vector<std::string> numbers;
     };
     const Case cases[] = {
-        {"%.3f", {12.345}, "12.345"},
-        {"%d", {7.0}, "7"},
-        {"%.2f", {-0.001}, "-0.00"},
-        {"%.1f ∠ %3.1f ˚", {123.4, 90.0}, "123.4 ∠ 90.0 ˚"},
-        {"%.1f ∠ %5.1f", {1.0, 9.0}, "1.0 ∠   9.0"},
-        {"%.6f", {-0.000001}, "-0.000001"},
-        {"%f", {1.5}, "1.500000"},
-        {"%s %", {1.0}, "%s %"},
-        {"100%%", {}, "100%"},
-        {"%.2f and %.2f", {1.0}, "1.00 and "},
+        {"%.3f", {12.345}, "12.345", {"12.345"}},
+        {"%d", {7.0}, "7", {"7"}},
+        {"%.2f", {-0.001}, "-0.00", {"-0.00"}},
+        {"%.1f ∠ %3.1f ˚", {123.4, 90.0}, "123.4 ∠ 90.0 ˚", {"123.4", "90.0"}},
+        {"%.1f ∠ %5.1f", {1.0, 9.0}, "1.0 ∠   9.0", {"1.0", "9.0"}},
+        {"%.6f", {-0.000001}, "-0.000001", {"-0.000001"}},
+        {"%f", {1.5}, "1.500000", {"1.500000"}},
+        {"%s %", {1.0}, "%s %", {}},
+        {"100%%", {}, "100%", {}},
+        {"%.2f and %.2f", {1.0}, "1.00 and ", {"1.00"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatValueText(c.format, c.values), c.text) << c.format;
+        EXPECT_EQ(FormatValueNumbers(c.format, c.values), c.numbers) << c.format;
     }
 }
 

@@ -148,5 +148,18 @@ TEST(SchemaKinds, SignedPhasorAndCodedStatusTexts) {
     EXPECT_EQ(pages::FaultTexts(kModel, std::vector<std::uint16_t>{3, 2})[1], "");
 }
 
+// The numbers beside the texts: each as its text shows it (a phasor's magnitude and angle, not
+// 12.340000000000002), and a coded value's code, also one its table does not name.
+TEST(SchemaKinds, StatusNumbersAreTheShownValuesOrTheCodes) {
+    using Numbers = std::vector<std::vector<std::string>>;
+    const std::vector<std::uint16_t> measured = {1234, 900, 0xFFFF, 0xFFFF, 0xFC18};
+    EXPECT_EQ(pages::MeasurementNumbers(kModel, measured),
+              (Numbers{{"12.34", "90.0"}, {"-0.000001"}, {"-100.0"}}));
+    EXPECT_EQ(pages::FaultNumbers(kModel, std::vector<std::uint16_t>{3, 1}),
+              (Numbers{{"3"}, {"1"}}));
+    EXPECT_EQ(pages::FaultNumbers(kModel, std::vector<std::uint16_t>{3, 2})[1],
+              std::vector<std::string>{"2"});
+}
+
 }  // namespace
 }  // namespace mzr::models
