@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/port_settings.h"
 #include "arguments.h"
 
 namespace mzr::cli {
 namespace {
 
-constexpr int kLowestAddress = 1;
-constexpr int kHighestAddress = 247;
+constexpr int kLowestAddress = app::kMinSlaveAddress;
+constexpr int kHighestAddress = app::kMaxSlaveAddress;
 
 }  // namespace
 
@@ -29,8 +30,9 @@ std::optional<std::vector<int>> ParseAddressList(const std::string& text, std::s
                               ? low
                               : ParseInt(item.substr(dash + 1), kLowestAddress, kHighestAddress);
         if (!low || !high || *high < *low) {
-            error = "--address: '" + item +
-                    "' is not an address 1..247 or a range such as 1-8 (in '" + text + "')";
+            error = "--address: '" + item + "' is not an address " +
+                    std::to_string(kLowestAddress) + ".." + std::to_string(kHighestAddress) +
+                    " or a range such as 1-8 (in '" + text + "')";
             return std::nullopt;
         }
         for (int address = *low; address <= *high; ++address) {

@@ -46,6 +46,24 @@ std::optional<Arguments> Arguments::Parse(const std::vector<std::string>& words,
     return arguments;
 }
 
+std::optional<Arguments> Arguments::Parse(const std::vector<std::string>& words,
+                                          std::span<const OptionHelp> options, std::string& error) {
+    std::vector<std::string> valued;
+    std::vector<std::string> flags;
+    for (const OptionHelp& option : options) {
+        (option.value.empty() ? flags : valued).emplace_back(option.name);
+    }
+    std::vector<std::string> spelt = words;
+    for (std::string& word : spelt) {
+        for (const OptionHelp& option : options) {
+            if (!option.shortName.empty() && word == option.shortName) {
+                word = option.name;
+            }
+        }
+    }
+    return Parse(spelt, valued, flags, error);
+}
+
 bool Arguments::Has(const std::string& name) const {
     return options_.count(name) != 0;
 }

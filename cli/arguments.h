@@ -2,8 +2,11 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "command_help.h"
 
 namespace mzr::cli {
 
@@ -17,6 +20,10 @@ class Arguments {
                                           const std::vector<std::string>& valued,
                                           const std::vector<std::string>& flags,
                                           std::string& error);
+    // The same with the options of a command's help: a row with a value name takes a value,
+    // one without is a switch, and a short name ("-o") stands for its long one.
+    static std::optional<Arguments> Parse(const std::vector<std::string>& words,
+                                          std::span<const OptionHelp> options, std::string& error);
 
     const std::vector<std::string>& Positional() const { return positional_; }
     bool Has(const std::string& name) const;

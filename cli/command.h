@@ -2,8 +2,10 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "command_help.h"
 #include "run.h"
 
 namespace mzr::cli {
@@ -17,21 +19,29 @@ struct CommandContext {
     // --trace given before the command: frames on `err`, at hex-dump level.
     bool trace = false;
     Terminals terminals;
+    // The command's name as typed ("upload"), for the pointer to its help.
+    std::string_view commandName = {};
 };
 
 using CommandHandler = int (*)(CommandContext& context);
 
+// A row of the command table: the name, the handler and its help, which lives beside the
+// handler in the command's own file.
 struct Command {
     const char* name;
-    const char* synopsis;  // "identify [--port DEV] [--address N]"
-    const char* summary;   // one line for `mzr --help`
     CommandHandler handler;
+    const CommandHelp* help;
 };
 
 // The commands, in the order `mzr --help` lists them.
 const std::vector<Command>& Commands();
 
-// The handlers; each lives in its own file.
+// A usage error as one line, "mzr upload: expected MODEL -o FILE (see 'mzr upload --help')",
+// rather than the whole help; returns the usage exit code. `prefix` is the message's own
+// ("mzr fault read: ").
+int UsageError(const CommandContext& context, std::string_view prefix, std::string_view message);
+
+// The handlers and their help; each pair lives in its own file.
 int RunIdentify(CommandContext& context);
 int RunSimulate(CommandContext& context);
 int RunModels(CommandContext& context);
@@ -45,5 +55,18 @@ int RunStatus(CommandContext& context);
 int RunFault(CommandContext& context);
 int RunReset(CommandContext& context);
 int RunConfig(CommandContext& context);
+extern const CommandHelp kIdentifyHelp;
+extern const CommandHelp kSimulateHelp;
+extern const CommandHelp kModelsHelp;
+extern const CommandHelp kNewHelp;
+extern const CommandHelp kShowHelp;
+extern const CommandHelp kSetHelp;
+extern const CommandHelp kReportHelp;
+extern const CommandHelp kDownloadHelp;
+extern const CommandHelp kUploadHelp;
+extern const CommandHelp kStatusHelp;
+extern const CommandHelp kFaultHelp;
+extern const CommandHelp kResetHelp;
+extern const CommandHelp kConfigHelp;
 
 }  // namespace mzr::cli

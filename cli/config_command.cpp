@@ -69,13 +69,29 @@ void PrintAll(std::ostream& out, store::SettingsStore& store, bool json) {
             out << (i == 0 ? "" : ", ") << JsonUtf8String(key.name) << ": "
                 << (key.isText ? JsonUtf8String(value) : value);
         }
-        out << "}\n";
+        out << ", " << kJsonFormatField << "}\n";
         return;
     }
     for (const ConfigKey& key : kKeys) {
         out << key.name << " = " << ValueText(store, key) << "\n";
     }
 }
+
+constexpr std::array<OperandHelp, 2> kOperands = {{
+    {"KEY",
+     "COMM/ComPort (1..15), COMM/Slave Address (1..254), COMM/Device (a device path, or "
+     "virtual), AutoTest/Auto (0/1), Relay/TYPE (1..17); no KEY lists them all"},
+    {"VALUE", "written into KEY after its range is checked; without it KEY is printed"},
+}};
+constexpr std::array<OptionHelp, 1> kOptions = {{
+    {"--json", "",
+     "the list as {\"COMM/ComPort\": 1, ..., \"COMM/Device\": \"\", ..., \"format\": 1}"},
+}};
+constexpr std::array<std::string_view, 3> kExamples = {
+    "mzr config",
+    "mzr config COMM/Device /dev/ttyUSB0",
+    "mzr config AutoTest/Auto 1",
+};
 
 std::string KeyNames() {
     std::string names;
@@ -87,12 +103,19 @@ std::string KeyNames() {
 
 }  // namespace
 
+extern const CommandHelp kConfigHelp = {
+    .synopsis = "config [KEY [VALUE]] [--json]",
+    .summary = "read or write the stored settings of the window program and the link commands",
+    .operands = kOperands,
+    .options = kOptions,
+    .examples = kExamples,
+};
+
 int RunConfig(CommandContext& context) {
     std::string error;
-    const auto arguments = Arguments::Parse(context.words, {}, {"--json"}, error);
+    const auto arguments = Arguments::Parse(context.words, kOptions, error);
     if (!arguments || arguments->Positional().size() > 2) {
-        context.err << kName << (arguments ? "expected [KEY [VALUE]]" : error) << "\n";
-        return kExitUsage;
+        return UsageError(context, kName, arguments ? "expected [KEY [VALUE]]" : error);
     }
     const auto userStore = OpenUserStore();
     const auto& positional = arguments->Positional();
@@ -102,9 +125,8 @@ int RunConfig(CommandContext& context) {
     }
     const ConfigKey* key = FindKey(positional[0]);
     if (key == nullptr) {
-        context.err << kName << "no key '" << positional[0] << "'; the keys are " << KeyNames()
-                    << "\n";
-        return kExitUsage;
+        return UsageError(context, kName,
+                          "no key '" + positional[0] + "'; the keys are " + KeyNames());
     }
     if (positional.size() == 1) {
         context.out << ValueText(*userStore, *key) << "\n";

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <ostream>
 #include <vector>
 
@@ -19,6 +20,22 @@ namespace mzr::cli {
 namespace {
 
 constexpr const char* kName = "mzr download: ";
+
+constexpr std::array<OperandHelp, 1> kOperands = {{{"FILE", "the .mzr settings file to write"}}};
+constexpr std::array<OptionHelp, 3> kOptions = {{
+    kPortOption,
+    {"--address", "N|LIST",
+     "the relay's slave address 1..254, or a list such as 1-8,12 for several relays on one "
+     "line, each in turn after its own device check, one result line each on stdout; without "
+     "it the stored COMM/Slave Address"},
+    {"--yes", "",
+     "answer the question \"정정치를 변경하시겠습니까?\" with yes; without a terminal the download "
+     "needs it"},
+}};
+constexpr std::array<std::string_view, 2> kExamples = {
+    "mzr download relay.mzr --port /dev/ttyUSB0 --yes",
+    "mzr download relay.mzr --port /dev/ttyUSB0 --address 1-8,12 --yes",
+};
 
 // "Download Success!   " as "Download Success!": the message of one relay of a batch.
 std::string ResultText(const CliUserInterface& ui, int code) {
@@ -62,19 +79,27 @@ int DownloadBatch(CommandContext& context, LinkSession& session, OverlayStore& s
 
 }  // namespace
 
+extern const CommandHelp kDownloadHelp = {
+    .synopsis = "download FILE [--port DEV] [--address N|LIST] [--yes]",
+    .summary =
+        "device check, then write FILE's settings into the relay; LIST (1-8,12) downloads "
+        "to several relays on one line in turn",
+    .operands = kOperands,
+    .options = kOptions,
+    .examples = kExamples,
+};
+
 int RunDownload(CommandContext& context) {
     std::string error;
-    const auto arguments =
-        Arguments::Parse(context.words, {"--port", "--address"}, {"--yes"}, error);
+    const auto arguments = Arguments::Parse(context.words, kOptions, error);
     if (!arguments || arguments->Positional().size() != 1) {
-        context.err << kName << (arguments ? "expected one FILE" : error) << "\n";
-        return kExitUsage;
+        return UsageError(context, kName, arguments ? "expected one FILE" : error);
     }
     const bool assumeYes = arguments->Has("--yes");
     if (!assumeYes && !context.terminals.input) {
-        context.err << kName << "the download asks \"" << pages::kDownloadQuestion
-                    << "\" and there is no terminal to answer it; give --yes\n";
-        return kExitUsage;
+        return UsageError(context, kName,
+                          "the download asks \"" + std::string(pages::kDownloadQuestion) +
+                              "\" and there is no terminal to answer it; give --yes");
     }
 
     const std::string& path = arguments->Positional()[0];
@@ -96,22 +121,19 @@ int RunDownload(CommandContext& context) {
     if (addressText && IsAddressList(*addressText)) {
         auto list = ParseAddressList(*addressText, error);
         if (!list) {
-            context.err << kName << error << "\n";
-            return kExitUsage;
+            return UsageError(context, kName, error);
         }
         addresses = std::move(*list);
     } else {
         const auto address = AddressOf(*arguments, store, error);
         if (!address) {
-            context.err << kName << error << "\n";
-            return kExitUsage;
+            return UsageError(context, kName, error);
         }
         addresses.push_back(*address);
     }
     const auto port = PortOf(*arguments, store, error);
     if (!port) {
-        context.err << kName << error << "\n";
-        return kExitUsage;
+        return UsageError(context, kName, error);
     }
 
     LinkSession session(context.err, context.trace);

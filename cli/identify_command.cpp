@@ -1,3 +1,4 @@
+#include <array>
 #include <ostream>
 
 #include "arguments.h"
@@ -5,42 +6,61 @@
 #include "comm/reply_view.h"
 #include "command.h"
 #include "json_text.h"
+#include "link_options.h"
 #include "link_session.h"
 #include "run.h"
 
 namespace mzr::cli {
 namespace {
 
+constexpr const char* kName = "mzr identify: ";
+
 // The device check's guard: 1000 ms a try, three re-sends.
 constexpr int kDeviceCheckPeriodMs = 1000;
 constexpr int kDeviceCheckResends = 3;
 
+constexpr std::array<OptionHelp, 4> kOptions = {{
+    kPortOption,
+    kAddressOption,
+    {"--model-chars", "C",
+     "read the model string from C registers, 1..11 (default 11, the longest of the family)"},
+    {"--json", "", "{\"model\": \"MZR-A01\", \"version\": \"1.00\", \"format\": 1}"},
+}};
+constexpr std::array<std::string_view, 2> kExamples = {
+    "mzr identify --port /dev/ttyUSB0 --address 3",
+    "mzr --trace identify --json",
+};
+
 }  // namespace
+
+extern const CommandHelp kIdentifyHelp = {
+    .synopsis = "identify [--port DEV] [--address N] [--model-chars C] [--json]",
+    .summary = "read the attached relay's model string and firmware version",
+    .options = kOptions,
+    .examples = kExamples,
+};
 
 int RunIdentify(CommandContext& context) {
     std::string error;
-    const auto arguments = Arguments::Parse(context.words, {"--port", "--address", "--model-chars"},
-                                            {"--json"}, error);
+    const auto arguments = Arguments::Parse(context.words, kOptions, error);
     if (!arguments || !arguments->Positional().empty()) {
-        context.err << "mzr identify: " << (arguments ? "unexpected argument" : error) << "\n";
-        return kExitUsage;
+        return UsageError(context, kName, arguments ? "unexpected argument" : error);
     }
-    const auto address = ParseInt(arguments->Value("--address").value_or("1"), 1, 254);
     const auto chars = ParseInt(arguments->Value("--model-chars").value_or("11"), 1,
                                 static_cast<int>(comm::kMaxModelChars));
-    if (!address || !chars) {
-        context.err << "mzr identify: --address takes 1..254, --model-chars 1..11\n";
-        return kExitUsage;
+    if (!chars) {
+        return UsageError(context, kName, "--model-chars takes 1..11");
     }
-
-    const std::string port = arguments->Value("--port").value_or("COM1");
-    if (port.empty()) {
-        context.err << "mzr identify: --port takes a device path or COMn, not an empty name\n";
-        return kExitUsage;
+    // The port and the address every other link command uses: the options, else the store.
+    const auto userStore = OpenUserStore();
+    const auto address = AddressOf(*arguments, *userStore, error);
+    const auto port = address ? PortOf(*arguments, *userStore, error) : std::nullopt;
+    if (!address || !port) {
+        return UsageError(context, kName, error);
     }
 
     LinkSession session(context.err, context.trace);
-    if (!session.Open(port)) {
+    if (!session.Open(*port)) {
         return kExitNoReply;
     }
     const auto slave = static_cast<std::uint8_t>(*address);
@@ -50,23 +70,24 @@ int RunIdentify(CommandContext& context) {
         },
         kDeviceCheckPeriodMs, kDeviceCheckResends);
     if (!reply) {
-        context.err << "mzr identify: Communication failure!\n";
+        context.err << kName << "Communication failure!\n";
         return kExitNoReply;
     }
     const comm::ReplyView view(*reply);
     if (view.IsException()) {
-        context.err << "mzr identify: the relay answered with exception "
-                    << int{view.ExceptionCode()} << "\n";
+        context.err << kName << "the relay answered with exception " << int{view.ExceptionCode()}
+                    << "\n";
         return kExitErrorReply;
     }
     const auto identity = comm::ReadDeviceIdentity(view, static_cast<std::size_t>(*chars));
     if (!identity) {
-        context.err << "mzr identify: the reply is not a device-check reply\n";
+        context.err << kName << "the reply is not a device-check reply\n";
         return kExitErrorReply;
     }
     if (arguments->Has("--json")) {
         context.out << "{\"model\": " << JsonUtf8String(identity->modelString)
-                    << ", \"version\": " << JsonUtf8String(identity->firmwareVersion) << "}\n";
+                    << ", \"version\": " << JsonUtf8String(identity->firmwareVersion) << ", "
+                    << kJsonFormatField << "}\n";
     } else {
         context.out << identity->modelString << " firmware " << identity->firmwareVersion << "\n";
     }

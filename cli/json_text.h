@@ -5,6 +5,11 @@
 
 namespace mzr::cli {
 
+// Every JSON object the tool prints carries `"format": 1`, last: a script can tell the shape
+// it was written for from a later one. It goes up when a key changes its meaning or goes;
+// added keys leave it as it is.
+inline constexpr std::string_view kJsonFormatField = "\"format\": 1";
+
 // UTF-8 text as a JSON string literal, quotes included: characters beyond ASCII stay as they
 // are (a report's Korean texts remain readable), quotes, backslashes and control characters
 // are escaped, and a byte that is not part of valid UTF-8 becomes \ufffd.

@@ -1,3 +1,4 @@
+#include <array>
 #include <ctime>
 #include <ostream>
 
@@ -9,10 +10,19 @@
 #include "pages/report_builder.h"
 #include "pages/settings_report.h"
 #include "run.h"
-#include "settings_arguments.h"
 
 namespace mzr::cli {
 namespace {
+
+constexpr const char* kName = "mzr report: ";
+
+constexpr std::array<OperandHelp, 1> kOperands = {{{"FILE", "a .mzr settings file"}}};
+constexpr std::array<OptionHelp, 1> kOptions = {{
+    {"--output", "OUT",
+     "write the report as the Report page saves it (CP949, CRLF) instead of UTF-8 on stdout", "-o"},
+}};
+constexpr std::array<std::string_view, 2> kExamples = {"mzr report feeder3.mzr",
+                                                       "mzr report feeder3.mzr -o feeder3.txt"};
 
 std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
@@ -36,24 +46,29 @@ std::string WithNewlines(const std::string& text) {
 
 }  // namespace
 
+extern const CommandHelp kReportHelp = {
+    .synopsis = "report FILE [-o OUT]",
+    .summary = "the report of a file's settings: UTF-8 on stdout, or CP949 with CRLF into OUT",
+    .operands = kOperands,
+    .options = kOptions,
+    .examples = kExamples,
+};
+
 // The report the Report page shows for the file's settings: the report fields written from the
 // record as leaving the Setting page writes them, the model name set as the page sets it, the
 // rest as at program start (no firmware version, no fault record), built with the local time.
 int RunReport(CommandContext& context) {
     std::string error;
-    const auto arguments =
-        Arguments::Parse(WithLongOutputOption(context.words), {"--output"}, {}, error);
+    const auto arguments = Arguments::Parse(context.words, kOptions, error);
     if (!arguments || arguments->Positional().size() != 1) {
-        context.err << "mzr report: " << (arguments ? "needs one FILE" : error) << "\n";
-        return kExitUsage;
+        return UsageError(context, kName, arguments ? "needs one FILE" : error);
     }
     const auto document = LoadForCommand("report", arguments->Positional().front(), context.err);
     if (!document) {
         return kExitBadInput;
     }
     if (document->model == nullptr) {
-        context.err << "mzr report: " << arguments->Positional().front()
-                    << " holds no model's settings\n";
+        context.err << kName << arguments->Positional().front() << " holds no model's settings\n";
         return kExitBadInput;
     }
     pages::ReportFields fields;
@@ -71,7 +86,7 @@ int RunReport(CommandContext& context) {
     }
     std::string saveError;
     if (!platform::SaveFileAtomically(*output, doc::Utf8ToCp949(report), saveError)) {
-        context.err << "mzr report: " << saveError << "\n";
+        context.err << kName << saveError << "\n";
         return kExitBadInput;
     }
     return kExitOk;

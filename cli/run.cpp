@@ -1,18 +1,46 @@
 #include "run.h"
 
+#include <array>
 #include <ostream>
+#include <string_view>
 
 #include "command.h"
 
 namespace mzr::cli {
 namespace {
 
+struct ExitCodeHelp {
+    ExitCode code;
+    std::string_view meaning;
+};
+
+constexpr std::array<ExitCodeHelp, 6> kExitCodes = {{
+    {kExitOk, "success"},
+    {kExitUsage, "usage (or a download the answer declined)"},
+    {kExitNoReply, "no reply, or the port would not open"},
+    {kExitWrongModel, "a relay of another model"},
+    {kExitErrorReply, "an error reply from the relay"},
+    {kExitBadInput, "a bad file or value"},
+}};
+
+constexpr std::string_view kUsageLine = "usage: mzr [--trace] COMMAND [ARGS...]";
+
 void PrintUsage(std::ostream& stream) {
-    stream << "usage: mzr [--trace] COMMAND [ARGS...]\n\ncommands:\n";
+    stream << kUsageLine << "\n\ncommands:\n";
     for (const Command& command : Commands()) {
-        stream << "  " << command.synopsis << "\n      " << command.summary << "\n";
+        stream << "  " << command.help->synopsis << "\n";
+        PrintHelpRow(stream, "", 6, command.help->summary);
     }
-    stream << "\n'mzr COMMAND --help' describes one command.\n";
+    stream << "\n--trace before the command prints every frame sent and received on stderr.\n"
+           << "\nexit codes:\n";
+    for (const ExitCodeHelp& exit : kExitCodes) {
+        stream << "  " << int{exit.code} << "  " << exit.meaning << "\n";
+    }
+    stream << "\n'mzr COMMAND --help' describes one command, its options and an example.\n";
+}
+
+bool IsHelpWord(const std::string& word) {
+    return word == "--help" || word == "-h";
 }
 
 }  // namespace
@@ -26,10 +54,10 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         ++first;
     }
     if (first >= args.size()) {
-        PrintUsage(err);
+        err << kUsageLine << " (see 'mzr --help')\n";
         return kExitUsage;
     }
-    if (args[first] == "--help" || args[first] == "-h" || args[first] == "help") {
+    if (IsHelpWord(args[first]) || args[first] == "help") {
         PrintUsage(out);
         return kExitOk;
     }
@@ -42,17 +70,21 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                                out,
                                err,
                                trace,
-                               terminals};
+                               terminals,
+                               command.name};
         for (const std::string& word : context.words) {
-            if (word == "--help" || word == "-h") {
-                out << "usage: mzr " << command.synopsis << "\n" << command.summary << "\n";
-                return kExitOk;
+            if (!IsHelpWord(word)) {
+                continue;
             }
+            PrintCommandHelp(out, *command.help);
+            if (command.help->moreHelp != nullptr) {
+                return command.help->moreHelp(context.words, out, err);
+            }
+            return kExitOk;
         }
         return command.handler(context);
     }
-    err << "mzr: unknown command '" << args[first] << "'\n";
-    PrintUsage(err);
+    err << "mzr: unknown command '" << args[first] << "' (see 'mzr --help')\n";
     return kExitUsage;
 }
 

@@ -1,3 +1,4 @@
+#include <array>
 #include <ostream>
 
 #include "arguments.h"
@@ -7,15 +8,37 @@
 #include "settings_arguments.h"
 
 namespace mzr::cli {
+namespace {
+
+constexpr const char* kName = "mzr set: ";
+
+constexpr std::array<OperandHelp, 2> kOperands = {{
+    {"FILE", "the .mzr settings file, replaced atomically: on any bad value it stays as it was"},
+    {"NAME=VALUE",
+     "a setting as the Setting page takes it: validated, snapped down to its step; a list by "
+     "its index or its entry ('mzr new MODEL --help' lists the settings)"},
+}};
+constexpr std::array<std::string_view, 2> kExamples = {
+    "mzr set feeder3.mzr tsDelay[2]=1.239 tsContact[5]=OFF",
+    "mzr set feeder3.mzr tocrPickup=6.5",
+};
+
+}  // namespace
+
+extern const CommandHelp kSetHelp = {
+    .synopsis = "set FILE NAME=VALUE ...",
+    .summary = "change settings as the form takes them (validated, snapped to their steps)",
+    .operands = kOperands,
+    .examples = kExamples,
+};
 
 // Changes settings of a file as the Setting page would and replaces the file atomically; the
 // report text stays as it was stored. Nothing is written when any assignment fails.
 int RunSet(CommandContext& context) {
     std::string error;
-    const auto arguments = Arguments::Parse(context.words, {}, {}, error);
+    const auto arguments = Arguments::Parse(context.words, std::span<const OptionHelp>(), error);
     if (!arguments || arguments->Positional().size() < 2) {
-        context.err << "mzr set: " << (arguments ? "needs FILE and NAME=VALUE" : error) << "\n";
-        return kExitUsage;
+        return UsageError(context, kName, arguments ? "needs FILE and NAME=VALUE" : error);
     }
     const std::vector<std::string>& positional = arguments->Positional();
     const std::string& path = positional.front();

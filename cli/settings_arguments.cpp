@@ -111,14 +111,4 @@ bool ApplyAssignments(const models::ModelDescription& model,
     return true;
 }
 
-std::vector<std::string> WithLongOutputOption(const std::vector<std::string>& words) {
-    std::vector<std::string> result = words;
-    for (std::string& word : result) {
-        if (word == "-o") {
-            word = "--output";
-        }
-    }
-    return result;
-}
-
 }  // namespace mzr::cli

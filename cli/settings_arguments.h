@@ -24,7 +24,4 @@ bool ApplyAssignments(const models::ModelDescription& model,
                       const std::vector<std::string>& assignments, pages::SettingsRecord& record,
                       std::string& error);
 
-// The words of a command with "-o FILE" spelt as "--output FILE", for Arguments::Parse.
-std::vector<std::string> WithLongOutputOption(const std::vector<std::string>& words);
-
 }  // namespace mzr::cli

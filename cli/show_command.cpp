@@ -1,3 +1,4 @@
+#include <array>
 #include <ostream>
 #include <variant>
 
@@ -9,6 +10,19 @@
 
 namespace mzr::cli {
 namespace {
+
+constexpr const char* kName = "mzr show: ";
+
+constexpr std::array<OperandHelp, 1> kOperands = {{{"FILE", "a .mzr settings file"}}};
+constexpr std::array<OptionHelp, 1> kOptions = {{
+    {"--json", "",
+     "{\"type\": 1, \"model\": \"MZR-A01\", \"settings\": {\"tocrCurve\": 2, ...}, \"texts\": "
+     "{\"tocrCurve\": \"VI\", ...}, \"report\": \"...\", \"format\": 1}: numbers as numbers, a "
+     "list "
+     "by its index, and in \"texts\" the entry the page shows for it"},
+}};
+constexpr std::array<std::string_view, 2> kExamples = {"mzr show feeder3.mzr",
+                                                       "mzr show feeder3.mzr --json"};
 
 std::string NumberText(const pages::SettingValue& value) {
     return std::visit(
@@ -34,7 +48,23 @@ void PrintJson(const doc::SettingsDocument& document, std::ostream& out) {
                 << NumberText(document.record.Value(field));
         }
     }
-    out << "}, \"report\": " << JsonUtf8String(document.reportTextUtf8) << "}\n";
+    // Beside a list's index, the entry the page shows for it.
+    out << "}, \"texts\": {";
+    if (document.model != nullptr) {
+        const auto& fields = document.model->fields;
+        bool first = true;
+        for (std::size_t field = 0; field < fields.size(); ++field) {
+            if (!fields[field].IsList()) {
+                continue;
+            }
+            const auto index = static_cast<std::size_t>(document.record.Integer(field));
+            out << (first ? "" : ", ") << JsonUtf8String(fields[field].name) << ": "
+                << JsonUtf8String(fields[field].list[index]);
+            first = false;
+        }
+    }
+    out << "}, \"report\": " << JsonUtf8String(document.reportTextUtf8) << ", " << kJsonFormatField
+        << "}\n";
 }
 
 void PrintText(const doc::SettingsDocument& document, std::ostream& out) {
@@ -66,12 +96,19 @@ void PrintText(const doc::SettingsDocument& document, std::ostream& out) {
 
 }  // namespace
 
+extern const CommandHelp kShowHelp = {
+    .synopsis = "show FILE [--json]",
+    .summary = "print the model and every setting of a settings file",
+    .operands = kOperands,
+    .options = kOptions,
+    .examples = kExamples,
+};
+
 int RunShow(CommandContext& context) {
     std::string error;
-    const auto arguments = Arguments::Parse(context.words, {}, {"--json"}, error);
+    const auto arguments = Arguments::Parse(context.words, kOptions, error);
     if (!arguments || arguments->Positional().size() != 1) {
-        context.err << "mzr show: " << (arguments ? "needs one FILE" : error) << "\n";
-        return kExitUsage;
+        return UsageError(context, kName, arguments ? "needs one FILE" : error);
     }
     const auto document = LoadForCommand("show", arguments->Positional().front(), context.err);
     if (!document) {

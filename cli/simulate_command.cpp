@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -31,8 +32,34 @@ constexpr auto kSignalPoll = std::chrono::milliseconds(50);
 // --fault-count: how many requests the fault hits before the relay answers normally.
 constexpr int kMaxFaultCount = 1'000'000;
 
-struct UsageError {
+struct BadOptions {
     std::string text;
+};
+
+constexpr std::array<OperandHelp, 1> kOperands = {{
+    {"MODEL",
+     "a model string in any case, a type number 1..17 or an MZR-TH variant (MZR-TH05); with "
+     "--model-chars and --registers also a model the catalogue does not know"},
+}};
+constexpr std::array<OptionHelp, 11> kOptions = {{
+    {"--model-chars", "C", "answer the device check with the model string in C registers, 1..11"},
+    {"--registers", "N", "serve a settings block of N registers, 1..100"},
+    {"--address", "N", "answer as slave address N, 1..247 (default 1)"},
+    {"--version", "V", "the firmware version, 4 characters (default 1.00)"},
+    {"--link", "PATH", "also make PATH a symbolic link to the pseudo-terminal"},
+    {"--fault", "FAULT",
+     "misbehave: silent, delay:MS, exception:CODE, noise, split, gap, wrong-model[:NAME], "
+     "stray-before, stray-after, late-echo[:MS] (README: \"The virtual relay\")"},
+    {"--fault-count", "K", "misbehave for the first K requests only, then answer normally"},
+    {"--line-speed", "", "hold every reply back by its wire time at 19200 baud"},
+    {"--state", "W,W", "preset the state flags, registers 1100 and 1101"},
+    {"--measurements", "V,...", "preset the measurements from register 1000 on"},
+    {"--fault-record", "V,...", "preset the fault record from register 1300 on"},
+}};
+constexpr std::array<std::string_view, 3> kExamples = {
+    "mzr simulate MZR-A01 --link /tmp/relay",
+    "mzr simulate 10 --address 3 --fault delay:1200 --fault-count 2",
+    "mzr simulate MZR-A01 --state 0,1 --measurements 1234 --fault-record 3,1,12,1234",
 };
 
 // "1,0x20,300": register values for the setters, decimal or hexadecimal, at most `most`.
@@ -73,13 +100,13 @@ int IntOption(const Arguments& arguments, const std::string& name, int low, int 
     const auto text = arguments.Value(name);
     if (!text) {
         if (!fallback) {
-            throw UsageError{name + " is required for a model the catalogue does not know"};
+            throw BadOptions{name + " is required for a model the catalogue does not know"};
         }
         return *fallback;
     }
     const auto value = ParseInt(*text, low, high);
     if (!value) {
-        throw UsageError{name + " must be a number in " + std::to_string(low) + ".." +
+        throw BadOptions{name + " must be a number in " + std::to_string(low) + ".." +
                          std::to_string(high) + ", not '" + *text + "'"};
     }
     return *value;
@@ -117,7 +144,7 @@ std::optional<KnownModel> KnownSizes(const std::string& model) {
 
 sim::RelayProfile ProfileFrom(const Arguments& arguments) {
     if (arguments.Positional().size() != 1) {
-        throw UsageError{"expected one MODEL"};
+        throw BadOptions{"expected one MODEL"};
     }
     sim::RelayProfile profile;
     // Every model string of the family is upper case; MODEL may be typed in any case. A model
@@ -138,13 +165,13 @@ sim::RelayProfile ProfileFrom(const Arguments& arguments) {
     if (const auto text = arguments.Value("--address")) {
         const auto address = ParseInt(*text, 1, 247);
         if (!address) {
-            throw UsageError{"--address must be a slave address in 1..247, not '" + *text + "'"};
+            throw BadOptions{"--address must be a slave address in 1..247, not '" + *text + "'"};
         }
         profile.slaveAddress = static_cast<std::uint8_t>(*address);
     }
     profile.version = arguments.Value("--version").value_or(profile.version);
     if (const auto problem = sim::ProfileError(profile)) {
-        throw UsageError{*problem};
+        throw BadOptions{*problem};
     }
     return profile;
 }
@@ -155,7 +182,7 @@ sim::FaultPlan PlanFrom(const Arguments& arguments, const sim::RelayProfile& pro
         std::string error;
         const auto parsed = sim::ParseFaultPlan(*text, error);
         if (!parsed) {
-            throw UsageError{error};
+            throw BadOptions{error};
         }
         plan = *parsed;
     }
@@ -163,16 +190,16 @@ sim::FaultPlan PlanFrom(const Arguments& arguments, const sim::RelayProfile& pro
     // them would pass for our model, and the fault would not be one.
     if (plan.kind == sim::FaultKind::kWrongModel &&
         plan.otherModel.substr(0, profile.modelChars) == profile.model) {
-        throw UsageError{"wrong-model " + plan.otherModel + " reads as " + profile.model + " in " +
+        throw BadOptions{"wrong-model " + plan.otherModel + " reads as " + profile.model + " in " +
                          std::to_string(profile.modelChars) + " characters"};
     }
     if (const auto text = arguments.Value("--fault-count")) {
         if (!arguments.Has("--fault")) {
-            throw UsageError{"--fault-count needs --fault"};
+            throw BadOptions{"--fault-count needs --fault"};
         }
         const auto count = ParseInt(*text, 1, kMaxFaultCount);
         if (!count) {
-            throw UsageError{"--fault-count must be a number of requests in 1.." +
+            throw BadOptions{"--fault-count must be a number of requests in 1.." +
                              std::to_string(kMaxFaultCount) + ", not '" + *text + "'"};
         }
         plan.ForFirst(static_cast<std::size_t>(*count));
@@ -189,14 +216,14 @@ void ApplySetters(const Arguments& arguments, sim::PtyRelay& relay) {
     if (const auto text = arguments.Value("--state")) {
         const auto words = ParseWords(*text, sim::kStateFlagsCount);
         if (!words || words->size() != sim::kStateFlagsCount) {
-            throw UsageError{"--state takes the two registers 1100,1101, not '" + *text + "'"};
+            throw BadOptions{"--state takes the two registers 1100,1101, not '" + *text + "'"};
         }
         relay.SetStateFlags((*words)[0], (*words)[1]);
     }
     if (const auto text = arguments.Value("--measurements")) {
         const auto words = ParseWords(*text, profile.measurementCount);
         if (!words) {
-            throw UsageError{"--measurements takes up to " +
+            throw BadOptions{"--measurements takes up to " +
                              std::to_string(profile.measurementCount) +
                              " register values from 1000 on, not '" + *text + "'"};
         }
@@ -205,7 +232,7 @@ void ApplySetters(const Arguments& arguments, sim::PtyRelay& relay) {
     if (const auto text = arguments.Value("--fault-record")) {
         const auto words = ParseWords(*text, profile.faultCount);
         if (!words) {
-            throw UsageError{"--fault-record takes up to " + std::to_string(profile.faultCount) +
+            throw BadOptions{"--fault-record takes up to " + std::to_string(profile.faultCount) +
                              " register values from 1300 on, not '" + *text + "'"};
         }
         relay.SetFaultRecord(*words);
@@ -237,25 +264,34 @@ void TraceExchange(std::ostream& err, const sim::PtyRelay::Exchange& exchange) {
 
 }  // namespace
 
+extern const CommandHelp kSimulateHelp = {
+    .synopsis =
+        "simulate MODEL [--model-chars C --registers N] [--address N] [--version V]\n"
+        "           [--link PATH] [--fault silent|delay:MS|exception:CODE|noise|split|gap|\n"
+        "           wrong-model[:NAME]|stray-before|stray-after|late-echo[:MS]]\n"
+        "           [--fault-count K] [--line-speed]\n"
+        "           [--state W,W] [--measurements V,...] [--fault-record V,...]",
+    .summary =
+        "run a virtual relay on a pseudo-terminal until interrupted; its first line on "
+        "stdout is the device a master opens",
+    .operands = kOperands,
+    .options = kOptions,
+    .examples = kExamples,
+};
+
 int RunSimulate(CommandContext& context) {
     std::string error;
-    const auto arguments = Arguments::Parse(
-        context.words,
-        {"--model-chars", "--registers", "--address", "--version", "--link", "--fault",
-         "--fault-count", "--state", "--measurements", "--fault-record"},
-        {"--line-speed"}, error);
+    const auto arguments = Arguments::Parse(context.words, kOptions, error);
     if (!arguments) {
-        context.err << "mzr simulate: " << error << "\n";
-        return kExitUsage;
+        return UsageError(context, "mzr simulate: ", error);
     }
     std::optional<sim::PtyRelay> relay;
     try {
         const sim::RelayProfile profile = ProfileFrom(*arguments);
         relay.emplace(profile, PlanFrom(*arguments, profile));
         ApplySetters(*arguments, *relay);
-    } catch (const UsageError& usage) {
-        context.err << "mzr simulate: " << usage.text << "\n";
-        return kExitUsage;
+    } catch (const BadOptions& bad) {
+        return UsageError(context, "mzr simulate: ", bad.text);
     }
 
     // The relay's thread traces while this one waits; the lock keeps their lines apart.

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json_text.h"
 
@@ -42,15 +43,29 @@ void PrintRow(std::ostream& out, std::size_t width, std::string_view label, std:
     out << "\n";
 }
 
+// `numbers` are texts of plain fixed-point numbers or integers ("1.234", "-3"), which JSON
+// reads as they stand; they are printed as the text shows them, not re-rounded.
 void PrintJsonValues(std::ostream& out, std::string_view label, std::string_view value,
-                     std::string_view unit) {
+                     std::string_view unit, const std::vector<std::string>* numbers) {
     out << "{\"label\": " << JsonUtf8String(label) << ", \"value\": " << JsonUtf8String(value)
-        << ", \"unit\": " << JsonUtf8String(unit) << "}";
+        << ", \"unit\": " << JsonUtf8String(unit) << ", \"number\": ";
+    const bool known = numbers != nullptr && !numbers->empty();
+    out << (known ? numbers->front() : std::string("null"));
+    if (known && numbers->size() > 1) {
+        out << ", \"angle\": " << (*numbers)[1];
+    }
+    out << "}";
+}
+
+template <typename Lists>
+const std::vector<std::string>* NumbersAt(const Lists& lists, std::size_t i) {
+    return i < lists.size() ? &lists[i] : nullptr;
 }
 
 }  // namespace
 
-void PrintStatus(std::ostream& out, const pages::StatusPageModel& page, bool json) {
+void PrintStatus(std::ostream& out, const pages::StatusPageModel& page, bool json,
+                 std::string_view time) {
     const models::ModelDescription& model = page.Model();
     const auto& lamps = page.Lamps();
     const auto& texts = page.MeasurementTexts();
@@ -63,10 +78,18 @@ void PrintStatus(std::ostream& out, const pages::StatusPageModel& page, bool jso
         out << "], \"measurements\": [";
         for (std::size_t i = 0; i < model.measurements.size() && i < texts.size(); ++i) {
             out << (i == 0 ? "" : ", ");
-            PrintJsonValues(out, model.measurements[i].label, texts[i], model.measurements[i].unit);
+            PrintJsonValues(out, model.measurements[i].label, texts[i], model.measurements[i].unit,
+                            NumbersAt(page.MeasurementNumbers(), i));
         }
-        out << "]}" << std::endl;
+        out << "]";
+        if (!time.empty()) {
+            out << ", \"time\": " << JsonUtf8String(time);
+        }
+        out << ", " << kJsonFormatField << "}" << std::endl;
         return;
+    }
+    if (!time.empty()) {
+        out << time << "\n";
     }
     const std::size_t width = LabelWidth(model.measurements, LabelWidth(model.lamps));
     for (std::size_t i = 0; i < model.lamps.size() && i < lamps.size(); ++i) {
@@ -90,9 +113,9 @@ void PrintFaultRecord(std::ostream& out, const pages::StatusPageModel& page, boo
         for (std::size_t i = 0; i < model.faultValues.size(); ++i) {
             out << (i == 0 ? "" : ", ");
             PrintJsonValues(out, model.faultValues[i].label, valueText(i),
-                            model.faultValues[i].unit);
+                            model.faultValues[i].unit, NumbersAt(page.FaultNumbers(), i));
         }
-        out << "]}" << std::endl;
+        out << "], " << kJsonFormatField << "}" << std::endl;
         return;
     }
     const std::size_t width = LabelWidth(model.faultValues);

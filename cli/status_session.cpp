@@ -18,10 +18,9 @@ int RunStatusCommand(CommandContext& context, const std::vector<std::string>& wo
                      const std::function<void(const Arguments&, const StatusRun&)>& onDone,
                      const std::function<void(const Arguments&, const StatusRun&)>& onUpdate) {
     std::string error;
-    const auto arguments = Arguments::Parse(words, {"--port", "--address"}, command.flags, error);
+    const auto arguments = Arguments::Parse(words, command.options, error);
     if (!arguments || arguments->Positional().size() != 1) {
-        context.err << command.name << (arguments ? "expected one MODEL" : error) << "\n";
-        return kExitUsage;
+        return UsageError(context, command.name, arguments ? "expected one MODEL" : error);
     }
     const models::ModelDescription* model = ResolveModel(arguments->Positional()[0], error);
     if (model == nullptr) {
@@ -33,8 +32,7 @@ int RunStatusCommand(CommandContext& context, const std::vector<std::string>& wo
     const auto address = AddressOf(*arguments, store, error);
     const auto port = address ? PortOf(*arguments, store, error) : std::nullopt;
     if (!address || !port) {
-        context.err << command.name << error << "\n";
-        return kExitUsage;
+        return UsageError(context, command.name, error);
     }
     store.Override(store::kCommKey, store::kSlaveAddressValue, *address);
 

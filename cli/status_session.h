@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,12 @@
 
 namespace mzr::cli {
 
-// What `status`, `fault read|clear` and `reset` share: MODEL, --port and --address parsed,
-// the port opened, the Status page entered and `action` done on it; `onDone` prints what
-// the page shows when the action succeeded, `onUpdate` after each poll while watching.
+// What `status`, `fault read|clear` and `reset` share: MODEL and the options parsed, the port
+// opened, the Status page entered and `action` done on it; `onDone` prints what the page
+// shows when the action succeeded, `onUpdate` after each poll while watching.
 struct StatusCommand {
-    const char* name;  // "mzr fault read: "
-    std::vector<std::string> flags;
+    const char* name;                     // "mzr fault read: "
+    std::span<const OptionHelp> options;  // --port and --address among them
     StatusAction action;
 };
 

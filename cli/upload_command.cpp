@@ -1,3 +1,5 @@
+#include <array>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,38 +20,60 @@ namespace {
 
 constexpr const char* kName = "mzr upload: ";
 
-// "-o FILE" as "--output FILE", which Arguments knows.
-std::vector<std::string> WithLongOutputOption(std::vector<std::string> words) {
-    for (std::string& word : words) {
-        if (word == "-o") {
-            word = "--output";
-        }
-    }
-    return words;
+constexpr std::array<OperandHelp, 1> kOperands = {{kModelOperand}};
+constexpr std::array<OptionHelp, 4> kOptions = {{
+    {"--output", "FILE", "the settings file to write; one that exists is kept unless --force",
+     "-o"},
+    kPortOption,
+    kAddressOption,
+    {"--force", "", "replace FILE when it exists"},
+}};
+constexpr std::array<std::string_view, 2> kExamples = {
+    "mzr upload MZR-A01 -o relay.mzr --port /dev/ttyUSB0 --address 3",
+    "mzr upload 1 -o relay.mzr --force",
+};
+
+// Anything at the path, also a link that leads nowhere: the upload would replace it.
+bool SomethingAt(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() !=
+           std::filesystem::file_type::not_found;
 }
 
 }  // namespace
 
+extern const CommandHelp kUploadHelp = {
+    .synopsis = "upload MODEL -o FILE [--port DEV] [--address N] [--force]",
+    .summary = "device check, then read the relay's settings into a new FILE",
+    .operands = kOperands,
+    .options = kOptions,
+    .examples = kExamples,
+};
+
 int RunUpload(CommandContext& context) {
     std::string error;
-    const auto arguments = Arguments::Parse(WithLongOutputOption(context.words),
-                                            {"--port", "--address", "--output"}, {}, error);
+    const auto arguments = Arguments::Parse(context.words, kOptions, error);
     if (!arguments || arguments->Positional().size() != 1 || !arguments->Has("--output")) {
-        context.err << kName << (arguments ? "expected MODEL -o FILE" : error) << "\n";
-        return kExitUsage;
+        return UsageError(context, kName, arguments ? "expected MODEL -o FILE" : error);
     }
     const models::ModelDescription* model = ResolveModel(arguments->Positional()[0], error);
     if (model == nullptr) {
         context.err << kName << error << "\n";
         return kExitBadInput;
     }
+    // A file of settings kept from another relay is worth more than a typing slip: it is
+    // replaced only when asked, and the relay is not even asked before that is settled.
+    const std::string path = *arguments->Value("--output");
+    const bool force = arguments->Has("--force");
+    if (!force && SomethingAt(path)) {
+        return UsageError(context, kName, path + " exists; give --force to replace it");
+    }
     const auto userStore = OpenUserStore();
     OverlayStore store(*userStore);
     const auto address = AddressOf(*arguments, store, error);
     const auto port = address ? PortOf(*arguments, store, error) : std::nullopt;
     if (!address || !port) {
-        context.err << kName << error << "\n";
-        return kExitUsage;
+        return UsageError(context, kName, error);
     }
     store.Override(store::kCommKey, store::kSlaveAddressValue, *address);
 
@@ -68,7 +92,10 @@ int RunUpload(CommandContext& context) {
     if (code != kExitOk && code != kExitBadInput) {
         return code;
     }
-    const std::string path = *arguments->Value("--output");
+    // The upload takes seconds; a file that appeared meanwhile is kept as well.
+    if (!force && SomethingAt(path)) {
+        return UsageError(context, kName, path + " exists; give --force to replace it");
+    }
     std::string fileError;
     if (!platform::SaveSettingsDocument(path, *model, run.Page().Record(), run.ReportText(),
                                         fileError)) {

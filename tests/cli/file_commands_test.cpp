@@ -165,7 +165,15 @@ TEST_F(FileCommandsTest, NewThenShowJsonGivesEverySettingSnapped) {
               "\"tsContact[3]\": 3, \"tsReset[3]\": 0, \"tsDelay[3]\": 0, "
               "\"tsContact[4]\": 1, \"tsReset[4]\": 0, \"tsDelay[4]\": 0, "
               "\"tsContact[5]\": 0, \"tsReset[5]\": 0, \"tsDelay[5]\": 0, "
-              "\"modbusAddress\": 1, \"baudRate\": 6}, \"report\": \"\"}\n");
+              "\"modbusAddress\": 1, \"baudRate\": 6}, "
+              // Beside each list's index, the entry the page shows.
+              "\"texts\": {\"tocrCurve\": \"KNI\", \"iocrMode\": \"DT\", \"frequency\": \"60\", "
+              "\"tsContact[1]\": \"PROT_OR\", \"tsReset[1]\": \"Self\", "
+              "\"tsContact[2]\": \"IOCR\", \"tsReset[2]\": \"Self\", "
+              "\"tsContact[3]\": \"TOCR\", \"tsReset[3]\": \"Self\", "
+              "\"tsContact[4]\": \"PROT_OR\", \"tsReset[4]\": \"Self\", "
+              "\"tsContact[5]\": \"OFF\", \"tsReset[5]\": \"Self\", \"baudRate\": \"19200\"}, "
+              "\"report\": \"\", \"format\": 1}\n");
 }
 
 TEST_F(FileCommandsTest, ShowPrintsTheSettingsAndTheStoredReport) {
@@ -177,12 +185,13 @@ TEST_F(FileCommandsTest, ShowPrintsTheSettingsAndTheStoredReport) {
     EXPECT_TRUE(Contains(text.out, "report:\nMZR-A01 feeder 3\r\n각도 30˚\r\n")) << text.out;
 
     const Result json = RunMzr({"show", "--json", Corpus("mzr-a01.mzr")});
-    EXPECT_TRUE(Contains(json.out, "\"report\": \"MZR-A01 feeder 3\\r\\n각도 30˚\\r\\n\"}"))
+    EXPECT_TRUE(Contains(json.out, "\"report\": \"MZR-A01 feeder 3\\r\\n각도 30˚\\r\\n\", "))
         << json.out;
 
     EXPECT_EQ(RunMzr({"show", Corpus("no-model.mzr")}).out, "no model chosen (type 0)\n");
     EXPECT_EQ(RunMzr({"show", Corpus("no-model.mzr"), "--json"}).out,
-              "{\"type\": 0, \"model\": null, \"settings\": {}, \"report\": \"\"}\n");
+              "{\"type\": 0, \"model\": null, \"settings\": {}, \"texts\": {}, \"report\": \"\", "
+              "\"format\": 1}\n");
 
     ExpectCases({
         {{"show"}, kExitUsage, "needs one FILE"},

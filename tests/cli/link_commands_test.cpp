@@ -156,6 +156,42 @@ TEST_F(LinkCommandTest, AnUploadOutsideTheRangesIsWrittenAndEndsWithFive) {
     EXPECT_EQ(document->type, 1);
 }
 
+// A file that exists is kept unless --force: before the relay is asked anything, and again
+// when the upload is done, since a file may have appeared in the seconds it took.
+TEST_F(LinkCommandTest, AnUploadReplacesAnExistingFileOnlyWithForce) {
+    sim::PtyRelay& relay = StartRelay();
+    const std::string file = WriteFile("kept.mzr", ChangedRecord());
+    const std::vector<std::string> upload = {"upload", "MZR-A01", "-o",
+                                             file,     "--port",  relay.DevicePath()};
+    const Result refused = RunMzr(upload);
+    EXPECT_EQ(refused.code, kExitUsage);
+    EXPECT_EQ(refused.err, "mzr upload: " + file +
+                               " exists; give --force to replace it (see 'mzr upload --help')\n");
+    EXPECT_EQ(relay.RequestsReceived(), 0U) << "nothing is sent";
+    EXPECT_EQ(ReadFile(file)->record, ChangedRecord());
+
+    // The relay is given the initial values; --force replaces the file with them.
+    const std::string initial = WriteFile("initial.mzr", pages::SettingsRecord::Initial(A01()));
+    ASSERT_EQ(RunMzr({"download", initial, "--port", relay.DevicePath(), "--yes"}).code, kExitOk);
+    std::vector<std::string> forced = upload;
+    forced.push_back("--force");
+    const Result replaced = RunMzr(forced);
+    EXPECT_EQ(replaced.code, kExitOk) << replaced.err;
+    EXPECT_EQ(ReadFile(file)->record, pages::SettingsRecord::Initial(A01()));
+
+    // Another program writes the file while the upload reads the relay.
+    const std::string late = Path("late.mzr");
+    relay.SetObserver([this, late](const sim::PtyRelay::Exchange& exchange) {
+        if (exchange.request.size() > 1 && exchange.request[1] == 0x04) {
+            WriteFile("late.mzr", ChangedRecord());
+        }
+    });
+    const Result raced = RunMzr({"upload", "MZR-A01", "-o", late, "--port", relay.DevicePath()});
+    EXPECT_EQ(raced.code, kExitUsage);
+    EXPECT_TRUE(Contains(raced.err, "exists; give --force")) << raced.err;
+    EXPECT_EQ(ReadFile(late)->record, ChangedRecord()) << "the other program's file is kept";
+}
+
 TEST_F(LinkCommandTest, DownloadAsksOnATerminalAndRefusesWithoutOne) {
     sim::PtyRelay& relay = StartRelay();
     const std::string file = WriteFile("in.mzr", ChangedRecord());
@@ -294,9 +330,11 @@ TEST_F(LinkCommandTest, StatusPrintsLampsAndMeasurements) {
                          "{\"lamps\": [{\"label\": \"Power Fail\", \"state\": \"set\"}, "
                          "{\"label\": \"CPU\", \"state\": \"clear\"}"))
         << json.out;
+    // The text as the page shows it and the same as a number, 1234 x 0.001 as shown, not as
+    // the double 1.2340000000000002 the product is.
     EXPECT_TRUE(Contains(json.out,
                          "\"measurements\": [{\"label\": \"Ip\", \"value\": \"1.234\", "
-                         "\"unit\": \"kA\"}]}\n"))
+                         "\"unit\": \"kA\", \"number\": 1.234}], \"format\": 1}\n"))
         << json.out;
 }
 
@@ -315,10 +353,16 @@ TEST_F(LinkCommandTest, FaultReadClearAndReset) {
 
     const Result json =
         RunMzr({"fault", "read", "MZR-A01", "--port", relay.DevicePath(), "--json"});
+    // A coded value has its code as its number; a count and a time their own.
     EXPECT_TRUE(Contains(json.out,
+                         "{\"fault\": [{\"label\": \"Fault Count\", \"value\": \"3\", "
+                         "\"unit\": \"time(s)\", \"number\": 3}, "
                          "{\"label\": \"Fault Element\", \"value\": \"TOCR\", "
-                         "\"unit\": \"\"}"))
+                         "\"unit\": \"\", \"number\": 1}, "
+                         "{\"label\": \"Fault Time\", \"value\": \"0.120\", "
+                         "\"unit\": \"sec\", \"number\": 0.120}, "))
         << json.out;
+    EXPECT_TRUE(Contains(json.out, "], \"format\": 1}\n")) << json.out;
 
     const Result clear = RunMzr({"fault", "clear", "MZR-A01", "--port", relay.DevicePath()});
     EXPECT_EQ(clear.code, kExitOk) << clear.err;
@@ -399,7 +443,7 @@ TEST_F(LinkCommandTest, ConfigReadsValidatesAndWrites) {
     }
     EXPECT_EQ(RunMzr({"config", "--json"}).out,
               "{\"COMM/ComPort\": 15, \"COMM/Slave Address\": 254, \"COMM/Device\": "
-              "\"virtual\", \"AutoTest/Auto\": 1, \"Relay/TYPE\": 17}\n");
+              "\"virtual\", \"AutoTest/Auto\": 1, \"Relay/TYPE\": 17, \"format\": 1}\n");
     // The window program's own file holds what was written, under its registry names.
     QSettings ini(dir_.filePath("Quenwal Co./SetMZRSeries.conf"), QSettings::IniFormat);
     EXPECT_EQ(ini.value("COMM/Slave Address").toInt(), 254);

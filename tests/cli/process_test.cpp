@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,10 @@ TEST_F(ProcessTest, WatchingARelayThatGoesAwayExitsTwoWithTheReason) {
     ASSERT_GT(watch.pid, 0);
     const std::string firstLine = ReadAll(watch.stdoutFd, 10s, true);
     EXPECT_FALSE(firstLine.empty()) << "the watch printed nothing before the relay went";
+    // Each block begins with the local time it was printed at.
+    EXPECT_TRUE(std::regex_search(
+        firstLine, std::regex(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d\n)")))
+        << firstLine;
     StopRelay();
     const std::string err = ReadAll(watch.stderrFd, 20s);
     EXPECT_EQ(WaitExit(watch.pid, 20s), 2);
@@ -244,7 +249,8 @@ TEST_F(ProcessTest, StrayAndLateFramesFromTheSimulatorDoNotSpoilADownload) {
         const std::string device = line.substr(0, line.find('\n'));
         EXPECT_EQ(RunMzr({"download", file, "--port", device, "--yes"}).exitCode, 0) << fault;
         const std::string back = (folder_ / "back.mzr").string();
-        EXPECT_EQ(RunMzr({"upload", "MZR-A01", "-o", back, "--port", device}).exitCode, 0);
+        EXPECT_EQ(RunMzr({"upload", "MZR-A01", "-o", back, "--port", device, "--force"}).exitCode,
+                  0);
         const Result shown = RunMzr({"show", back, "--json"});
         EXPECT_NE(shown.out.find("\"tocrPickup\": 7.3"), std::string::npos) << fault;
         kill(relay.pid, SIGTERM);

@@ -1,0 +1,88 @@
+#include "command_help.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+namespace mzr::cli {
+namespace {
+
+// Help lines end before this column, so that they read on an 80-column terminal.
+constexpr std::size_t kLineWidth = 79;
+
+// "-o, --output FILE", "--port DEV", "--json".
+std::string OptionLabel(const OptionHelp& option) {
+    std::string label;
+    if (!option.shortName.empty()) {
+        label = std::string(option.shortName) + ", ";
+    }
+    label += option.name;
+    if (!option.value.empty()) {
+        label += " " + std::string(option.value);
+    }
+    return label;
+}
+
+}  // namespace
+
+void PrintHelpRow(std::ostream& out, std::string_view label, std::size_t indent,
+                  std::string_view text) {
+    std::string line = "  " + std::string(label);
+    const auto breakLine = [&] {
+        out << line << "\n";
+        line.assign(indent, ' ');
+    };
+    if (line.size() + 2 > indent) {
+        breakLine();
+    } else {
+        line.resize(indent, ' ');
+    }
+    std::size_t begin = 0;
+    bool first = true;
+    while (begin < text.size()) {
+        const std::size_t end = std::min(text.find(' ', begin), text.size());
+        const std::string_view word = text.substr(begin, end - begin);
+        if (!first && line.size() + 1 + word.size() > kLineWidth) {
+            breakLine();
+            first = true;
+        }
+        line += first ? "" : " ";
+        line += word;
+        first = false;
+        begin = end + 1;
+    }
+    out << line << "\n";
+}
+
+void PrintCommandHelp(std::ostream& out, const CommandHelp& help) {
+    out << "usage: mzr " << help.synopsis << "\n\n" << help.summary << "\n";
+    std::size_t labelWidth = 0;
+    for (const OperandHelp& operand : help.operands) {
+        labelWidth = std::max(labelWidth, operand.name.size());
+    }
+    for (const OptionHelp& option : help.options) {
+        labelWidth = std::max(labelWidth, OptionLabel(option).size());
+    }
+    // Two blanks before a label, two after the widest; a very wide one gets its own line.
+    const std::size_t indent = std::min<std::size_t>(labelWidth + 4, 24);
+    if (!help.operands.empty()) {
+        out << "\n";
+        for (const OperandHelp& operand : help.operands) {
+            PrintHelpRow(out, operand.name, indent, operand.text);
+        }
+    }
+    if (!help.options.empty()) {
+        out << "\noptions:\n";
+        for (const OptionHelp& option : help.options) {
+            PrintHelpRow(out, OptionLabel(option), indent, option.text);
+        }
+    }
+    if (!help.examples.empty()) {
+        out << "\n" << (help.examples.size() == 1 ? "example:" : "examples:") << "\n";
+        for (const std::string_view example : help.examples) {
+            out << "  " << example << "\n";
+        }
+    }
+}
+
+}  // namespace mzr::cli
