@@ -152,9 +152,10 @@ void BM_MbpollWrite46(benchmark::State& state) {
     TimeProcess(state, kWriteWireMs, MbpollArgs(extra));
 }
 
+// The virtual relay's address given, so that the stored one of the user does not count.
 void BM_MzrIdentifyProcess(benchmark::State& state) {
     TimeProcess(state, kDeviceCheckWireMs,
-                {MZR_CLI_PATH, "identify", "--port", Relay().DevicePath()});
+                {MZR_CLI_PATH, "identify", "--port", Relay().DevicePath(), "--address", "1"});
 }
 
 constexpr int kIterations = 30;

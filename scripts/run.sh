@@ -20,4 +20,5 @@ sim=$!
 trap 'kill "$sim" 2>/dev/null || true; rm -f "$fifo"' EXIT
 read -r device <"$fifo"
 echo "virtual relay $model on $device"
-"$mzr" --trace identify --port "$device" --model-chars 7
+# The virtual relay answers at address 1, whatever address the store holds for real relays.
+"$mzr" --trace identify --port "$device" --address 1 --model-chars 7
