@@ -15,8 +15,10 @@
 #include "arguments.h"
 #include "command.h"
 #include "models/model_catalogue.h"
+#include "pages/status_page_model.h"
 #include "run.h"
 #include "sim/pty_relay.h"
+#include "status_output.h"
 #include "timestamp.h"
 
 namespace mzr::cli {
@@ -209,6 +211,24 @@ TEST(Timestamp, IsLocalIso8601WithMillisecondsAndTheOffset) {
     EXPECT_TRUE(
         std::regex_match(text, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.234[+-]\d\d:\d\d)")))
         << text;
+}
+
+// A watched block: its time first, as a line of its own or as "time" in JSON; a value the relay
+// has not sent yet has no number.
+TEST(StatusOutput, AWatchedBlockCarriesItsTimeAndTheFormat) {
+    pages::ReportFields fields;
+    const pages::StatusPageModel page(models::MzrA01Description(), fields);
+    std::ostringstream text;
+    PrintStatus(text, page, false, "2026-12-22T09:40:01.234+01:00");
+    EXPECT_EQ(text.str().substr(0, 42), "2026-12-22T09:40:01.234+01:00\nPower Fail  ");
+
+    std::ostringstream json;
+    PrintStatus(json, page, true, "2026-12-22T09:40:01.234+01:00");
+    EXPECT_TRUE(Contains(json.str(),
+                         "{\"label\": \"Ip\", \"value\": \"0.00\", \"unit\": \"kA\", "
+                         "\"number\": null}], \"time\": \"2026-12-22T09:40:01.234+01:00\", "
+                         "\"format\": 1}\n"))
+        << json.str();
 }
 
 class IdentifyTest : public CliTest {
