@@ -31,7 +31,7 @@ struct CommandHelp {
     std::span<const OptionHelp> options = {};
     std::span<const std::string_view> examples = {};  // whole command lines, "mzr ..." first
     // Help that depends on the words given: `mzr new MODEL --help` lists MODEL's settings.
-    // Returns the exit code; false words (an unknown MODEL) are a usage error.
+    // Returns the exit code: words that name nothing (an unknown MODEL) are a usage error.
     int (*moreHelp)(const std::vector<std::string>& words, std::ostream& out,
                     std::ostream& err) = nullptr;
 };
@@ -45,8 +45,6 @@ inline constexpr OptionHelp kAddressOption{
     "--address", "N",
     "the relay's slave address 1..254; without it the stored COMM/Slave Address, which the "
     "option does not change"};
-inline constexpr OptionHelp kJsonOption{
-    "--json", "", "one JSON object per line instead of text, with \"format\": 1"};
 inline constexpr OperandHelp kModelOperand{
     "MODEL", "a model string in any case (MZR-A01) or a type number 1..17 (see 'mzr models')"};
 

@@ -59,7 +59,7 @@ constexpr std::array<OptionHelp, 11> kOptions = {{
 constexpr std::array<std::string_view, 3> kExamples = {
     "mzr simulate MZR-A01 --link /tmp/relay",
     "mzr simulate 10 --address 3 --fault delay:1200 --fault-count 2",
-    "mzr simulate MZR-A01 --state 0,1 --measurements 1234 --fault-record 3,1,12,1234",
+    "mzr simulate MZR-A01 --state 0,1 --measurements 1234 --fault-record 3,1,12",
 };
 
 // "1,0x20,300": register values for the setters, decimal or hexadecimal, at most `most`.
@@ -266,10 +266,11 @@ void TraceExchange(std::ostream& err, const sim::PtyRelay::Exchange& exchange) {
 
 extern const CommandHelp kSimulateHelp = {
     .synopsis =
-        "simulate MODEL [--model-chars C --registers N] [--address N] [--version V]\n"
-        "           [--link PATH] [--fault silent|delay:MS|exception:CODE|noise|split|gap|\n"
+        "simulate MODEL [--model-chars C --registers N] [--address N]\n"
+        "           [--version V] [--link PATH] [--line-speed]\n"
+        "           [--fault silent|delay:MS|exception:CODE|noise|split|gap|\n"
         "           wrong-model[:NAME]|stray-before|stray-after|late-echo[:MS]]\n"
-        "           [--fault-count K] [--line-speed]\n"
+        "           [--fault-count K]\n"
         "           [--state W,W] [--measurements V,...] [--fault-record V,...]",
     .summary =
         "run a virtual relay on a pseudo-terminal until interrupted; its first line on "

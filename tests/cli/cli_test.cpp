@@ -132,6 +132,18 @@ TEST_F(CliTest, EveryCommandsHelpDescribesItsOptionsAndItsExamplesParse) {
             EXPECT_TRUE(Contains(shown.out, label + " ")) << label;
         }
         EXPECT_TRUE(Contains(shown.out, "\n  " + std::string(help.examples.front()) + "\n"));
+        // Wrapped for an 80-column terminal (a Hangul syllable is 3 bytes and 2 columns).
+        std::istringstream lines(shown.out);
+        for (std::string line; std::getline(lines, line);) {
+            std::size_t columns = 0;
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                const auto byte = static_cast<unsigned char>(line[i]);
+                columns += (byte & 0xC0) == 0x80                                            ? 0
+                           : (byte == 0xEA || byte == 0xEB || byte == 0xEC || byte == 0xED) ? 2
+                                                                                            : 1;
+            }
+            EXPECT_LE(columns, 80U) << line;
+        }
     }
 }
 
