@@ -13,6 +13,7 @@
 
 #include "address_list.h"
 #include "arguments.h"
+#include "comm/reply_view.h"
 #include "command.h"
 #include "models/model_catalogue.h"
 #include "pages/status_page_model.h"
@@ -240,6 +241,25 @@ TEST(StatusOutput, AWatchedBlockCarriesItsTimeAndTheFormat) {
                          "{\"label\": \"Ip\", \"value\": \"0.00\", \"unit\": \"kA\", "
                          "\"number\": null}], \"time\": \"2026-12-22T09:40:01.234+01:00\", "
                          "\"format\": 1}\n"))
+        << json.str();
+}
+
+// A phasor's magnitude is its number and its angle stands beside it, each as the page shows it:
+// Vo 6600 x 0.01f kV at 1200 x 0.1f degrees, in single precision as the model scales them.
+TEST(StatusOutput, APhasorHasItsAngleBesideItsNumber) {
+    pages::ReportFields fields;
+    pages::StatusPageModel page(models::MzrF01Description(), fields);
+    // Function 4, 8 bytes: 1000..1003 = 6600, 1200, 25, 3599; then the CRC's two bytes.
+    const std::vector<std::uint8_t> reply = {0x01, 0x04, 0x08, 0x19, 0xC8, 0x04, 0xB0,
+                                             0x00, 0x19, 0x0E, 0x0F, 0x00, 0x00};
+    page.ShowMeasurements(comm::ReplyView(reply));
+    std::ostringstream json;
+    PrintStatus(json, page, true);
+    EXPECT_TRUE(Contains(json.str(),
+                         "\"measurements\": [{\"label\": \"Vo\", \"value\": \"66.00 ∠ 120.0 ˚\", "
+                         "\"unit\": \"kV\", \"number\": 66.00, \"angle\": 120.0}, "
+                         "{\"label\": \"Io\", \"value\": \"0.25 ∠ 359.9 ˚\", \"unit\": \"mA\", "
+                         "\"number\": 0.25, \"angle\": 359.9}]"))
         << json.str();
 }
 

@@ -99,6 +99,24 @@ TEST(FileCommands, ModelsListsAllSeventeenWithTheirRegisterCounts) {
     EXPECT_EQ(all[9].substr(0, 14), "10  MZR-AB01  ");
     EXPECT_EQ(all[16].substr(0, 14), "17  MZR-TH00  ");
     EXPECT_EQ(RunMzr({"models", "extra"}).code, kExitUsage);
+
+    // The same list with the device check's C beside N.
+    const Result json = RunMzr({"models", "--json"});
+    EXPECT_EQ(json.code, kExitOk);
+    EXPECT_EQ(
+        json.out.rfind("{\"models\": [{\"type\": 1, \"model\": \"MZR-A01\", \"registers\": 26, "
+                       "\"modelChars\": 7}, {\"type\": 2, ",
+                       0),
+        0U)
+        << json.out;
+    EXPECT_TRUE(Contains(json.out,
+                         ", {\"type\": 13, \"model\": \"MZR-ACD01\", \"registers\": 44, "
+                         "\"modelChars\": 11}, "))
+        << json.out;
+    EXPECT_TRUE(Contains(json.out,
+                         ", {\"type\": 17, \"model\": \"MZR-TH00\", \"registers\": 26, "
+                         "\"modelChars\": 8}], \"format\": 1}\n"))
+        << json.out;
 }
 
 TEST(FileCommands, EveryFileCommandHasHelp) {
