@@ -45,5 +45,6 @@ int RunStatus(CommandContext& context);
 int RunFault(CommandContext& context);
 int RunReset(CommandContext& context);
 int RunConfig(CommandContext& context);
+int RunDiff(CommandContext& context);
 
 }  // namespace mzr::cli

@@ -17,9 +17,14 @@ const std::vector<Command>& Commands() {
          RunReport},
         {"identify", "identify [--port DEV] [--address N] [--model-chars C]",
          "read the attached relay's model string and firmware version", RunIdentify},
-        {"download", "download FILE [--port DEV] [--address N|LIST] [--yes]",
+        {"download",
+         "download FILE [--port DEV] [--address N|LIST] [--yes] [--before]\n"
+         "           [--verify [--record DIR]]",
          "device check, then write FILE's settings into the relay; LIST (1-8,12) downloads to\n"
-         "      several relays on one line in turn",
+         "      several relays on one line in turn. --before prints what the download changes\n"
+         "      first; --verify reads the settings back (at the relay's new address and baud\n"
+         "      rate, if the file changes them) and ends with exit 7 and the settings that\n"
+         "      differ when the relay holds others; --record DIR then writes an as-left record",
          RunDownload},
         {"upload", "upload MODEL -o FILE [--port DEV] [--address N]",
          "device check, then read the relay's settings into a new FILE", RunUpload},
@@ -29,17 +34,26 @@ const std::vector<Command>& Commands() {
          "print the relay's last fault record, or clear it and print the cleared record", RunFault},
         {"reset", "reset MODEL [--port DEV] [--address N]", "send the relay a remote reset",
          RunReset},
+        {"diff", "diff A.mzr B.mzr [--json] | diff A.mzr --relay [--port DEV] [--address N] [--json]",
+         "one line per setting that differs (\"TOCR / Pickup: 5.0 A -> 7.3 A\"), A first;\n"
+         "      nothing and exit 0 when they agree, exit 6 when they differ; --relay reads the\n"
+         "      relay by an upload. JSON: {\"model\": M, \"equal\": B, \"differences\":\n"
+         "      [{\"name\", \"group\", \"label\", \"a\", \"b\", \"aText\", \"bText\"}, ...]}",
+         RunDiff},
         {"config", "config [KEY [VALUE]] [--json]",
          "read or write the stored settings: COMM/ComPort, COMM/Slave Address, COMM/Device,\n"
          "      AutoTest/Auto, Relay/TYPE; no KEY lists them all",
          RunConfig},
         {"simulate",
-         "simulate MODEL [--model-chars C --registers N] [--address N] [--version V]\n"
+         "simulate MODEL [--model-chars C --registers N] [--address N|LIST] [--version V]\n"
          "           [--link PATH] [--fault silent|delay:MS|exception:CODE|noise|split|gap|\n"
-         "           wrong-model[:NAME]|stray-before|stray-after|late-echo[:MS]]\n"
+         "           wrong-model[:NAME]|stray-before|stray-after|late-echo[:MS]|\n"
+         "           keeps-other:K=V]\n"
          "           [--fault-count K] [--line-speed]\n"
          "           [--state W,W] [--measurements V,...] [--fault-record V,...]",
-         "run a virtual relay on a pseudo-terminal until interrupted", RunSimulate},
+         "run a virtual relay on a pseudo-terminal until interrupted; LIST (1-8,12) puts one\n"
+         "      relay per address on one line, and --fault A:FAULT,... gives each its own fault",
+         RunSimulate},
     };
     return commands;
 }

@@ -6,6 +6,7 @@
 #include "arguments.h"
 #include "cli_user_interface.h"
 #include "command.h"
+#include "files/as_left_record_file.h"
 #include "files/settings_document_file.h"
 #include "link_options.h"
 #include "link_session.h"
@@ -14,6 +15,7 @@
 #include "run.h"
 #include "setting_run.h"
 #include "store/registry_keys.h"
+#include "verified_download.h"
 
 namespace mzr::cli {
 namespace {
@@ -65,9 +67,15 @@ int DownloadBatch(CommandContext& context, LinkSession& session, OverlayStore& s
 int RunDownload(CommandContext& context) {
     std::string error;
     const auto arguments =
-        Arguments::Parse(context.words, {"--port", "--address"}, {"--yes"}, error);
+        Arguments::Parse(context.words, {"--port", "--address", "--record"},
+                         {"--yes", "--verify", "--before"}, error);
     if (!arguments || arguments->Positional().size() != 1) {
         context.err << kName << (arguments ? "expected one FILE" : error) << "\n";
+        return kExitUsage;
+    }
+    const bool verify = arguments->Has("--verify");
+    if (arguments->Has("--record") && !verify) {
+        context.err << kName << "--record keeps the record of a verified download; give --verify\n";
         return kExitUsage;
     }
     const bool assumeYes = arguments->Has("--yes");
@@ -120,16 +128,40 @@ int RunDownload(CommandContext& context) {
     }
     CliUserInterface ui(context.in, context.err, {assumeYes, context.terminals.input});
     if (addressText && IsAddressList(*addressText)) {
+        if (verify || arguments->Has("--before")) {
+            context.err << kName << "--verify and --before take one relay at a time\n";
+            return kExitUsage;
+        }
         return DownloadBatch(context, session, store, ui, *document, addresses);
     }
     store.Override(store::kCommKey, store::kSlaveAddressValue, addresses.front());
+
+    // --verify --record: the hash of the bytes that were loaded, taken before anything is sent.
+    VerifyRequest request{*port, addresses.front(), path, arguments->Value("--record"), {}};
+    if (request.recordFolder) {
+        const auto hash = platform::FileSha256(path, fileError);
+        if (!hash) {
+            context.err << kName << fileError << "\n";
+            return kExitBadInput;
+        }
+        request.fileSha256 = *hash;
+    }
+    if (arguments->Has("--before")) {
+        const int before = ShowDifferencesBeforeDownload(context, session, store, *document);
+        if (before != kExitOk && before != kExitBadInput) {
+            return before;
+        }
+    }
     SettingRun run(session, store, ui, *document->model,
                    context.terminals.error ? &context.err : nullptr);
     const int code = run.Download(document->record);
     if (ui.Declined()) {
         context.err << kName << "not downloaded: the answer was no\n";
     }
-    return code;
+    if (code != kExitOk || !verify) {
+        return code;
+    }
+    return VerifyDownload(context, session, store, run, request);
 }
 
 }  // namespace mzr::cli

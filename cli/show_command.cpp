@@ -11,16 +11,7 @@ namespace mzr::cli {
 namespace {
 
 std::string NumberText(const pages::SettingValue& value) {
-    return std::visit(
-        [](auto v) -> std::string {
-            using T = decltype(v);
-            if constexpr (std::is_floating_point_v<T>) {
-                return JsonNumber(v);
-            } else {
-                return std::to_string(v);
-            }
-        },
-        value);
+    return JsonSettingValue(value);
 }
 
 void PrintJson(const doc::SettingsDocument& document, std::ostream& out) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -13,13 +14,16 @@
 
 #include "app/relay_catalogue.h"
 #include "app/relay_line_sizes.h"
+#include "address_list.h"
 #include "arguments.h"
 #include "command.h"
 #include "models/model_catalogue.h"
+#include "pages/relay_link_settings.h"
 #include "run.h"
 #include "sim/fault_plan.h"
 #include "sim/pty_relay.h"
 #include "sim/relay_profile.h"
+#include "sim/shared_line.h"
 #include "stop_signals.h"
 
 namespace mzr::cli {
@@ -89,6 +93,7 @@ struct KnownModel {
     std::string identity;
     int modelChars;
     int registerCount;
+    const models::ModelDescription* description;  // none for a model not described yet
 };
 
 // The catalogue's sizes for MODEL: a type number, a model name, or one of MZR-TH's variants.
@@ -112,7 +117,7 @@ std::optional<KnownModel> KnownSizes(const std::string& model) {
         return std::nullopt;
     }
     return KnownModel{identity.value_or(std::string(sizes->identity)), sizes->modelChars,
-                      sizes->registerCount};
+                      sizes->registerCount, models::FindModelDescription(*type)};
 }
 
 sim::RelayProfile ProfileFrom(const Arguments& arguments) {
@@ -135,12 +140,10 @@ sim::RelayProfile ProfileFrom(const Arguments& arguments) {
     profile.registerCount = static_cast<std::uint16_t>(
         IntOption(arguments, "--registers", 1, 100,
                   known ? std::optional<int>(known->registerCount) : std::nullopt));
-    if (const auto text = arguments.Value("--address")) {
-        const auto address = ParseInt(*text, 1, 247);
-        if (!address) {
-            throw UsageError{"--address must be a slave address in 1..247, not '" + *text + "'"};
-        }
-        profile.slaveAddress = static_cast<std::uint8_t>(*address);
+    // A relay of the catalogue moves to the address a download gives it, as a real one does.
+    if (known && known->description != nullptr &&
+        profile.registerCount == known->description->RegisterCount()) {
+        profile.addressRegister = pages::AddressRegisterOf(*known->description);
     }
     profile.version = arguments.Value("--version").value_or(profile.version);
     if (const auto problem = sim::ProfileError(profile)) {
@@ -149,11 +152,64 @@ sim::RelayProfile ProfileFrom(const Arguments& arguments) {
     return profile;
 }
 
-sim::FaultPlan PlanFrom(const Arguments& arguments, const sim::RelayProfile& profile) {
+// --address: one slave address, or a list ("1-8,12") of relays on one line.
+std::vector<std::uint8_t> AddressesFrom(const Arguments& arguments) {
+    const auto text = arguments.Value("--address");
+    if (!text) {
+        return {sim::RelayProfile{}.slaveAddress};
+    }
+    std::string error;
+    const auto list = IsAddressList(*text) ? ParseAddressList(*text, error)
+                                           : std::optional<std::vector<int>>{};
+    if (IsAddressList(*text) && !list) {
+        throw UsageError{"--address: " + error};
+    }
+    if (!list) {
+        const auto address = ParseInt(*text, 1, 247);
+        if (!address) {
+            throw UsageError{"--address must be a slave address in 1..247, not '" + *text + "'"};
+        }
+        return {static_cast<std::uint8_t>(*address)};
+    }
+    return {list->begin(), list->end()};
+}
+
+// The --fault text for the relay at `address`: "2:silent,delay:500" gives relay 2 silence and
+// every other one the delay; an item without an address is for every relay it does not name.
+std::optional<std::string> FaultTextFor(const std::string& text, std::uint8_t address,
+                                        const std::vector<std::uint8_t>& addresses) {
+    std::optional<std::string> forAll;
+    std::optional<std::string> forThis;
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        const std::size_t end = std::min(text.find(',', begin), text.size());
+        const std::string item = text.substr(begin, end - begin);
+        begin = end + 1;
+        const std::size_t colon = item.find(':');
+        const auto named = colon == std::string::npos ? std::nullopt
+                                                      : ParseInt(item.substr(0, colon), 1, 247);
+        if (!named) {
+            forAll = item;
+        } else if (std::find(addresses.begin(), addresses.end(), *named) == addresses.end()) {
+            throw UsageError{"--fault names address " + std::to_string(*named) +
+                             ", which is not among --address"};
+        } else if (*named == address) {
+            forThis = item.substr(colon + 1);
+        }
+    }
+    return forThis ? forThis : forAll;
+}
+
+sim::FaultPlan PlanFrom(const Arguments& arguments, const sim::RelayProfile& profile,
+                        const std::vector<std::uint8_t>& addresses) {
     sim::FaultPlan plan;
-    if (const auto text = arguments.Value("--fault")) {
+    const auto faultText = arguments.Value("--fault")
+                               ? FaultTextFor(*arguments.Value("--fault"), profile.slaveAddress,
+                                              addresses)
+                               : std::nullopt;
+    if (faultText) {
         std::string error;
-        const auto parsed = sim::ParseFaultPlan(*text, error);
+        const auto parsed = sim::ParseFaultPlan(*faultText, error);
         if (!parsed) {
             throw UsageError{error};
         }
@@ -248,41 +304,79 @@ int RunSimulate(CommandContext& context) {
         context.err << "mzr simulate: " << error << "\n";
         return kExitUsage;
     }
-    std::optional<sim::PtyRelay> relay;
+    // One relay per address, each with its own register image and fault plan.
+    std::vector<std::unique_ptr<sim::PtyRelay>> relays;
     try {
-        const sim::RelayProfile profile = ProfileFrom(*arguments);
-        relay.emplace(profile, PlanFrom(*arguments, profile));
-        ApplySetters(*arguments, *relay);
+        const sim::RelayProfile first = ProfileFrom(*arguments);
+        const std::vector<std::uint8_t> addresses = AddressesFrom(*arguments);
+        for (const std::uint8_t address : addresses) {
+            sim::RelayProfile profile = first;
+            profile.slaveAddress = address;
+            relays.push_back(std::make_unique<sim::PtyRelay>(
+                profile, PlanFrom(*arguments, profile, addresses)));
+            ApplySetters(*arguments, *relays.back());
+        }
     } catch (const UsageError& usage) {
         context.err << "mzr simulate: " << usage.text << "\n";
         return kExitUsage;
     }
 
-    // The relay's thread traces while this one waits; the lock keeps their lines apart.
+    // The relays' threads trace while this one waits; the lock keeps their lines apart.
     std::mutex errLock;
     if (context.trace) {
-        relay->SetObserver([&](const sim::PtyRelay::Exchange& exchange) {
-            std::lock_guard lock(errLock);
-            TraceExchange(context.err, exchange);
-        });
+        for (auto& relay : relays) {
+            relay->SetObserver([&](const sim::PtyRelay::Exchange& exchange) {
+                std::lock_guard lock(errLock);
+                TraceExchange(context.err, exchange);
+            });
+        }
     }
     const StopSignals signals;
-    if (!relay->Start(arguments->Value("--link").value_or(""))) {
-        context.err << "mzr simulate: " << relay->Error() << "\n";
-        return kExitBadInput;
+    const std::string link = arguments->Value("--link").value_or("");
+    // Several relays share one line, as on RS-485; one relay is the line itself.
+    sim::SharedLine line;
+    std::string devicePath;
+    if (relays.size() == 1) {
+        if (!relays.front()->Start(link)) {
+            context.err << "mzr simulate: " << relays.front()->Error() << "\n";
+            return kExitBadInput;
+        }
+        devicePath = relays.front()->DevicePath();
+    } else {
+        std::vector<const sim::PtyRelay*> members;
+        for (auto& relay : relays) {
+            if (!relay->Start()) {
+                context.err << "mzr simulate: " << relay->Error() << "\n";
+                return kExitBadInput;
+            }
+            members.push_back(relay.get());
+        }
+        if (!line.Start(members, link)) {
+            context.err << "mzr simulate: " << line.Error() << "\n";
+            return kExitBadInput;
+        }
+        devicePath = line.DevicePath();
     }
-    context.out << relay->DevicePath() << std::endl;
+    context.out << devicePath << std::endl;
     {
         std::lock_guard lock(errLock);
-        context.err << "mzr simulate: " << relay->Profile().model << " at address "
-                    << unsigned{relay->Profile().slaveAddress} << " on " << relay->DevicePath()
-                    << "; stop with Ctrl-C\n";
+        context.err << "mzr simulate: " << relays.front()->Profile().model
+                    << (relays.size() == 1 ? " at address " : " at addresses ");
+        for (std::size_t i = 0; i < relays.size(); ++i) {
+            context.err << (i == 0 ? "" : ",") << unsigned{relays[i]->Profile().slaveAddress};
+        }
+        context.err << " on " << devicePath << "; stop with Ctrl-C\n";
     }
     while (!signals.Raised()) {
         std::this_thread::sleep_for(kSignalPoll);
     }
-    relay->Stop();
-    context.err << "mzr simulate: stopped after " << relay->RequestsReceived() << " requests\n";
+    line.Stop();
+    std::size_t requests = 0;
+    for (auto& relay : relays) {
+        relay->Stop();
+        requests = std::max(requests, relay->RequestsReceived());
+    }
+    context.err << "mzr simulate: stopped after " << requests << " requests\n";
     return kExitOk;
 }
 
