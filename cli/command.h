@@ -46,5 +46,6 @@ int RunFault(CommandContext& context);
 int RunReset(CommandContext& context);
 int RunConfig(CommandContext& context);
 int RunDiff(CommandContext& context);
+int RunScan(CommandContext& context);
 
 }  // namespace mzr::cli

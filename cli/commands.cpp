@@ -34,12 +34,20 @@ const std::vector<Command>& Commands() {
          "print the relay's last fault record, or clear it and print the cleared record", RunFault},
         {"reset", "reset MODEL [--port DEV] [--address N]", "send the relay a remote reset",
          RunReset},
-        {"diff", "diff A.mzr B.mzr [--json] | diff A.mzr --relay [--port DEV] [--address N] [--json]",
+        {"diff",
+         "diff A.mzr B.mzr [--json] | diff A.mzr --relay [--port DEV] [--address N] [--json]",
          "one line per setting that differs (\"TOCR / Pickup: 5.0 A -> 7.3 A\"), A first;\n"
          "      nothing and exit 0 when they agree, exit 6 when they differ; --relay reads the\n"
          "      relay by an upload. JSON: {\"model\": M, \"equal\": B, \"differences\":\n"
          "      [{\"name\", \"group\", \"label\", \"a\", \"b\", \"aText\", \"bText\"}, ...]}",
          RunDiff},
+        {"scan", "scan [--port DEV] [--addresses LIST] [--bauds B,...] [--first] [--json]",
+         "look for relays on the line: a device check to each address (default 1-247) at each\n"
+         "      baud rate (default 19200), one try each; prints \"address 3, 19200 baud: MZR-A01\n"
+         "      firmware 1.00\" for each relay that answers; --first stops at the first; exit 2\n"
+         "      when none answers. It never writes to a relay. JSON: {\"found\": [{\"address\",\n"
+         "      \"baud\", \"model\", \"firmware\", \"exception\"}, ...]}",
+         RunScan},
         {"config", "config [KEY [VALUE]] [--json]",
          "read or write the stored settings: COMM/ComPort, COMM/Slave Address, COMM/Device,\n"
          "      AutoTest/Auto, Relay/TYPE; no KEY lists them all",

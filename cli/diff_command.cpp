@@ -75,8 +75,8 @@ int RunDiff(CommandContext& context) {
     const bool againstRelay = arguments && arguments->Has("--relay");
     const std::size_t files = againstRelay ? 1 : 2;
     if (!arguments || arguments->Positional().size() != files) {
-        context.err << kName
-                    << (arguments ? "expected A.mzr B.mzr, or A.mzr --relay" : error) << "\n";
+        context.err << kName << (arguments ? "expected A.mzr B.mzr, or A.mzr --relay" : error)
+                    << "\n";
         return kExitUsage;
     }
     if (!againstRelay && (arguments->Has("--port") || arguments->Has("--address"))) {
@@ -96,8 +96,7 @@ int RunDiff(CommandContext& context) {
     // The relay was read as A's model, so only two files can be of two models.
     if (b->model != a->model) {
         context.err << kName << arguments->Positional()[0] << " holds " << a->model->modelName
-                    << " settings and " << arguments->Positional()[1] << " "
-                    << b->model->modelName
+                    << " settings and " << arguments->Positional()[1] << " " << b->model->modelName
                     << " settings: only settings of one model can be compared\n";
         return kExitBadInput;
     }

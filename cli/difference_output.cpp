@@ -21,8 +21,8 @@ void PrintDifferencesJson(const models::ModelDescription& model,
         << ", \"equal\": " << (differences.empty() ? "true" : "false") << ", \"differences\": [";
     bool first = true;
     for (const pages::SettingDifference& difference : differences) {
-        out << (first ? "" : ", ") << "{\"name\": "
-            << JsonUtf8String(model.fields[difference.field].name)
+        out << (first ? "" : ", ")
+            << "{\"name\": " << JsonUtf8String(model.fields[difference.field].name)
             << ", \"group\": " << JsonUtf8String(difference.group)
             << ", \"label\": " << JsonUtf8String(difference.label)
             << ", \"a\": " << JsonSettingValue(a.Value(difference.field))

@@ -66,9 +66,8 @@ int DownloadBatch(CommandContext& context, LinkSession& session, OverlayStore& s
 
 int RunDownload(CommandContext& context) {
     std::string error;
-    const auto arguments =
-        Arguments::Parse(context.words, {"--port", "--address", "--record"},
-                         {"--yes", "--verify", "--before"}, error);
+    const auto arguments = Arguments::Parse(context.words, {"--port", "--address", "--record"},
+                                            {"--yes", "--verify", "--before"}, error);
     if (!arguments || arguments->Positional().size() != 1) {
         context.err << kName << (arguments ? "expected one FILE" : error) << "\n";
         return kExitUsage;

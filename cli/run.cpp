@@ -12,9 +12,10 @@ void PrintUsage(std::ostream& stream) {
     for (const Command& command : Commands()) {
         stream << "  " << command.synopsis << "\n      " << command.summary << "\n";
     }
-    stream << "\nexit codes: 0 success, 1 usage, 2 no reply (or the port would not open), 3 relay of\n"
-              "another model, 4 error reply from the relay, 5 bad file or value, 6 the settings\n"
-              "differ (diff), 7 the relay reads back other values (download --verify)\n";
+    stream
+        << "\nexit codes: 0 success, 1 usage, 2 no reply (or the port would not open), 3 relay of\n"
+           "another model, 4 error reply from the relay, 5 bad file or value, 6 the settings\n"
+           "differ (diff), 7 the relay reads back other values (download --verify)\n";
     stream << "\n'mzr COMMAND --help' describes one command.\n";
 }
 

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "address_list.h"
 #include "app/relay_catalogue.h"
 #include "app/relay_line_sizes.h"
-#include "address_list.h"
 #include "arguments.h"
 #include "command.h"
 #include "models/model_catalogue.h"
@@ -159,8 +159,8 @@ std::vector<std::uint8_t> AddressesFrom(const Arguments& arguments) {
         return {sim::RelayProfile{}.slaveAddress};
     }
     std::string error;
-    const auto list = IsAddressList(*text) ? ParseAddressList(*text, error)
-                                           : std::optional<std::vector<int>>{};
+    const auto list =
+        IsAddressList(*text) ? ParseAddressList(*text, error) : std::optional<std::vector<int>>{};
     if (IsAddressList(*text) && !list) {
         throw UsageError{"--address: " + error};
     }
@@ -186,8 +186,8 @@ std::optional<std::string> FaultTextFor(const std::string& text, std::uint8_t ad
         const std::string item = text.substr(begin, end - begin);
         begin = end + 1;
         const std::size_t colon = item.find(':');
-        const auto named = colon == std::string::npos ? std::nullopt
-                                                      : ParseInt(item.substr(0, colon), 1, 247);
+        const auto named =
+            colon == std::string::npos ? std::nullopt : ParseInt(item.substr(0, colon), 1, 247);
         if (!named) {
             forAll = item;
         } else if (std::find(addresses.begin(), addresses.end(), *named) == addresses.end()) {
@@ -203,10 +203,10 @@ std::optional<std::string> FaultTextFor(const std::string& text, std::uint8_t ad
 sim::FaultPlan PlanFrom(const Arguments& arguments, const sim::RelayProfile& profile,
                         const std::vector<std::uint8_t>& addresses) {
     sim::FaultPlan plan;
-    const auto faultText = arguments.Value("--fault")
-                               ? FaultTextFor(*arguments.Value("--fault"), profile.slaveAddress,
-                                              addresses)
-                               : std::nullopt;
+    const auto faultText =
+        arguments.Value("--fault")
+            ? FaultTextFor(*arguments.Value("--fault"), profile.slaveAddress, addresses)
+            : std::nullopt;
     if (faultText) {
         std::string error;
         const auto parsed = sim::ParseFaultPlan(*faultText, error);
@@ -312,8 +312,8 @@ int RunSimulate(CommandContext& context) {
         for (const std::uint8_t address : addresses) {
             sim::RelayProfile profile = first;
             profile.slaveAddress = address;
-            relays.push_back(std::make_unique<sim::PtyRelay>(
-                profile, PlanFrom(*arguments, profile, addresses)));
+            relays.push_back(
+                std::make_unique<sim::PtyRelay>(profile, PlanFrom(*arguments, profile, addresses)));
             ApplySetters(*arguments, *relays.back());
         }
     } catch (const UsageError& usage) {

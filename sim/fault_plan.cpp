@@ -254,18 +254,19 @@ std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& erro
     }
     if (name == "keeps-other") {
         const std::size_t equals = argument.find('=');
-        const auto kept = equals == std::string_view::npos
-                              ? std::nullopt
-                              : text::ParseBoundedInt(argument.substr(0, equals), 0,
-                                                      kMaxBlockRegisters - 1);
-        const auto value = kept ? text::ParseBoundedInt(argument.substr(equals + 1), 0, 0xFFFF)
-                                : std::nullopt;
+        const auto kept =
+            equals == std::string_view::npos
+                ? std::nullopt
+                : text::ParseBoundedInt(argument.substr(0, equals), 0, kMaxBlockRegisters - 1);
+        const auto value =
+            kept ? text::ParseBoundedInt(argument.substr(equals + 1), 0, 0xFFFF) : std::nullopt;
         if (kept && value) {
             return FaultPlan::KeepsOther(static_cast<std::uint16_t>(*kept),
                                          static_cast<std::uint16_t>(*value));
         }
-        error = "fault 'keeps-other:K=V' needs a register K of the settings block (0 for "
-                "4000) and a value V of 0..65535";
+        error =
+            "fault 'keeps-other:K=V' needs a register K of the settings block (0 for "
+            "4000) and a value V of 0..65535";
         return std::nullopt;
     }
     error = "unknown fault '" + std::string(text) +

@@ -170,8 +170,7 @@ std::optional<comm::Frame> RelayHandler::Handle(std::span<const std::uint8_t> re
     if (!SendAll(ourEnd_, request)) {
         return std::nullopt;
     }
-    const ModbusContext context =
-        NewSlaveContext(modbusEnd_, image_.SlaveAddress(), kSocketWaits);
+    const ModbusContext context = NewSlaveContext(modbusEnd_, image_.SlaveAddress(), kSocketWaits);
     if (!context) {
         return std::nullopt;
     }

@@ -10,11 +10,11 @@ namespace mzr::app {
 struct AsLeftRecord {
     std::tm localTime{};
     std::string port;
-    int address = 0;           // the address the download went to
-    int readBackAddress = 0;   // where the settings were read back (the new one, if changed)
-    int baud = 0;              // the baud rate of the read-back
-    std::string model;         // the model string the device check matched
-    std::string firmware;      // the version it read
+    int address = 0;             // the address the download went to
+    int readBackAddress = 0;     // where the settings were read back (the new one, if changed)
+    int baud = 0;                // the baud rate of the read-back
+    std::string model;           // the model string the device check matched
+    std::string firmware;        // the version it read
     std::string catalogueModel;  // the model's own name, for the file name
     std::string settingsFile;    // the file's name as given
     std::string settingsSha256;  // of the file's bytes, 64 hex digits

@@ -49,7 +49,8 @@ std::string_view ReportUnit(std::string_view format) {
 }
 
 std::string_view UnitOf(const models::ModelDescription& model, FieldIndex field) {
-    if (const auto placement = PlacementOf(model, field); placement && !placement->row->unit.empty()) {
+    if (const auto placement = PlacementOf(model, field);
+        placement && !placement->row->unit.empty()) {
         return placement->row->unit;
     }
     for (const models::ReportRow& row : model.report) {
@@ -68,7 +69,8 @@ std::string ShownNumber(const models::ModelDescription& model, FieldIndex field,
             continue;
         }
         return entry.format == models::RedisplayFormat::kStepInt
-                   ? FormatStepInt(record.Integer(field), static_cast<std::int32_t>(description.step))
+                   ? FormatStepInt(record.Integer(field),
+                                   static_cast<std::int32_t>(description.step))
                    : FormatStepValue(record.Real(field), description.step, description.decimals);
     }
     return ExchangeText(description.storage, record.Value(field));
