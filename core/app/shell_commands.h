@@ -26,6 +26,8 @@ enum class CommandId : int {
     kAbout = 57664,
     kSupport = 141,
     kHomepage = 147,
+    kCompareWithFile = 32790,
+    kCompareWithRelay = 32791,
 };
 
 struct CommandEntry {

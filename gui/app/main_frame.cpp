@@ -19,11 +19,13 @@
 #include <ctime>
 
 #include "app/connect_plan.h"
+#include "app/document_texts.h"
 #include "app/relay_catalogue.h"
 #include "app/shell_texts.h"
 #include "comm/open_error.h"
 #include "files/file_name.h"
 #include "gui/app/command_icons.h"
+#include "gui/app/compare_commands.h"
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
 #include "gui/app/relay_view_placeholder.h"
@@ -56,13 +58,21 @@ struct Handler {
 
 // Which member runs each command; the view commands toggle their bars instead.
 constexpr Handler kHandlers[] = {
-    {C::kRelaySelect, &CMainFrame::OnFileNew},   {C::kOpen, &CMainFrame::OnFileOpen},
-    {C::kSave, &CMainFrame::OnFileSave},         {C::kSaveAs, &CMainFrame::OnFileSaveAs},
-    {C::kReportSave, &CMainFrame::OnReportSave}, {C::kPortSettings, &CMainFrame::OnPortSettings},
-    {C::kConnect, &CMainFrame::OnConnect},       {C::kDisconnect, &CMainFrame::OnDisconnect},
-    {C::kDownload, &CMainFrame::OnDownload},     {C::kUpload, &CMainFrame::OnUpload},
-    {C::kAbout, &CMainFrame::OnAbout},           {C::kSupport, &CMainFrame::OnSupport},
+    {C::kRelaySelect, &CMainFrame::OnFileNew},
+    {C::kOpen, &CMainFrame::OnFileOpen},
+    {C::kSave, &CMainFrame::OnFileSave},
+    {C::kSaveAs, &CMainFrame::OnFileSaveAs},
+    {C::kReportSave, &CMainFrame::OnReportSave},
+    {C::kPortSettings, &CMainFrame::OnPortSettings},
+    {C::kConnect, &CMainFrame::OnConnect},
+    {C::kDisconnect, &CMainFrame::OnDisconnect},
+    {C::kDownload, &CMainFrame::OnDownload},
+    {C::kUpload, &CMainFrame::OnUpload},
+    {C::kAbout, &CMainFrame::OnAbout},
+    {C::kSupport, &CMainFrame::OnSupport},
     {C::kHomepage, &CMainFrame::OnHomepage},
+    {C::kCompareWithFile, &CMainFrame::OnCompareWithFile},
+    {C::kCompareWithRelay, &CMainFrame::OnCompareWithRelay},
 };
 
 QKeySequence ShortcutOf(C id) {
@@ -100,6 +110,10 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
           return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                      ? dialog.selectedFiles().front()
                      : QString();
+      }),
+      chooseCompareFile_([this](const QString& filter) {
+          return QFileDialog::getOpenFileName(this, QStringLiteral("Compare with file"), QString(),
+                                              filter);
       }) {
     BuildActions();
     BuildMenus();
@@ -546,6 +560,24 @@ void CMainFrame::OnUpload() {
         qCInfo(lcShell) << "Relay -> PC: no Setting page in the view of type"
                         << session_.relayType();
     }
+}
+
+void CMainFrame::OnCompareWithFile() {
+    CRelayView* view = relayView();
+    if (view == nullptr || view->settingPage() == nullptr) {
+        return;
+    }
+    CompareWithFile(*view->settingPage(), chooseCompareFile_(Text(app::kDocumentFilter)), ui_,
+                    runDialog_, this);
+}
+
+void CMainFrame::OnCompareWithRelay() {
+    CRelayView* view = relayView();
+    if (!connection_.IsOpen() || view == nullptr || view->settingPage() == nullptr) {
+        return;
+    }
+    CompareWithRelay(*view->settingPage(), comm_.channel(),
+                     {comm_.session(), store_, ui_, capture_}, runDialog_, this);
 }
 
 void CMainFrame::OnReportSave() {

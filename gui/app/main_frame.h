@@ -76,6 +76,8 @@ class CMainFrame : public QMainWindow,
     void OnFileOpen();
     void OnFileSave();
     void OnFileSaveAs();
+    void OnCompareWithFile();
+    void OnCompareWithRelay();
 
     // Asks for the relay model; 1 and the new model's view on OK, 0 and nothing else on Cancel.
     int SelectRelay();
@@ -111,6 +113,9 @@ class CMainFrame : public QMainWindow,
         openAddress_ = std::move(opener);
     }
     void SetSaveFileChooser(SaveFileChooser chooser) { chooseSaveFile_ = std::move(chooser); }
+    // Asks for a settings file to compare with; an empty name for Cancel.
+    using OpenFileChooser = std::function<QString(const QString& filter)>;
+    void SetCompareFileChooser(OpenFileChooser chooser) { chooseCompareFile_ = std::move(chooser); }
     // The recent files under the File menu, newest first, as "&1 /path/plant.mzr".
     void SetRecentFiles(const QStringList& paths);
     QList<QAction*> recentFileActions() const { return recentFileActions_; }
@@ -167,6 +172,7 @@ class CMainFrame : public QMainWindow,
     DialogRunner runDialog_;
     std::function<void(const QString&)> openAddress_;
     SaveFileChooser chooseSaveFile_;
+    OpenFileChooser chooseCompareFile_;
     pages::AutoDownload autoDownload_;
     QMenu* fileMenu_ = nullptr;
     QList<QAction*> recentFileActions_;

@@ -1,0 +1,61 @@
+#include "gui/comm/relay_read_back.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include "pages/report_fields.h"
+#include "pages/setting_page_model.h"
+#include "pages/setting_transaction.h"
+#include "runtime/qt_timers.h"
+
+namespace mzr::gui {
+namespace {
+
+// Longer than a device check given up (4 x 1000 ms) and an upload given up (4 x 1500 ms).
+constexpr int kReadLimitMs = 30'000;
+
+class EndWatch final : public pages::TransactionObserver {
+  public:
+    explicit EndWatch(QEventLoop& loop) : loop_(loop) {}
+    void OnTransactionEnd(const pages::TransactionOutcome& ended) override {
+        outcome = ended;
+        loop_.quit();
+    }
+    std::optional<pages::TransactionOutcome> outcome;
+
+  private:
+    QEventLoop& loop_;
+};
+
+}  // namespace
+
+std::optional<pages::SettingsRecord> ReadRelaySettings(const models::ModelDescription& model,
+                                                       comm::Link& link,
+                                                       const pages::TransactionContext& context) {
+    // A report record of its own: the relay's values must not reach the document's report.
+    pages::ReportFields reportFields;
+    const bool documentLoading = false;
+    pages::SettingPageModel page(model, reportFields, context.ui, documentLoading);
+    page.OnInitDialog();
+    platform::QtTimers timers;
+    pages::SettingTransaction transaction(context, timers, page, pages::AutoDownload{});
+    QEventLoop loop;
+    EndWatch watch(loop);
+    transaction.SetObserver(&watch);
+    link.SetReceiver(&transaction);
+    context.inputLock.Acquire();
+    if (!transaction.StartTransaction(pages::SettingOperation::OP_UPLOAD)) {
+        context.inputLock.Release();
+        link.SetReceiver(nullptr);
+        return std::nullopt;
+    }
+    QTimer::singleShot(kReadLimitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    link.SetReceiver(nullptr);
+    if (!watch.outcome || watch.outcome->kind != pages::OutcomeKind::kSuccess) {
+        return std::nullopt;
+    }
+    return page.Record();
+}
+
+}  // namespace mzr::gui
