@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/as_left_record.h"
+#include "app/verify_plan.h"
 #include "difference_output.h"
 #include "files/as_left_record_file.h"
 #include "pages/relay_link_settings.h"
@@ -52,24 +53,23 @@ int VerifyDownload(CommandContext& context, LinkSession& session, OverlayStore& 
     const models::ModelDescription& model = run.Page().Model();
     // What went to the relay: the download read the page back snapped to the steps.
     const pages::SettingsRecord sent = run.Page().Record();
-    const pages::RelayLinkSettings moved = pages::LinkSettingsOf(model, sent);
 
-    int address = request.address;
-    if (moved.address && *moved.address != address) {
-        if (*moved.address < 1 || *moved.address > 247) {
-            context.err << kName << "verify skipped: the relay now answers to address "
-                        << *moved.address << ", which no master can address alone\n";
-            return kExitOk;
-        }
-        address = *moved.address;
+    const app::VerifyPlan plan =
+        app::PlanVerify(pages::LinkSettingsOf(model, sent), request.address, session.Baud(), true);
+    if (plan.kind == app::VerifyPlan::Kind::kSkip) {
+        context.err << kName << "verify skipped: " << plan.skipReason << "\n";
+        return kExitOk;
+    }
+    const int address = plan.address;
+    if (plan.addressChanged) {
         context.err << kName << "the relay now answers to address " << address
                     << ": reading back there\n";
     }
-    if (moved.baud && *moved.baud != session.Baud()) {
-        context.err << kName << "the relay now talks at " << *moved.baud
+    if (plan.baudChanged) {
+        context.err << kName << "the relay now talks at " << plan.baud
                     << " baud: reading back at that rate\n";
-        if (!session.Open(request.port, *moved.baud)) {
-            context.err << kName << "verify skipped: the port does not open at " << *moved.baud
+        if (!session.Open(request.port, plan.baud)) {
+            context.err << kName << "verify skipped: the port does not open at " << plan.baud
                         << " baud\n";
             return kExitOk;
         }

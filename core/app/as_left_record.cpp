@@ -27,7 +27,11 @@ std::string AsLeftRecordText(const AsLeftRecord& record) {
     text += "relay: " + record.model + "\n";
     text += "firmware: " + record.firmware + "\n";
     text += "settings file: " + record.settingsFile + "\n";
-    text += "settings file SHA-256: " + record.settingsSha256 + "\n";
+    text += "settings file SHA-256: " +
+            (record.settingsSha256.empty() ? std::string("(none: the settings were not read from "
+                                                         "a file)")
+                                           : record.settingsSha256) +
+            "\n";
     text += "\nsettings as verified:\n";
     text += record.reportText;
     if (!record.reportText.empty() && record.reportText.back() != '\n') {

@@ -17,7 +17,7 @@ struct AsLeftRecord {
     std::string firmware;        // the version it read
     std::string catalogueModel;  // the model's own name, for the file name
     std::string settingsFile;    // the file's name as given
-    std::string settingsSha256;  // of the file's bytes, 64 hex digits
+    std::string settingsSha256;  // of the file's bytes, 64 hex digits; empty without a file
     std::string reportText;      // the report of the settings read back, UTF-8
 };
 

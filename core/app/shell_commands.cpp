@@ -29,6 +29,10 @@ constexpr std::array kCommands = {
                  "Compare the settings with those of a settings file.", ""},
     CommandEntry{C::kCompareWithRelay, "Compare with relay",
                  "Compare the settings with those the relay holds.", ""},
+    CommandEntry{C::kVerifyAfterDownload, "Verify after download",
+                 "Read the settings back after a download and compare them.", ""},
+    CommandEntry{C::kRecordFolder, "As-left record folder...",
+                 "Choose where a verified download leaves its record.", ""},
     CommandEntry{C::kToolbar, "도구 모음(&T)", "도구 모음을 표시하거나 숨깁니다.", ""},
     CommandEntry{C::kStatusBar, "상태 표시줄(&S)", "상태 표시줄을 표시하거나 숨깁니다.", ""},
     CommandEntry{C::kAbout, "SetMZRSeries 정보(&A)...",
@@ -43,9 +47,10 @@ constexpr std::array<std::optional<CommandId>, 10> kFileMenu = {
     C::kRelaySelect,     C::kOpen,       kSeparator, C::kSave, C::kSaveAs, C::kReportSave,
     C::kCompareWithFile, C::kRecentFile, kSeparator, C::kExit,
 };
-constexpr std::array<std::optional<CommandId>, 9> kCommMenu = {
+constexpr std::array<std::optional<CommandId>, 11> kCommMenu = {
     C::kPortSettings, kSeparator, C::kConnect, C::kDisconnect,       kSeparator,
-    C::kDownload,     C::kUpload, kSeparator,  C::kCompareWithRelay,
+    C::kDownload,     C::kUpload, kSeparator,  C::kCompareWithRelay, C::kVerifyAfterDownload,
+    C::kRecordFolder,
 };
 constexpr std::array<std::optional<CommandId>, 2> kViewMenu = {C::kToolbar, C::kStatusBar};
 constexpr std::array<std::optional<CommandId>, 4> kHelpMenu = {C::kAbout, kSeparator, C::kSupport,
@@ -122,6 +127,8 @@ bool IsCommandEnabled(CommandId id, const ShellState& state) {
         case C::kAbout:
         case C::kSupport:
         case C::kHomepage:
+        case C::kVerifyAfterDownload:
+        case C::kRecordFolder:
             return true;
     }
     return true;

@@ -28,6 +28,8 @@ enum class CommandId : int {
     kHomepage = 147,
     kCompareWithFile = 32790,
     kCompareWithRelay = 32791,
+    kVerifyAfterDownload = 32792,
+    kRecordFolder = 32793,
 };
 
 struct CommandEntry {

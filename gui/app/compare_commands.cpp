@@ -59,8 +59,8 @@ void CompareWithRelay(CSettingPage& page, comm::Link& link,
     if (!relay) {
         return;  // the transaction's own message has been shown
     }
-    ShowDifferences(model.Record(), *relay, model.Model(), QStringLiteral("Relay"), runDialog,
-                    parent);
+    ShowDifferences(model.Record(), relay->record, model.Model(), QStringLiteral("Relay"),
+                    runDialog, parent);
 }
 
 }  // namespace mzr::gui

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -73,6 +74,7 @@ constexpr Handler kHandlers[] = {
     {C::kHomepage, &CMainFrame::OnHomepage},
     {C::kCompareWithFile, &CMainFrame::OnCompareWithFile},
     {C::kCompareWithRelay, &CMainFrame::OnCompareWithRelay},
+    {C::kRecordFolder, &CMainFrame::OnRecordFolder},
 };
 
 QKeySequence ShortcutOf(C id) {
@@ -115,6 +117,13 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
           return QFileDialog::getOpenFileName(this, QStringLiteral("Compare with file"), QString(),
                                               filter);
       }) {
+    verifier_ = new DownloadVerifier(
+        {comm_.channel(), comm_.session(), store_, ui_, capture_,
+         [this] { return comm_.channel().PortName(); },
+         [this] { return session_.document().title(); },
+         [this] { return session_.document().IsModified(); },
+         [this] { return autoDownload_.isStarted && autoDownload_.isStarted(); }},
+        this);
     BuildActions();
     BuildMenus();
     BuildToolBar();
@@ -140,6 +149,7 @@ CMainFrame::~CMainFrame() {
     session_.UnregisterRelaySelector(*this);
     session_.RemoveObserver(*this);
     // The pages' transactions go before the link they are registered with closes.
+    verifier_->Watch(nullptr);
     delete takeCentralWidget();
     connection_.Close();
 }
@@ -163,6 +173,11 @@ void CMainFrame::BuildActions() {
         });
     }
     connect(actions_[C::kExit], &QAction::triggered, this, &QWidget::close);
+    // A stored choice, off until the user turns it on.
+    QAction* verify = actions_[C::kVerifyAfterDownload];
+    verify->setCheckable(true);
+    verify->setChecked(verifier_->Enabled());
+    connect(verify, &QAction::toggled, this, [this](bool on) { verifier_->SetEnabled(on); });
 }
 
 void CMainFrame::BuildMenus() {
@@ -411,6 +426,7 @@ void CMainFrame::SwitchRelayView(int type) {
     }
     // The old view (and with it its pages and their transactions) goes first, so that it
     // never sees the new view's pages register.
+    verifier_->Watch(nullptr);
     delete takeCentralWidget();
     setCentralWidget(MakeRelayView(type));
     panes_[1]->setText(Text(app::StatusBarModelText(type)));
@@ -446,6 +462,7 @@ QWidget* CMainFrame::MakeRelayView(int type) {
                                    session_.documentLoading(),
                                    std::move(autoDownload)};
     auto* view = new CRelayView(*model, context, this);
+    verifier_->Watch(view->settingPage());
     connect(view, &CRelayView::activePageChanged, this, &CMainFrame::UpdateCommandUi);
     connect(view, &CRelayView::settingChanged, this, [this] { session_.NotifySettingChanged(); });
     if (model->switches.identifiedVariantIsModelName) {
@@ -578,6 +595,16 @@ void CMainFrame::OnCompareWithRelay() {
     }
     CompareWithRelay(*view->settingPage(), comm_.channel(),
                      {comm_.session(), store_, ui_, capture_}, runDialog_, this);
+}
+
+void CMainFrame::OnRecordFolder() {
+    // Cancel keeps the folder as it was.
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("As-left record folder"),
+                                          QString::fromStdString(verifier_->RecordFolder()));
+    if (!folder.isEmpty()) {
+        verifier_->SetRecordFolder(QFile::encodeName(folder).toStdString());
+    }
 }
 
 void CMainFrame::OnReportSave() {

@@ -11,6 +11,7 @@
 #include "app/shell_commands.h"
 #include "gui/app/dlg_relay_sel.h"
 #include "gui/app/document_host.h"
+#include "gui/app/download_verifier.h"
 #include "gui/comm/port_connection.h"
 #include "gui/pages/mouse_capture.h"
 #include "models/model_description.h"
@@ -78,6 +79,7 @@ class CMainFrame : public QMainWindow,
     void OnFileSaveAs();
     void OnCompareWithFile();
     void OnCompareWithRelay();
+    void OnRecordFolder();
 
     // Asks for the relay model; 1 and the new model's view on OK, 0 and nothing else on Cancel.
     int SelectRelay();
@@ -116,6 +118,7 @@ class CMainFrame : public QMainWindow,
     // Asks for a settings file to compare with; an empty name for Cancel.
     using OpenFileChooser = std::function<QString(const QString& filter)>;
     void SetCompareFileChooser(OpenFileChooser chooser) { chooseCompareFile_ = std::move(chooser); }
+    DownloadVerifier& downloadVerifier() { return *verifier_; }
     // The recent files under the File menu, newest first, as "&1 /path/plant.mzr".
     void SetRecentFiles(const QStringList& paths);
     QList<QAction*> recentFileActions() const { return recentFileActions_; }
@@ -173,6 +176,7 @@ class CMainFrame : public QMainWindow,
     std::function<void(const QString&)> openAddress_;
     SaveFileChooser chooseSaveFile_;
     OpenFileChooser chooseCompareFile_;
+    DownloadVerifier* verifier_ = nullptr;
     pages::AutoDownload autoDownload_;
     QMenu* fileMenu_ = nullptr;
     QList<QAction*> recentFileActions_;

@@ -1,8 +1,10 @@
 // The window program's commissioning aids offscreen: "Compare with file..." and "Compare with
-// relay" list the differences under the Setting page's groups, and the port dialog's
-// "Search..." finds a relay on a real pseudo-terminal and fills in its address.
+// relay" list the differences under the Setting page's groups, "Verify after download" reads
+// the relay back after its echo, and the port dialog's "Search..." finds a relay on a real
+// pseudo-terminal and fills in its address.
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include "pages/settings_encoding.h"
 #include "sim/pty_relay.h"
 #include "store/registry_keys.h"
+#include "support/event_wait.h"
 
 namespace mzr::gui {
 namespace {
@@ -141,6 +144,53 @@ TEST_F(CommissioningGuiTest, CompareWithRelayReadsTheRelayAndLeavesThePageAsItWa
     EXPECT_EQ(dialogsShown_, 1) << (ui_.messages().empty() ? "" : ui_.messages()[0].text);
     EXPECT_EQ(shownRows_, QStringList{"Time OCR | Pickup | 5.0 A | 6.4 A"});
     EXPECT_EQ(frame.relayView()->settingPage()->pageModel().Record(), before);
+    frame.OnDisconnect();
+}
+
+// The choice is stored and off until the user turns it on; on, a download is read back, and a
+// relay that keeps another pickup (register 1: 99, 9.9 A) than written is told.
+TEST_F(CommissioningGuiTest, VerifyAfterDownloadReadsBackAndTellsWhatTheRelayKeeps) {
+    sim::PtyRelay relay(A01Profile(1), sim::FaultPlan::KeepsOther(1, 99));
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    settings_.WriteText(store::kCommKey, store::kDeviceValue, relay.DevicePath());
+    CMainFrame& frame = FrameWithA01();
+    QAction* verify = frame.action(C::kVerifyAfterDownload);
+    ASSERT_TRUE(verify->isCheckable());
+    EXPECT_FALSE(verify->isChecked());
+    verify->setChecked(true);
+    EXPECT_EQ(settings_.ReadValue(store::kVerifyKey, store::kVerifyAfterDownloadValue, 0), 1);
+    frame.OnConnect();
+
+    const auto verifyMessage = [&]() -> const ui::Message* {
+        for (const ui::Message& message : ui_.messages()) {
+            if (message.caption == "Verify") {
+                return &message;
+            }
+        }
+        return nullptr;
+    };
+    ui_.QueueAnswer(true);
+    frame.OnDownload();
+    ASSERT_TRUE(test::WaitUntil([&] { return verifyMessage() != nullptr; }));
+    EXPECT_EQ(ui_.messages().front().text, "Download Success!   ");
+    EXPECT_EQ(verifyMessage()->icon, ui::MessageIcon::kStop);
+    EXPECT_NE(verifyMessage()->text.find("Time OCR / Pickup: 5.0 A -> 9.9 A"), std::string::npos)
+        << verifyMessage()->text;
+
+    // The relay takes what it is given again: verified, with an as-left record.
+    relay.SetFaultPlan({});
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("records")));
+    frame.downloadVerifier().SetRecordFolder(
+        folder_.filePath(QStringLiteral("records")).toStdString());
+    ui_.Clear();
+    ui_.QueueAnswer(true);
+    frame.OnDownload();
+    ASSERT_TRUE(test::WaitUntil([&] { return verifyMessage() != nullptr; }));
+    EXPECT_EQ(verifyMessage()->icon, ui::MessageIcon::kInformation);
+    EXPECT_EQ(
+        verifyMessage()->text.rfind("Verified: the relay reads back the settings written.", 0), 0U)
+        << verifyMessage()->text;
+    EXPECT_EQ(QDir(folder_.filePath(QStringLiteral("records"))).entryList(QDir::Files).size(), 1);
     frame.OnDisconnect();
 }
 
