@@ -219,15 +219,20 @@ TEST_F(CommissioningTest, AVerifiedDownloadFindsAValueTheRelayKeepsOtherwise) {
               kExitOk);
 }
 
+// The file moves the relay to address 7 at 9600 baud (list entry 5); a pseudo-terminal carries
+// any rate, so the read-back at the new rate reaches it.
 TEST_F(CommissioningTest, AVerifiedDownloadFollowsTheRelayToItsNewAddress) {
     sim::PtyRelay relay(A01Profile(1));
     ASSERT_TRUE(relay.Start()) << relay.Error();
-    const std::string file =
-        WriteFile("moved.mzr", A01(), {{"tocrPickup", 6.0}, {"modbusAddress", std::int32_t{7}}});
+    const std::string file = WriteFile(
+        "moved.mzr", A01(),
+        {{"tocrPickup", 6.0}, {"modbusAddress", std::int32_t{7}}, {"baudRate", std::int32_t{5}}});
     const Result download =
         RunMzr({"download", file, "--port", relay.DevicePath(), "--yes", "--verify"});
     EXPECT_EQ(download.code, kExitOk) << download.err;
     EXPECT_TRUE(Contains(download.err, "the relay now answers to address 7: reading back there"));
+    EXPECT_TRUE(
+        Contains(download.err, "the relay now talks at 9600 baud: reading back at that rate"));
     EXPECT_TRUE(Contains(download.err, "verified"));
     // It answers there from now on, and no longer at 1.
     EXPECT_EQ(RunMzr({"identify", "--port", relay.DevicePath(), "--address", "7"}).code, kExitOk);
