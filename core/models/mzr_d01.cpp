@@ -8,6 +8,7 @@
 
 #include "models/joined_tables.h"
 #include "models/model_catalogue.h"
+#include "models/one_value_relay.h"
 #include "models/setting_tables.h"
 #include "models/system_settings.h"
 #include "models/ts_and_modbus.h"
@@ -74,38 +75,28 @@ constexpr auto kGroupRuns = Joined(std::array<GroupRun, 2>{{
 using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
                              kGroupRuns>;
 
-// --- Status page (template 143) ---
+// --- Status page (template 143) and report layout ---
 
 constexpr auto kLamps = Joined(kSelfTestLamps, std::array<StatusLamp, 2>{{
                                                    {"UVR Start", 1, 0, 1127, 1135, 1161, true},
                                                    {"UVR Fault", 1, 1, 1069, 1071, 1070, false},
                                                }});
 
-// Vp in units of 0.01 kV.
-constexpr std::array<Measurement, 1> kMeasurements = {{
-    {"Vp", ScaledText({0, RegisterDecoding::kUnsigned16, 0.01}, "%.2f"), "kV", "0.00"},
-}};
-
 constexpr std::array<CodeText, 2> kFaultElements = {{{0, "None"}, {1, "UVR"}}};
 
-// Registers 1300..1303: count, element, time in 0.01 s, Vp of the fault in 0.1 V.
-constexpr std::array<FaultValue, 4> kFaultValues = {{
-    kFaultCountValue,
-    FaultElementValue(1, kFaultElements),
-    FaultTimeValue(2, "%.3f"),
-    {"Vp", ScaledText({3, RegisterDecoding::kUnsigned16, 0.1}, "%.1f"), "V", "%s V"},
-}};
-
-// --- Report layout ---
-
-constexpr std::array<SettingBlock, 1> kReportBlocks = {{{kUvrHeading, Slot::kD01Uvr}}};
-constexpr std::array<RatioLine, 1> kRatioLines = {PhasePtLine(kLastRatio)};
-constexpr auto kFaultLabels =
-    Joined(kFaultHeadLabels, std::array<std::string_view, 1>{"     Vp            : "});
+// Vp in units of 0.01 kV; at a fault (register 1303) in 0.1 V.
+constexpr OneValueRecord kVp = {
+    .label = "Vp",
+    .measured = {0.01, "%.2f", "kV"},
+    .atFault = {0.1, "%.1f", "V"},
+    .faultElements = kFaultElements,
+    .reportBlock = {kUvrHeading, Slot::kD01Uvr},
+    .ratioLine = PhasePtLine(kLastRatio),
+};
 
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-D01"};
 
-constexpr ModelDescription kDescription = Tables::Describe({
+constexpr ModelDescription kDescription = Tables::Describe(OneValueRelay<kVp>::Describe({
     .type = 4,
     .modelName = "MZR-D01",
     .classPrefix = "D",
@@ -113,13 +104,8 @@ constexpr ModelDescription kDescription = Tables::Describe({
     .modelChars = 7,
     .enablingRules = kEnablingRules,
     .lamps = kLamps,
-    .measurementRegisters = 1,
-    .measurements = kMeasurements,
-    .faultRegisters = 4,
-    .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTail.outputs.size()},
-    .titleRule = TitleRule::kKeepTitle,
-});
+    .reportLayout = {.outputCount = kTail.outputs.size()},
+}));
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "models/joined_tables.h"
 #include "models/model_catalogue.h"
+#include "models/one_value_relay.h"
 #include "models/overcurrent_pair.h"
 #include "models/single_pair_relay.h"
 #include "models/system_settings.h"
@@ -41,32 +42,21 @@ constexpr auto kRows = SinglePairRows(
 // MZR-A01's order; 4 bytes more than MZR-A01's because the Inst. OCR pickup is a double here.
 using Relay = SinglePairRelay<kRows, kLayout>;
 
-// --- Status page (MZR-A01's lamps; the current is Ia) ---
+// --- Status page and report layout (MZR-A01's lamps; the current is Ia) ---
 
 constexpr auto kLamps = Joined(kSelfTestLamps, PairLamps(kLayout.pair, {1119, 1133, 1145},
                                                          {1130, 1139, 1153}, {1121, 1135, 1147}));
 
-// Ia in units of 0.001 kA.
-constexpr std::array<Measurement, 1> kMeasurements = {{
-    {"Ia", ScaledText({0, RegisterDecoding::kUnsigned16, 0.001}, "%.3f"), "kA", "0.00"},
-}};
+// Ia in units of 0.001 kA; at a fault (register 1303) in 0.01 A.
+constexpr OneValueRecord kIa = {
+    .label = "Ia",
+    .measured = {0.001, "%.3f", "kA"},
+    .atFault = {0.01, "%.2f", "A"},
+    .faultElements = kOcrPairNames.faultElements,
+    .reportBlock = {kOcrHeading, Slot::kThOcr},
+    .ratioLine = PhaseCtLine(kLastRatio),
+};
 
-// Registers 1300..1303: count, element, time in 0.01 s, Ia in 0.01 A.
-constexpr std::array<FaultValue, 4> kFaultValues = {{
-    kFaultCountValue,
-    FaultElementValue(1, kOcrPairNames.faultElements),
-    FaultTimeValue(2, "%.3f"),
-    {"Ia", ScaledText({3, RegisterDecoding::kUnsigned16, 0.01}, "%.2f"), "A", "%s A"},
-}};
-
-// --- Report layout ---
-
-constexpr std::array<SettingBlock, 1> kReportBlocks = {{{kOcrHeading, Slot::kThOcr}}};
-constexpr std::array<RatioLine, 1> kRatioLines = {PhaseCtLine(kLastRatio)};
-constexpr auto kFaultLabels =
-    Joined(kFaultHeadLabels, std::array<std::string_view, 1>{"     Ia            : "});
-
-// Eight characters, read from registers 1 to 8 (C = 8).
 constexpr std::array<std::string_view, 4> kAcceptedModels = {
     "MZR-TH03",
     "MZR-TH05",
@@ -74,7 +64,7 @@ constexpr std::array<std::string_view, 4> kAcceptedModels = {
     "MZR-TH09",
 };
 
-constexpr ModelDescription kDescription = Relay::Describe({
+constexpr ModelDescription kDescription = Relay::Describe(OneValueRelay<kIa>::Describe({
     .type = 17,
     // What the status bar shows until a device check has found the variant.
     .modelName = "MZR-TH00",
@@ -84,13 +74,8 @@ constexpr ModelDescription kDescription = Relay::Describe({
     .acceptedModels = kAcceptedModels,
     .modelChars = 8,
     .lamps = kLamps,
-    .measurementRegisters = 1,
-    .measurements = kMeasurements,
-    .faultRegisters = 4,
-    .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
     .switches = {.identifiedVariantIsModelName = true, .reportPageSetsModelName = false},
-});
+}));
 
 }  // namespace
 
