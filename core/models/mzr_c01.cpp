@@ -12,6 +12,7 @@
 #include "models/system_settings.h"
 #include "models/ts_and_modbus.h"
 #include "models/voltage_element.h"
+#include "models/voltage_status.h"
 
 namespace mzr::models {
 namespace {
@@ -64,7 +65,7 @@ constexpr auto kEnablingRules =
 // --- Form (template 141) ---
 
 constexpr auto kGroupRuns = Joined(std::array<GroupRun, 2>{{
-                                       {"OVR", 0, kOvr.timed.curve, kOvr.timed.dtTime},
+                                       OvrGroupRun(kOvr),
                                        PowerSystemGroup(kFrequency, kPtRatio),
                                    }},
                                    TsAndModbusGroupRuns(kTail));
@@ -75,7 +76,7 @@ using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrde
 // --- Status page (template 140) and report layout ---
 
 constexpr auto kLamps = Joined(kSelfTestLamps, std::array<StatusLamp, 2>{{
-                                                   {"OVR Start", 1, 0, 1063, 1137, 1064, true},
+                                                   OvrStartLamp(0),
                                                    {"OVR Fault", 1, 1, 1078, 1079, 1080, false},
                                                }});
 

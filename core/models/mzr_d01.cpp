@@ -13,6 +13,7 @@
 #include "models/system_settings.h"
 #include "models/ts_and_modbus.h"
 #include "models/voltage_element.h"
+#include "models/voltage_status.h"
 
 namespace mzr::models {
 namespace {
@@ -67,7 +68,7 @@ constexpr auto kEnablingRules =
 // --- Form (template 144) ---
 
 constexpr auto kGroupRuns = Joined(std::array<GroupRun, 2>{{
-                                       {"UVR", 0, kUvr.timed.curve, kUvr.rstTime},
+                                       UvrGroupRun(kUvr),
                                        PowerSystemGroup(kFrequency, kPtRatio),
                                    }},
                                    TsAndModbusGroupRuns(kTail));
@@ -78,8 +79,8 @@ using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrde
 // --- Status page (template 143) and report layout ---
 
 constexpr auto kLamps = Joined(kSelfTestLamps, std::array<StatusLamp, 2>{{
-                                                   {"UVR Start", 1, 0, 1127, 1135, 1161, true},
-                                                   {"UVR Fault", 1, 1, 1069, 1071, 1070, false},
+                                                   UvrStartLamp(0),
+                                                   UvrFaultLamp(1),
                                                }});
 
 constexpr std::array<CodeText, 2> kFaultElements = {{{0, "None"}, {1, "UVR"}}};
