@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "models/model_description.h"
+#include "models/one_value_relay.h"
+#include "models/report_layout_rows.h"
 
 // What the Status pages and reports of the voltage relays share: the lamps the forms give the
 // OVR and the UVR, the three line voltages as measured and as recorded at a fault, the codes of
@@ -73,6 +76,18 @@ constexpr std::array<CodeText, 6> OvrUvrPhaseFaultCodes(int first) {
         codes[i] = {first + static_cast<int>(i), kTexts[i]};
     }
     return codes;
+}
+
+// The one value of a relay with one voltage element: the phase voltage Vp, in units of 0.01 kV
+// and, at a fault (register 1303), of 0.1 V, reported with the phase PT ratio.
+constexpr OneValueRecord PhaseVoltageRecord(std::span<const CodeText> faultElements,
+                                            SettingBlock reportBlock) {
+    return {.label = "Vp",
+            .measured = {0.01, "%.2f", "kV"},
+            .atFault = {0.1, "%.1f", "V"},
+            .faultElements = faultElements,
+            .reportBlock = reportBlock,
+            .ratioLine = PhasePtLine(kLastRatio)};
 }
 
 // The line voltages after the first three lines of a fault record in the report.
