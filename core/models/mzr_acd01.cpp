@@ -103,6 +103,7 @@ constexpr auto kGroupRuns = Joined(PairGroupRuns(kOcr),
 
 using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
                              kGroupRuns>;
+using Relay = TablesWithRules<Tables, kEnablingRules, kTail>;
 
 // --- Status page (template 158) ---
 
@@ -178,19 +179,18 @@ constexpr auto kFaultLabels = Joined(
 // Nine characters of eleven: register 10 carries a zero low byte that ends the text.
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-ACD01"};
 
-constexpr ModelDescription kDescription = Tables::Describe({
+constexpr ModelDescription kDescription = Relay::Describe({
     .type = 13,
     .modelName = "MZR-ACD01",
     .classPrefix = "ACD",
     .acceptedModels = kAcceptedModels,
     .modelChars = 11,
-    .enablingRules = kEnablingRules,
     .lamps = kLamps,
     .measurementRegisters = 5,
     .measurements = kMeasurements,
     .faultRegisters = 8,
     .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTail.outputs.size()},
+    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
     .titleRule = TitleRule::kKeepTitle,
 });
 

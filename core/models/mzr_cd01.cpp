@@ -89,6 +89,7 @@ constexpr auto kGroupRuns = Joined(std::array<GroupRun, 3>{{
 
 using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
                              kGroupRuns>;
+using Relay = TablesWithRules<Tables, kEnablingRules, kTail>;
 
 // --- Status page (template 149) ---
 
@@ -125,19 +126,18 @@ constexpr auto kFaultLabels = Joined(kFaultHeadLabels, kLineVoltageFaultLabels);
 // Eight characters read from registers 1 to 9 (C = 9): register 9 carries a zero low byte.
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-CD01"};
 
-constexpr ModelDescription kDescription = Tables::Describe({
+constexpr ModelDescription kDescription = Relay::Describe({
     .type = 11,
     .modelName = "MZR-CD01",
     .classPrefix = "CD",
     .acceptedModels = kAcceptedModels,
     .modelChars = 9,
-    .enablingRules = kEnablingRules,
     .lamps = kLamps,
     .measurementRegisters = 3,
     .measurements = kMeasurements,
     .faultRegisters = 6,
     .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTail.outputs.size()},
+    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
     .titleRule = TitleRule::kModelNameTitle,
 });
 

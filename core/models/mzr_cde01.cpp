@@ -120,6 +120,7 @@ constexpr auto kGroupRuns =
 
 using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
                              kGroupRuns>;
+using Relay = TablesWithRules<Tables, kEnablingRules, kTail>;
 
 // --- Status page (template 164) ---
 
@@ -168,19 +169,18 @@ constexpr auto kFaultLabels = Joined(kFaultHeadLabels, kLineVoltageFaultLabels,
 // Nine characters of eleven: register 10 carries a zero low byte that ends the text.
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-CDE01"};
 
-constexpr ModelDescription kDescription = Tables::Describe({
+constexpr ModelDescription kDescription = Relay::Describe({
     .type = 15,
     .modelName = "MZR-CDE01",
     .classPrefix = "CDE",
     .acceptedModels = kAcceptedModels,
     .modelChars = 11,
-    .enablingRules = kEnablingRules,
     .lamps = kLamps,
     .measurementRegisters = 4,
     .measurements = kMeasurements,
     .faultRegisters = 7,
     .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTail.outputs.size()},
+    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
     .titleRule = TitleRule::kModelNameTitle,
 });
 

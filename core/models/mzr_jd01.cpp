@@ -154,6 +154,7 @@ constexpr auto kGroupRuns = Joined(std::array<GroupRun, 4>{{
 
 using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
                              kGroupRuns>;
+using Relay = TablesWithRules<Tables, kEnablingRules, kTail>;
 
 // --- Status page (template 152) ---
 
@@ -217,19 +218,18 @@ constexpr auto kFaultLabels = Joined(kFaultHeadLabels, kLineVoltageFaultLabels);
 // Eight characters read from registers 1 to 9 (C = 9): register 9 carries a zero low byte.
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-JD01"};
 
-constexpr ModelDescription kDescription = Tables::Describe({
+constexpr ModelDescription kDescription = Relay::Describe({
     .type = 12,
     .modelName = "MZR-JD01",
     .classPrefix = "JD",
     .acceptedModels = kAcceptedModels,
     .modelChars = 9,
-    .enablingRules = kEnablingRules,
     .lamps = kLamps,
     .measurementRegisters = 6,
     .measurements = kMeasurements,
     .faultRegisters = 9,
     .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTail.outputs.size()},
+    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
     .titleRule = TitleRule::kKeepTitle,
 });
 

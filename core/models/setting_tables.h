@@ -6,6 +6,7 @@
 #include "models/joined_tables.h"
 #include "models/model_description.h"
 #include "models/setting_rows.h"
+#include "models/ts_output_rules.h"
 
 // The tables of a description that follow from a model's rows and its orders, made and checked
 // whole in one place, so that a model file holds only its rows, its orders and the rest of its
@@ -56,6 +57,17 @@ struct SettingTables {
         model.form.groups = kFormGroups;
         model.report = kReport;
         return model;
+    }
+};
+
+// The tables of a model with its enabling rules and its T/S outputs (anything TsOutputsOf
+// takes): Describe puts the rules and the number of outputs in as well.
+template <class Tables, const auto& kEnablingRules, const auto& kOutputs>
+struct TablesWithRules {
+    static constexpr ModelDescription Describe(ModelDescription model) {
+        model.enablingRules = kEnablingRules;
+        model.reportLayout.outputCount = kTsOutputCount<kOutputs>;
+        return Tables::Describe(model);
     }
 };
 
