@@ -117,9 +117,7 @@ inline constexpr std::size_t kModelChars = 9;
 constexpr ModelDescription Describe(ModelDescription model) {
     model.modelChars = kModelChars;
     model.lamps = kLamps;
-    model.measurementRegisters = 4;
     model.measurements = kMeasurements;
-    model.faultRegisters = 7;
     model.faultValues = kFaultValues;
     model.reportLayout.settingBlocks = kReportBlocks;
     model.reportLayout.ratioLines = kRatioLines;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -99,9 +98,7 @@ struct OneValueRelay {
     // The model's own choices with the Status page and the report layout put in; the output
     // count is left to the block that makes the settings.
     static constexpr ModelDescription Describe(ModelDescription model) {
-        model.measurementRegisters = static_cast<std::uint16_t>(kMeasurements.size());
         model.measurements = kMeasurements;
-        model.faultRegisters = static_cast<std::uint16_t>(kFaultValues.size());
         model.faultValues = kFaultValues;
         model.reportLayout.settingBlocks = kReportBlocks;
         model.reportLayout.ratioLines = kRatioLines;

@@ -6,6 +6,7 @@
 #include "models/joined_tables.h"
 #include "models/model_description.h"
 #include "models/setting_rows.h"
+#include "models/status_registers.h"
 #include "models/ts_output_rules.h"
 
 // The tables of a description that follow from a model's rows and its orders, made and checked
@@ -46,7 +47,7 @@ struct SettingTables {
     static constexpr auto kRedisplay = RedisplayOf(kFields, kRedisplayOrder);
 
     // The model's own choices (identity, rules, Status page, report layout, switches) with
-    // these tables put in.
+    // these tables and the Status page's register counts put in.
     static constexpr ModelDescription Describe(ModelDescription model) {
         model.fields = kFields;
         model.registers = kRegisters;
@@ -56,6 +57,8 @@ struct SettingTables {
         model.redisplay = kRedisplay;
         model.form.groups = kFormGroups;
         model.report = kReport;
+        model.measurementRegisters = RegistersSpanned(model.measurements);
+        model.faultRegisters = RegistersSpanned(model.faultValues);
         return model;
     }
 };
