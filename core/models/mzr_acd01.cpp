@@ -189,7 +189,6 @@ constexpr ModelDescription kDescription = Relay::Describe({
     .measurements = kMeasurements,
     .faultValues = kFaultValues,
     .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
-    .titleRule = TitleRule::kKeepTitle,
 });
 
 }  // namespace
