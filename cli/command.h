@@ -55,6 +55,8 @@ int RunStatus(CommandContext& context);
 int RunFault(CommandContext& context);
 int RunReset(CommandContext& context);
 int RunConfig(CommandContext& context);
+int RunDiff(CommandContext& context);
+int RunScan(CommandContext& context);
 extern const CommandHelp kIdentifyHelp;
 extern const CommandHelp kSimulateHelp;
 extern const CommandHelp kModelsHelp;
@@ -67,6 +69,8 @@ extern const CommandHelp kUploadHelp;
 extern const CommandHelp kStatusHelp;
 extern const CommandHelp kFaultHelp;
 extern const CommandHelp kResetHelp;
+extern const CommandHelp kDiffHelp;
+extern const CommandHelp kScanHelp;
 extern const CommandHelp kConfigHelp;
 
 }  // namespace mzr::cli

@@ -18,6 +18,8 @@ const std::vector<Command>& Commands() {
         {"status", RunStatus, &kStatusHelp},
         {"fault", RunFault, &kFaultHelp},
         {"reset", RunReset, &kResetHelp},
+        {"diff", RunDiff, &kDiffHelp},
+        {"scan", RunScan, &kScanHelp},
         {"config", RunConfig, &kConfigHelp},
         {"simulate", RunSimulate, &kSimulateHelp},
     };

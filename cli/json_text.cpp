@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
+#include <variant>
 
 namespace mzr::cli {
 namespace {
@@ -98,6 +100,18 @@ std::string JsonNumber(double value) {
 // In single precision, so that 0.04f is "0.04" rather than "0.03999999910593033".
 std::string JsonNumber(float value) {
     return ShortestNumber(value);
+}
+
+std::string JsonSettingValue(const pages::SettingValue& value) {
+    return std::visit(
+        [](auto v) -> std::string {
+            if constexpr (std::is_floating_point_v<decltype(v)>) {
+                return JsonNumber(v);
+            } else {
+                return std::to_string(v);
+            }
+        },
+        value);
 }
 
 }  // namespace mzr::cli

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "pages/settings_record.h"
+
 namespace mzr::cli {
 
 // Every JSON object the tool prints carries `"format": 1`, last: a script can tell the shape
@@ -19,5 +21,7 @@ std::string JsonUtf8String(std::string_view text);
 // "5"); null for a value JSON cannot hold (infinity, NaN).
 std::string JsonNumber(double value);
 std::string JsonNumber(float value);
+// A setting as `show --json` gives it: a list as its index, every number as a number.
+std::string JsonSettingValue(const pages::SettingValue& value);
 
 }  // namespace mzr::cli

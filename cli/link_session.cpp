@@ -39,7 +39,7 @@ LinkSession::~LinkSession() {
     channel_.Close();
 }
 
-bool LinkSession::Open(const std::string& port) {
+bool LinkSession::Open(const std::string& port, int baud) {
     // The channel takes an empty device path as "the numbered port", COM1: never the meaning.
     if (port.empty()) {
         err_ << "mzr: no port given\n";
@@ -49,12 +49,15 @@ bool LinkSession::Open(const std::string& port) {
     const bool numbered = port.size() > 3 && (port[0] == 'C' || port[0] == 'c') &&
                           (port[1] == 'O' || port[1] == 'o') && (port[2] == 'M' || port[2] == 'm');
     comm::PortConfig config;
+    config.baudRate = baud;
+    baud_ = baud;
     if (numbered) {
         config.portNumber = std::atoi(port.c_str() + 3);
         channel_.SetDevicePath({});
     } else {
         channel_.SetDevicePath(port);
     }
+    channel_.Close();
     channel_.Configure(config);
     if (!channel_.Open()) {
         err_ << "mzr: " << comm::DescribeOpenFailure(channel_.LastOpenError()) << "\n";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "comm/frame.h"
+#include "comm/port_config.h"
 #include "comm/stream_trace_sink.h"
 #include "runtime/clock.h"
 #include "serial/modbus_lxr.h"
@@ -20,8 +21,10 @@ class LinkSession : public comm::FrameReceiver {
     LinkSession(std::ostream& err, bool trace);
     ~LinkSession() override;
 
-    // "COM3" or a device path. False, with the reason on `err`, when the port does not open.
-    bool Open(const std::string& port);
+    // "COM3" or a device path, at `baud` (8N1). False, with the reason on `err`, when the port
+    // does not open. Opening again closes the port first and opens it at the new rate.
+    bool Open(const std::string& port, int baud = comm::PortConfig{}.baudRate);
+    int Baud() const { return baud_; }
 
     // Sends with `send`, waits `periodMs` for a reply and sends again up to `resends` times,
     // as the relay pages do. The first frame that arrives, or empty when none did.
@@ -59,6 +62,7 @@ class LinkSession : public comm::FrameReceiver {
     platform::CModbusThread& channel_ = comm_.channel();
     std::optional<comm::Frame> reply_;
     bool lost_ = false;
+    int baud_ = comm::PortConfig{}.baudRate;
 };
 
 // The Qt event loop that the serial channel delivers through; made once per process.

@@ -14,13 +14,15 @@ struct ExitCodeHelp {
     std::string_view meaning;
 };
 
-constexpr std::array<ExitCodeHelp, 6> kExitCodes = {{
+constexpr std::array<ExitCodeHelp, 8> kExitCodes = {{
     {kExitOk, "success"},
     {kExitUsage, "usage (or a download the answer declined)"},
     {kExitNoReply, "no reply, or the port would not open"},
     {kExitWrongModel, "a relay of another model"},
     {kExitErrorReply, "an error reply from the relay"},
     {kExitBadInput, "a bad file or value"},
+    {kExitSettingsDiffer, "the settings differ (diff)"},
+    {kExitVerifyFailed, "the relay reads back other values (download --verify)"},
 }};
 
 constexpr std::string_view kUsageLine = "usage: mzr [--trace] COMMAND [ARGS...]";

@@ -14,6 +14,8 @@ enum ExitCode : int {
     kExitWrongModel = 3,
     kExitErrorReply = 4,
     kExitBadInput = 5,
+    kExitSettingsDiffer = 6,  // `diff`: the two sides hold different settings
+    kExitVerifyFailed = 7,    // `download --verify`: the relay reads back other values
 };
 
 // Which of the streams are a terminal: questions are asked only on one, progress lines are

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "cli_user_interface.h"
 #include "comm/slave_address_filter.h"
@@ -46,6 +47,9 @@ class SettingRun {
     // The report the Report page would show now: after an upload, the relay's settings and
     // firmware version.
     std::string ReportText();
+    // What the last device check read: the model string it matched and the firmware version.
+    const std::string& IdentifiedModel() const { return readBack_.identifiedModel; }
+    const std::string& FirmwareVersion() const { return reportFields_.firmwareVersion; }
 
   private:
     // The main window's mouse capture, which has nothing to hold here.
@@ -60,7 +64,9 @@ class SettingRun {
     class ReadBackWatch final : public pages::SettingPageObserver {
       public:
         void OnFocusField(models::FieldIndex /*field*/) override { failed = true; }
+        void OnDeviceIdentified(std::string_view model) override { identifiedModel = model; }
         bool failed = false;
+        std::string identifiedModel;
     };
 
     int Run(pages::SettingOperation operation);

@@ -25,16 +25,7 @@ constexpr std::array<std::string_view, 2> kExamples = {"mzr show feeder3.mzr",
                                                        "mzr show feeder3.mzr --json"};
 
 std::string NumberText(const pages::SettingValue& value) {
-    return std::visit(
-        [](auto v) -> std::string {
-            using T = decltype(v);
-            if constexpr (std::is_floating_point_v<T>) {
-                return JsonNumber(v);
-            } else {
-                return std::to_string(v);
-            }
-        },
-        value);
+    return JsonSettingValue(value);
 }
 
 void PrintJson(const doc::SettingsDocument& document, std::ostream& out) {

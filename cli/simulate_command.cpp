@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -12,15 +13,18 @@
 #include <thread>
 #include <vector>
 
+#include "address_list.h"
 #include "app/relay_catalogue.h"
 #include "app/relay_line_sizes.h"
 #include "arguments.h"
 #include "command.h"
 #include "models/model_catalogue.h"
+#include "pages/relay_link_settings.h"
 #include "run.h"
 #include "sim/fault_plan.h"
 #include "sim/pty_relay.h"
 #include "sim/relay_profile.h"
+#include "sim/shared_line.h"
 #include "stop_signals.h"
 
 namespace mzr::cli {
@@ -31,6 +35,10 @@ constexpr auto kSignalPoll = std::chrono::milliseconds(50);
 
 // --fault-count: how many requests the fault hits before the relay answers normally.
 constexpr int kMaxFaultCount = 1'000'000;
+
+// The highest address a virtual relay answers to: 248..255 are reserved by the Modbus
+// standard, and the pseudo-terminal's Modbus library takes no more.
+constexpr int kHighestSimulatedAddress = 247;
 
 struct BadOptions {
     std::string text;
@@ -44,21 +52,27 @@ constexpr std::array<OperandHelp, 1> kOperands = {{
 constexpr std::array<OptionHelp, 11> kOptions = {{
     {"--model-chars", "C", "answer the device check with the model string in C registers, 1..11"},
     {"--registers", "N", "serve a settings block of N registers, 1..100"},
-    {"--address", "N", "answer as slave address N, 1..247 (default 1)"},
+    {"--address", "N|LIST",
+     "answer as slave address N, 1..247 (default 1); a LIST (1-8,12), every address in "
+     "1..247, puts one relay per address on one line"},
     {"--version", "V", "the firmware version, 4 characters (default 1.00)"},
     {"--link", "PATH", "also make PATH a symbolic link to the pseudo-terminal"},
     {"--fault", "FAULT",
      "misbehave: silent, delay:MS, exception:CODE, noise, split, gap, wrong-model[:NAME], "
-     "stray-before, stray-after, late-echo[:MS] (README: \"The virtual relay\")"},
+     "stray-before, stray-after, late-echo[:MS], keeps-other:K=V (README: \"The virtual "
+     "relay\"); with a LIST, A:FAULT,... gives relay A its own fault and a FAULT without an "
+     "address is for the others"},
     {"--fault-count", "K", "misbehave for the first K requests only, then answer normally"},
     {"--line-speed", "", "hold every reply back by its wire time at 19200 baud"},
     {"--state", "W,W", "preset the state flags, registers 1100 and 1101"},
     {"--measurements", "V,...", "preset the measurements from register 1000 on"},
     {"--fault-record", "V,...", "preset the fault record from register 1300 on"},
 }};
-constexpr std::array<std::string_view, 3> kExamples = {
+constexpr std::array<std::string_view, 5> kExamples = {
     "mzr simulate MZR-A01 --link /tmp/relay",
     "mzr simulate 10 --address 3 --fault delay:1200 --fault-count 2",
+    "mzr simulate MZR-A01 --address 1-3 --fault 2:silent,3:delay:500",
+    "mzr simulate MZR-A01 --fault keeps-other:0=7",
     "mzr simulate MZR-A01 --state 0,1 --measurements 1234 --fault-record 3,1,12",
 };
 
@@ -116,6 +130,7 @@ struct KnownModel {
     std::string identity;
     int modelChars;
     int registerCount;
+    const models::ModelDescription* description;  // none for a model not described yet
 };
 
 // The catalogue's sizes for MODEL: a type number, a model name, or one of MZR-TH's variants.
@@ -139,7 +154,7 @@ std::optional<KnownModel> KnownSizes(const std::string& model) {
         return std::nullopt;
     }
     return KnownModel{identity.value_or(std::string(sizes->identity)), sizes->modelChars,
-                      sizes->registerCount};
+                      sizes->registerCount, models::FindModelDescription(*type)};
 }
 
 sim::RelayProfile ProfileFrom(const Arguments& arguments) {
@@ -162,12 +177,10 @@ sim::RelayProfile ProfileFrom(const Arguments& arguments) {
     profile.registerCount = static_cast<std::uint16_t>(
         IntOption(arguments, "--registers", 1, 100,
                   known ? std::optional<int>(known->registerCount) : std::nullopt));
-    if (const auto text = arguments.Value("--address")) {
-        const auto address = ParseInt(*text, 1, 247);
-        if (!address) {
-            throw BadOptions{"--address must be a slave address in 1..247, not '" + *text + "'"};
-        }
-        profile.slaveAddress = static_cast<std::uint8_t>(*address);
+    // A relay of the catalogue moves to the address a download gives it, as a real one does.
+    if (known && known->description != nullptr &&
+        profile.registerCount == known->description->RegisterCount()) {
+        profile.addressRegister = pages::AddressRegisterOf(*known->description);
     }
     profile.version = arguments.Value("--version").value_or(profile.version);
     if (const auto problem = sim::ProfileError(profile)) {
@@ -176,11 +189,73 @@ sim::RelayProfile ProfileFrom(const Arguments& arguments) {
     return profile;
 }
 
-sim::FaultPlan PlanFrom(const Arguments& arguments, const sim::RelayProfile& profile) {
+// --address: one slave address, or a list ("1-8,12") of relays on one line.
+std::vector<std::uint8_t> AddressesFrom(const Arguments& arguments) {
+    const auto text = arguments.Value("--address");
+    if (!text) {
+        return {sim::RelayProfile{}.slaveAddress};
+    }
+    std::string error;
+    const auto list =
+        IsAddressList(*text) ? ParseAddressList(*text, error) : std::optional<std::vector<int>>{};
+    if (IsAddressList(*text) && !list) {
+        throw BadOptions{error};
+    }
+    if (!list) {
+        const auto address = ParseInt(*text, 1, kHighestSimulatedAddress);
+        if (!address) {
+            throw BadOptions{"--address must be a slave address in 1..247, not '" + *text + "'"};
+        }
+        return {static_cast<std::uint8_t>(*address)};
+    }
+    // The list takes what a relay answers to (1..254); the virtual relays stop at 247, the
+    // last unicast address of the Modbus standard, as a single --address does.
+    for (const int address : *list) {
+        if (address > kHighestSimulatedAddress) {
+            throw BadOptions{"--address: " + std::to_string(address) +
+                             " is not a slave address in 1..247 (in '" + *text + "')"};
+        }
+    }
+    return {list->begin(), list->end()};
+}
+
+// The --fault text for the relay at `address`: "2:silent,delay:500" gives relay 2 silence and
+// every other one the delay; an item without an address is for every relay it does not name.
+std::optional<std::string> FaultTextFor(const std::string& text, std::uint8_t address,
+                                        const std::vector<std::uint8_t>& addresses) {
+    std::optional<std::string> forAll;
+    std::optional<std::string> forThis;
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        const std::size_t end = std::min(text.find(',', begin), text.size());
+        const std::string item = text.substr(begin, end - begin);
+        begin = end + 1;
+        const std::size_t colon = item.find(':');
+        const auto named = colon == std::string::npos
+                               ? std::nullopt
+                               : ParseInt(item.substr(0, colon), 1, kHighestSimulatedAddress);
+        if (!named) {
+            forAll = item;
+        } else if (std::find(addresses.begin(), addresses.end(), *named) == addresses.end()) {
+            throw BadOptions{"--fault names address " + std::to_string(*named) +
+                             ", which is not among --address"};
+        } else if (*named == address) {
+            forThis = item.substr(colon + 1);
+        }
+    }
+    return forThis ? forThis : forAll;
+}
+
+sim::FaultPlan PlanFrom(const Arguments& arguments, const sim::RelayProfile& profile,
+                        const std::vector<std::uint8_t>& addresses) {
     sim::FaultPlan plan;
-    if (const auto text = arguments.Value("--fault")) {
+    const auto faultText =
+        arguments.Value("--fault")
+            ? FaultTextFor(*arguments.Value("--fault"), profile.slaveAddress, addresses)
+            : std::nullopt;
+    if (faultText) {
         std::string error;
-        const auto parsed = sim::ParseFaultPlan(*text, error);
+        const auto parsed = sim::ParseFaultPlan(*faultText, error);
         if (!parsed) {
             throw BadOptions{error};
         }
@@ -266,15 +341,17 @@ void TraceExchange(std::ostream& err, const sim::PtyRelay::Exchange& exchange) {
 
 extern const CommandHelp kSimulateHelp = {
     .synopsis =
-        "simulate MODEL [--model-chars C --registers N] [--address N]\n"
+        "simulate MODEL [--model-chars C --registers N] [--address N|LIST]\n"
         "           [--version V] [--link PATH] [--line-speed]\n"
         "           [--fault silent|delay:MS|exception:CODE|noise|split|gap|\n"
-        "           wrong-model[:NAME]|stray-before|stray-after|late-echo[:MS]]\n"
+        "           wrong-model[:NAME]|stray-before|stray-after|late-echo[:MS]|\n"
+        "           keeps-other:K=V]\n"
         "           [--fault-count K]\n"
         "           [--state W,W] [--measurements V,...] [--fault-record V,...]",
     .summary =
         "run a virtual relay on a pseudo-terminal until interrupted; its first line on "
-        "stdout is the device a master opens",
+        "stdout is the device a master opens; LIST (1-8,12) puts one relay per address on "
+        "one line",
     .operands = kOperands,
     .options = kOptions,
     .examples = kExamples,
@@ -286,40 +363,78 @@ int RunSimulate(CommandContext& context) {
     if (!arguments) {
         return UsageError(context, "mzr simulate: ", error);
     }
-    std::optional<sim::PtyRelay> relay;
+    // One relay per address, each with its own register image and fault plan.
+    std::vector<std::unique_ptr<sim::PtyRelay>> relays;
     try {
-        const sim::RelayProfile profile = ProfileFrom(*arguments);
-        relay.emplace(profile, PlanFrom(*arguments, profile));
-        ApplySetters(*arguments, *relay);
+        const sim::RelayProfile first = ProfileFrom(*arguments);
+        const std::vector<std::uint8_t> addresses = AddressesFrom(*arguments);
+        for (const std::uint8_t address : addresses) {
+            sim::RelayProfile profile = first;
+            profile.slaveAddress = address;
+            relays.push_back(
+                std::make_unique<sim::PtyRelay>(profile, PlanFrom(*arguments, profile, addresses)));
+            ApplySetters(*arguments, *relays.back());
+        }
     } catch (const BadOptions& bad) {
         return UsageError(context, "mzr simulate: ", bad.text);
     }
 
-    // The relay's thread traces while this one waits; the lock keeps their lines apart.
+    // The relays' threads trace while this one waits; the lock keeps their lines apart.
     std::mutex errLock;
     if (context.trace) {
-        relay->SetObserver([&](const sim::PtyRelay::Exchange& exchange) {
-            std::lock_guard lock(errLock);
-            TraceExchange(context.err, exchange);
-        });
+        for (auto& relay : relays) {
+            relay->SetObserver([&](const sim::PtyRelay::Exchange& exchange) {
+                std::lock_guard lock(errLock);
+                TraceExchange(context.err, exchange);
+            });
+        }
     }
     const StopSignals signals;
-    if (!relay->Start(arguments->Value("--link").value_or(""))) {
-        context.err << "mzr simulate: " << relay->Error() << "\n";
-        return kExitBadInput;
+    const std::string link = arguments->Value("--link").value_or("");
+    // Several relays share one line, as on RS-485; one relay is the line itself.
+    sim::SharedLine line;
+    std::string devicePath;
+    if (relays.size() == 1) {
+        if (!relays.front()->Start(link)) {
+            context.err << "mzr simulate: " << relays.front()->Error() << "\n";
+            return kExitBadInput;
+        }
+        devicePath = relays.front()->DevicePath();
+    } else {
+        std::vector<const sim::PtyRelay*> members;
+        for (auto& relay : relays) {
+            if (!relay->Start()) {
+                context.err << "mzr simulate: " << relay->Error() << "\n";
+                return kExitBadInput;
+            }
+            members.push_back(relay.get());
+        }
+        if (!line.Start(members, link)) {
+            context.err << "mzr simulate: " << line.Error() << "\n";
+            return kExitBadInput;
+        }
+        devicePath = line.DevicePath();
     }
-    context.out << relay->DevicePath() << std::endl;
+    context.out << devicePath << std::endl;
     {
         std::lock_guard lock(errLock);
-        context.err << "mzr simulate: " << relay->Profile().model << " at address "
-                    << unsigned{relay->Profile().slaveAddress} << " on " << relay->DevicePath()
-                    << "; stop with Ctrl-C\n";
+        context.err << "mzr simulate: " << relays.front()->Profile().model
+                    << (relays.size() == 1 ? " at address " : " at addresses ");
+        for (std::size_t i = 0; i < relays.size(); ++i) {
+            context.err << (i == 0 ? "" : ",") << unsigned{relays[i]->Profile().slaveAddress};
+        }
+        context.err << " on " << devicePath << "; stop with Ctrl-C\n";
     }
     while (!signals.Raised()) {
         std::this_thread::sleep_for(kSignalPoll);
     }
-    relay->Stop();
-    context.err << "mzr simulate: stopped after " << relay->RequestsReceived() << " requests\n";
+    line.Stop();
+    std::size_t requests = 0;
+    for (auto& relay : relays) {
+        relay->Stop();
+        requests = std::max(requests, relay->RequestsReceived());
+    }
+    context.err << "mzr simulate: stopped after " << requests << " requests\n";
     return kExitOk;
 }
 

@@ -76,6 +76,7 @@ std::vector<Segment> FaultySegments(const FaultPlan& plan, std::span<const std::
         case FaultKind::kNone:
         case FaultKind::kException:   // the handler made the exception reply
         case FaultKind::kWrongModel:  // the handler put the other model in the reply
+        case FaultKind::kKeepsOther:  // the handler kept the other value; the echo is true
             break;
     }
     return {{0, {reply.begin(), reply.end()}}};
@@ -124,6 +125,13 @@ FaultPlan FaultPlan::LateEcho(int ms) {
     return plan;
 }
 
+FaultPlan FaultPlan::KeepsOther(std::uint16_t blockRegister, std::uint16_t value) {
+    FaultPlan plan = Of(FaultKind::kKeepsOther);
+    plan.keptRegister = blockRegister;
+    plan.keptValue = value;
+    return plan;
+}
+
 std::vector<std::uint8_t> SettingsWriteEcho(std::uint8_t slave, std::uint16_t registers) {
     std::vector<std::uint8_t> echo = {
         slave,
@@ -158,6 +166,8 @@ ReplyOptions ReplyOptionsFor(const FaultPlan& plan, std::size_t requestIndex) {
         options.exceptionCode = plan.exceptionCode;
     } else if (plan.kind == FaultKind::kWrongModel) {
         options.reportedModel = plan.otherModel;
+    } else if (plan.kind == FaultKind::kKeepsOther) {
+        options.keptRegister = std::pair(plan.keptRegister, plan.keptValue);
     }
     return options;
 }
@@ -242,9 +252,26 @@ std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& erro
         }
         return FaultPlan::WrongModel(model);
     }
+    if (name == "keeps-other") {
+        const std::size_t equals = argument.find('=');
+        const auto kept =
+            equals == std::string_view::npos
+                ? std::nullopt
+                : text::ParseBoundedInt(argument.substr(0, equals), 0, kMaxBlockRegisters - 1);
+        const auto value =
+            kept ? text::ParseBoundedInt(argument.substr(equals + 1), 0, 0xFFFF) : std::nullopt;
+        if (kept && value) {
+            return FaultPlan::KeepsOther(static_cast<std::uint16_t>(*kept),
+                                         static_cast<std::uint16_t>(*value));
+        }
+        error =
+            "fault 'keeps-other:K=V' needs a register K of the settings block (0 for "
+            "4000) and a value V of 0..65535";
+        return std::nullopt;
+    }
     error = "unknown fault '" + std::string(text) +
             "'; expected silent, delay:MS, exception:CODE, noise, split, gap, "
-            "wrong-model[:NAME], stray-before, stray-after or late-echo[:MS]";
+            "wrong-model[:NAME], stray-before, stray-after, late-echo[:MS] or keeps-other:K=V";
     return std::nullopt;
 }
 

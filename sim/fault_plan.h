@@ -31,6 +31,10 @@ enum class FaultKind : std::uint8_t {
     kStrayAfter,
     // The reply to a write (function 5 or 16) sent a second time, lateEchoMs after the first.
     kLateEcho,
+    // A write of the settings block is echoed as taken, but the relay keeps keptValue in
+    // register keptRegister of the block (an offset from 4000) instead of what was written:
+    // what only a read-back after the download can find.
+    kKeepsOther,
 };
 
 inline constexpr const char* kDefaultOtherModel = "MZR-X00";
@@ -48,6 +52,8 @@ struct FaultPlan {
     std::uint8_t exceptionCode = comm::kExceptionSlaveDeviceBusy;
     std::string otherModel = kDefaultOtherModel;
     int lateEchoMs = kDefaultLateEchoMs;
+    std::uint16_t keptRegister = 0;
+    std::uint16_t keptValue = 0;
     // The fault hits only the first K requests to this relay after the plan was set, and the
     // relay answers normally after that, so that a test can show a re-send succeeding. Empty:
     // every request.
@@ -67,6 +73,7 @@ struct FaultPlan {
     static FaultPlan StrayBefore() { return Of(FaultKind::kStrayBefore); }
     static FaultPlan StrayAfter() { return Of(FaultKind::kStrayAfter); }
     static FaultPlan LateEcho(int ms = kDefaultLateEchoMs);
+    static FaultPlan KeepsOther(std::uint16_t blockRegister, std::uint16_t value);
 
     FaultPlan& ForFirst(std::size_t requests) {
         firstRequests = requests;
@@ -124,7 +131,8 @@ struct Segment {
 // the plan was set).
 bool FaultApplies(const FaultPlan& plan, std::size_t requestIndex);
 
-// What the handler must answer differently for that request: an exception or another model.
+// What the handler must answer or keep differently for that request: an exception, another
+// model, or another value in one register of a settings write.
 ReplyOptions ReplyOptionsFor(const FaultPlan& plan, std::size_t requestIndex);
 
 // How the reply to that request goes on the line: the plan's whole effect on timing and
@@ -138,7 +146,7 @@ std::vector<Segment> ReplySegments(const FaultPlan& plan, std::size_t requestInd
 
 // A plan from its command-line text: "none", "silent", "delay:MS", "exception:CODE",
 // "noise", "split", "gap", "wrong-model", "wrong-model:NAME", "stray-before", "stray-after",
-// "late-echo" or "late-echo:MS". Empty, with `error` set, for anything else.
+// "late-echo", "late-echo:MS" or "keeps-other:K=V". Empty, with `error` set, for anything else.
 std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& error);
 
 }  // namespace mzr::sim

@@ -1,13 +1,13 @@
 #include "sim/pty_relay.h"
 
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
+#include "sim/device_link.h"
 #include "sim/modbus_context.h"
 #include "sim/raw_terminal.h"
 
@@ -25,10 +25,6 @@ constexpr ReceiveWaits kLineWaits{25'000, 50'000};
 // How long one reply write may wait for room in the terminal's buffer before the rest is
 // dropped, as bytes are lost on a line that nobody reads.
 constexpr int kWriteRoomWaitMs = 100;
-
-std::string SystemError(const std::string& what) {
-    return what + ": " + std::strerror(errno);
-}
 
 }  // namespace
 
@@ -93,17 +89,7 @@ bool PtyRelay::OpenTerminal() {
 }
 
 bool PtyRelay::MakeLink(const std::string& path) {
-    struct stat status {};
-    if (lstat(path.c_str(), &status) == 0) {
-        const bool dangling = S_ISLNK(status.st_mode) && stat(path.c_str(), &status) != 0;
-        if (!dangling) {
-            error_ = path + " exists already";
-            return false;
-        }
-        unlink(path.c_str());
-    }
-    if (symlink(devicePath_.c_str(), path.c_str()) != 0) {
-        error_ = SystemError("making the link " + path);
+    if (!MakeDeviceLink(path, devicePath_, error_)) {
         return false;
     }
     linkPath_ = path;
@@ -111,15 +97,7 @@ bool PtyRelay::MakeLink(const std::string& path) {
 }
 
 void PtyRelay::RemoveLink() {
-    if (linkPath_.empty()) {
-        return;
-    }
-    // Only our own link: something else may have taken the path meanwhile.
-    char target[256];
-    const ssize_t n = readlink(linkPath_.c_str(), target, sizeof target);
-    if (n >= 0 && std::string(target, static_cast<std::size_t>(n)) == devicePath_) {
-        unlink(linkPath_.c_str());
-    }
+    RemoveDeviceLink(linkPath_, devicePath_);
     linkPath_.clear();
 }
 
@@ -190,7 +168,8 @@ void PtyRelay::SetObserver(std::function<void(const Exchange&)> observer) {
 }
 
 void PtyRelay::Serve() {
-    ModbusContext line = NewSlaveContext(masterFd_, profile_.slaveAddress, kLineWaits);
+    std::uint8_t address = CurrentAddress();
+    ModbusContext line = NewSlaveContext(masterFd_, address, kLineWaits);
     std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
     while (line && !Stopping()) {
         const int length = modbus_receive(line.get(), request);
@@ -198,6 +177,11 @@ void PtyRelay::Serve() {
         const auto receivedAt = Clock::now();
         if (length > 0) {
             Answer({request, static_cast<std::size_t>(length)}, receivedAt);
+            // A download that gave the relay another address moves it there after its echo.
+            if (CurrentAddress() != address) {
+                address = CurrentAddress();
+                line = NewSlaveContext(masterFd_, address, kLineWaits);
+            }
         } else if (length == 0) {
             // A request for another slave. libmodbus now expects that slave's reply and would
             // swallow the next frame as it; on this line no other slave answers, so the next
@@ -208,7 +192,7 @@ void PtyRelay::Serve() {
                 ++requestsDone_;
             }
             changed_.notify_all();
-            line = NewSlaveContext(masterFd_, profile_.slaveAddress, kLineWaits);
+            line = NewSlaveContext(masterFd_, address, kLineWaits);
         } else if (error != ETIMEDOUT && error != EMBBADCRC && error != EMBBADDATA) {
             // Not the quiet line, noise or a broken request that the loop expects, but the
             // terminal itself failing: wait a little rather than spin.
@@ -246,6 +230,11 @@ void PtyRelay::Answer(std::span<const std::uint8_t> request, Clock::time_point r
         WriteToLine(segment.bytes);
     }
     CountDone();
+}
+
+std::uint8_t PtyRelay::CurrentAddress() const {
+    std::lock_guard lock(mutex_);
+    return image_.SlaveAddress();
 }
 
 void PtyRelay::CountDone() {

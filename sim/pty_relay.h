@@ -103,6 +103,7 @@ class PtyRelay {
     void Answer(std::span<const std::uint8_t> request,
                 std::chrono::steady_clock::time_point receivedAt);
     void CountDone();
+    std::uint8_t CurrentAddress() const;
     bool Stopping() const;
     // False when the relay is stopping.
     bool SleepUntil(std::chrono::steady_clock::time_point deadline);

@@ -87,6 +87,28 @@ bool RegisterImage::WriteDownloadBlock(std::span<const std::uint16_t> words) {
     return true;
 }
 
+bool RegisterImage::KeepInDownloadBlock(std::uint16_t offset, std::uint16_t value) {
+    if (offset >= profile_.registerCount) {
+        return false;
+    }
+    ValuesOf(BlockId::kDownload)[offset] = value;
+    ValuesOf(BlockId::kUpload)[offset] = value;
+    return true;
+}
+
+std::uint8_t RegisterImage::SlaveAddress() const {
+    if (!profile_.addressRegister || downloads_ == 0 ||
+        *profile_.addressRegister >= profile_.registerCount) {
+        return profile_.slaveAddress;
+    }
+    // 1..247: a unicast address (0 is broadcast, 248..255 reserved by the Modbus
+    // specification); a relay given any other keeps the one it has.
+    const std::uint16_t written =
+        values_[static_cast<std::size_t>(BlockId::kDownload)][*profile_.addressRegister];
+    return written >= 1 && written <= 247 ? static_cast<std::uint8_t>(written)
+                                          : profile_.slaveAddress;
+}
+
 bool RegisterImage::SwitchOnCoil(std::uint16_t coil) {
     switch (coil) {
         case kRemoteResetCoil:

@@ -94,6 +94,12 @@ class RegisterImage {
     // What the master's writes do. A download of exactly N words is stored and mirrored at
     // 1200, so that an upload reads back what was downloaded; another length is refused.
     bool WriteDownloadBlock(std::span<const std::uint16_t> words);
+    // A register of the download block (and its mirror) set as the relay keeps it; false for
+    // an offset outside the block.
+    bool KeepInDownloadBlock(std::uint16_t offset, std::uint16_t value);
+    // The address the relay answers to: the profile's, until a download has written another
+    // valid one into the profile's address register.
+    std::uint8_t SlaveAddress() const;
     // A coil switched on: 2000 clears the state flags, 2001 zeroes the fault record. False for
     // any other coil.
     bool SwitchOnCoil(std::uint16_t coil);

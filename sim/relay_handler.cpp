@@ -170,8 +170,7 @@ std::optional<comm::Frame> RelayHandler::Handle(std::span<const std::uint8_t> re
     if (!SendAll(ourEnd_, request)) {
         return std::nullopt;
     }
-    const ModbusContext context =
-        NewSlaveContext(modbusEnd_, image_.Profile().slaveAddress, kSocketWaits);
+    const ModbusContext context = NewSlaveContext(modbusEnd_, image_.SlaveAddress(), kSocketWaits);
     if (!context) {
         return std::nullopt;
     }
@@ -207,6 +206,9 @@ std::optional<comm::Frame> RelayHandler::Handle(std::span<const std::uint8_t> re
     // A reply that echoes the function, rather than an exception, means the write was taken.
     if (block && reply[1] == function) {
         ApplyWrite(image_, *block, *mapping, function, WordAt(received, 2));
+        if (options.keptRegister && block->id == BlockId::kDownload) {
+            image_.KeepInDownloadBlock(options.keptRegister->first, options.keptRegister->second);
+        }
     }
     return reply;
 }

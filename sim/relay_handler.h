@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "comm/frame.h"
 #include "sim/register_image.h"
@@ -17,6 +18,9 @@ struct ReplyOptions {
     std::optional<std::uint8_t> exceptionCode;
     // Answer the device check as a relay of this model would.
     std::optional<std::string> reportedModel;
+    // A write of the settings block keeps this value in this register of the block (an offset
+    // from 4000) instead of the one written; the echo is the usual one.
+    std::optional<std::pair<std::uint16_t, std::uint16_t>> keptRegister;
 };
 
 // The relay itself: reply = Handle(request) over a register image. libmodbus parses each

@@ -19,6 +19,10 @@ struct RelayProfile {
     // Four characters in device-check registers 12..15.
     std::string version = "1.00";
     std::uint8_t slaveAddress = 1;
+    // The register of the download block (an offset from 4000) that holds the relay's own
+    // slave address, as a model's Modbus settings have it: once a download writes another
+    // address there, the relay answers to that one after its echo. Empty: the address stays.
+    std::optional<std::uint16_t> addressRegister;
     // M and F: input registers 1000.. and 1300... The defaults are the largest of the family
     // (11 measurements and 12 fault values), so that any model's poll and fault read fit.
     std::uint16_t measurementCount = 11;

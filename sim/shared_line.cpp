@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "sim/device_link.h"
 #include "sim/raw_terminal.h"
 
 namespace mzr::sim {
@@ -44,7 +45,7 @@ SharedLine::~SharedLine() {
     CloseAll();
 }
 
-bool SharedLine::Start(const std::vector<const PtyRelay*>& relays) {
+bool SharedLine::Start(const std::vector<const PtyRelay*>& relays, const std::string& linkPath) {
     if (thread_.joinable()) {
         return true;
     }
@@ -66,6 +67,13 @@ bool SharedLine::Start(const std::vector<const PtyRelay*>& relays) {
         }
         relayFds_.push_back(fd);
     }
+    if (!linkPath.empty()) {
+        if (!MakeDeviceLink(linkPath, devicePath_, error_)) {
+            CloseAll();
+            return false;
+        }
+        linkPath_ = linkPath;
+    }
     stopping_ = false;
     thread_ = std::thread([this] { Carry(); });
     return true;
@@ -76,6 +84,8 @@ void SharedLine::Stop() {
     if (thread_.joinable()) {
         thread_.join();
     }
+    RemoveDeviceLink(linkPath_, devicePath_);
+    linkPath_.clear();
 }
 
 void SharedLine::CloseAll() {

@@ -26,9 +26,10 @@ class SharedLine {
     SharedLine(const SharedLine&) = delete;
     SharedLine& operator=(const SharedLine&) = delete;
 
-    // Joins the started relays to a new line. False, with Error() set, when a terminal cannot
-    // be made or a relay's device not opened.
-    bool Start(const std::vector<const PtyRelay*>& relays);
+    // Joins the started relays to a new line, with a symbolic link to its device at
+    // `linkPath` when one is given (as PtyRelay::Start makes it). False, with Error() set, when
+    // a terminal cannot be made, a relay's device not opened or the link not made.
+    bool Start(const std::vector<const PtyRelay*>& relays, const std::string& linkPath = {});
     // Stops within about 25 ms.
     void Stop();
 
@@ -43,6 +44,7 @@ class SharedLine {
     int slaveFd_ = -1;
     std::vector<int> relayFds_;
     std::string devicePath_;
+    std::string linkPath_;
     std::string error_;
     std::atomic<bool> stopping_ = false;
     std::thread thread_;

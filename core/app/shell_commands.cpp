@@ -25,6 +25,14 @@ constexpr std::array kCommands = {
     CommandEntry{C::kDisconnect, "Disconnect(&D)", "Comport close.", "Disconnect"},
     CommandEntry{C::kDownload, "PC -> Relay(&O)", "Download data to Relay", "PC -> Relay"},
     CommandEntry{C::kUpload, "Relay -> PC(&U)", "Upload data from Relay", "Relay -> PC"},
+    CommandEntry{C::kCompareWithFile, "Compare with file...",
+                 "Compare the settings with those of a settings file.", ""},
+    CommandEntry{C::kCompareWithRelay, "Compare with relay",
+                 "Compare the settings with those the relay holds.", ""},
+    CommandEntry{C::kVerifyAfterDownload, "Verify after download",
+                 "Read the settings back after a download and compare them.", ""},
+    CommandEntry{C::kRecordFolder, "As-left record folder...",
+                 "Choose where a verified download leaves its record.", ""},
     CommandEntry{C::kToolbar, "도구 모음(&T)", "도구 모음을 표시하거나 숨깁니다.", ""},
     CommandEntry{C::kStatusBar, "상태 표시줄(&S)", "상태 표시줄을 표시하거나 숨깁니다.", ""},
     CommandEntry{C::kAbout, "SetMZRSeries 정보(&A)...",
@@ -35,12 +43,14 @@ constexpr std::array kCommands = {
 
 constexpr std::optional<CommandId> kSeparator;
 
-constexpr std::array<std::optional<CommandId>, 9> kFileMenu = {
-    C::kRelaySelect, C::kOpen,       kSeparator, C::kSave, C::kSaveAs,
-    C::kReportSave,  C::kRecentFile, kSeparator, C::kExit,
+constexpr std::array<std::optional<CommandId>, 10> kFileMenu = {
+    C::kRelaySelect,     C::kOpen,       kSeparator, C::kSave, C::kSaveAs, C::kReportSave,
+    C::kCompareWithFile, C::kRecentFile, kSeparator, C::kExit,
 };
-constexpr std::array<std::optional<CommandId>, 7> kCommMenu = {
-    C::kPortSettings, kSeparator, C::kConnect, C::kDisconnect, kSeparator, C::kDownload, C::kUpload,
+constexpr std::array<std::optional<CommandId>, 11> kCommMenu = {
+    C::kPortSettings, kSeparator, C::kConnect, C::kDisconnect,       kSeparator,
+    C::kDownload,     C::kUpload, kSeparator,  C::kCompareWithRelay, C::kVerifyAfterDownload,
+    C::kRecordFolder,
 };
 constexpr std::array<std::optional<CommandId>, 2> kViewMenu = {C::kToolbar, C::kStatusBar};
 constexpr std::array<std::optional<CommandId>, 4> kHelpMenu = {C::kAbout, kSeparator, C::kSupport,
@@ -101,8 +111,13 @@ bool IsCommandEnabled(CommandId id, const ShellState& state) {
             return state.portOpen;
         case C::kDownload:
         case C::kUpload:
+        // The relay is read as an upload is, from the Setting page.
+        case C::kCompareWithRelay:
             return IsModel(state.relayType) && state.activePage == RelayPage::kSetting &&
                    state.portOpen;
+        // The document's side is what its Setting page holds.
+        case C::kCompareWithFile:
+            return IsModel(state.relayType) && state.activePage == RelayPage::kSetting;
         case C::kRelaySelect:
         case C::kOpen:
         case C::kSaveAs:
@@ -112,6 +127,8 @@ bool IsCommandEnabled(CommandId id, const ShellState& state) {
         case C::kAbout:
         case C::kSupport:
         case C::kHomepage:
+        case C::kVerifyAfterDownload:
+        case C::kRecordFolder:
             return true;
     }
     return true;

@@ -26,6 +26,10 @@ enum class CommandId : int {
     kAbout = 57664,
     kSupport = 141,
     kHomepage = 147,
+    kCompareWithFile = 32790,
+    kCompareWithRelay = 32791,
+    kVerifyAfterDownload = 32792,
+    kRecordFolder = 32793,
 };
 
 struct CommandEntry {

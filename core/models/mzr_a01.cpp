@@ -5,8 +5,9 @@
 #include <array>
 #include <string_view>
 
-#include "models/joined_tables.h"
 #include "models/model_catalogue.h"
+#include "models/mzr_a01.h"
+#include "models/one_value_relay.h"
 #include "models/overcurrent_pair.h"
 #include "models/single_pair_relay.h"
 #include "models/system_settings.h"
@@ -14,64 +15,40 @@
 namespace mzr::models {
 namespace {
 
-constexpr std::array<std::string_view, 4> kContactList = {"OFF", "PROT_OR", "IOCR", "TOCR"};
-
-// Form template 125. The CT ratio is tested before the Modbus address and redisplayed first.
-constexpr SinglePairLayout kLayout =
-    SinglePairLayoutOf(kOcrPairNames, kInverseCurveList, RatioPlace::kBeforeTheAddress);
-
 constexpr auto kRows = SinglePairRows(
-    kLayout, Slot::kA01Ocr,
+    a01::kLayout, Slot::kA01Ocr,
     {.initialCurve = 6,
      .timedPickup = PickupSetting(RealField("tocrPickup", 2.0, 12.5, 0.1, 1, 5.0, "5.0"),
                                   "2.0 ~ 12.5A (0.1 step)", "%.1f A"),
      .instPickup =
          PickupSetting(IntField("iocrPickup", 10, 90, 1, 50, "50"), "10 ~ 90A (1 step)", "%d A")},
-    PhaseCtRatioSetting(kLayout.ratio), kContactList, {1, 2, 3, 1, 1});
+    PhaseCtRatioSetting(a01::kLayout.ratio), a01::kContactList, a01::kInitialContacts);
 
 // The document: 140 bytes, seventeen 4-byte ints and nine 8-byte doubles.
-using Relay = SinglePairRelay<kRows, kLayout>;
+using Relay = SinglePairRelay<kRows, a01::kLayout>;
 
-// --- Status page (template 182) ---
+// --- Status page (template 182) and report layout ---
 
-constexpr auto kLamps = Joined(kSelfTestLamps, PairLamps(kLayout.pair, {1119, 1133, 1145},
-                                                         {1130, 1139, 1153}, {1121, 1135, 1147}));
-
-// Ip in units of 0.001 kA.
-constexpr std::array<Measurement, 1> kMeasurements = {{
-    {"Ip", ScaledText({0, RegisterDecoding::kUnsigned16, 0.001}, "%.3f"), "kA", "0.00"},
-}};
-
-// Registers 1300..1303: count, element, time in 0.01 s, Ip in 0.01 A.
-constexpr std::array<FaultValue, 4> kFaultValues = {{
-    kFaultCountValue,
-    FaultElementValue(1, kOcrPairNames.faultElements),
-    FaultTimeValue(2, "%.3f"),
-    {"Ip", ScaledText({3, RegisterDecoding::kUnsigned16, 0.01}, "%.2f"), "A", "%s A"},
-}};
-
-// --- Report layout ---
-
-constexpr std::array<SettingBlock, 1> kReportBlocks = {{{kOcrHeading, Slot::kA01Ocr}}};
-constexpr std::array<RatioLine, 1> kRatioLines = {PhaseCtLine(kLastRatio)};
-constexpr auto kFaultLabels =
-    Joined(kFaultHeadLabels, std::array<std::string_view, 1>{"     Ip            : "});
+// Ip in units of 0.001 kA; at a fault (register 1303) in 0.01 A.
+constexpr OneValueRecord kIp = {
+    .label = "Ip",
+    .measured = {0.001, "%.3f", "kA"},
+    .atFault = {0.01, "%.2f", "A"},
+    .faultElements = kOcrPairNames.faultElements,
+    .reportBlock = {kOcrHeading, Slot::kA01Ocr},
+    .ratioLine = PhaseCtLine(kLastRatio),
+};
 
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-A01"};
 
-constexpr ModelDescription kDescription = Relay::Describe({
+constexpr ModelDescription kDescription = Relay::Describe(OneValueRelay<kIp>::Describe({
     .type = 1,
     .modelName = "MZR-A01",
     .classPrefix = "A",
     .acceptedModels = kAcceptedModels,
     .modelChars = 7,
-    .lamps = kLamps,
-    .measurementRegisters = 1,
-    .measurements = kMeasurements,
-    .faultRegisters = 4,
-    .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
-});
+    .lamps = a01::kLamps,
+}));
 
 }  // namespace
 

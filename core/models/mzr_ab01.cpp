@@ -23,19 +23,12 @@ using Relay = PhaseGroundRelay<kRows, kLayout>;
 
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-AB01"};
 
-constexpr ModelDescription kDescription = Relay::Describe({
+constexpr ModelDescription kDescription = Relay::Describe(ab01::Describe({
     .type = 10,
     .modelName = "MZR-AB01",
     .classPrefix = "AB",
     .acceptedModels = kAcceptedModels,
-    .modelChars = ab01::kModelChars,
-    .lamps = ab01::kLamps,
-    .measurementRegisters = 4,
-    .measurements = ab01::kMeasurements,
-    .faultRegisters = 7,
-    .faultValues = ab01::kFaultValues,
-    .reportLayout = {ab01::kReportBlocks, ab01::kRatioLines, ab01::kFaultLabels},
-});
+}));
 
 }  // namespace
 

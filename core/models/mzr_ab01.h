@@ -112,4 +112,17 @@ inline constexpr auto kFaultLabels =
 // byte in register 9.
 inline constexpr std::size_t kModelChars = 9;
 
+// A model's identity with the design's device check, Status page and report layout put in; the
+// output count is the relay block's.
+constexpr ModelDescription Describe(ModelDescription model) {
+    model.modelChars = kModelChars;
+    model.lamps = kLamps;
+    model.measurements = kMeasurements;
+    model.faultValues = kFaultValues;
+    model.reportLayout.settingBlocks = kReportBlocks;
+    model.reportLayout.ratioLines = kRatioLines;
+    model.reportLayout.faultLabels = kFaultLabels;
+    return model;
+}
+
 }  // namespace mzr::models::ab01

@@ -15,6 +15,7 @@
 #include "models/system_settings.h"
 #include "models/ts_and_modbus.h"
 #include "models/voltage_element.h"
+#include "models/voltage_status.h"
 
 namespace mzr::models {
 namespace {
@@ -94,14 +95,15 @@ constexpr auto kEnablingRules =
 
 constexpr auto kGroupRuns = Joined(PairGroupRuns(kOcr),
                                    std::array<GroupRun, 3>{{
-                                       {"OVR", 0, kOvr.timed.curve, kOvr.timed.dtTime},
-                                       {"UVR", 0, kUvr.timed.curve, kUvr.rstTime},
+                                       OvrGroupRun(kOvr),
+                                       UvrGroupRun(kUvr),
                                        PowerSystemGroup(kFrequency, kPhaseCtRatio),
                                    }},
                                    TsAndModbusGroupRuns(kTail));
 
 using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
                              kGroupRuns>;
+using Relay = TablesWithRules<Tables, kEnablingRules, kTail>;
 
 // --- Status page (template 158) ---
 
@@ -113,11 +115,11 @@ constexpr auto kLamps = Joined(kSelfTestLamps, std::array<StatusLamp, 13>{{
                                                    {"TOCR C", 1, 2, 1146, 1154, 1150, false},
                                                    {"IOCR A", 1, 3, 1140, 1151, 1147, false},
                                                    {"IOCR C", 1, 4, 1144, 1153, 1149, false},
-                                                   {"OVR Start", 1, 5, 1063, 1137, 1064, true},
+                                                   OvrStartLamp(5),
                                                    {"OVR AB", 1, 6, 1182, 1171, 1166, false},
                                                    {"OVR BC", 1, 7, 1156, 1159, 1158, false},
                                                    {"OVR CA", 1, 8, 1163, 1172, 1167, false},
-                                                   {"UVR Start", 1, 9, 1127, 1135, 1161, true},
+                                                   UvrStartLamp(9),
                                                    {"UVR AB", 1, 10, 1165, 1173, 1169, false},
                                                    {"UVR BC", 1, 11, 1155, 1164, 1162, false},
                                                    {"UVR CA", 1, 12, 1168, 1174, 1170, false},
@@ -137,27 +139,19 @@ constexpr std::array<Measurement, 5> kMeasurements = {{
     {"Vca", ScaledText(Scaled(4, 0.01), "%.2f"), "kV", "0.00"},
 }};
 
-constexpr std::array<CodeText, 11> kFaultElements = {{
-    {0, "None"},
-    {1, "TOCR A"},
-    {2, "IOCR A"},
-    {3, "TOCR C"},
-    {4, "IOCR C"},
-    {5, "OVR_A(B)"},
-    {6, "OVR_B(C)"},
-    {7, "OVR_C(A)"},
-    {8, "UVR_A(B)"},
-    {9, "UVR_B(C)"},
-    {10, "UVR_C(A)"},
-}};
+constexpr auto kFaultElements = Joined(std::array<CodeText, 5>{{
+                                           {0, "None"},
+                                           {1, "TOCR A"},
+                                           {2, "IOCR A"},
+                                           {3, "TOCR C"},
+                                           {4, "IOCR C"},
+                                       }},
+                                       OvrUvrPhaseFaultCodes(5));
 
 // Registers 1300..1307: count, element, time in 0.01 s (shown with three decimals), Ia and Ic
 // in 0.01 A, then Vab, Vbc and Vca in 0.1 V.
 constexpr FaultValue Amperes(std::string_view label, std::uint16_t offset) {
     return {label, ScaledText(Scaled(offset, 0.01), "%.2f"), "A", "%s A"};
-}
-constexpr FaultValue Volts(std::string_view label, std::uint16_t offset) {
-    return {label, ScaledText(Scaled(offset, 0.1), "%.1f"), "V", "%s V"};
 }
 constexpr std::array<FaultValue, 8> kFaultValues = {{
     kFaultCountValue,
@@ -165,9 +159,9 @@ constexpr std::array<FaultValue, 8> kFaultValues = {{
     FaultTimeValue(2, "%.3f"),
     Amperes("Ia", 3),
     Amperes("Ic", 4),
-    Volts("Vab", 5),
-    Volts("Vbc", 6),
-    Volts("Vca", 7),
+    FaultVolts("Vab", 5),
+    FaultVolts("Vbc", 6),
+    FaultVolts("Vca", 7),
 }};
 
 // --- Report layout ---
@@ -185,20 +179,16 @@ constexpr auto kFaultLabels = Joined(
 // Nine characters of eleven: register 10 carries a zero low byte that ends the text.
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-ACD01"};
 
-constexpr ModelDescription kDescription = Tables::Describe({
+constexpr ModelDescription kDescription = Relay::Describe({
     .type = 13,
     .modelName = "MZR-ACD01",
     .classPrefix = "ACD",
     .acceptedModels = kAcceptedModels,
     .modelChars = 11,
-    .enablingRules = kEnablingRules,
     .lamps = kLamps,
-    .measurementRegisters = 5,
     .measurements = kMeasurements,
-    .faultRegisters = 8,
     .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTail.outputs.size()},
-    .titleRule = TitleRule::kKeepTitle,
+    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
 });
 
 }  // namespace

@@ -112,6 +112,7 @@ constexpr auto kGroupRuns = Joined(std::array<GroupRun, 4>{{
 
 using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
                              kGroupRuns>;
+using Relay = TablesWithRules<Tables, kEnablingRules, kTail>;
 
 // --- Status page (template 161) ---
 
@@ -190,20 +191,16 @@ constexpr std::array<std::string_view, 7> kFaultLabels = {
 // Nine characters of eleven: register 10 carries a zero low byte that ends the text.
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-AEF01"};
 
-constexpr ModelDescription kDescription = Tables::Describe({
+constexpr ModelDescription kDescription = Relay::Describe({
     .type = 14,
     .modelName = "MZR-AEF01",
     .classPrefix = "AEF",
     .acceptedModels = kAcceptedModels,
     .modelChars = 11,
-    .enablingRules = kEnablingRules,
     .lamps = kLamps,
-    .measurementRegisters = 6,
     .measurements = kMeasurements,
-    .faultRegisters = 9,
     .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTail.outputs.size()},
-    .titleRule = TitleRule::kKeepTitle,
+    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
 });
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "models/joined_tables.h"
 #include "models/model_catalogue.h"
+#include "models/one_value_relay.h"
 #include "models/overcurrent_pair.h"
 #include "models/single_pair_relay.h"
 #include "models/system_settings.h"
@@ -33,46 +34,31 @@ constexpr auto kRows = SinglePairRows(
 // The document: 140 bytes, seventeen 4-byte ints and nine 8-byte doubles.
 using Relay = SinglePairRelay<kRows, kLayout>;
 
-// --- Status page (template 183) ---
+// --- Status page (template 183) and report layout ---
 
 constexpr auto kLamps = Joined(kSelfTestLamps, PairLamps(kLayout.pair, {1120, 1134, 1146},
                                                          {1151, 1160, 1156}, {1124, 1138, 1152}));
 
-// In in units of 0.001 kA.
-constexpr std::array<Measurement, 1> kMeasurements = {{
-    {"In", ScaledText({0, RegisterDecoding::kUnsigned16, 0.001}, "%.3f"), "kA", "0.00"},
-}};
-
-// Registers 1300..1303: count, element, time in 0.01 s, In in 0.01 A.
-constexpr std::array<FaultValue, 4> kFaultValues = {{
-    kFaultCountValue,
-    FaultElementValue(1, kOcgrPairNames.faultElements),
-    FaultTimeValue(2, "%.3f"),
-    {"In", ScaledText({3, RegisterDecoding::kUnsigned16, 0.01}, "%.2f"), "A", "%s A"},
-}};
-
-// --- Report layout ---
-
-constexpr std::array<SettingBlock, 1> kReportBlocks = {{{kOcgrHeading, Slot::kB01Ocgr}}};
-constexpr std::array<RatioLine, 1> kRatioLines = {GroundCtLine(kLastRatio)};
-constexpr auto kFaultLabels =
-    Joined(kFaultHeadLabels, std::array<std::string_view, 1>{"     In            : "});
+// In in units of 0.001 kA; at a fault (register 1303) in 0.01 A.
+constexpr OneValueRecord kIn = {
+    .label = "In",
+    .measured = {0.001, "%.3f", "kA"},
+    .atFault = {0.01, "%.2f", "A"},
+    .faultElements = kOcgrPairNames.faultElements,
+    .reportBlock = {kOcgrHeading, Slot::kB01Ocgr},
+    .ratioLine = GroundCtLine(kLastRatio),
+};
 
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-B01"};
 
-constexpr ModelDescription kDescription = Relay::Describe({
+constexpr ModelDescription kDescription = Relay::Describe(OneValueRelay<kIn>::Describe({
     .type = 2,
     .modelName = "MZR-B01",
     .classPrefix = "B",
     .acceptedModels = kAcceptedModels,
     .modelChars = 7,
     .lamps = kLamps,
-    .measurementRegisters = 1,
-    .measurements = kMeasurements,
-    .faultRegisters = 4,
-    .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
-});
+}));
 
 }  // namespace
 

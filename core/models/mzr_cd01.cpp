@@ -13,6 +13,7 @@
 #include "models/system_settings.h"
 #include "models/ts_and_modbus.h"
 #include "models/voltage_element.h"
+#include "models/voltage_status.h"
 
 namespace mzr::models {
 namespace {
@@ -80,57 +81,39 @@ constexpr auto kEnablingRules =
 // --- Form (template 150) ---
 
 constexpr auto kGroupRuns = Joined(std::array<GroupRun, 3>{{
-                                       {"OVR", 0, kOvr.timed.curve, kOvr.timed.dtTime},
-                                       {"UVR", 0, kUvr.timed.curve, kUvr.rstTime},
+                                       OvrGroupRun(kOvr),
+                                       UvrGroupRun(kUvr),
                                        PowerSystemGroup(kFrequency, kPtRatio),
                                    }},
                                    TsAndModbusGroupRuns(kTail));
 
 using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
                              kGroupRuns>;
+using Relay = TablesWithRules<Tables, kEnablingRules, kTail>;
 
 // --- Status page (template 149) ---
 
 // Register 1101: bit 0 and bit 4 start the OVR and the UVR (amber), bits 1 to 3 and 5 to 7 are
 // their trips in the three phases. Only the low byte of each state register is used.
-constexpr auto kLamps = Joined(kSelfTestLamps, std::array<StatusLamp, 8>{{
-                                                   {"OVR Start", 1, 0, 1063, 1137, 1064, true},
-                                                   {"OVR A(B)", 1, 1, 1180, 1166, 1165, false},
-                                                   {"OVR B(C)", 1, 2, 1181, 1168, 1167, false},
-                                                   {"OVR C(A)", 1, 3, 1164, 1170, 1169, false},
-                                                   {"UVR Start", 1, 4, 1127, 1135, 1161, true},
-                                                   {"UVR A(B)", 1, 5, 1171, 1177, 1174, false},
-                                                   {"UVR B(C)", 1, 6, 1172, 1178, 1175, false},
-                                                   {"UVR C(A)", 1, 7, 1173, 1179, 1176, false},
-                                               }});
+constexpr auto kLamps = Joined(kSelfTestLamps, kOvrLineVoltageLamps,
+                               std::array<StatusLamp, 4>{{
+                                   UvrStartLamp(4),
+                                   {"UVR A(B)", 1, 5, 1171, 1177, 1174, false},
+                                   {"UVR B(C)", 1, 6, 1172, 1178, 1175, false},
+                                   {"UVR C(A)", 1, 7, 1173, 1179, 1176, false},
+                               }});
 
 // Registers 1000..1002: the line voltages in units of 0.01 kV.
-constexpr std::array<Measurement, 3> kMeasurements = {{
-    {"Va(b)", ScaledText({0, RegisterDecoding::kUnsigned16, 0.01}, "%.2f"), "kV", "0.0"},
-    {"Vb(c)", ScaledText({1, RegisterDecoding::kUnsigned16, 0.01}, "%.2f"), "kV", "0.0"},
-    {"Vc(a)", ScaledText({2, RegisterDecoding::kUnsigned16, 0.01}, "%.2f"), "kV", "0.0"},
-}};
+constexpr auto kMeasurements = LineVoltageMeasurements(0);
 
-constexpr std::array<CodeText, 7> kFaultElements = {{
-    {0, "None"},
-    {1, "OVR_A(B)"},
-    {2, "OVR_B(C)"},
-    {3, "OVR_C(A)"},
-    {4, "UVR_A(B)"},
-    {5, "UVR_B(C)"},
-    {6, "UVR_C(A)"},
-}};
+constexpr auto kFaultElements =
+    Joined(std::array<CodeText, 1>{{{0, "None"}}}, OvrUvrPhaseFaultCodes(1));
 
 // Registers 1300..1305: count, element, time in 0.01 s shown with two decimals, the three line
 // voltages of the fault in 0.1 V.
-constexpr std::array<FaultValue, 6> kFaultValues = {{
-    kFaultCountValue,
-    FaultElementValue(1, kFaultElements),
-    FaultTimeValue(2, "%.2f"),
-    {"Va(b)", ScaledText({3, RegisterDecoding::kUnsigned16, 0.1}, "%.1f"), "V", "%s V"},
-    {"Vb(c)", ScaledText({4, RegisterDecoding::kUnsigned16, 0.1}, "%.1f"), "V", "%s V"},
-    {"Vc(a)", ScaledText({5, RegisterDecoding::kUnsigned16, 0.1}, "%.1f"), "V", "%s V"},
-}};
+constexpr auto kFaultValues = Joined(
+    std::array{kFaultCountValue, FaultElementValue(1, kFaultElements), FaultTimeValue(2, "%.2f")},
+    LineVoltageFaultValues(3));
 
 // --- Report layout ---
 
@@ -143,19 +126,16 @@ constexpr auto kFaultLabels = Joined(kFaultHeadLabels, kLineVoltageFaultLabels);
 // Eight characters read from registers 1 to 9 (C = 9): register 9 carries a zero low byte.
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-CD01"};
 
-constexpr ModelDescription kDescription = Tables::Describe({
+constexpr ModelDescription kDescription = Relay::Describe({
     .type = 11,
     .modelName = "MZR-CD01",
     .classPrefix = "CD",
     .acceptedModels = kAcceptedModels,
     .modelChars = 9,
-    .enablingRules = kEnablingRules,
     .lamps = kLamps,
-    .measurementRegisters = 3,
     .measurements = kMeasurements,
-    .faultRegisters = 6,
     .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTail.outputs.size()},
+    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
     .titleRule = TitleRule::kModelNameTitle,
 });
 

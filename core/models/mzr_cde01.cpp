@@ -16,6 +16,7 @@
 #include "models/system_settings.h"
 #include "models/ts_and_modbus.h"
 #include "models/voltage_element.h"
+#include "models/voltage_status.h"
 
 namespace mzr::models {
 namespace {
@@ -111,71 +112,49 @@ constexpr auto kEnablingRules = Joined(std::array{OvrEnablingRule(kOvr, &OvrCurv
 
 constexpr auto kGroupRuns =
     Joined(std::array<GroupRun, 2>{{
-               {"OVR", 0, kOvr.timed.curve, kOvr.timed.dtTime},
-               {"UVR", 0, kUvr.timed.curve, kUvr.rstTime},
+               OvrGroupRun(kOvr),
+               UvrGroupRun(kUvr),
            }},
            PairGroupRuns(kOvgr), std::array{PowerSystemGroup(kFrequency, kGroundPtRatio)},
            TsAndModbusGroupRuns(kTail));
 
 using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
                              kGroupRuns>;
+using Relay = TablesWithRules<Tables, kEnablingRules, kTail>;
 
 // --- Status page (template 164) ---
 
 // Register 1101 bits 0 to 10, the high byte too: the three Start lamps amber, the phase rows
 // "A(B)", "B(C)", "C(A)" under "OVR" and "UVR", the row "N" under "IOVGR" and "TOVGR".
-constexpr auto kLamps = Joined(kSelfTestLamps, std::array<StatusLamp, 11>{{
-                                                   {"OVR Start", 1, 0, 1063, 1137, 1064, true},
-                                                   {"OVR A(B)", 1, 1, 1180, 1166, 1165, false},
-                                                   {"OVR B(C)", 1, 2, 1181, 1168, 1167, false},
-                                                   {"OVR C(A)", 1, 3, 1164, 1170, 1169, false},
-                                                   {"UVR Start", 1, 4, 1127, 1135, 1161, true},
-                                                   {"UVR A(B)", 1, 5, 1182, 1175, 1172, false},
-                                                   {"UVR B(C)", 1, 6, 1183, 1176, 1173, false},
-                                                   {"UVR C(A)", 1, 7, 1171, 1177, 1174, false},
-                                                   {"OVGR Start", 1, 8, 1120, 1134, 1066, true},
-                                                   {"TOVGR N", 1, 9, 1185, 1189, 1187, false},
-                                                   {"IOVGR N", 1, 10, 1184, 1188, 1186, false},
-                                               }});
+constexpr auto kLamps = Joined(kSelfTestLamps, kOvrLineVoltageLamps,
+                               std::array<StatusLamp, 7>{{
+                                   UvrStartLamp(4),
+                                   {"UVR A(B)", 1, 5, 1182, 1175, 1172, false},
+                                   {"UVR B(C)", 1, 6, 1183, 1176, 1173, false},
+                                   {"UVR C(A)", 1, 7, 1171, 1177, 1174, false},
+                                   {"OVGR Start", 1, 8, 1120, 1134, 1066, true},
+                                   {"TOVGR N", 1, 9, 1185, 1189, 1187, false},
+                                   {"IOVGR N", 1, 10, 1184, 1188, 1186, false},
+                               }});
 
 constexpr Quantity Scaled(std::uint16_t offset, double factor) {
     return {offset, RegisterDecoding::kUnsigned16, factor};
 }
 
 // Registers 1000..1003: Va(b), Vb(c), Vc(a) and Vo in 0.01 kV.
-constexpr std::array<Measurement, 4> kMeasurements = {{
-    {"Va(b)", ScaledText(Scaled(0, 0.01), "%.2f"), "kV", "0.0"},
-    {"Vb(c)", ScaledText(Scaled(1, 0.01), "%.2f"), "kV", "0.0"},
-    {"Vc(a)", ScaledText(Scaled(2, 0.01), "%.2f"), "kV", "0.0"},
-    {"Vo", ScaledText(Scaled(3, 0.01), "%.2f"), "kV", "0.0"},
-}};
+constexpr auto kMeasurements =
+    Joined(LineVoltageMeasurements(0),
+           std::array<Measurement, 1>{{{"Vo", ScaledText(Scaled(3, 0.01), "%.2f"), "kV", "0.0"}}});
 
-constexpr std::array<CodeText, 9> kFaultElements = {{
-    {0, "None"},
-    {1, "OVR_A(B)"},
-    {2, "OVR_B(C)"},
-    {3, "OVR_C(A)"},
-    {4, "UVR_A(B)"},
-    {5, "UVR_B(C)"},
-    {6, "UVR_C(A)"},
-    {7, "TOVGR"},
-    {8, "IOVGR"},
-}};
+constexpr auto kFaultElements =
+    Joined(std::array<CodeText, 1>{{{0, "None"}}}, OvrUvrPhaseFaultCodes(1),
+           std::array<CodeText, 2>{{{7, "TOVGR"}, {8, "IOVGR"}}});
 
 // Registers 1300..1306: count, element, time in 0.01 s (shown with three decimals), then
 // Va(b), Vb(c), Vc(a) and Vo in 0.1 V.
-constexpr FaultValue Volts(std::string_view label, std::uint16_t offset) {
-    return {label, ScaledText(Scaled(offset, 0.1), "%.1f"), "V", "%s V"};
-}
-constexpr std::array<FaultValue, 7> kFaultValues = {{
-    kFaultCountValue,
-    FaultElementValue(1, kFaultElements),
-    FaultTimeValue(2, "%.3f"),
-    Volts("Va(b)", 3),
-    Volts("Vb(c)", 4),
-    Volts("Vc(a)", 5),
-    Volts("Vo", 6),
-}};
+constexpr auto kFaultValues = Joined(
+    std::array{kFaultCountValue, FaultElementValue(1, kFaultElements), FaultTimeValue(2, "%.3f")},
+    LineVoltageFaultValues(3), std::array{FaultVolts("Vo", 6)});
 
 // --- Report layout ---
 
@@ -184,27 +163,22 @@ constexpr std::array<SettingBlock, 3> kReportBlocks = {{{kOvrHeading, Slot::kCde
                                                         {kOvgrHeading, Slot::kCde01Ovgr}}};
 constexpr std::array<RatioLine, 3> kRatioLines = {
     PtConnectionLine(kMoreRatios), PhasePtLine(kMoreRatios), GroundPtLine(kLastRatio)};
-constexpr auto kFaultLabels =
-    Joined(kFaultHeadLabels,
-           std::array<std::string_view, 4>{"     Va(b)         : ", "     Vb(c)         : ",
-                                           "     Vc(a)         : ", "     Vo            : "});
+constexpr auto kFaultLabels = Joined(kFaultHeadLabels, kLineVoltageFaultLabels,
+                                     std::array<std::string_view, 1>{"     Vo            : "});
 
 // Nine characters of eleven: register 10 carries a zero low byte that ends the text.
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-CDE01"};
 
-constexpr ModelDescription kDescription = Tables::Describe({
+constexpr ModelDescription kDescription = Relay::Describe({
     .type = 15,
     .modelName = "MZR-CDE01",
     .classPrefix = "CDE",
     .acceptedModels = kAcceptedModels,
     .modelChars = 11,
-    .enablingRules = kEnablingRules,
     .lamps = kLamps,
-    .measurementRegisters = 4,
     .measurements = kMeasurements,
-    .faultRegisters = 7,
     .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTail.outputs.size()},
+    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
     .titleRule = TitleRule::kModelNameTitle,
 });
 

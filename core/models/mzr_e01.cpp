@@ -8,6 +8,7 @@
 
 #include "models/joined_tables.h"
 #include "models/model_catalogue.h"
+#include "models/one_value_relay.h"
 #include "models/overcurrent_pair.h"
 #include "models/single_pair_relay.h"
 #include "models/system_settings.h"
@@ -43,46 +44,31 @@ constexpr auto kRows = SinglePairRows(
 // The document: 144 bytes, sixteen 4-byte ints and ten 8-byte doubles.
 using Relay = SinglePairRelay<kRows, kLayout>;
 
-// --- Status page (template 185) ---
+// --- Status page (template 185) and report layout ---
 
 constexpr auto kLamps = Joined(kSelfTestLamps, PairLamps(kLayout.pair, {1120, 1134, 1066},
                                                          {1151, 1160, 1156}, {1124, 1138, 1152}));
 
-// Vo in units of 0.01 kV.
-constexpr std::array<Measurement, 1> kMeasurements = {{
-    {"Vo", ScaledText({0, RegisterDecoding::kUnsigned16, 0.01}, "%.2f"), "kV", "0.00"},
-}};
-
-// Registers 1300..1303: count, element, time in 0.01 s, Vo in 0.1 V.
-constexpr std::array<FaultValue, 4> kFaultValues = {{
-    kFaultCountValue,
-    FaultElementValue(1, kOvgrPairNames.faultElements),
-    FaultTimeValue(2, "%.3f"),
-    {"Vo", ScaledText({3, RegisterDecoding::kUnsigned16, 0.1}, "%.1f"), "V", "%s V"},
-}};
-
-// --- Report layout ---
-
-constexpr std::array<SettingBlock, 1> kReportBlocks = {{{kOvgrHeading, Slot::kE01Ovgr}}};
-constexpr std::array<RatioLine, 1> kRatioLines = {GroundPtLine(kLastRatio)};
-constexpr auto kFaultLabels =
-    Joined(kFaultHeadLabels, std::array<std::string_view, 1>{"     Vo            : "});
+// Vo in units of 0.01 kV; at a fault (register 1303) in 0.1 V.
+constexpr OneValueRecord kVo = {
+    .label = "Vo",
+    .measured = {0.01, "%.2f", "kV"},
+    .atFault = {0.1, "%.1f", "V"},
+    .faultElements = kOvgrPairNames.faultElements,
+    .reportBlock = {kOvgrHeading, Slot::kE01Ovgr},
+    .ratioLine = GroundPtLine(kLastRatio),
+};
 
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-E01"};
 
-constexpr ModelDescription kDescription = Relay::Describe({
+constexpr ModelDescription kDescription = Relay::Describe(OneValueRelay<kVo>::Describe({
     .type = 5,
     .modelName = "MZR-E01",
     .classPrefix = "E",
     .acceptedModels = kAcceptedModels,
     .modelChars = 7,
     .lamps = kLamps,
-    .measurementRegisters = 1,
-    .measurements = kMeasurements,
-    .faultRegisters = 4,
-    .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
-});
+}));
 
 }  // namespace
 

@@ -69,6 +69,7 @@ constexpr auto kGroupRuns = Joined(std::array<GroupRun, 2>{{
 
 using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
                              kGroupRuns>;
+using Relay = TablesWithRules<Tables, kEnablingRules, kTail>;
 
 // --- Status page (template 146) ---
 
@@ -122,20 +123,16 @@ constexpr auto kFaultLabels = Joined(
 
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-F01"};
 
-constexpr ModelDescription kDescription = Tables::Describe({
+constexpr ModelDescription kDescription = Relay::Describe({
     .type = 6,
     .modelName = "MZR-F01",
     .classPrefix = "F",
     .acceptedModels = kAcceptedModels,
     .modelChars = 7,
-    .enablingRules = kEnablingRules,
     .lamps = kLamps,
-    .measurementRegisters = 4,
     .measurements = kMeasurements,
-    .faultRegisters = 7,
     .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTail.outputs.size()},
-    .titleRule = TitleRule::kKeepTitle,
+    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
 });
 
 }  // namespace

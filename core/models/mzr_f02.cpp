@@ -161,6 +161,7 @@ constexpr auto kGroupRuns = Joined(std::array<GroupRun, 3>{{
 
 using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
                              kGroupRuns>;
+using Relay = TablesWithRules<Tables, kEnablingRules, kTail>;
 
 // --- Status page (template 217) ---
 
@@ -219,19 +220,16 @@ constexpr PageSwitches kSwitches = {
     .enterRewritesControls = true,
 };
 
-constexpr ModelDescription kDescription = Tables::Describe({
+constexpr ModelDescription kDescription = Relay::Describe({
     .type = 9,
     .modelName = "MZR-F02",
     .classPrefix = "DGR",
     .acceptedModels = kAcceptedModels,
     .modelChars = 7,
-    .enablingRules = kEnablingRules,
     .lamps = kLamps,
-    .measurementRegisters = 4,
     .measurements = kMeasurements,
-    .faultRegisters = 7,
     .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTail.outputs.size()},
+    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
     .titleRule = TitleRule::kRestoreSavedTitle,
     .switches = kSwitches,
 });

@@ -91,6 +91,7 @@ constexpr auto kGroupRuns = Joined(std::array<GroupRun, 2>{{
 
 using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
                              kGroupRuns, kTrailingFields>;
+using Relay = TablesWithRules<Tables, kEnablingRules, kTail>;
 
 // --- Status page (template 221) ---
 
@@ -120,19 +121,16 @@ constexpr std::array<std::string_view, 3> kFaultLabels = {
 // Eight characters, read from registers 1 to 8 (C = 8).
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-HG01"};
 
-constexpr ModelDescription kDescription = Tables::Describe({
+constexpr ModelDescription kDescription = Relay::Describe({
     .type = 7,
     .modelName = "MZR-HG01",
     .classPrefix = "HG",
     .acceptedModels = kAcceptedModels,
     .modelChars = 8,
-    .enablingRules = kEnablingRules,
     .lamps = kLamps,
-    .measurementRegisters = 1,
     .measurements = kMeasurements,
-    .faultRegisters = 3,
     .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, {}, kFaultLabels, kTail.outputs.size()},
+    .reportLayout = {kReportBlocks, {}, kFaultLabels},
     .titleRule = TitleRule::kModelNameTitle,
     // A change marks the document modified as on every other model's pages, so that closing
     // asks to save it. A click on the Setting page's empty area takes the focus from every

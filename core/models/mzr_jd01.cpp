@@ -15,6 +15,7 @@
 #include "models/system_settings.h"
 #include "models/ts_and_modbus.h"
 #include "models/voltage_element.h"
+#include "models/voltage_status.h"
 
 namespace mzr::models {
 namespace {
@@ -144,7 +145,7 @@ constexpr auto kEnablingRules =
 // --- Form (template 153) ---
 
 constexpr auto kGroupRuns = Joined(std::array<GroupRun, 4>{{
-                                       {"UVR Setting", 0, kUvr.timed.curve, kUvr.rstTime},
+                                       UvrGroupRun(kUvr, "UVR Setting"),
                                        {"POR Setting", 0, kPorMode, kPorDtTime},
                                        {"RPR Setting", 0, kRprMode, kRprDtTime},
                                        PowerSystemGroup(kFrequency, kPtSecondary),
@@ -153,6 +154,7 @@ constexpr auto kGroupRuns = Joined(std::array<GroupRun, 4>{{
 
 using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
                              kGroupRuns>;
+using Relay = TablesWithRules<Tables, kEnablingRules, kTail>;
 
 // --- Status page (template 152) ---
 
@@ -160,8 +162,8 @@ using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrde
 // 7 are not shown. Only the low byte of each state register is used.
 constexpr auto kLamps =
     Joined(kSelfTestLampsInTurn, std::array<StatusLamp, 6>{{
-                                     {"UVR Start", 1, 0, 1127, 1135, 1161, true},
-                                     {"UVR Fault", 1, 1, 1069, 1071, 1070, false},
+                                     UvrStartLamp(0),
+                                     UvrFaultLamp(1),
                                      {"POR Start", 1, 2, 1130, 1136, 1162, true},
                                      {"POR Fault", 1, 3, 1072, 1074, 1073, false},
                                      {"RPR Start", 1, 4, 1132, 1137, 1163, true},
@@ -216,20 +218,16 @@ constexpr auto kFaultLabels = Joined(kFaultHeadLabels, kLineVoltageFaultLabels);
 // Eight characters read from registers 1 to 9 (C = 9): register 9 carries a zero low byte.
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-JD01"};
 
-constexpr ModelDescription kDescription = Tables::Describe({
+constexpr ModelDescription kDescription = Relay::Describe({
     .type = 12,
     .modelName = "MZR-JD01",
     .classPrefix = "JD",
     .acceptedModels = kAcceptedModels,
     .modelChars = 9,
-    .enablingRules = kEnablingRules,
     .lamps = kLamps,
-    .measurementRegisters = 6,
     .measurements = kMeasurements,
-    .faultRegisters = 9,
     .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTail.outputs.size()},
-    .titleRule = TitleRule::kKeepTitle,
+    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
 });
 
 }  // namespace

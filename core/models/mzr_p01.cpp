@@ -240,6 +240,7 @@ constexpr auto kGroupRuns = Joined(std::array<GroupRun, 4>{{
 
 using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrder, kRedisplayOrder,
                              kGroupRuns>;
+using Relay = TablesWithRules<Tables, kEnablingRules, kTail>;
 
 // --- Status page (template 213) ---
 
@@ -329,19 +330,16 @@ constexpr PageSwitches P01Switches() {
     return switches;
 }
 
-constexpr ModelDescription kDescription = Tables::Describe({
+constexpr ModelDescription kDescription = Relay::Describe({
     .type = 16,
     .modelName = "MZR-P01",
     .classPrefix = "P",
     .acceptedModels = kAcceptedModels,
     .modelChars = 7,
-    .enablingRules = kEnablingRules,
     .lamps = kLamps,
-    .measurementRegisters = 11,
     .measurements = kMeasurements,
-    .faultRegisters = 12,
     .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels, kTail.outputs.size()},
+    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
     .titleRule = TitleRule::kRestoreSavedTitle,
     .switches = P01Switches(),
 });

@@ -8,8 +8,9 @@
 #include <array>
 #include <string_view>
 
-#include "models/joined_tables.h"
 #include "models/model_catalogue.h"
+#include "models/mzr_a01.h"
+#include "models/one_value_relay.h"
 #include "models/overcurrent_pair.h"
 #include "models/single_pair_relay.h"
 #include "models/system_settings.h"
@@ -17,14 +18,9 @@
 namespace mzr::models {
 namespace {
 
-constexpr std::array<std::string_view, 4> kContactList = {"OFF", "PROT_OR", "IOCR", "TOCR"};
-
 // MZR-A01's layout and form, with the two pickup ranges of this model.
-constexpr SinglePairLayout kLayout =
-    SinglePairLayoutOf(kOcrPairNames, kInverseCurveList, RatioPlace::kBeforeTheAddress);
-
 constexpr auto kRows = SinglePairRows(
-    kLayout, Slot::kThOcr,
+    a01::kLayout, Slot::kThOcr,
     {.initialCurve = 6,
      .timedPickup = PickupSetting(RealField("tocrPickup", 0.2, 5.0, 0.1, 1, 5.0, "5.0"),
                                   "0.2 ~ 5.0A (0.1 step)", "%.1f A"),
@@ -35,38 +31,24 @@ constexpr auto kRows = SinglePairRows(
      .instPickup = PickupSetting(RealField("iocrPickup", 0.5, 10.0, 0.1, 1, 0.5, "0.5"),
                                  "0.5 ~ 10.0A (1 step)", "%.1f A")
                        .RangeTextDiffers()},
-    PhaseCtRatioSetting(kLayout.ratio), kContactList, {1, 2, 3, 1, 1});
+    PhaseCtRatioSetting(a01::kLayout.ratio), a01::kContactList, a01::kInitialContacts);
 
 // The document: 144 bytes, sixteen 4-byte ints and ten 8-byte doubles (16 x 4 + 10 x 8), in
 // MZR-A01's order; 4 bytes more than MZR-A01's because the Inst. OCR pickup is a double here.
-using Relay = SinglePairRelay<kRows, kLayout>;
+using Relay = SinglePairRelay<kRows, a01::kLayout>;
 
-// --- Status page (MZR-A01's lamps; the current is Ia) ---
+// --- Status page and report layout (MZR-A01's lamps; the current is Ia) ---
 
-constexpr auto kLamps = Joined(kSelfTestLamps, PairLamps(kLayout.pair, {1119, 1133, 1145},
-                                                         {1130, 1139, 1153}, {1121, 1135, 1147}));
+// Ia in units of 0.001 kA; at a fault (register 1303) in 0.01 A.
+constexpr OneValueRecord kIa = {
+    .label = "Ia",
+    .measured = {0.001, "%.3f", "kA"},
+    .atFault = {0.01, "%.2f", "A"},
+    .faultElements = kOcrPairNames.faultElements,
+    .reportBlock = {kOcrHeading, Slot::kThOcr},
+    .ratioLine = PhaseCtLine(kLastRatio),
+};
 
-// Ia in units of 0.001 kA.
-constexpr std::array<Measurement, 1> kMeasurements = {{
-    {"Ia", ScaledText({0, RegisterDecoding::kUnsigned16, 0.001}, "%.3f"), "kA", "0.00"},
-}};
-
-// Registers 1300..1303: count, element, time in 0.01 s, Ia in 0.01 A.
-constexpr std::array<FaultValue, 4> kFaultValues = {{
-    kFaultCountValue,
-    FaultElementValue(1, kOcrPairNames.faultElements),
-    FaultTimeValue(2, "%.3f"),
-    {"Ia", ScaledText({3, RegisterDecoding::kUnsigned16, 0.01}, "%.2f"), "A", "%s A"},
-}};
-
-// --- Report layout ---
-
-constexpr std::array<SettingBlock, 1> kReportBlocks = {{{kOcrHeading, Slot::kThOcr}}};
-constexpr std::array<RatioLine, 1> kRatioLines = {PhaseCtLine(kLastRatio)};
-constexpr auto kFaultLabels =
-    Joined(kFaultHeadLabels, std::array<std::string_view, 1>{"     Ia            : "});
-
-// Eight characters, read from registers 1 to 8 (C = 8).
 constexpr std::array<std::string_view, 4> kAcceptedModels = {
     "MZR-TH03",
     "MZR-TH05",
@@ -74,7 +56,7 @@ constexpr std::array<std::string_view, 4> kAcceptedModels = {
     "MZR-TH09",
 };
 
-constexpr ModelDescription kDescription = Relay::Describe({
+constexpr ModelDescription kDescription = Relay::Describe(OneValueRelay<kIa>::Describe({
     .type = 17,
     // What the status bar shows until a device check has found the variant.
     .modelName = "MZR-TH00",
@@ -83,14 +65,9 @@ constexpr ModelDescription kDescription = Relay::Describe({
     .selectionSetsTitle = false,
     .acceptedModels = kAcceptedModels,
     .modelChars = 8,
-    .lamps = kLamps,
-    .measurementRegisters = 1,
-    .measurements = kMeasurements,
-    .faultRegisters = 4,
-    .faultValues = kFaultValues,
-    .reportLayout = {kReportBlocks, kRatioLines, kFaultLabels},
+    .lamps = a01::kLamps,
     .switches = {.identifiedVariantIsModelName = true, .reportPageSetsModelName = false},
-});
+}));
 
 }  // namespace
 

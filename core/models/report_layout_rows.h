@@ -34,10 +34,10 @@ struct RatioLine {
 };
 
 struct ReportLayout {
-    std::span<const SettingBlock> settingBlocks;  // in the order printed
-    std::span<const RatioLine> ratioLines;        // none: no line and no blank line either
+    std::span<const SettingBlock> settingBlocks = {};  // in the order printed
+    std::span<const RatioLine> ratioLines = {};        // none: no line and no blank line either
     // Printed before faultField1, faultField2, ...
-    std::span<const std::string_view> faultLabels;
+    std::span<const std::string_view> faultLabels = {};
     std::size_t outputCount = 5;  // T/S 1 to T/S outputCount
 };
 

@@ -6,6 +6,8 @@
 #include "models/joined_tables.h"
 #include "models/model_description.h"
 #include "models/setting_rows.h"
+#include "models/status_registers.h"
+#include "models/ts_output_rules.h"
 
 // The tables of a description that follow from a model's rows and its orders, made and checked
 // whole in one place, so that a model file holds only its rows, its orders and the rest of its
@@ -45,7 +47,7 @@ struct SettingTables {
     static constexpr auto kRedisplay = RedisplayOf(kFields, kRedisplayOrder);
 
     // The model's own choices (identity, rules, Status page, report layout, switches) with
-    // these tables put in.
+    // these tables and the Status page's register counts put in.
     static constexpr ModelDescription Describe(ModelDescription model) {
         model.fields = kFields;
         model.registers = kRegisters;
@@ -55,7 +57,20 @@ struct SettingTables {
         model.redisplay = kRedisplay;
         model.form.groups = kFormGroups;
         model.report = kReport;
+        model.measurementRegisters = RegistersSpanned(model.measurements);
+        model.faultRegisters = RegistersSpanned(model.faultValues);
         return model;
+    }
+};
+
+// The tables of a model with its enabling rules and its T/S outputs (anything TsOutputsOf
+// takes): Describe puts the rules and the number of outputs in as well.
+template <class Tables, const auto& kEnablingRules, const auto& kOutputs>
+struct TablesWithRules {
+    static constexpr ModelDescription Describe(ModelDescription model) {
+        model.enablingRules = kEnablingRules;
+        model.reportLayout.outputCount = kTsOutputCount<kOutputs>;
+        return Tables::Describe(model);
     }
 };
 

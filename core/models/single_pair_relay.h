@@ -114,9 +114,7 @@ struct SinglePairRelay {
 
     // The model's own choices with the tables and the rules put in.
     static constexpr ModelDescription Describe(ModelDescription model) {
-        model.enablingRules = kEnablingRules;
-        model.reportLayout.outputCount = kOutputs.outputs.size();
-        return Tables::Describe(model);
+        return TablesWithRules<Tables, kEnablingRules, kLayout>::Describe(model);
     }
 };
 

@@ -102,13 +102,6 @@ constexpr std::array<SettingRow, kUvrFieldCount> UvrRows(const UvrElement& eleme
         });
 }
 
-// The line voltages after the first three lines of a fault record in the report, in 0.1 V.
-inline constexpr std::array<std::string_view, 3> kLineVoltageFaultLabels = {
-    "     Va(b)         : ",
-    "     Vb(c)         : ",
-    "     Vc(a)         : ",
-};
-
 // ---- Pieces of the orders ----
 
 constexpr std::array<FieldIndex, kOvrFieldCount> OvrFieldsInOrder(const OvrElement& element) {
@@ -126,6 +119,14 @@ constexpr std::array<FieldIndex, kUvrFieldCount> UvrFieldsInOrder(const UvrEleme
 // their tests.
 constexpr std::array<FieldIndex, 3> VoltageEdits(const TimedElementFields& timed) {
     return {timed.pickup, timed.timeDial, timed.dtTime};
+}
+
+// The element's group box under the left heading: from its curve to its last field.
+constexpr GroupRun OvrGroupRun(const OvrElement& element, std::string_view title = "OVR") {
+    return {title, 0, element.timed.curve, element.timed.dtTime};
+}
+constexpr GroupRun UvrGroupRun(const UvrElement& element, std::string_view title = "UVR") {
+    return {title, 0, element.timed.curve, element.rstTime};
 }
 
 // ---- Rules ----

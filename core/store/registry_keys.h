@@ -7,6 +7,11 @@ namespace mzr::store {
 inline constexpr const char* kAutoTestKey = "Software\\Quenwal Co.\\SetMZRSeries\\AutoTest";
 inline constexpr const char* kCommKey = "Software\\Quenwal Co.\\SetMZRSeries\\COMM";
 inline constexpr const char* kRelayKey = "Software\\Quenwal Co.\\SetMZRSeries\\Relay";
+// The window program's verified download: read the settings back after the relay's echo (0/1,
+// off until the user turns it on), and the folder its as-left records go to (none: no record).
+inline constexpr const char* kVerifyKey = "Software\\Quenwal Co.\\SetMZRSeries\\Verify";
+inline constexpr const char* kVerifyAfterDownloadValue = "AfterDownload";
+inline constexpr const char* kRecordFolderValue = "RecordFolder";
 
 inline constexpr const char* kAutoValue = "Auto";
 inline constexpr const char* kComPortValue = "ComPort";

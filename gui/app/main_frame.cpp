@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -19,11 +20,13 @@
 #include <ctime>
 
 #include "app/connect_plan.h"
+#include "app/document_texts.h"
 #include "app/relay_catalogue.h"
 #include "app/shell_texts.h"
 #include "comm/open_error.h"
 #include "files/file_name.h"
 #include "gui/app/command_icons.h"
+#include "gui/app/compare_commands.h"
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
 #include "gui/app/set_mzr_series_view.h"
@@ -55,13 +58,22 @@ struct Handler {
 
 // Which member runs each command; the view commands toggle their bars instead.
 constexpr Handler kHandlers[] = {
-    {C::kRelaySelect, &CMainFrame::OnFileNew},   {C::kOpen, &CMainFrame::OnFileOpen},
-    {C::kSave, &CMainFrame::OnFileSave},         {C::kSaveAs, &CMainFrame::OnFileSaveAs},
-    {C::kReportSave, &CMainFrame::OnReportSave}, {C::kPortSettings, &CMainFrame::OnPortSettings},
-    {C::kConnect, &CMainFrame::OnConnect},       {C::kDisconnect, &CMainFrame::OnDisconnect},
-    {C::kDownload, &CMainFrame::OnDownload},     {C::kUpload, &CMainFrame::OnUpload},
-    {C::kAbout, &CMainFrame::OnAbout},           {C::kSupport, &CMainFrame::OnSupport},
+    {C::kRelaySelect, &CMainFrame::OnFileNew},
+    {C::kOpen, &CMainFrame::OnFileOpen},
+    {C::kSave, &CMainFrame::OnFileSave},
+    {C::kSaveAs, &CMainFrame::OnFileSaveAs},
+    {C::kReportSave, &CMainFrame::OnReportSave},
+    {C::kPortSettings, &CMainFrame::OnPortSettings},
+    {C::kConnect, &CMainFrame::OnConnect},
+    {C::kDisconnect, &CMainFrame::OnDisconnect},
+    {C::kDownload, &CMainFrame::OnDownload},
+    {C::kUpload, &CMainFrame::OnUpload},
+    {C::kAbout, &CMainFrame::OnAbout},
+    {C::kSupport, &CMainFrame::OnSupport},
     {C::kHomepage, &CMainFrame::OnHomepage},
+    {C::kCompareWithFile, &CMainFrame::OnCompareWithFile},
+    {C::kCompareWithRelay, &CMainFrame::OnCompareWithRelay},
+    {C::kRecordFolder, &CMainFrame::OnRecordFolder},
 };
 
 QKeySequence ShortcutOf(C id) {
@@ -99,7 +111,18 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
           return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                      ? dialog.selectedFiles().front()
                      : QString();
+      }),
+      chooseCompareFile_([this](const QString& filter) {
+          return QFileDialog::getOpenFileName(this, QStringLiteral("Compare with file"), QString(),
+                                              filter);
       }) {
+    verifier_ = new DownloadVerifier(
+        {comm_.channel(), comm_.session(), store_, ui_, capture_,
+         [this] { return comm_.channel().PortName(); },
+         [this] { return session_.document().title(); },
+         [this] { return session_.document().IsModified(); },
+         [this] { return autoDownload_.isStarted && autoDownload_.isStarted(); }},
+        this);
     BuildActions();
     BuildMenus();
     BuildToolBar();
@@ -125,6 +148,7 @@ CMainFrame::~CMainFrame() {
     session_.UnregisterRelaySelector(*this);
     session_.RemoveObserver(*this);
     // The pages' transactions go before the link they are registered with closes.
+    verifier_->Watch(nullptr);
     delete takeCentralWidget();
     connection_.Close();
 }
@@ -148,6 +172,11 @@ void CMainFrame::BuildActions() {
         });
     }
     connect(actions_[C::kExit], &QAction::triggered, this, &QWidget::close);
+    // A stored choice, off until the user turns it on.
+    QAction* verify = actions_[C::kVerifyAfterDownload];
+    verify->setCheckable(true);
+    verify->setChecked(verifier_->Enabled());
+    connect(verify, &QAction::toggled, this, [this](bool on) { verifier_->SetEnabled(on); });
 }
 
 void CMainFrame::BuildMenus() {
@@ -393,6 +422,7 @@ void CMainFrame::SwitchRelayView(int type) {
     }
     // The old view (and with it its pages and their transactions) goes first, so that it
     // never sees the new view's pages register.
+    verifier_->Watch(nullptr);
     delete takeCentralWidget();
     setCentralWidget(MakeRelayView(type));
     panes_[1]->setText(Text(app::StatusBarModelText(type)));
@@ -426,6 +456,7 @@ QWidget* CMainFrame::MakeRelayView(int type) {
                                    session_.documentLoading(),
                                    std::move(autoDownload)};
     auto* view = new CRelayView(*model, context, this);
+    verifier_->Watch(view->settingPage());
     connect(view, &CRelayView::activePageChanged, this, &CMainFrame::UpdateCommandUi);
     connect(view, &CRelayView::settingChanged, this, [this] { session_.NotifySettingChanged(); });
     if (model->switches.identifiedVariantIsModelName) {
@@ -539,6 +570,34 @@ void CMainFrame::OnUpload() {
         capture_.Release();
         qCInfo(lcShell) << "Relay -> PC: no Setting page in the view of type"
                         << session_.relayType();
+    }
+}
+
+void CMainFrame::OnCompareWithFile() {
+    CRelayView* view = relayView();
+    if (view == nullptr || view->settingPage() == nullptr) {
+        return;
+    }
+    CompareWithFile(*view->settingPage(), chooseCompareFile_(Text(app::kDocumentFilter)), ui_,
+                    runDialog_, this);
+}
+
+void CMainFrame::OnCompareWithRelay() {
+    CRelayView* view = relayView();
+    if (!connection_.IsOpen() || view == nullptr || view->settingPage() == nullptr) {
+        return;
+    }
+    CompareWithRelay(*view->settingPage(), comm_.channel(),
+                     {comm_.session(), store_, ui_, capture_}, runDialog_, this);
+}
+
+void CMainFrame::OnRecordFolder() {
+    // Cancel keeps the folder as it was.
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("As-left record folder"),
+                                          QString::fromStdString(verifier_->RecordFolder()));
+    if (!folder.isEmpty()) {
+        verifier_->SetRecordFolder(QFile::encodeName(folder).toStdString());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "app/shell_commands.h"
 #include "gui/app/dlg_relay_sel.h"
 #include "gui/app/document_host.h"
+#include "gui/app/download_verifier.h"
 #include "gui/comm/port_connection.h"
 #include "gui/pages/mouse_capture.h"
 #include "models/model_description.h"
@@ -76,6 +77,9 @@ class CMainFrame : public QMainWindow,
     void OnFileOpen();
     void OnFileSave();
     void OnFileSaveAs();
+    void OnCompareWithFile();
+    void OnCompareWithRelay();
+    void OnRecordFolder();
 
     // Asks for the relay model; 1 and the new model's view on OK, 0 and nothing else on Cancel.
     int SelectRelay();
@@ -111,6 +115,10 @@ class CMainFrame : public QMainWindow,
         openAddress_ = std::move(opener);
     }
     void SetSaveFileChooser(SaveFileChooser chooser) { chooseSaveFile_ = std::move(chooser); }
+    // Asks for a settings file to compare with; an empty name for Cancel.
+    using OpenFileChooser = std::function<QString(const QString& filter)>;
+    void SetCompareFileChooser(OpenFileChooser chooser) { chooseCompareFile_ = std::move(chooser); }
+    DownloadVerifier& downloadVerifier() { return *verifier_; }
     // The recent files under the File menu, newest first, as "&1 /path/plant.mzr".
     void SetRecentFiles(const QStringList& paths);
     QList<QAction*> recentFileActions() const { return recentFileActions_; }
@@ -167,6 +175,8 @@ class CMainFrame : public QMainWindow,
     DialogRunner runDialog_;
     std::function<void(const QString&)> openAddress_;
     SaveFileChooser chooseSaveFile_;
+    OpenFileChooser chooseCompareFile_;
+    DownloadVerifier* verifier_ = nullptr;
     pages::AutoDownload autoDownload_;
     QMenu* fileMenu_ = nullptr;
     QList<QAction*> recentFileActions_;

@@ -65,6 +65,16 @@ CPortDlg::CPortDlg(store::SettingsStore& store, ui::UserInterface& ui,
     slaveAddressEdit_->setGeometry(units.Rect(56, 28, 44, 12));
     auto* rangeLabel = new QLabel(QStringLiteral("(1 ~ 254)"), this);
     rangeLabel->setGeometry(units.Rect(63, 43, 32, 8));
+    // Beside the address it fills in, in the room the wider port list made.
+    searchButton_ = new QPushButton(QStringLiteral("Search..."), this);
+    searchButton_->setObjectName(QStringLiteral("search"));
+    searchButton_->setGeometry(units.Rect(104, 27, 44, 14));
+    searchButton_->setToolTip(
+        QStringLiteral("Look for a relay on this port (addresses 1 to 247, 19200 baud)"));
+    connect(searchButton_, &QPushButton::clicked, this, &CPortDlg::OnSearch);
+    searchResult_ = new QLabel(this);
+    searchResult_->setObjectName(QStringLiteral("searchResult"));
+    searchResult_->setGeometry(units.Rect(104, 43, 78, 8));
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -104,6 +114,28 @@ void CPortDlg::accept() {
     }
     portConfig_ = result.portConfig;
     QDialog::accept();
+}
+
+void CPortDlg::OnSearch() {
+    const app::PortChoice choice =
+        app::PortChoiceFromText(portList_->currentText().trimmed().toStdString(), entries_);
+    searchResult_->clear();
+    QString failure;
+    const auto found = searchRelay_(choice, this, failure);
+    if (!found) {
+        ui_.ShowMessage(failure.isEmpty()
+                            ? std::string("No relay answered on this port at 19200 baud.")
+                            : failure.toStdString(),
+                        ui::kApplicationTitle, ui::MessageIcon::kExclamation);
+        return;
+    }
+    slaveAddressEdit_->setText(QString::number(found->address));
+    searchResult_->setText(found->exceptionCode
+                               ? QStringLiteral("a slave at %1 refuses").arg(found->address)
+                               : QStringLiteral("%1 (%2) at %3")
+                                     .arg(QString::fromStdString(found->model),
+                                          QString::fromStdString(found->firmware))
+                                     .arg(found->address));
 }
 
 void CPortDlg::mousePressEvent(QMouseEvent* event) {

@@ -7,8 +7,10 @@
 #include "app/port_list.h"
 #include "app/port_settings.h"
 #include "comm/port_config.h"
+#include "gui/comm/relay_search.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -39,6 +41,12 @@ class CPortDlg : public QDialog {
     QLineEdit* slaveAddressEdit() const { return slaveAddressEdit_; }
     QPushButton* okButton() const { return okButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
+    QPushButton* searchButton() const { return searchButton_; }
+    QLabel* searchResult() const { return searchResult_; }
+
+    // "Search...": looks for a relay on the chosen port and fills in its address.
+    void OnSearch();
+    void SetRelaySearcher(RelaySearcher searcher) { searchRelay_ = std::move(searcher); }
 
     // OK: validates the address; stays open with the framework's message when it fails, and
     // stores the port and the address as the form decides in either case.
@@ -56,6 +64,9 @@ class CPortDlg : public QDialog {
     QLineEdit* slaveAddressEdit_;
     QPushButton* okButton_;
     QPushButton* cancelButton_;
+    QPushButton* searchButton_;
+    QLabel* searchResult_;
+    RelaySearcher searchRelay_ = SearchForRelay;
 };
 
 }  // namespace mzr::gui

@@ -226,6 +226,10 @@ void CSettingPage::OnSetActive() {
     model_.OnSetActive();
 }
 
+void CSettingPage::ReceiveReplies() {
+    link_.SetReceiver(&transaction_);
+}
+
 bool CSettingPage::OnKillActive() {
     transaction_.OnKillActive();
     return model_.OnKillActive();

@@ -31,6 +31,8 @@ class CSettingPage : public QWidget,
 
     // Entering the page: it receives the replies from now on, and the settings are redisplayed.
     void OnSetActive();
+    // The replies are this page's again, after another reader borrowed the link.
+    void ReceiveReplies();
     // Leaving it: false when the read-back failed (its message was shown, the focus is on the
     // field): the page is not to be left.
     bool OnKillActive();

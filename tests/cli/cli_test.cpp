@@ -163,6 +163,17 @@ TEST_F(CliTest, AUsageErrorIsOneLineThatPointsToTheHelp) {
         {{"new", "MZR-Q99", "-o", "x.mzr"},
          "mzr new: 'MZR-Q99' is not a model (see 'mzr models') (see 'mzr new --help')\n"},
         {{"simulate"}, "mzr simulate: expected one MODEL (see 'mzr simulate --help')\n"},
+        {{"diff", "a.mzr"},
+         "mzr diff: expected A.mzr B.mzr, or A.mzr --relay (see 'mzr diff --help')\n"},
+        {{"diff", "a.mzr", "b.mzr", "--port", "/dev/ttyUSB0"},
+         "mzr diff: --port and --address are for --relay (see 'mzr diff --help')\n"},
+        {{"scan", "MZR-A01"}, "mzr scan: takes no MODEL or FILE (see 'mzr scan --help')\n"},
+        {{"scan", "--addresses", "1-300"},
+         "mzr scan: --addresses: '1-300' is not an address 1..254 or a range such as 1-8 (in "
+         "'1-300') (see 'mzr scan --help')\n"},
+        {{"download", "x.mzr", "--record", "as-left"},
+         "mzr download: --record keeps the record of a verified download; give --verify (see "
+         "'mzr download --help')\n"},
         {{"download", "x.mzr"},
          "mzr download: the download asks \"정정치를 변경하시겠습니까?\" and there is no terminal "
          "to "

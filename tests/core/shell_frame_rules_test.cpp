@@ -54,6 +54,12 @@ TEST(CommandRules, EnablingByTypePageAndPort) {
         {C::kRecentFile, {0, P::kNone, false, 0}, false},
         {C::kRecentFile, {0, P::kNone, false, 2}, true},
         {C::kHomepage, {0, P::kNone, true, 0}, true},
+        // Comparing takes the Setting page's settings; with the relay, over an open port.
+        {C::kCompareWithFile, {1, P::kSetting, false, 0}, true},
+        {C::kCompareWithFile, {1, P::kStatus, false, 0}, false},
+        {C::kCompareWithFile, {0, P::kNone, false, 0}, false},
+        {C::kCompareWithRelay, {1, P::kSetting, true, 0}, true},
+        {C::kCompareWithRelay, {1, P::kSetting, false, 0}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsCommandEnabled(c.id, c.state), c.enabled)

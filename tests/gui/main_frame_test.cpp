@@ -77,10 +77,11 @@ TEST_F(MainFrameTest, MenusInTheResourcesOrderWithTheirTexts) {
     EXPECT_EQ(Texts(menus[0]->menu()->actions()),
               (QStringList{"Relay Selecting...\tCtrl+N(&N)", "열기...\tCtrl+O(&O)", "-",
                            "저장\tCtrl+S(&S)", "다른 이름으로 저장(&A)...", "Report save...(&R)",
-                           "최근에 사용한 파일", "-", "끝내기(&X)"}));
+                           "Compare with file...", "최근에 사용한 파일", "-", "끝내기(&X)"}));
     EXPECT_EQ(Texts(menus[1]->menu()->actions()),
               (QStringList{"포트설정(&P)", "-", "Connect(&N)", "Disconnect(&D)", "-",
-                           "PC -> Relay(&O)", "Relay -> PC(&U)"}));
+                           "PC -> Relay(&O)", "Relay -> PC(&U)", "-", "Compare with relay",
+                           "Verify after download", "As-left record folder..."}));
     EXPECT_EQ(Texts(menus[2]->menu()->actions()),
               (QStringList{"도구 모음(&T)", "상태 표시줄(&S)"}));
     EXPECT_EQ(

@@ -1,9 +1,11 @@
 // mzr_gui_screenshots DIR: pictures of the main window (initial view, and a model's view with
 // the port open on the virtual relay), the relay selection dialog, the port dialog and the
 // Setting pages of MZR-P01, MZR-F02, MZR-AB01, MZR-B01, MZR-AEF01, MZR-CDE01, MZR-JD01 and
-// MZR-CD01, as PNG files in DIR, drawn offscreen with settings in a temporary folder. For
-// reviewing the layout and the Korean texts by eye; nothing compares them.
+// MZR-CD01, the compare dialog and the port dialog after a search, as PNG files in DIR,
+// drawn offscreen with settings in a temporary folder. For reviewing the layout and the
+// Korean texts by eye; nothing compares them.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QMenu>
@@ -28,6 +30,8 @@
 #include "gui/pages/relay_view.h"
 #include "gui/pages/setting_page.h"
 #include "gui/pages/status_page.h"
+#include "models/model_catalogue.h"
+#include "pages/settings_encoding.h"
 #include "serial/modbus_lxr.h"
 #include "sim/pty_relay.h"
 #include "store/registry_keys.h"
@@ -146,7 +150,39 @@ int main(int argc, char** argv) {
     view->sheet()->setCurrentIndex(2);
     QApplication::processEvents();
     const QPixmap reportPage = frame.grab();
+
+    // "Compare with relay" from the Setting page, the relay holding other pickups and another
+    // T/S 1 delay.
+    view->sheet()->setCurrentIndex(0);
+    // Until the Status page's last poll has its reply and the link is free.
+    RunEventsFor(500);
+    const mzr::models::ModelDescription& a01 = *mzr::models::FindModelDescription(1);
+    mzr::pages::SettingsRecord held = mzr::pages::SettingsRecord::Initial(a01);
+    held.Set(*a01.FindField("tocrPickup"), 6.4);
+    held.Set(*a01.FindField("iocrPickup"), std::int32_t{70});
+    held.Set(*a01.FindField("tsDelay[1]"), 0.25);
+    const std::vector<std::uint16_t> block = mzr::pages::EncodeSettings(a01, held);
+    relay.WithImage(
+        [&](mzr::sim::RegisterImage& image) { return image.WriteDownloadBlock(block); });
+    QPixmap compare;
+    frame.SetDialogRunner([&](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        compare = WithDialog(frame.grab(), dialog);
+        dialog.hide();
+        return int{QDialog::Rejected};
+    });
+    frame.OnCompareWithRelay();
     frame.OnDisconnect();
+
+    // The port dialog after "Search..." found the relay on its pseudo-terminal.
+    mzr::gui::CPortDlg searched(settings, ui, {relay.DevicePath()}, &frame);
+    searched.portList()->setEditText(QString::fromStdString(relay.DevicePath()));
+    searched.show();
+    searched.OnSearch();
+    QApplication::processEvents();
+    const QPixmap withSearch = WithDialog(initial, searched);
+    searched.hide();
 
     // The Setting pages of the two largest forms, the page alone, as the window shows it:
     // MZR-P01 (type 16) and MZR-F02 (type 9).
@@ -193,6 +229,7 @@ int main(int argc, char** argv) {
         Save(aef01Setting, folder, "mzr-aef01-setting.png") &&
         Save(cde01Setting, folder, "mzr-cde01-setting.png") &&
         Save(jd01Setting, folder, "mzr-jd01-setting.png") &&
-        Save(cd01Setting, folder, "mzr-cd01-setting.png");
+        Save(cd01Setting, folder, "mzr-cd01-setting.png") &&
+        Save(compare, folder, "compare-dialog.png") && Save(withSearch, folder, "port-search.png");
     return saved ? 0 : 1;
 }

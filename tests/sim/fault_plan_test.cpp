@@ -178,11 +178,37 @@ TEST(FaultPlanTest, ParsesTheCommandLineForms) {
     EXPECT_EQ(parse("stray-after")->kind, FaultKind::kStrayAfter);
     EXPECT_EQ(parse("late-echo")->lateEchoMs, kDefaultLateEchoMs);
     EXPECT_EQ(parse("late-echo:1200")->lateEchoMs, 1200);
+    const auto kept = parse("keeps-other:1=99");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->kind, FaultKind::kKeepsOther);
+    EXPECT_EQ(kept->keptRegister, 1);
+    EXPECT_EQ(kept->keptValue, 99);
+    EXPECT_EQ(ReplyOptionsFor(*kept, 0).keptRegister,
+              (std::pair<std::uint16_t, std::uint16_t>(1, 99)));
 
-    for (const char* bad :
-         {"", "bogus", "delay", "delay:", "delay:-5", "delay:60001", "delay:1.5", "exception:0",
-          "exception:12", "exception:busy", "wrong-model:", "wrong-model:MZR-ABCDEFGH", "noise:3",
-          "SILENT", "stray-after:2", "late-echo:", "late-echo:-1", "late-echo:60001"}) {
+    for (const char* bad : {"",
+                            "bogus",
+                            "delay",
+                            "delay:",
+                            "delay:-5",
+                            "delay:60001",
+                            "delay:1.5",
+                            "exception:0",
+                            "exception:12",
+                            "exception:busy",
+                            "wrong-model:",
+                            "wrong-model:MZR-ABCDEFGH",
+                            "noise:3",
+                            "SILENT",
+                            "stray-after:2",
+                            "late-echo:",
+                            "late-echo:-1",
+                            "late-echo:60001",
+                            "keeps-other",
+                            "keeps-other:1",
+                            "keeps-other:=5",
+                            "keeps-other:100=1",
+                            "keeps-other:1=65536"}) {
         error.clear();
         EXPECT_EQ(parse(bad), std::nullopt) << bad;
         EXPECT_FALSE(error.empty()) << bad;

@@ -71,6 +71,27 @@ TEST(RegisterImageTest, SettersWriteFromTheStartAndRefuseMoreThanFits) {
     EXPECT_EQ(image.Measurements(), std::vector<std::uint16_t>(11, 0));
 }
 
+// A relay given another address by a download answers to it from then on; an address no
+// master can use alone (0 broadcast, 248..255 reserved) leaves it where it was.
+TEST(RegisterImageTest, TheAddressFollowsTheAddressRegisterOnceDownloaded) {
+    RelayProfile profile = test::A01Profile();
+    profile.slaveAddress = 4;
+    profile.addressRegister = 24;
+    RegisterImage image(profile);
+    EXPECT_EQ(image.SlaveAddress(), 4) << "before any download";
+    for (const auto& [written, answers] :
+         {std::pair{9, 9}, std::pair{0, 4}, std::pair{248, 4}, std::pair{247, 247}}) {
+        std::vector<std::uint16_t> block(profile.registerCount, 0);
+        block[24] = static_cast<std::uint16_t>(written);
+        ASSERT_TRUE(image.WriteDownloadBlock(block));
+        EXPECT_EQ(image.SlaveAddress(), answers) << written;
+    }
+    profile.addressRegister.reset();
+    RegisterImage fixed(profile);
+    ASSERT_TRUE(fixed.WriteDownloadBlock(std::vector<std::uint16_t>(profile.registerCount, 9)));
+    EXPECT_EQ(fixed.SlaveAddress(), 4);
+}
+
 TEST(RelayProfileTest, ProfileErrorNamesWhatCannotBeServed) {
     const auto with = [](auto change) {
         RelayProfile profile = test::A01Profile();

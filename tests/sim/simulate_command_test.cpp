@@ -65,6 +65,11 @@ TEST(SimulateCommandTest, UsageErrorsExitWithOneAndSayWhatIsWrong) {
          "--measurements takes up to 11"},
         {WithBase({"--fault-record", "1,x"}), "--fault-record takes up to 12"},
         {WithBase({"--fault-record", "70000"}), "--fault-record takes up to 12"},
+        {WithBase({"--address", "1-3,2"}), "--address: "},
+        {WithBase({"--address", "1,248"}),
+         "--address: 248 is not a slave address in 1..247 (in '1,248')"},
+        {WithBase({"--address", "1-3", "--fault", "4:silent"}),
+         "--fault names address 4, which is not among --address"},
         {WithBase({"--bogus"}), "unknown option --bogus"},
         {WithBase({"--link"}), "option --link needs a value"},
     };
@@ -211,6 +216,32 @@ TEST(SimulateCommandTest, AModelOfTheCatalogueNeedsNoSizes) {
         EXPECT_NE(simulate.Err().find(c.identity), std::string::npos) << simulate.Err();
         EXPECT_EQ(simulate.Stop(), kExitOk);
     }
+}
+
+}  // namespace
+}  // namespace mzr::cli
+
+namespace mzr::cli {
+namespace {
+
+// Three relays on one line, each with its own image: 2 is silent, 3 answers with an
+// exception, 1 as usual; a download to 1 changes only 1.
+TEST(SimulateCommandTest, AnAddressListServesSeveralRelaysOnOneLine) {
+    SimulateInProcess simulate(
+        {"simulate", "MZR-A01", "--address", "1-3", "--fault", "2:silent,3:exception:6"});
+    ASSERT_TRUE(simulate.Path()) << "exit " << simulate.Stop() << ": " << simulate.Err();
+    sim::test::LineEnd line(*simulate.Path());
+    ASSERT_TRUE(line.IsOpen());
+    ASSERT_TRUE(line.Write(comm::BuildReadHoldingRegisters(2, 0, 20)));
+    EXPECT_TRUE(line.Read(45, 300).empty());
+    ASSERT_TRUE(line.Write(comm::BuildReadHoldingRegisters(3, 0, 20)));
+    // 3, 0x83, 6, CRC low and high.
+    EXPECT_EQ(line.Read(5, 2000), (sim::test::Bytes{0x03, 0x83, 0x06, 0x60, 0xF2}));
+    ASSERT_TRUE(line.Write(comm::BuildReadHoldingRegisters(1, 0, 20)));
+    EXPECT_EQ(line.Read(45, 2000), sim::test::kDeviceCheckReply);
+    EXPECT_NE(simulate.Err().find("MZR-A01 at addresses 1,2,3"), std::string::npos)
+        << simulate.Err();
+    EXPECT_EQ(simulate.Stop(), kExitOk);
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#include "gui/app/download_verifier.h"
+
+#include <QTimer>
+#include <ctime>
+
+#include "app/as_left_record.h"
+#include "app/verify_plan.h"
+#include "files/as_left_record_file.h"
+#include "gui/comm/relay_read_back.h"
+#include "gui/pages/setting_page.h"
+#include "pages/relay_link_settings.h"
+#include "pages/settings_compare.h"
+#include "store/memory_store.h"
+#include "store/registry_keys.h"
+
+namespace mzr::gui {
+namespace {
+
+constexpr const char* kVerifyCaption = "Verify";
+
+std::string DifferenceLines(const std::vector<pages::SettingDifference>& differences) {
+    std::string lines;
+    for (const pages::SettingDifference& difference : differences) {
+        lines += "\n";
+        if (!difference.group.empty()) {
+            lines += std::string(difference.group) + " / ";
+        }
+        lines +=
+            std::string(difference.label) + ": " + difference.ours + " -> " + difference.theirs;
+    }
+    return lines;
+}
+
+}  // namespace
+
+DownloadVerifier::DownloadVerifier(Context context, QObject* parent)
+    : QObject(parent), context_(std::move(context)) {}
+
+void DownloadVerifier::Watch(CSettingPage* page) {
+    page_ = page;
+    if (page_ != nullptr) {
+        page_->transaction().SetObserver(this);
+    }
+}
+
+bool DownloadVerifier::Enabled() const {
+    return context_.store.ReadValue(store::kVerifyKey, store::kVerifyAfterDownloadValue, 0) == 1;
+}
+
+void DownloadVerifier::SetEnabled(bool enabled) {
+    context_.store.WriteValue(store::kVerifyKey, store::kVerifyAfterDownloadValue, enabled ? 1 : 0);
+}
+
+std::string DownloadVerifier::RecordFolder() const {
+    return context_.store.ReadText(store::kVerifyKey, store::kRecordFolderValue).value_or("");
+}
+
+void DownloadVerifier::SetRecordFolder(const std::string& folder) {
+    context_.store.WriteText(store::kVerifyKey, store::kRecordFolderValue, folder);
+}
+
+void DownloadVerifier::OnTransactionEnd(const pages::TransactionOutcome& outcome) {
+    if (outcome.kind != pages::OutcomeKind::kSuccess ||
+        outcome.step != pages::TransactionStep::kDownload || !Enabled() ||
+        (context_.autoDownloadStarted && context_.autoDownloadStarted())) {
+        return;
+    }
+    // After the transaction has finished with its own message, not inside it.
+    QTimer::singleShot(0, this, &DownloadVerifier::Verify);
+}
+
+void DownloadVerifier::Verify() {
+    if (page_ == nullptr || !context_.link.IsOpen()) {
+        return;
+    }
+    pages::SettingPageModel& page = page_->pageModel();
+    const models::ModelDescription& model = page.Model();
+    // What went to the relay: the download read the page back, snapped to the steps.
+    const pages::SettingsRecord sent = page.Record();
+    const int address = context_.store.ReadValue(store::kCommKey, store::kSlaveAddressValue,
+                                                 store::kDefaultSlaveAddress);
+    const int baud =
+        context_.store.ReadValue(store::kCommKey, store::kBaudrateValue, store::kDefaultBaudrate);
+    const app::VerifyPlan plan =
+        app::PlanVerify(pages::LinkSettingsOf(model, sent), address, baud, false);
+    if (plan.kind == app::VerifyPlan::Kind::kSkip) {
+        context_.ui.ShowMessage("Verify skipped: " + plan.skipReason + ".", kVerifyCaption,
+                                ui::MessageIcon::kExclamation);
+        return;
+    }
+    // The read-back goes to the relay's new address without changing the stored one.
+    store::MemoryStore readBackStore;
+    readBackStore.WriteValue(store::kCommKey, store::kSlaveAddressValue, plan.address);
+    const auto relay = ReadRelaySettings(
+        model, context_.link, {context_.session, readBackStore, context_.ui, context_.inputLock});
+    page_->ReceiveReplies();
+    if (!relay) {
+        return;  // the upload's own message has been shown
+    }
+    const auto differences = pages::CompareSettings(model, sent, relay->record);
+    if (!differences.empty()) {
+        context_.ui.ShowMessage("The relay reads back " + std::to_string(differences.size()) +
+                                    " setting(s) other than written (written -> read back):" +
+                                    DifferenceLines(differences),
+                                kVerifyCaption, ui::MessageIcon::kStop);
+        return;
+    }
+    std::string text = "Verified: the relay reads back the settings written.";
+    if (const std::string folder = RecordFolder(); !folder.empty()) {
+        app::AsLeftRecord record;
+        const std::time_t now = std::time(nullptr);
+        localtime_r(&now, &record.localTime);
+        record.port = context_.portName ? context_.portName() : std::string();
+        record.address = address;
+        record.readBackAddress = plan.address;
+        record.baud = plan.baud;
+        record.model = relay->model;
+        record.firmware = relay->firmware;
+        record.catalogueModel = std::string(model.modelName);
+        // The window downloads what its Setting page shows, which a saved file need not hold.
+        record.settingsFile = (context_.documentTitle ? context_.documentTitle() : "") +
+                              (context_.documentModified && context_.documentModified()
+                                   ? " (changed since it was saved)"
+                                   : "");
+        record.reportText = relay->reportText;
+        std::string error;
+        const auto written = platform::WriteAsLeftRecord(folder, record, error);
+        text +=
+            written ? "\nAs-left record: " + *written : "\nThe record was not written: " + error;
+    }
+    context_.ui.ShowMessage(text, kVerifyCaption, ui::MessageIcon::kInformation);
+}
+
+}  // namespace mzr::gui

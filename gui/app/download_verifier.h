@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+#include "comm/link.h"
+#include "pages/input_lock.h"
+#include "pages/transaction_outcome.h"
+#include "store/settings_store.h"
+#include "ui/user_interface.h"
+
+namespace mzr::comm {
+struct CommSession;
+}
+
+namespace mzr::gui {
+
+class CSettingPage;
+
+// "Verify after download": when the user has turned it on, a download the relay echoed is read
+// back (at the address the download gave the relay) and compared with what was written; the
+// result is a message, and with a record folder chosen an as-left record is written. Never in
+// the production mode, whose exit code 18 keeps its meaning.
+class DownloadVerifier final : public QObject, public pages::TransactionObserver {
+    Q_OBJECT
+
+  public:
+    struct Context {
+        comm::Link& link;
+        comm::CommSession& session;
+        store::SettingsStore& store;
+        ui::UserInterface& ui;
+        pages::InputLock& inputLock;
+        // The port as the user sees it ("COM3", a device path), for the record.
+        std::function<std::string()> portName;
+        // The document's title and whether it has changed since it was saved, for the record.
+        std::function<std::string()> documentTitle;
+        std::function<bool()> documentModified;
+        // Whether the production mode's download is running.
+        std::function<bool()> autoDownloadStarted;
+    };
+
+    DownloadVerifier(Context context, QObject* parent = nullptr);
+
+    // The Setting page whose downloads are verified; none while no model's view is shown.
+    void Watch(CSettingPage* page);
+
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    // Empty: no record.
+    std::string RecordFolder() const;
+    void SetRecordFolder(const std::string& folder);
+
+    void OnTransactionEnd(const pages::TransactionOutcome& outcome) override;
+    // The read-back and the compare, after the download's own message.
+    void Verify();
+
+  private:
+    Context context_;
+    CSettingPage* page_ = nullptr;
+};
+
+}  // namespace mzr::gui

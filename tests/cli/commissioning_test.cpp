@@ -1,0 +1,290 @@
+// Commissioning in-process against virtual relays on pseudo-terminals: the compare of two
+// files and of a file with the relay, the download verified by a read-back (passing, finding
+// a value the relay keeps otherwise, following the relay to the address the file gives it),
+// the as-left record, and the scan of a line with two relays and a silent address.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "doc/settings_file.h"
+#include "models/model_catalogue.h"
+#include "pages/relay_link_settings.h"
+#include "pages/settings_record.h"
+#include "run.h"
+#include "sim/pty_relay.h"
+#include "sim/shared_line.h"
+
+namespace mzr::cli {
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result RunMzr(const std::vector<std::string>& args) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = Run(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+const models::ModelDescription& A01() {
+    return models::MzrA01Description();
+}
+
+// A relay that moves to the address a download gives it, as the catalogue's relays do.
+sim::RelayProfile A01Profile(std::uint8_t address = 1) {
+    sim::RelayProfile profile;
+    profile.model = "MZR-A01";
+    profile.modelChars = 7;
+    profile.registerCount = 26;
+    profile.version = "2.10";
+    profile.slaveAddress = address;
+    profile.addressRegister = pages::AddressRegisterOf(A01());
+    return profile;
+}
+
+using Changes = std::vector<std::pair<const char*, pages::SettingValue>>;
+
+pages::SettingsRecord RecordOf(const models::ModelDescription& model, const Changes& changes) {
+    pages::SettingsRecord record = pages::SettingsRecord::Initial(model);
+    for (const auto& [name, value] : changes) {
+        EXPECT_TRUE(record.Set(*model.FindField(name), value)) << name;
+    }
+    return record;
+}
+
+class CommissioningTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    }
+
+    std::string WriteFile(const char* name, const models::ModelDescription& model,
+                          const Changes& changes = {}) const {
+        const auto bytes = doc::WriteSettingsFile(model, RecordOf(model, changes), "");
+        QFile file(dir_.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        return dir_.filePath(name).toStdString();
+    }
+
+    // Pickup 7.3 A, IOCR pickup 64 A.
+    std::string ChangedA01File(const char* name = "changed.mzr") const {
+        return WriteFile(name, A01(), {{"tocrPickup", 7.3}, {"iocrPickup", std::int32_t{64}}});
+    }
+
+    QTemporaryDir dir_;
+};
+
+// One difference of each kind MZR-P01 holds: a list, an integer, a double (a T/S delay) and a
+// single-precision time dial; then MZR-F02's 16-bit reference phase.
+TEST_F(CommissioningTest, DiffOfTwoFilesListsEachDifferenceAsTheFormShowsIt) {
+    const models::ModelDescription& p01 = models::MzrP01Description();
+    const std::string a = WriteFile("a.mzr", p01);
+    const std::string b = WriteFile("b.mzr", p01,
+                                    {{"orprCurve", std::int32_t{2}},
+                                     {"orprPickup", std::int32_t{800}},
+                                     {"orprTimeDial", 2.5f},
+                                     {"tsDelay[3]", 0.5}});
+    const Result diff = RunMzr({"diff", a, b});
+    EXPECT_EQ(diff.code, kExitSettingsDiffer) << diff.err;
+    EXPECT_EQ(diff.out,
+              "O(R)PR Setting / Curve: NI-1 -> NI-2\n"
+              "O(R)PR Setting / Pickup: 750 W -> 800 W\n"
+              "O(R)PR Setting / Time Dial: 10.0 -> 2.5\n"
+              "T/S 3 / Delay Time: 0.00 sec -> 0.50 sec\n");
+
+    const Result json = RunMzr({"diff", a, b, "--json"});
+    EXPECT_EQ(json.code, kExitSettingsDiffer);
+    EXPECT_TRUE(Contains(json.out,
+                         "{\"model\": \"MZR-P01\", \"equal\": false, \"differences\": "
+                         "[{\"name\": \"orprCurve\""))
+        << json.out;
+    EXPECT_TRUE(Contains(json.out, "\"name\": \"orprTimeDial\"") &&
+                Contains(json.out, "\"b\": 2.5"))
+        << json.out;
+    EXPECT_TRUE(Contains(json.out, "}], \"format\": 1}\n")) << json.out;
+
+    const models::ModelDescription& f02 = models::MzrF02Description();
+    const std::string f02a = WriteFile("f02a.mzr", f02);
+    pages::SettingsRecord phases = pages::SettingsRecord::Initial(f02);
+    std::size_t changed = 0;
+    for (models::FieldIndex field = 0; field < f02.fields.size(); ++field) {
+        if (f02.fields[field].storage == models::Storage::kInt16) {
+            phases.Set(field, std::int16_t{30});
+            ++changed;
+        }
+    }
+    ASSERT_GT(changed, 0U);
+    const auto bytes = doc::WriteSettingsFile(f02, phases, "");
+    QFile file(dir_.filePath("f02b.mzr"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    file.close();
+    const Result sixteen = RunMzr({"diff", f02a, dir_.filePath("f02b.mzr").toStdString()});
+    EXPECT_EQ(sixteen.code, kExitSettingsDiffer);
+    EXPECT_TRUE(Contains(sixteen.out, "REF Phase: 45 ° -> 30 °")) << sixteen.out;
+}
+
+TEST_F(CommissioningTest, DiffOfAgreeingFilesPrintsNothingAndOfTwoModelsRefuses) {
+    const std::string a = WriteFile("a.mzr", A01());
+    const std::string same = WriteFile("same.mzr", A01(), {{"tocrPickup", 5.04}});
+    const Result agree = RunMzr({"diff", a, same});
+    EXPECT_EQ(agree.code, kExitOk) << agree.err;
+    EXPECT_EQ(agree.out, "");
+
+    const std::string other = WriteFile("e01.mzr", models::MzrE01Description());
+    const Result models = RunMzr({"diff", a, other});
+    EXPECT_EQ(models.code, kExitBadInput);
+    EXPECT_EQ(models.out, "");
+    EXPECT_TRUE(Contains(models.err, "only settings of one model can be compared")) << models.err;
+}
+
+TEST_F(CommissioningTest, DiffAgainstTheRelayReadsItByAnUpload) {
+    sim::PtyRelay relay(A01Profile());
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    const std::string changed = ChangedA01File();
+    ASSERT_EQ(RunMzr({"download", changed, "--port", relay.DevicePath(), "--yes"}).code, kExitOk);
+
+    EXPECT_EQ(RunMzr({"diff", changed, "--relay", "--port", relay.DevicePath()}).code, kExitOk);
+    const Result diff =
+        RunMzr({"diff", WriteFile("initial.mzr", A01()), "--relay", "--port", relay.DevicePath()});
+    EXPECT_EQ(diff.code, kExitSettingsDiffer) << diff.err;
+    EXPECT_EQ(diff.out,
+              "Time OCR / Pickup: 5.0 A -> 7.3 A\n"
+              "Inst. OCR / Pickup: 50 A -> 64 A\n");
+}
+
+TEST_F(CommissioningTest, AVerifiedDownloadPassesAndLeavesARecordEachTime) {
+    sim::PtyRelay relay(A01Profile());
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    const std::string file = ChangedA01File();
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("records"));
+    const std::string records = dir_.filePath("records").toStdString();
+    const std::vector<std::string> args = {"download", file,       "--port",   relay.DevicePath(),
+                                           "--yes",    "--verify", "--record", records};
+
+    const Result first = RunMzr(args);
+    EXPECT_EQ(first.code, kExitOk) << first.err;
+    EXPECT_TRUE(Contains(first.err, "verified: the relay reads back the settings written"));
+    const Result second = RunMzr(args);
+    EXPECT_EQ(second.code, kExitOk) << second.err;
+
+    const QStringList names = QDir(dir_.filePath("records")).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(names.size(), 2) << "one record per download, none overwritten";
+    const std::regex name(R"(\d{8}-\d{6}-MZR-A01-a1(-2)?\.txt)");
+    QFile record(dir_.filePath("records/" + names[0]));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const std::string text = record.readAll().toStdString();
+    EXPECT_TRUE(std::regex_match(names[0].toStdString(), name)) << names[0].toStdString();
+    EXPECT_TRUE(Contains(text, "port: " + relay.DevicePath() + "\n"));
+    EXPECT_TRUE(Contains(text, "address: 1\n"));
+    EXPECT_TRUE(Contains(text, "relay: MZR-A01\nfirmware: 2.10\n"));
+    EXPECT_TRUE(Contains(text, "settings file: " + file + "\n"));
+    EXPECT_TRUE(std::regex_search(text, std::regex("settings file SHA-256: [0-9a-f]{64}\n")));
+    EXPECT_TRUE(Contains(text, "Pickup        : 7.3 A")) << "the report of the settings read back";
+}
+
+// The relay echoes the write but keeps 99 (9.9 A) in register 1, the pickup.
+TEST_F(CommissioningTest, AVerifiedDownloadFindsAValueTheRelayKeepsOtherwise) {
+    sim::PtyRelay relay(A01Profile(), sim::FaultPlan::KeepsOther(1, 99));
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("records"));
+    const Result download =
+        RunMzr({"download", ChangedA01File(), "--port", relay.DevicePath(), "--yes", "--verify",
+                "--record", dir_.filePath("records").toStdString()});
+    EXPECT_EQ(download.code, kExitVerifyFailed) << download.err;
+    EXPECT_TRUE(Contains(download.err, "Success: Download Success!\n"));
+    EXPECT_EQ(download.out, "Time OCR / Pickup: 7.3 A -> 9.9 A\n");
+    EXPECT_TRUE(QDir(dir_.filePath("records")).isEmpty()) << "no record of a failed verify";
+
+    // Without --verify the same download is the plain one, and succeeds.
+    EXPECT_EQ(RunMzr({"download", ChangedA01File(), "--port", relay.DevicePath(), "--yes"}).code,
+              kExitOk);
+}
+
+// The file moves the relay to address 7 at 9600 baud (list entry 5); a pseudo-terminal carries
+// any rate, so the read-back at the new rate reaches it.
+TEST_F(CommissioningTest, AVerifiedDownloadFollowsTheRelayToItsNewAddress) {
+    sim::PtyRelay relay(A01Profile(1));
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    const std::string file = WriteFile(
+        "moved.mzr", A01(),
+        {{"tocrPickup", 6.0}, {"modbusAddress", std::int32_t{7}}, {"baudRate", std::int32_t{5}}});
+    const Result download =
+        RunMzr({"download", file, "--port", relay.DevicePath(), "--yes", "--verify"});
+    EXPECT_EQ(download.code, kExitOk) << download.err;
+    EXPECT_TRUE(Contains(download.err, "the relay now answers to address 7: reading back there"));
+    EXPECT_TRUE(
+        Contains(download.err, "the relay now talks at 9600 baud: reading back at that rate"));
+    EXPECT_TRUE(Contains(download.err, "verified"));
+    // It answers there from now on, and no longer at 1.
+    EXPECT_EQ(RunMzr({"identify", "--port", relay.DevicePath(), "--address", "7"}).code, kExitOk);
+}
+
+TEST_F(CommissioningTest, BeforeShowsWhatTheDownloadChanges) {
+    sim::PtyRelay relay(A01Profile());
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    ASSERT_EQ(
+        RunMzr({"download", WriteFile("initial.mzr", A01()), "--port", relay.DevicePath(), "--yes"})
+            .code,
+        kExitOk);
+    const Result before =
+        RunMzr({"download", ChangedA01File(), "--port", relay.DevicePath(), "--yes", "--before"});
+    EXPECT_EQ(before.code, kExitOk) << before.err;
+    EXPECT_EQ(before.out,
+              "Time OCR / Pickup: 5.0 A -> 7.3 A\n"
+              "Inst. OCR / Pickup: 50 A -> 64 A\n");
+    EXPECT_EQ(relay.DownloadBlock()[1], 73);
+}
+
+// Relays at 2 and 9 on one line, and one at 5 that never answers.
+TEST_F(CommissioningTest, ScanFindsTheRelaysOnALineAndNothingAtASilentAddress) {
+    sim::PtyRelay second(A01Profile(2));
+    sim::PtyRelay silent(A01Profile(5), sim::FaultPlan::Silent());
+    sim::RelayProfile e01 = A01Profile(9);
+    e01.model = "MZR-E01";
+    e01.version = "1.07";
+    sim::PtyRelay ninth(e01);
+    sim::SharedLine line;
+    ASSERT_TRUE(second.Start() && silent.Start() && ninth.Start());
+    ASSERT_TRUE(line.Start({&second, &silent, &ninth})) << line.Error();
+
+    const Result scan = RunMzr({"scan", "--port", line.DevicePath(), "--addresses", "1-10"});
+    EXPECT_EQ(scan.code, kExitOk) << scan.err;
+    EXPECT_EQ(scan.out,
+              "address 2, 19200 baud: MZR-A01 firmware 2.10\n"
+              "address 9, 19200 baud: MZR-E01 firmware 1.07\n");
+    EXPECT_EQ(second.DownloadBlock(), std::vector<std::uint16_t>(26, 0)) << "the scan only reads";
+
+    const Result first =
+        RunMzr({"scan", "--port", line.DevicePath(), "--addresses", "1-10", "--first", "--json"});
+    EXPECT_EQ(first.code, kExitOk);
+    EXPECT_EQ(first.out,
+              "{\"found\": [{\"address\": 2, \"baud\": 19200, \"model\": \"MZR-A01\", "
+              "\"firmware\": \"2.10\", \"exception\": null}], \"format\": 1}\n");
+
+    const Result none = RunMzr({"scan", "--port", line.DevicePath(), "--addresses", "5"});
+    EXPECT_EQ(none.code, kExitNoReply);
+    EXPECT_EQ(none.out, "");
+}
+
+}  // namespace
+}  // namespace mzr::cli

@@ -1,0 +1,221 @@
+// The window program's commissioning aids offscreen: "Compare with file..." and "Compare with
+// relay" list the differences under the Setting page's groups, "Verify after download" reads
+// the relay back after its echo, and the port dialog's "Search..." finds a relay on a real
+// pseudo-terminal and fills in its address.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "doc/settings_file.h"
+#include "gui/app/compare_dialog.h"
+#include "gui/app/dlg_relay_sel.h"
+#include "gui/app/main_frame.h"
+#include "gui/comm/port_dlg.h"
+#include "gui/pages/relay_view.h"
+#include "gui/pages/setting_page.h"
+#include "gui_fixture.h"
+#include "models/model_catalogue.h"
+#include "pages/settings_encoding.h"
+#include "sim/pty_relay.h"
+#include "store/registry_keys.h"
+#include "support/event_wait.h"
+
+namespace mzr::gui {
+namespace {
+
+using C = app::CommandId;
+
+sim::RelayProfile A01Profile(std::uint8_t address) {
+    sim::RelayProfile profile;
+    profile.model = "MZR-A01";
+    profile.modelChars = 7;
+    profile.registerCount = 26;
+    profile.version = "2.10";
+    profile.slaveAddress = address;
+    return profile;
+}
+
+// Each row of the dialog as "group | label | ours | theirs".
+QStringList Rows(const CCompareDialog& dialog) {
+    QStringList rows;
+    const QTreeWidget* tree = dialog.differenceTree();
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem* group = tree->topLevelItem(g);
+        for (int r = 0; r < group->childCount(); ++r) {
+            const QTreeWidgetItem* row = group->child(r);
+            rows << group->text(0) + " | " + row->text(0).trimmed() + " | " + row->text(1) + " | " +
+                        row->text(2);
+        }
+    }
+    return rows;
+}
+
+class CommissioningGuiTest : public GuiFixture {
+  protected:
+    // The main window with MZR-A01 chosen; its Setting page is the active one.
+    CMainFrame& FrameWithA01() {
+        frame_ = std::make_unique<CMainFrame>(session_, settings_, ui_, comm_);
+        frame_->SetDialogRunner([](QDialog& dialog) {
+            auto& selection = dynamic_cast<CDlgRelaySel&>(dialog);
+            selection.radioButton(1)->click();
+            selection.accept();
+            return selection.result();
+        });
+        frame_->SelectRelay();
+        // From now on every dialog is the compare dialog: its rows are kept.
+        frame_->SetDialogRunner([this](QDialog& dialog) {
+            auto* compare = dynamic_cast<CCompareDialog*>(&dialog);
+            shownRows_ = compare != nullptr ? Rows(*compare) : QStringList{"not a compare"};
+            ++dialogsShown_;
+            return int{QDialog::Rejected};
+        });
+        return *frame_;
+    }
+
+    std::unique_ptr<CMainFrame> frame_;
+    QStringList shownRows_;
+    int dialogsShown_ = 0;
+};
+
+TEST_F(CommissioningGuiTest, CompareWithFileListsTheDifferencesUnderTheirGroups) {
+    CMainFrame& frame = FrameWithA01();
+    const models::ModelDescription& a01 = models::MzrA01Description();
+    pages::SettingsRecord record = pages::SettingsRecord::Initial(a01);
+    record.Set(*a01.FindField("tocrPickup"), 7.3);
+    record.Set(*a01.FindField("tsReset[2]"), std::int32_t{1});
+    const QString path = folder_.filePath(QStringLiteral("other.mzr"));
+    {
+        const auto bytes = doc::WriteSettingsFile(a01, record, "");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    frame.SetCompareFileChooser([&](const QString& filter) {
+        EXPECT_EQ(filter, "Set MZR Series Files (*.mzr)");
+        return path;
+    });
+    frame.UpdateCommandUi();
+    ASSERT_TRUE(frame.action(C::kCompareWithFile)->isEnabled());
+    frame.action(C::kCompareWithFile)->trigger();
+    EXPECT_EQ(dialogsShown_, 1);
+    EXPECT_EQ(shownRows_,
+              (QStringList{"Time OCR | Pickup | 5.0 A | 7.3 A", "T/S 2 | Reset | Self | Manual"}));
+    EXPECT_TRUE(ui_.messages().empty());
+
+    // A file of another model is said, not compared.
+    const QString e01 = folder_.filePath(QStringLiteral("e01.mzr"));
+    {
+        const auto bytes =
+            doc::WriteSettingsFile(models::MzrE01Description(),
+                                   pages::SettingsRecord::Initial(models::MzrE01Description()), "");
+        QFile file(e01);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    frame.SetCompareFileChooser([&](const QString&) { return e01; });
+    frame.action(C::kCompareWithFile)->trigger();
+    EXPECT_EQ(dialogsShown_, 1);
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_NE(ui_.messages()[0].text.find("holds MZR-E01 settings"), std::string::npos);
+}
+
+TEST_F(CommissioningGuiTest, CompareWithRelayReadsTheRelayAndLeavesThePageAsItWas) {
+    sim::PtyRelay relay(A01Profile(1));
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    // The relay holds the initial settings but for the pickup, register 1: 64 is 6.4 A.
+    std::vector<std::uint16_t> block = pages::EncodeSettings(
+        models::MzrA01Description(), pages::SettingsRecord::Initial(models::MzrA01Description()));
+    block[1] = 64;
+    relay.WithImage([&](sim::RegisterImage& image) { return image.WriteDownloadBlock(block); });
+    settings_.WriteText(store::kCommKey, store::kDeviceValue, relay.DevicePath());
+    CMainFrame& frame = FrameWithA01();
+    frame.OnConnect();
+    frame.UpdateCommandUi();
+    ASSERT_TRUE(frame.action(C::kCompareWithRelay)->isEnabled());
+    const pages::SettingsRecord before = frame.relayView()->settingPage()->pageModel().Record();
+
+    frame.action(C::kCompareWithRelay)->trigger();
+    EXPECT_EQ(dialogsShown_, 1) << (ui_.messages().empty() ? "" : ui_.messages()[0].text);
+    EXPECT_EQ(shownRows_, QStringList{"Time OCR | Pickup | 5.0 A | 6.4 A"});
+    EXPECT_EQ(frame.relayView()->settingPage()->pageModel().Record(), before);
+    frame.OnDisconnect();
+}
+
+// The choice is stored and off until the user turns it on; on, a download is read back, and a
+// relay that keeps another pickup (register 1: 99, 9.9 A) than written is told.
+TEST_F(CommissioningGuiTest, VerifyAfterDownloadReadsBackAndTellsWhatTheRelayKeeps) {
+    sim::PtyRelay relay(A01Profile(1), sim::FaultPlan::KeepsOther(1, 99));
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    settings_.WriteText(store::kCommKey, store::kDeviceValue, relay.DevicePath());
+    CMainFrame& frame = FrameWithA01();
+    QAction* verify = frame.action(C::kVerifyAfterDownload);
+    ASSERT_TRUE(verify->isCheckable());
+    EXPECT_FALSE(verify->isChecked());
+    verify->setChecked(true);
+    EXPECT_EQ(settings_.ReadValue(store::kVerifyKey, store::kVerifyAfterDownloadValue, 0), 1);
+    frame.OnConnect();
+
+    const auto verifyMessage = [&]() -> const ui::Message* {
+        for (const ui::Message& message : ui_.messages()) {
+            if (message.caption == "Verify") {
+                return &message;
+            }
+        }
+        return nullptr;
+    };
+    ui_.QueueAnswer(true);
+    frame.OnDownload();
+    ASSERT_TRUE(test::WaitUntil([&] { return verifyMessage() != nullptr; }));
+    EXPECT_EQ(ui_.messages().front().text, "Download Success!   ");
+    EXPECT_EQ(verifyMessage()->icon, ui::MessageIcon::kStop);
+    EXPECT_NE(verifyMessage()->text.find("Time OCR / Pickup: 5.0 A -> 9.9 A"), std::string::npos)
+        << verifyMessage()->text;
+
+    // The relay takes what it is given again: verified, with an as-left record.
+    relay.SetFaultPlan({});
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("records")));
+    frame.downloadVerifier().SetRecordFolder(
+        folder_.filePath(QStringLiteral("records")).toStdString());
+    ui_.Clear();
+    ui_.QueueAnswer(true);
+    frame.OnDownload();
+    ASSERT_TRUE(test::WaitUntil([&] { return verifyMessage() != nullptr; }));
+    EXPECT_EQ(verifyMessage()->icon, ui::MessageIcon::kInformation);
+    EXPECT_EQ(
+        verifyMessage()->text.rfind("Verified: the relay reads back the settings written.", 0), 0U)
+        << verifyMessage()->text;
+    EXPECT_EQ(QDir(folder_.filePath(QStringLiteral("records"))).entryList(QDir::Files).size(), 1);
+    frame.OnDisconnect();
+}
+
+TEST_F(CommissioningGuiTest, SearchFindsTheRelayOnThePortAndFillsInItsAddress) {
+    sim::PtyRelay relay(A01Profile(9));
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    CPortDlg dialog(settings_, ui_, {});
+    dialog.portList()->setEditText(QString::fromStdString(relay.DevicePath()));
+    dialog.searchButton()->click();
+    EXPECT_TRUE(ui_.messages().empty()) << ui_.messages()[0].text;
+    EXPECT_EQ(dialog.slaveAddressEdit()->text(), "9");
+    EXPECT_EQ(dialog.searchResult()->text(), "MZR-A01 (2.10) at 9");
+
+    // Nobody answered (a whole silent line takes 247 tries of 52 ms; the scan's own tests
+    // cover it): the dialog says so and keeps the address.
+    dialog.slaveAddressEdit()->setText("3");
+    dialog.SetRelaySearcher([&](const app::PortChoice& port, QWidget*, QString&) {
+        EXPECT_EQ(port.devicePath, relay.DevicePath());
+        return std::optional<pages::FoundRelay>{};
+    });
+    dialog.searchButton()->click();
+    EXPECT_EQ(dialog.slaveAddressEdit()->text(), "3");
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, "No relay answered on this port at 19200 baud.");
+}
+
+}  // namespace
+}  // namespace mzr::gui
