@@ -26,17 +26,22 @@ if(NOT WIN32)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
   # The man page is made from the built mzr's help; it needs to run, so not when cross-building.
+  # Both pages are installed compressed, as Debian keeps them.
   if(NOT CMAKE_CROSSCOMPILING)
-    set(man_page ${PROJECT_BINARY_DIR}/man/mzr.1)
+    find_program(GZIP_PROGRAM gzip REQUIRED)
+    set(man_dir ${PROJECT_BINARY_DIR}/man)
     add_custom_command(
-      OUTPUT ${man_page}
+      OUTPUT ${man_dir}/mzr.1.gz ${man_dir}/setmzr.1.gz
       COMMAND ${CMAKE_COMMAND} -DMZR=$<TARGET_FILE:mzr> -DVERSION=${PROJECT_VERSION}
-              -DOUTPUT=${man_page} -P ${PROJECT_SOURCE_DIR}/cmake/MakeManPage.cmake
-      DEPENDS mzr ${PROJECT_SOURCE_DIR}/cmake/MakeManPage.cmake
-      COMMENT "Writing the man page of mzr from its help"
+              -DOUTPUT=${man_dir}/mzr.1 -P ${PROJECT_SOURCE_DIR}/cmake/MakeManPage.cmake
+      COMMAND ${CMAKE_COMMAND} -E copy ${data}/setmzr.1 ${man_dir}/setmzr.1
+      # -n: no name or time stamp inside, so that the same page compresses to the same bytes.
+      COMMAND ${GZIP_PROGRAM} -9nf ${man_dir}/mzr.1 ${man_dir}/setmzr.1
+      DEPENDS mzr ${PROJECT_SOURCE_DIR}/cmake/MakeManPage.cmake ${data}/setmzr.1
+      COMMENT "Writing the man pages, mzr's from its help"
       VERBATIM)
-    add_custom_target(mzr_man_page ALL DEPENDS ${man_page})
-    install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-    install(FILES ${data}/setmzr.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    add_custom_target(mzr_man_pages ALL DEPENDS ${man_dir}/mzr.1.gz ${man_dir}/setmzr.1.gz)
+    install(FILES ${man_dir}/mzr.1.gz ${man_dir}/setmzr.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
 endif()
