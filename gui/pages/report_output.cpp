@@ -23,6 +23,12 @@ constexpr const char* kExportCaption = "Export PDF";
 constexpr const char* kPrintFailedText = "Report could not be printed!   ";
 constexpr const char* kPrintCaption = "Print";
 
+// What the box shows now, headed by the document's title and the time of printing.
+print::ReportPrintJob JobOf(const CReportPage& page, const app::Session& session) {
+    return {page.text(), QString::fromStdString(session.document().title()),
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))};
+}
+
 }  // namespace
 
 ReportOutputBar::ReportOutputBar(const CReportPage& page, const models::ModelDescription& model,
@@ -64,15 +70,6 @@ QString ReportOutputBar::SuggestedPdfName() const {
     return QString::fromStdString(pages::SuggestedReportFileName(
         model_.modelName, session_.document().title(), app::kUntitledTitle, ".pdf"));
 }
-
-namespace {
-
-print::ReportPrintJob JobOf(const CReportPage& page, const app::Session& session) {
-    return {page.text(), QString::fromStdString(session.document().title()),
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))};
-}
-
-}  // namespace
 
 void ReportOutputBar::OnPrint() {
     QPrinter printer(QPrinter::HighResolution);
