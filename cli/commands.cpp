@@ -12,8 +12,9 @@ const std::vector<Command>& Commands() {
          RunShow},
         {"set", "set FILE NAME=VALUE ...",
          "change settings as the form takes them (validated, snapped to their steps)", RunSet},
-        {"report", "report FILE [-o OUT]",
-         "the report of a file's settings: UTF-8 on stdout, or CP949 with CRLF into OUT",
+        {"report", "report FILE [-o OUT] [--pdf OUT.pdf]",
+         "the report of a file's settings: UTF-8 on stdout, or CP949 with CRLF into OUT;\n"
+         "      --pdf prints it on A4 pages into a PDF",
          RunReport},
         {"identify", "identify [--port DEV] [--address N] [--model-chars C]",
          "read the attached relay's model string and firmware version", RunIdentify},

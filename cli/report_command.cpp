@@ -8,6 +8,7 @@
 #include "files/atomic_file.h"
 #include "pages/report_builder.h"
 #include "pages/settings_report.h"
+#include "report_pdf.h"
 #include "run.h"
 #include "settings_arguments.h"
 
@@ -42,7 +43,7 @@ std::string WithNewlines(const std::string& text) {
 int RunReport(CommandContext& context) {
     std::string error;
     const auto arguments =
-        Arguments::Parse(WithLongOutputOption(context.words), {"--output"}, {}, error);
+        Arguments::Parse(WithLongOutputOption(context.words), {"--output", "--pdf"}, {}, error);
     if (!arguments || arguments->Positional().size() != 1) {
         context.err << "mzr report: " << (arguments ? "needs one FILE" : error) << "\n";
         return kExitUsage;
@@ -64,6 +65,16 @@ int RunReport(CommandContext& context) {
     }
     const std::string report = pages::BuildReport(fields, LocalNow());
 
+    if (const auto pdf = arguments->Value("--pdf")) {
+        std::string pdfError;
+        if (!WriteReportPdf(report, arguments->Positional().front(), *pdf, pdfError)) {
+            context.err << "mzr report: " << pdfError << "\n";
+            return kExitBadInput;
+        }
+        if (!arguments->Has("--output")) {
+            return kExitOk;
+        }
+    }
     const auto output = arguments->Value("--output");
     if (!output) {
         context.out << WithNewlines(report);

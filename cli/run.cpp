@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "build_version.h"
 #include "command.h"
 
 namespace mzr::cli {
@@ -35,6 +36,10 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     if (args[first] == "--help" || args[first] == "-h" || args[first] == "help") {
         PrintUsage(out);
+        return kExitOk;
+    }
+    if (args[first] == "--version") {
+        out << "mzr " << build::kVersionText << "\n";
         return kExitOk;
     }
     for (const Command& command : Commands()) {

@@ -10,6 +10,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   mbpoll python3
   fonts-nanum
+  poppler-utils desktop-file-utils libxml2-utils lintian
 )
 
 missing=()

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "build_version.h"
+
 namespace mzr::gui {
 namespace {
 
@@ -22,6 +24,12 @@ void ShowAboutDialog(QWidget* parent) {
     dialog.setWindowTitle(QStringLiteral("Set MZR Series 정보"));
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(QStringLiteral("Set MZR Series Ver 1.6"), &dialog));
+    // The product line's version above; which build this is, for a support call, below.
+    auto* build =
+        new QLabel(QStringLiteral("Build %1").arg(QString::fromUtf8(build::kVersionText)), &dialog);
+    build->setObjectName(QStringLiteral("buildVersion"));
+    build->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(build);
     layout->addWidget(new QLabel(QString::fromUtf8(kNoticeLine1), &dialog));
     layout->addWidget(new QLabel(QString::fromUtf8(kNoticeLine2), &dialog));
     auto* line = new QFrame(&dialog);

@@ -29,7 +29,7 @@ CRelayView::CRelayView(const models::ModelDescription& model, const RelayPageCon
     sheet_->setObjectName(QStringLiteral("relaySheet"));
     settingPage_ = new CSettingPage(model, context);
     statusPage_ = new CStatusPage(model, context);
-    reportPage_ = new CReportPage(model, context.reportFields);
+    reportPage_ = new CReportPage(model, context);
     sheet_->addTab(settingPage_, QStringLiteral("Setting"));
     sheet_->addTab(statusPage_, QStringLiteral("Status"));
     sheet_->addTab(reportPage_, QStringLiteral("Report"));
