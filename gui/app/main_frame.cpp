@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -87,6 +90,7 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
       ui_(ui),
       comm_(comm),
       connection_(comm),
+      waitFeedback_(*statusBar(), connection_, [this] { UpdateCommandUi(); }),
       relaySelectDialog_(store, this),
       capture_(*this),
       runDialog_([](QDialog& dialog) { return dialog.exec(); }),
@@ -242,6 +246,37 @@ void CMainFrame::FitToAvailableArea() {
     const QSize frame = frameGeometry().size() - geometry().size();
     move(area.topLeft());
     resize(area.size() - frame);
+    fittedSize_ = size();
+    if (frame.isNull()) {
+        fittedWithoutFrame_ = true;
+    }
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    FitOnceFramed();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    FitOnceFramed();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FitOnceFramed();
+}
+
+void CMainFrame::FitOnceFramed() {
+    // Only a fit made without the frame is redone, and only while nobody has sized the window
+    // otherwise since; without a frame (offscreen, or no window manager) the first fit stands.
+    if (!fittedWithoutFrame_ || !isVisible() || frameGeometry().size() == geometry().size()) {
+        return;
+    }
+    fittedWithoutFrame_ = false;
+    if (size() == fittedSize_ && !isMaximized() && !isFullScreen()) {
+        FitToAvailableArea();
+    }
 }
 
 void CMainFrame::ShowDocumentTitle() {
@@ -284,11 +319,18 @@ app::ShellState CMainFrame::shellState() const {
     }
     state.portOpen = connection_.IsOpen();
     state.recentFileCount = static_cast<int>(recentFileActions_.size());
+    state.waiting = waitFeedback_.IsWaiting();
     return state;
 }
 
 void CMainFrame::UpdateCommandUi() {
     const app::ShellState state = shellState();
+    // The port also closes without Disconnect (the Status page lets a silent relay go, an
+    // adapter is pulled out): the pane follows, as the menus do.
+    if (!state.portOpen && panes_[2] != nullptr &&
+        panes_[2]->text() == QString::fromUtf8(app::kPortOpenText)) {
+        SetPortPane(app::kPortCloseText);
+    }
     for (const auto& [id, action] : actions_) {
         action->setEnabled(app::IsCommandEnabled(id, state));
     }
@@ -420,7 +462,7 @@ QWidget* CMainFrame::MakeRelayView(int type) {
                 autoDownload_.quit(exitCode);
             }
         }};
-    const RelayPageContext context{{comm_.session(), store_, ui_, capture_},
+    const RelayPageContext context{{comm_.session(), store_, ui_, capture_, &waitFeedback_},
                                    session_,
                                    session_.reportFields(),
                                    session_.documentLoading(),

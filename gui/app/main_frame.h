@@ -11,6 +11,7 @@
 #include "app/shell_commands.h"
 #include "gui/app/dlg_relay_sel.h"
 #include "gui/app/document_host.h"
+#include "gui/app/wait_feedback.h"
 #include "gui/comm/port_connection.h"
 #include "gui/pages/mouse_capture.h"
 #include "models/model_description.h"
@@ -84,7 +85,7 @@ class CMainFrame : public QMainWindow,
 
     // Enables every action by the core's rules for the present state.
     void UpdateCommandUi();
-    // The window over the screen's whole available area.
+    // The window with its frame over the screen's whole available area.
     void FitToAvailableArea();
 
     app::Session& session() { return session_; }
@@ -97,6 +98,7 @@ class CMainFrame : public QMainWindow,
     QLabel* pane(int index) const;
     CDlgRelaySel& relaySelectDialog() { return relaySelectDialog_; }
     PortConnection& portConnection() { return connection_; }
+    const WaitFeedback& waitFeedback() const { return waitFeedback_; }
     QWidget* currentView() const;
     // DocumentHost
     CRelayView* relayView() const override;
@@ -129,6 +131,12 @@ class CMainFrame : public QMainWindow,
     // several).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The window manager frames the window only after it is shown: the first move or resize
+    // that shows a frame fits the window again, frame included, so the status bar stays on
+    // the screen.
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // SessionObserver: the session's relay type and title, whoever changed them.
@@ -149,6 +157,7 @@ class CMainFrame : public QMainWindow,
     void ShowOpenFailure();
     void FollowModelWithVirtualRelay(int type);
     void SetPortPane(const char* text);
+    void FitOnceFramed();
     QWidget* MakeRelayView(int type);
 
     app::Session& session_;
@@ -156,6 +165,7 @@ class CMainFrame : public QMainWindow,
     ui::UserInterface& ui_;
     platform::CModbusLxr& comm_;
     PortConnection connection_;
+    WaitFeedback waitFeedback_;
     CDlgRelaySel relaySelectDialog_;
     MouseCapture capture_;
 
@@ -170,6 +180,9 @@ class CMainFrame : public QMainWindow,
     pages::AutoDownload autoDownload_;
     QMenu* fileMenu_ = nullptr;
     QList<QAction*> recentFileActions_;
+    // The size FitToAvailableArea gave, and whether it gave it before the frame was known.
+    QSize fittedSize_;
+    bool fittedWithoutFrame_ = false;
 };
 
 }  // namespace mzr::gui

@@ -2,12 +2,15 @@
 // the enabling rules, Connect and Disconnect against virtual relays on pseudo-terminals, the
 // relay selection and the view switch, and closing.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -137,6 +140,20 @@ TEST_F(MainFrameTest, StartsWithThePortClosedTheClockRunningAndNoModel) {
     EXPECT_FALSE(Enabled(C::kDisconnect));
     EXPECT_FALSE(Enabled(C::kDownload));
     EXPECT_FALSE(Enabled(C::kUpload));
+}
+
+// The window is sized before it is shown, when its frame is not yet known; once shown and
+// framed it must still fit, frame and status bar included.
+TEST_F(MainFrameTest, ShownWithItsFrameTheWindowStaysInsideTheAvailableArea) {
+    Frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+    QApplication::processEvents();
+    const QRect area = Frame().screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(Frame().frameGeometry()))
+        << "frame " << Frame().frameGeometry().width() << "x" << Frame().frameGeometry().height()
+        << " in " << area.width() << "x" << area.height();
+    const QWidget* bar = Frame().statusBar();
+    EXPECT_TRUE(area.contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
 }
 
 TEST_F(MainFrameTest, ConnectAndDisconnectThroughAStoredDevicePath) {
