@@ -7,6 +7,8 @@ namespace mzr::store {
 inline constexpr const char* kAutoTestKey = "Software\\Quenwal Co.\\SetMZRSeries\\AutoTest";
 inline constexpr const char* kCommKey = "Software\\Quenwal Co.\\SetMZRSeries\\COMM";
 inline constexpr const char* kRelayKey = "Software\\Quenwal Co.\\SetMZRSeries\\Relay";
+// The window program's own choices, beside the ones it has always kept.
+inline constexpr const char* kViewKey = "Software\\Quenwal Co.\\SetMZRSeries\\View";
 
 inline constexpr const char* kAutoValue = "Auto";
 inline constexpr const char* kComPortValue = "ComPort";
@@ -17,6 +19,9 @@ inline constexpr const char* kTypeValue = "TYPE";
 // for the built-in virtual relay; when present it is what Connect opens instead of COMn.
 inline constexpr const char* kDeviceValue = "Device";
 inline constexpr const char* kVirtualDevice = "virtual";
+// The language the window speaks, chosen in its View menu ("en"); missing: the program's own
+// texts.
+inline constexpr const char* kLanguageValue = "Language";
 
 inline constexpr int kDefaultType = 10;
 inline constexpr int kDefaultAuto = 0;

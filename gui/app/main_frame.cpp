@@ -1,12 +1,15 @@
 #include "gui/app/main_frame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -22,6 +25,7 @@
 #include <ctime>
 
 #include "app/connect_plan.h"
+#include "app/language_choice.h"
 #include "app/relay_catalogue.h"
 #include "app/shell_texts.h"
 #include "comm/open_error.h"
@@ -31,6 +35,7 @@
 #include "gui/app/help_dialogs.h"
 #include "gui/app/set_mzr_series_view.h"
 #include "gui/app/shell_log.h"
+#include "gui/app/translation.h"
 #include "gui/comm/port_dlg.h"
 #include "gui/comm/serial_device_scan.h"
 #include "gui/pages/relay_view.h"
@@ -47,8 +52,9 @@ namespace {
 
 using C = app::CommandId;
 
+// Every text the window shows is the core's, in the language the window speaks.
 QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    return Tr(text);
 }
 
 struct Handler {
@@ -108,6 +114,7 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
+    RetranslateUi();
     ShowInitialView();
     ShowDocumentTitle();
     session_.AddObserver(*this);
@@ -135,11 +142,7 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::BuildActions() {
     for (const auto& entry : app::ShellCommands()) {
-        auto* action = new QAction(Text(entry.menuText), this);
-        action->setStatusTip(Text(entry.prompt));
-        if (!entry.tooltip.empty()) {
-            action->setToolTip(Text(entry.tooltip));
-        }
+        auto* action = new QAction(this);
         action->setShortcut(ShortcutOf(entry.id));
         action->setIcon(CommandIcon(entry.id, *style()));
         action->setData(static_cast<int>(entry.id));
@@ -156,7 +159,8 @@ void CMainFrame::BuildActions() {
 
 void CMainFrame::BuildMenus() {
     for (const auto& menuEntry : app::ShellMenus()) {
-        QMenu* menu = menuBar()->addMenu(Text(menuEntry.title));
+        QMenu* menu = menuBar()->addMenu(QString());
+        menus_.push_back({menu, menuEntry.title});
         for (const auto& item : menuEntry.items) {
             if (item) {
                 menu->addAction(actions_[*item]);
@@ -168,7 +172,67 @@ void CMainFrame::BuildMenus() {
             }
         }
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+        if (menuEntry.items.size() > 0 && menuEntry.items.back() == C::kStatusBar) {
+            BuildLanguageMenu(*menu);
+        }
     }
+}
+
+void CMainFrame::BuildLanguageMenu(QMenu& viewMenu) {
+    // The language the window speaks, remembered for the next start; each named in itself.
+    languageMenu_ = viewMenu.addMenu(QString());
+    auto* group = new QActionGroup(this);
+    for (const app::Language& language : app::Languages()) {
+        QAction* choice = languageMenu_->addAction(
+            QString::fromUtf8(language.name.data(), static_cast<qsizetype>(language.name.size())));
+        choice->setCheckable(true);
+        choice->setChecked(language.code == SpokenLanguage());
+        choice->setData(
+            QString::fromUtf8(language.code.data(), static_cast<qsizetype>(language.code.size())));
+        group->addAction(choice);
+        connect(choice, &QAction::triggered, this,
+                [this, code = std::string(language.code)] { ChooseLanguage(code); });
+        languageActions_.append(choice);
+    }
+}
+
+void CMainFrame::ChooseLanguage(const std::string& code) {
+    app::RememberLanguage(store_, code);
+    // Every widget is told and words itself again (changeEvent), before the menu closes.
+    SpeakLanguage(code);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+}
+
+void CMainFrame::RetranslateUi() {
+    for (const auto& entry : app::ShellCommands()) {
+        QAction* action = actions_[entry.id];
+        action->setText(Text(entry.menuText));
+        action->setStatusTip(Text(entry.prompt));
+        action->setToolTip(entry.tooltip.empty() ? QString() : Text(entry.tooltip));
+    }
+    for (const auto& [menu, title] : menus_) {
+        menu->setTitle(Text(title));
+    }
+    if (languageMenu_ != nullptr) {
+        languageMenu_->setTitle(Text(app::kLanguageMenuText));
+    }
+    for (QAction* choice : languageActions_) {
+        choice->setChecked(choice->data().toString().toStdString() == SpokenLanguage());
+    }
+    if (panes_[0] != nullptr) {
+        panes_[0]->setText(Text(app::kReadyText));
+    }
+    if (panes_[2] != nullptr && portPaneText_ != nullptr) {
+        panes_[2]->setText(Text(portPaneText_));
+    }
+    ShowDocumentTitle();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void CMainFrame::BuildToolBar() {
@@ -194,7 +258,7 @@ void CMainFrame::BuildToolBar() {
 
 void CMainFrame::BuildStatusBar() {
     // Pane 0 stretches; the others are as wide as their indicator texts.
-    panes_[0] = new QLabel(QString::fromUtf8(app::kReadyText), this);
+    panes_[0] = new QLabel(Text(app::kReadyText), this);
     statusBar()->addWidget(panes_[0], 1);
     const char* widthTexts[] = {app::kModelPaneWidthText, app::kPortPaneWidthText,
                                 app::kClockPaneWidthText};
@@ -207,7 +271,8 @@ void CMainFrame::BuildStatusBar() {
         statusBar()->addPermanentWidget(label);
         panes_[i] = label;
     }
-    panes_[2]->setText(QString::fromUtf8(app::kPortCloseAtStartText));
+    portPaneText_ = app::kPortCloseAtStartText;
+    panes_[2]->setText(Text(portPaneText_));
 }
 
 void CMainFrame::ShowInitialView() {
@@ -280,7 +345,10 @@ void CMainFrame::FitOnceFramed() {
 }
 
 void CMainFrame::ShowDocumentTitle() {
-    setWindowTitle(QString::fromStdString(app::FrameWindowTitle(session_.document().title())));
+    // A new document's title is the framework's word for untitled, in the window's language.
+    const std::string& title = session_.document().title();
+    setWindowTitle(QString::fromStdString(
+        app::FrameWindowTitle(title == app::kUntitledTitle ? TrUtf8(title) : title)));
 }
 
 void CMainFrame::OnDocumentTitleChanged(const std::string&) {
@@ -327,8 +395,8 @@ void CMainFrame::UpdateCommandUi() {
     const app::ShellState state = shellState();
     // The port also closes without Disconnect (the Status page lets a silent relay go, an
     // adapter is pulled out): the pane follows, as the menus do.
-    if (!state.portOpen && panes_[2] != nullptr &&
-        panes_[2]->text() == QString::fromUtf8(app::kPortOpenText)) {
+    if (!state.portOpen && portPaneText_ != nullptr &&
+        std::string_view(portPaneText_) == app::kPortOpenText) {
         SetPortPane(app::kPortCloseText);
     }
     for (const auto& [id, action] : actions_) {
@@ -354,7 +422,8 @@ QString CMainFrame::paneText(int index) const {
 }
 
 void CMainFrame::SetPortPane(const char* text) {
-    panes_[2]->setText(QString::fromUtf8(text));
+    portPaneText_ = text;
+    panes_[2]->setText(Text(text));
     panes_[2]->setToolTip(connection_.Description());
 }
 

@@ -95,6 +95,8 @@ class CMainFrame : public QMainWindow,
     QToolBar* toolBar() const { return toolBar_; }
     // Pane 0 shows a prompt or "준비"; panes 1..3 the model, the port, the clock.
     QString paneText(int pane) const;
+    // The View menu's languages, in the order shown.
+    QList<QAction*> languageActions() const { return languageActions_; }
     QLabel* pane(int index) const;
     CDlgRelaySel& relaySelectDialog() { return relaySelectDialog_; }
     PortConnection& portConnection() { return connection_; }
@@ -135,6 +137,8 @@ class CMainFrame : public QMainWindow,
     // that shows a frame fits the window again, frame included, so the status bar stays on
     // the screen.
     void showEvent(QShowEvent* event) override;
+    // A translation installed or removed: the window words itself again.
+    void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -147,6 +151,10 @@ class CMainFrame : public QMainWindow,
     bool ChooseRelay() override { return SelectRelay() == 1; }
 
     void ShowDocumentTitle();
+    // Every text of the window (menus, prompts, tips, panes, title) in the language spoken.
+    void RetranslateUi();
+    void BuildLanguageMenu(QMenu& viewMenu);
+    void ChooseLanguage(const std::string& code);
     void BuildActions();
     void BuildMenus();
     void BuildToolBar();
@@ -179,6 +187,11 @@ class CMainFrame : public QMainWindow,
     SaveFileChooser chooseSaveFile_;
     pages::AutoDownload autoDownload_;
     QMenu* fileMenu_ = nullptr;
+    std::vector<std::pair<QMenu*, std::string_view>> menus_;
+    QMenu* languageMenu_ = nullptr;
+    QList<QAction*> languageActions_;
+    // The port pane's text as the core words it, before translation.
+    const char* portPaneText_ = nullptr;
     QList<QAction*> recentFileActions_;
     // The size FitToAvailableArea gave, and whether it gave it before the frame was known.
     QSize fittedSize_;

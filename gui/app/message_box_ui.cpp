@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "gui/app/message_box_width.h"
+#include "gui/app/translation.h"
 
 namespace mzr::gui {
 namespace {
@@ -30,23 +31,22 @@ int Run(QMessageBox& box) {
 }  // namespace
 
 void MessageBoxUi::ShowMessage(const ui::Message& message) {
-    QMessageBox box(IconOf(message.icon), QString::fromStdString(message.caption),
-                    QString::fromStdString(message.text), QMessageBox::Ok, parent_);
+    QMessageBox box(IconOf(message.icon), Tr(message.caption), Tr(message.text), QMessageBox::Ok,
+                    parent_);
     if (!message.detail.empty()) {
-        box.setInformativeText(QString::fromStdString(message.detail));
+        box.setInformativeText(Tr(message.detail));
     }
     Run(box);
 }
 
 bool MessageBoxUi::AskYesNo(const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
-                    QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    QMessageBox box(QMessageBox::Question, Tr(caption), Tr(text),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
     return Run(box) == QMessageBox::Yes;
 }
 
 ui::Answer MessageBoxUi::AskYesNoCancel(const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption),
-                    QString::fromStdString(text),
+    QMessageBox box(QMessageBox::Warning, Tr(caption), Tr(text),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
     box.setDefaultButton(QMessageBox::Yes);
     switch (Run(box)) {
