@@ -1,9 +1,7 @@
 #include "gui/app/main_frame.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
@@ -25,7 +23,6 @@
 #include <ctime>
 
 #include "app/connect_plan.h"
-#include "app/language_choice.h"
 #include "app/relay_catalogue.h"
 #include "app/shell_texts.h"
 #include "comm/open_error.h"
@@ -33,6 +30,7 @@
 #include "gui/app/command_icons.h"
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
+#include "gui/app/language_menu.h"
 #include "gui/app/set_mzr_series_view.h"
 #include "gui/app/shell_log.h"
 #include "gui/app/translation.h"
@@ -172,35 +170,11 @@ void CMainFrame::BuildMenus() {
             }
         }
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
-        if (menuEntry.items.size() > 0 && menuEntry.items.back() == C::kStatusBar) {
-            BuildLanguageMenu(*menu);
+        // The menu of the bars ends with the languages.
+        if (!menuEntry.items.empty() && menuEntry.items.back() == C::kStatusBar) {
+            languageMenu_ = new LanguageMenu(*menu, store_);
         }
     }
-}
-
-void CMainFrame::BuildLanguageMenu(QMenu& viewMenu) {
-    // The language the window speaks, remembered for the next start; each named in itself.
-    languageMenu_ = viewMenu.addMenu(QString());
-    auto* group = new QActionGroup(this);
-    for (const app::Language& language : app::Languages()) {
-        QAction* choice = languageMenu_->addAction(
-            QString::fromUtf8(language.name.data(), static_cast<qsizetype>(language.name.size())));
-        choice->setCheckable(true);
-        choice->setChecked(language.code == SpokenLanguage());
-        choice->setData(
-            QString::fromUtf8(language.code.data(), static_cast<qsizetype>(language.code.size())));
-        group->addAction(choice);
-        connect(choice, &QAction::triggered, this,
-                [this, code = std::string(language.code)] { ChooseLanguage(code); });
-        languageActions_.append(choice);
-    }
-}
-
-void CMainFrame::ChooseLanguage(const std::string& code) {
-    app::RememberLanguage(store_, code);
-    // Every widget is told and words itself again (changeEvent), before the menu closes.
-    SpeakLanguage(code);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 void CMainFrame::RetranslateUi() {
@@ -214,10 +188,7 @@ void CMainFrame::RetranslateUi() {
         menu->setTitle(Text(title));
     }
     if (languageMenu_ != nullptr) {
-        languageMenu_->setTitle(Text(app::kLanguageMenuText));
-    }
-    for (QAction* choice : languageActions_) {
-        choice->setChecked(choice->data().toString().toStdString() == SpokenLanguage());
+        languageMenu_->Retranslate();
     }
     if (panes_[0] != nullptr) {
         panes_[0]->setText(Text(app::kReadyText));
@@ -407,6 +378,10 @@ void CMainFrame::UpdateCommandUi() {
 QAction* CMainFrame::action(app::CommandId id) const {
     const auto it = actions_.find(id);
     return it == actions_.end() ? nullptr : it->second;
+}
+
+QList<QAction*> CMainFrame::languageActions() const {
+    return languageMenu_ != nullptr ? languageMenu_->choices() : QList<QAction*>();
 }
 
 QLabel* CMainFrame::pane(int index) const {

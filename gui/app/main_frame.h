@@ -38,6 +38,7 @@ class SettingsStore;
 namespace mzr::gui {
 
 class CRelayView;
+class LanguageMenu;
 
 // The main window: menus, toolbar, the four status panes with the clock, the relay selection
 // dialog and the current view. It wires commands to the communication object and, through the
@@ -96,7 +97,7 @@ class CMainFrame : public QMainWindow,
     // Pane 0 shows a prompt or "준비"; panes 1..3 the model, the port, the clock.
     QString paneText(int pane) const;
     // The View menu's languages, in the order shown.
-    QList<QAction*> languageActions() const { return languageActions_; }
+    QList<QAction*> languageActions() const;
     QLabel* pane(int index) const;
     CDlgRelaySel& relaySelectDialog() { return relaySelectDialog_; }
     PortConnection& portConnection() { return connection_; }
@@ -153,8 +154,6 @@ class CMainFrame : public QMainWindow,
     void ShowDocumentTitle();
     // Every text of the window (menus, prompts, tips, panes, title) in the language spoken.
     void RetranslateUi();
-    void BuildLanguageMenu(QMenu& viewMenu);
-    void ChooseLanguage(const std::string& code);
     void BuildActions();
     void BuildMenus();
     void BuildToolBar();
@@ -188,8 +187,7 @@ class CMainFrame : public QMainWindow,
     pages::AutoDownload autoDownload_;
     QMenu* fileMenu_ = nullptr;
     std::vector<std::pair<QMenu*, std::string_view>> menus_;
-    QMenu* languageMenu_ = nullptr;
-    QList<QAction*> languageActions_;
+    LanguageMenu* languageMenu_ = nullptr;
     // The port pane's text as the core words it, before translation.
     const char* portPaneText_ = nullptr;
     QList<QAction*> recentFileActions_;
