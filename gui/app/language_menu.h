@@ -16,8 +16,6 @@ namespace mzr::gui {
 // The View menu's languages: one checkable entry per language, each named in itself; a choice
 // is remembered in the settings and spoken at once, and every widget words itself again.
 class LanguageMenu final : public QObject {
-    Q_OBJECT
-
   public:
     // Adds the submenu at the end of `viewMenu`.
     LanguageMenu(QMenu& viewMenu, store::SettingsStore& store);
