@@ -1,4 +1,5 @@
 #include "gui/app/help_dialogs.h"
+#include "gui/app/translation.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -21,7 +22,7 @@ constexpr const char* kSupportText =
 
 void ShowAboutDialog(QWidget* parent) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Set MZR Series 정보"));
+    dialog.setWindowTitle(Tr("Set MZR Series 정보"));
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(QStringLiteral("Set MZR Series Ver 1.6"), &dialog));
     // The product line's version above; which build this is, for a support call, below.
@@ -44,7 +45,7 @@ void ShowAboutDialog(QWidget* parent) {
 
 void ShowSupportDialog(QWidget* parent) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("고객지원(AS)"));
+    dialog.setWindowTitle(Tr("고객지원(AS)"));
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(QString::fromUtf8(kSupportText), &dialog));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
