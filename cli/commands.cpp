@@ -37,7 +37,7 @@ const std::vector<Command>& Commands() {
          "simulate MODEL [--model-chars C --registers N] [--address N] [--version V]\n"
          "           [--link PATH] [--fault silent|delay:MS|exception:CODE|noise|split|gap|\n"
          "           wrong-model[:NAME]|stray-before|stray-after|late-echo[:MS]]\n"
-         "           [--fault-count K] [--line-speed]\n"
+         "           [--fault-count K] [--line-speed [--baud B]]\n"
          "           [--state W,W] [--measurements V,...] [--fault-record V,...]",
          "run a virtual relay on a pseudo-terminal until interrupted", RunSimulate},
     };
