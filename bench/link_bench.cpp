@@ -183,17 +183,28 @@ std::optional<std::string> SettingsFile(const std::string& model) {
     return std::nullopt;
 }
 
-void Report(benchmark::State& state, double totalMs, double floorMs) {
-    const double perCommandMs = totalMs / static_cast<double>(state.iterations());
-    state.counters["ms"] = perCommandMs;
+// The median, not the mean: on a shared machine one iteration in thirty may wait for a CPU
+// for tens of milliseconds, which says nothing about the tool.
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void Report(benchmark::State& state, const std::vector<double>& timesMs, double floorMs) {
+    const double medianMs = Median(timesMs);
+    state.counters["ms"] = medianMs;
     state.counters["floor_ms"] = floorMs;
-    state.counters["x_floor"] = perCommandMs / floorMs;
+    state.counters["x_floor"] = medianMs / floorMs;
 }
 
 // Each iteration runs `once` (true when it worked) and is timed whole.
 template <typename Once>
 void TimeEach(benchmark::State& state, double floorMs, Once once) {
-    double totalMs = 0;
+    std::vector<double> timesMs;
     for (auto _ : state) {
         const auto start = Clock::now();
         if (!once()) {
@@ -202,18 +213,18 @@ void TimeEach(benchmark::State& state, double floorMs, Once once) {
         }
         const Milliseconds elapsed = Clock::now() - start;
         state.SetIterationTime(elapsed.count() / 1000.0);
-        totalMs += elapsed.count();
+        timesMs.push_back(elapsed.count());
     }
-    Report(state, totalMs, floorMs);
+    Report(state, timesMs, floorMs);
 }
 
 // A whole process a command, with where its time went beside the line's: `start_ms` from the
 // spawn to the first request at the relay, `end_ms` from the last reply byte to the exit.
 void TimeProcesses(benchmark::State& state, double floorMs, LineLog& log,
                    const std::vector<std::string>& argv) {
-    double totalMs = 0;
-    double startMs = 0;
-    double endMs = 0;
+    std::vector<double> timesMs;
+    std::vector<double> startsMs;
+    std::vector<double> endsMs;
     for (auto _ : state) {
         log.Forget();
         const auto start = Clock::now();
@@ -226,18 +237,17 @@ void TimeProcesses(benchmark::State& state, double floorMs, LineLog& log,
         }
         const Milliseconds elapsed = end - start;
         state.SetIterationTime(elapsed.count() / 1000.0);
-        totalMs += elapsed.count();
+        timesMs.push_back(elapsed.count());
         if (const auto first = log.First()) {
-            startMs += Milliseconds(*first - start).count();
+            startsMs.push_back(Milliseconds(*first - start).count());
         }
         if (const auto last = log.LastByte()) {
-            endMs += Milliseconds(end - *last).count();
+            endsMs.push_back(Milliseconds(end - *last).count());
         }
     }
-    Report(state, totalMs, floorMs);
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["start_ms"] = startMs / n;
-    state.counters["end_ms"] = endMs / n;
+    Report(state, timesMs, floorMs);
+    state.counters["start_ms"] = Median(startsMs);
+    state.counters["end_ms"] = Median(endsMs);
 }
 
 std::vector<std::uint16_t> Block(std::uint16_t registers) {
