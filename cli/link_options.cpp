@@ -19,11 +19,7 @@ const models::ModelDescription* DescriptionOfType(int type, std::string& error) 
         error = "type " + std::to_string(type) + " is not a relay of the family (1..17)";
         return nullptr;
     }
-    const models::ModelDescription* description = models::FindModelDescription(type);
-    if (description == nullptr) {
-        error = std::string(entry->modelName) + " is not supported yet";
-    }
-    return description;
+    return models::FindModelDescription(type);
 }
 
 const models::ModelDescription* ResolveModel(const std::string& text, std::string& error) {

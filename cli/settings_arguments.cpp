@@ -57,12 +57,7 @@ const models::ModelDescription* ModelOfWord(const std::string& word, std::string
         exitCode = kExitUsage;
         return nullptr;
     }
-    const models::ModelDescription* model = models::FindModelDescription(entry->type);
-    if (model == nullptr) {
-        error = std::string(entry->modelName) + " files are not supported yet";
-        exitCode = kExitBadInput;
-    }
-    return model;
+    return models::FindModelDescription(entry->type);
 }
 
 bool ApplyAssignments(const models::ModelDescription& model,

@@ -9,8 +9,8 @@
 namespace mzr::cli {
 
 // The model a MODEL word names: a model string in any case ("mzr-a01") or a type number.
-// Null, with the reason and the exit code in `error` and `exitCode`, for a word that names
-// no model (usage) or a model whose files are not supported yet (bad value).
+// Null, with the reason and the exit code (usage) in `error` and `exitCode`, for a word that
+// names no model.
 const models::ModelDescription* ModelOfWord(const std::string& word, std::string& error,
                                             int& exitCode);
 

@@ -78,15 +78,8 @@ std::variant<const ModelDescription*, FileError> ModelOfType(std::int32_t type) 
         return Error("relay type " + std::to_string(type) +
                      " is not known (the types are 1 to 17, 0 for no model)");
     }
-    if (type == 0) {
-        return static_cast<const ModelDescription*>(nullptr);
-    }
-    if (const ModelDescription* model = models::FindModelDescription(type)) {
-        return model;
-    }
-    const models::CatalogueRow* row = models::FindCatalogueRow(type);
-    return Error(std::string(row != nullptr ? row->modelName : "this model's") +
-                 " files are not supported yet");
+    // 0 (no model) has no description.
+    return models::FindModelDescription(type);
 }
 
 // A list index the page could not show is refused here rather than shown as an empty

@@ -3,28 +3,26 @@
 #include <array>
 #include <vector>
 
-#include "models/pending_models.h"
-
 namespace mzr::models {
 namespace {
 
 // Left column x = 7, right column x = 80; the buttons as the dialog template places them.
 constexpr std::array<CatalogueRow, kCatalogueSize> kCatalogue = {{
     {1, "MZR-A01", {1003, "MZR-A01", 7, 7}, &MzrA01Description},
-    {2, "MZR-B01", {1004, "MZR-B01", 7, 19}, nullptr, &pending::kMzrB01},
-    {3, "MZR-C01", {1008, "MZR-C01", 7, 31}, nullptr, &pending::kMzrC01},
-    {4, "MZR-D01", {1009, "MZR-D01", 7, 43}, nullptr, &pending::kMzrD01},
+    {2, "MZR-B01", {1004, "MZR-B01", 7, 19}, &MzrB01Description},
+    {3, "MZR-C01", {1008, "MZR-C01", 7, 31}, &MzrC01Description},
+    {4, "MZR-D01", {1009, "MZR-D01", 7, 43}, &MzrD01Description},
     {5, "MZR-E01", {1010, "MZR-E01", 7, 55}, &MzrE01Description},
-    {6, "MZR-F01", {1011, "MZR-F01", 7, 67}, nullptr, &pending::kMzrF01},
+    {6, "MZR-F01", {1011, "MZR-F01", 7, 67}, &MzrF01Description},
     {7, "MZR-HG01", {1016, "MZR-HG01", 80, 91}, &MzrHg01Description},
-    {8, "MZR-AB02", {1017, "MZR-AB02", 7, 90}, nullptr, &pending::kMzrAb02},
+    {8, "MZR-AB02", {1017, "MZR-AB02", 7, 90}, &MzrAb02Description},
     {9, "MZR-F02", {1014, "MZR-F02", 7, 79}, &MzrF02Description},
-    {10, "MZR-AB01", {1001, "MZR-AB01", 80, 7}, nullptr, &pending::kMzrAb01},
-    {11, "MZR-CD01", {1015, "MZR-CD01", 80, 19}, nullptr, &pending::kMzrCd01},
-    {12, "MZR-JD01", {1012, "MZR-JD01", 80, 31}, nullptr, &pending::kMzrJd01},
-    {13, "MZR-ACD01", {1006, "MZR-ACD01", 80, 43}, nullptr, &pending::kMzrAcd01},
-    {14, "MZR-AEF01", {1005, "MZR-AEF01", 80, 55}, nullptr, &pending::kMzrAef01},
-    {15, "MZR-CDE01", {1007, "MZR-CDE01", 80, 67}, nullptr, &pending::kMzrCde01},
+    {10, "MZR-AB01", {1001, "MZR-AB01", 80, 7}, &MzrAb01Description},
+    {11, "MZR-CD01", {1015, "MZR-CD01", 80, 19}, &MzrCd01Description},
+    {12, "MZR-JD01", {1012, "MZR-JD01", 80, 31}, &MzrJd01Description},
+    {13, "MZR-ACD01", {1006, "MZR-ACD01", 80, 43}, &MzrAcd01Description},
+    {14, "MZR-AEF01", {1005, "MZR-AEF01", 80, 55}, &MzrAef01Description},
+    {15, "MZR-CDE01", {1007, "MZR-CDE01", 80, 67}, &MzrCde01Description},
     {16, "MZR-P01", {1013, "MZR-P01", 80, 79}, &MzrP01Description},
     // The status bar shows "MZR-TH00" until a relay has told which variant it is.
     {17, "MZR-TH00", {1018, "MZR-TH03/05/07/09", 7, 101}, &MzrThDescription},
@@ -57,23 +55,16 @@ const CatalogueRow* FindCatalogueRow(int type) {
 }
 
 ModelFacts FactsOf(const CatalogueRow& row) {
-    if (row.describe != nullptr) {
-        const ModelDescription& model = row.describe();
-        return {model.classPrefix, model.selectionSetsTitle, model.acceptedModels.front(),
-                model.modelChars,  model.RegisterCount(),    &model.reportLayout};
-    }
-    const PendingModel& pending = *row.pending;
-    return {pending.classPrefix,   true,           pending.identity, pending.modelChars,
-            pending.registerCount, &pending.report};
+    const ModelDescription& model = row.describe();
+    return {model.classPrefix, model.selectionSetsTitle, model.acceptedModels.front(),
+            model.modelChars,  model.RegisterCount(),    &model.reportLayout};
 }
 
 std::span<const ModelDescription* const> ModelDescriptions() {
     static const std::vector<const ModelDescription*> kDescriptions = [] {
         std::vector<const ModelDescription*> described;
         for (const CatalogueRow& row : kCatalogue) {
-            if (row.describe != nullptr) {
-                described.push_back(&row.describe());
-            }
+            described.push_back(&row.describe());
         }
         return described;
     }();
@@ -82,7 +73,7 @@ std::span<const ModelDescription* const> ModelDescriptions() {
 
 const ModelDescription* FindModelDescription(int type) {
     const CatalogueRow* row = FindCatalogueRow(type);
-    return row != nullptr && row->describe != nullptr ? &row->describe() : nullptr;
+    return row != nullptr ? &row->describe() : nullptr;
 }
 
 const ReportLayout* FindReportLayout(int type) {

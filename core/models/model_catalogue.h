@@ -17,27 +17,13 @@ struct SelectionButton {
     int y;
 };
 
-// What the shell, the line and the report know of a model whose description is still to be
-// written; a model with a description takes all of it from there.
-struct PendingModel {
-    std::string_view classPrefix;  // "AB" for CABView, CABSheet, ...
-    // The identity a virtual relay answers with, the number C of device-check registers and
-    // the number N of registers in the settings block.
-    std::string_view identity;
-    std::size_t modelChars;
-    std::size_t registerCount;
-    ReportLayout report;
-};
-
 // One row per relay type: the relay type number, its model string (status bar, document
-// title) and its selection button, and either its description or what stands for it until
-// the description lands.
+// title), its selection button and its description.
 struct CatalogueRow {
     int type;
     std::string_view modelName;
     SelectionButton button;
-    const ModelDescription& (*describe)() = nullptr;
-    const PendingModel* pending = nullptr;
+    const ModelDescription& (*describe)();
 };
 
 inline constexpr std::size_t kCatalogueSize = 17;
@@ -48,7 +34,7 @@ std::span<const CatalogueRow, kCatalogueSize> Catalogue();
 // The row of a type number; nullptr outside the catalogue.
 const CatalogueRow* FindCatalogueRow(int type);
 
-// What the shell and the line need of a row, from its description or from its pending data.
+// What the shell and the line need of a row, from its description.
 struct ModelFacts {
     std::string_view classPrefix;
     bool selectionSetsTitle;
@@ -59,7 +45,7 @@ struct ModelFacts {
 };
 ModelFacts FactsOf(const CatalogueRow& row);
 
-// The description of a relay type; nullptr for a type that has none (yet).
+// The description of a relay type; nullptr outside 1..17.
 const ModelDescription* FindModelDescription(int type);
 
 // Every description there is, in type order.
@@ -70,10 +56,21 @@ const ReportLayout* FindReportLayout(int type);
 
 // One function per model file.
 const ModelDescription& MzrA01Description();
+const ModelDescription& MzrB01Description();
+const ModelDescription& MzrAb02Description();
+const ModelDescription& MzrAb01Description();
 const ModelDescription& MzrE01Description();
 const ModelDescription& MzrHg01Description();
 const ModelDescription& MzrF02Description();
 const ModelDescription& MzrThDescription();
 const ModelDescription& MzrP01Description();
+const ModelDescription& MzrF01Description();
+const ModelDescription& MzrAef01Description();
+const ModelDescription& MzrCde01Description();
+const ModelDescription& MzrAcd01Description();
+const ModelDescription& MzrC01Description();
+const ModelDescription& MzrD01Description();
+const ModelDescription& MzrCd01Description();
+const ModelDescription& MzrJd01Description();
 
 }  // namespace mzr::models

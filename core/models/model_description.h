@@ -105,6 +105,12 @@ struct FieldDescription {
         f.notice = ChangeNotice::kAlways;
         return f;
     }
+    // An edit whose changes go through the list boxes' handler: quiet while a document loads.
+    constexpr FieldDescription NotifyingUnlessLoading() const {
+        FieldDescription f = *this;
+        f.notice = ChangeNotice::kUnlessLoading;
+        return f;
+    }
     constexpr FieldDescription NotNotifying() const {
         FieldDescription f = *this;
         f.notice = ChangeNotice::kNone;
@@ -213,6 +219,10 @@ using EnablingRuleFunction = void (*)(const FormValues& form, EnableStates& enab
 struct EnablingRule {
     FieldIndex list;
     EnablingRuleFunction apply;
+    // A list whose change handler this rule's handler runs at its end, when the rule has left
+    // that list enabled (the UVR curve of some models ends with the RST Mode handler): that
+    // handler reports the change once more. Its rule is part of `apply`.
+    FieldIndex chainedHandler = kNoField;
 };
 
 // --- Form layout of the Setting page ---

@@ -243,19 +243,16 @@ using Tables = SettingTables<kRows, kRegisterOrder, kPayloadOrder, kExchangeOrde
 
 // --- Status page (template 213) ---
 
-// The self-test lamps have other icons on this form than on the others.
-constexpr std::array<StatusLamp, 10> kLamps = {{
-    {"Power Fail", 0, 0, 1113, 1126, 1114, false},
-    {"CPU", 0, 1, 1115, 1128, 1125, false},
-    {"Memory", 0, 2, 1116, 1129, 1141, false},
-    {"Setting", 0, 3, 1117, 1131, 1143, false},
-    {"O(R)PR Start", 1, 0, 1208, 1210, 1209, true},
-    {"O(R)PR Fault", 1, 1, 1217, 1219, 1218, false},
-    {"UPR Start", 1, 2, 1211, 1213, 1212, true},
-    {"UPR Fault", 1, 3, 1220, 1222, 1221, false},
-    {"RePR Start", 1, 4, 1214, 1216, 1215, true},
-    {"RePR Fault", 1, 5, 1223, 1225, 1224, false},
-}};
+// The self-test lamps have other icons on this form than on most others.
+constexpr auto kLamps =
+    Joined(kSelfTestLampsInTurn, std::array<StatusLamp, 6>{{
+                                     {"O(R)PR Start", 1, 0, 1208, 1210, 1209, true},
+                                     {"O(R)PR Fault", 1, 1, 1217, 1219, 1218, false},
+                                     {"UPR Start", 1, 2, 1211, 1213, 1212, true},
+                                     {"UPR Fault", 1, 3, 1220, 1222, 1221, false},
+                                     {"RePR Start", 1, 4, 1214, 1216, 1215, true},
+                                     {"RePR Fault", 1, 5, 1223, 1225, 1224, false},
+                                 }});
 
 // Registers 1000..1010, scaled by single-precision constants: Vp in 0.01 kV and Ip in
 // 0.001 kA with their angles in 0.1 degree, the three powers as signed 32-bit values in

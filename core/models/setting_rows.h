@@ -43,6 +43,18 @@ struct SettingRow {
         row.form.field = fieldKey;
         return row;
     }
+    // A real tested in single precision, where its shared row tests it in double precision.
+    constexpr SettingRow TestedInSinglePrecision() const {
+        SettingRow row = *this;
+        row.field.validation = Validation::kFloat;
+        return row;
+    }
+    // The text the edit shows on a new page, before the first entry redisplays it.
+    constexpr SettingRow FirstShowing(std::string_view text) const {
+        SettingRow row = *this;
+        row.field.initialText = text;
+        return row;
+    }
     constexpr SettingRow RangeTextDiffers() const {
         SettingRow row = *this;
         row.form.rangeTextDiffers = true;

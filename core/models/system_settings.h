@@ -87,6 +87,15 @@ inline constexpr std::array<StatusLamp, 4> kSelfTestLamps = {{
     {"Setting", 0, 3, 1116, 1129, 1141, false},
 }};
 
+// The same lamps with the icons of the forms of MZR-P01 and MZR-JD01, on which CPU, Memory
+// and Setting take the next icon controls in turn.
+inline constexpr std::array<StatusLamp, 4> kSelfTestLampsInTurn = {{
+    {"Power Fail", 0, 0, 1113, 1126, 1114, false},
+    {"CPU", 0, 1, 1115, 1128, 1125, false},
+    {"Memory", 0, 2, 1116, 1129, 1141, false},
+    {"Setting", 0, 3, 1117, 1131, 1143, false},
+}};
+
 // Register 1300: the number of faults recorded.
 inline constexpr FaultValue kFaultCountValue = {"Fault Count", CountText(0), "time(s)", "%s"};
 

@@ -30,7 +30,9 @@ void SettingPageModel::OnEditChanged(models::FieldIndex field, std::string text)
 void SettingPageModel::OnSelectionChanged(models::FieldIndex field, int index) {
     form_.selections[field] = index;
     NotifySettingChanged(field);
-    ApplyRuleOf(model_, field, form_, enables_);
+    if (const models::EnablingRule* rule = model_.RuleOf(field)) {
+        ApplyRule(*rule);
+    }
     NotifyPageChanged();
 }
 
@@ -90,7 +92,7 @@ void SettingPageModel::RedisplaySettings() {
 void SettingPageModel::ApplyEnablingRules() {
     for (const models::EnablingRule& rule : model_.enablingRules) {
         NotifySettingChanged(rule.list);
-        rule.apply(form_, enables_);
+        ApplyRule(rule);
     }
     NotifyPageChanged();
 }
@@ -131,6 +133,15 @@ std::optional<std::string> SettingPageModel::ApplyUpload(const comm::ReplyView& 
     RedisplaySettings();
     RefreshReportFields();
     return std::nullopt;
+}
+
+void SettingPageModel::ApplyRule(const models::EnablingRule& rule) {
+    rule.apply(form_, enables_);
+    // The chained handler runs only where the rule left its list enabled: its notification is
+    // what it adds, its rule being part of this one.
+    if (rule.chainedHandler != models::kNoField && enables_.IsEnabled(rule.chainedHandler)) {
+        NotifySettingChanged(rule.chainedHandler);
+    }
 }
 
 void SettingPageModel::NotifySettingChanged(models::FieldIndex field) {

@@ -94,6 +94,8 @@ class SettingPageModel final : public SettingPageHooks {
     std::optional<std::string> ApplyUpload(const comm::ReplyView& reply) override;
 
   private:
+    // A list's enabling rule, and the notification of the handler it chains to.
+    void ApplyRule(const models::EnablingRule& rule);
     void NotifySettingChanged(models::FieldIndex field);
     void NotifyPageChanged();
 

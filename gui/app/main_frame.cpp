@@ -26,7 +26,6 @@
 #include "gui/app/command_icons.h"
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
-#include "gui/app/relay_view_placeholder.h"
 #include "gui/app/set_mzr_series_view.h"
 #include "gui/app/shell_log.h"
 #include "gui/comm/port_dlg.h"
@@ -282,9 +281,6 @@ app::ShellState CMainFrame::shellState() const {
     state.relayType = session_.relayType();
     if (const CRelayView* view = relayView()) {
         state.activePage = view->activePage();
-    } else if (const auto* placeholder =
-                   qobject_cast<const RelayViewPlaceholder*>(centralWidget())) {
-        state.activePage = placeholder->activePage();
     }
     state.portOpen = connection_.IsOpen();
     state.recentFileCount = static_cast<int>(recentFileActions_.size());
@@ -412,12 +408,10 @@ void CMainFrame::SwitchRelayView(int type) {
     UpdateCommandUi();
 }
 
+// `type` is one of the catalogue (SwitchRelayView checks it), and every type there has its
+// description.
 QWidget* CMainFrame::MakeRelayView(int type) {
     const models::ModelDescription* model = models::FindModelDescription(type);
-    if (model == nullptr) {
-        // A model not described yet keeps the stand-in without pages.
-        return new RelayViewPlaceholder(type, this);
-    }
     // The production mode is looked up when a download runs, not when the view is made.
     pages::AutoDownload autoDownload{
         [this] { return autoDownload_.isStarted && autoDownload_.isStarted(); },

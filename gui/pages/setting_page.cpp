@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/pages/busy_input_filter.h"
 #include "gui/pages/page_surface.h"
@@ -19,12 +20,15 @@ QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
-// Wide enough for "10000.00" and for the longest list entry of the family ("PROT_OR").
+// Wide enough for "10000.00" and for most list entries ("PROT_OR"); a list whose longest entry
+// needs more ("IOCGR+TOCGR") is as wide as that entry.
 constexpr int kControlWidth = 96;
-// The rows a column holds before it continues beside itself, and the groups it needs for that:
-// a column of a few tall groups (the three power elements of MZR-P01) stays one column, since
-// it fits a screen's height and splitting it would only widen the page.
-constexpr std::size_t kRowsBeforeWrap = 12;
+// The height a column may take before it continues beside itself, in rows (a group box's title
+// and frame take about one row more), and the groups it needs for that: a column that fits a
+// window of 800 pixels stays one column, since splitting it would only widen the page. The
+// four overcurrent elements of MZR-AB01 (18) stay together, five T/S outputs (25 and more)
+// wrap; a column of a few tall groups (the three power elements of MZR-P01) never wraps.
+constexpr std::size_t kHeightBeforeWrap = 24;
 constexpr std::size_t kGroupsBeforeWrap = 3;
 
 }  // namespace
@@ -113,7 +117,7 @@ QWidget* CSettingPage::BuildColumn(int column) {
     // A column of many rows (five T/S outputs and more) would not fit a screen's height: it
     // continues beside itself from the first group that ends at or past half of its rows.
     std::size_t wrapAt = groups.size();
-    if (rows > kRowsBeforeWrap && groups.size() > kGroupsBeforeWrap) {
+    if (rows + groups.size() > kHeightBeforeWrap && groups.size() > kGroupsBeforeWrap) {
         std::size_t counted = 0;
         for (std::size_t i = 0; i < groups.size(); ++i) {
             counted += groups[i]->rows.size();
@@ -186,7 +190,12 @@ QWidget* CSettingPage::BuildControl(models::FieldIndex field) {
         control = edit;
     }
     control->setObjectName(Text(description.name));
-    control->setFixedWidth(kControlWidth);
+    int width = kControlWidth;
+    if (description.IsList()) {
+        // A combo box's size hint is that of its longest entry.
+        width = std::max(width, control->sizeHint().width());
+    }
+    control->setFixedWidth(width);
     controls_[field] = control;
     return control;
 }

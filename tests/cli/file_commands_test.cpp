@@ -116,7 +116,6 @@ TEST_F(FileCommandsTest, NewRefusesBadArgumentsAndValuesWritingNothing) {
         {{"new", "MZR-A01"}, kExitUsage, "needs MODEL and -o FILE"},
         {{"new", "MZR-ZZ9", "-o", file}, kExitUsage, "'MZR-ZZ9' is not a model"},
         {{"new", "18", "-o", file}, kExitUsage, "'18' is not a model"},
-        {{"new", "mzr-b01", "-o", file}, kExitBadInput, "MZR-B01 files are not supported yet"},
         {{"new", "1", "-o", file, "tocrPickup=99"},
          kExitBadInput,
          "tocrPickup: Please enter a number between 2 and 12.5."},

@@ -211,9 +211,6 @@ TEST_F(LinkCommandTest, FailuresHaveTheirExitCodes) {
               kExitBadInput);
     EXPECT_EQ(RunMzr({"download", Path("missing.mzr"), "--yes"}).code, kExitBadInput);
 
-    const Result unsupported = RunMzr({"status", "MZR-AB01", "--port", relay.DevicePath()});
-    EXPECT_EQ(unsupported.code, kExitBadInput);
-    EXPECT_TRUE(Contains(unsupported.err, "MZR-AB01 is not supported yet")) << unsupported.err;
     EXPECT_EQ(RunMzr({"status", "MZR-Q99"}).code, kExitBadInput);
     EXPECT_EQ(RunMzr({"upload", "MZR-A01"}).code, kExitUsage) << "no -o FILE";
     EXPECT_EQ(RunMzr({"fault", "erase", "MZR-A01"}).code, kExitUsage);

@@ -254,4 +254,43 @@ TEST_F(ProcessTest, StrayAndLateFramesFromTheSimulatorDoNotSpoilADownload) {
     EXPECT_NE(RunMzr({"simulate", "MZR-A01", "--fault", "late-echo:x"}).exitCode, 0);
 }
 
+// `mzr simulate` serves each voltage relay by its model name alone: the catalogue gives its
+// device-check length and register count, and the relay answers as that model with the state,
+// measurements and fault record given on its command line.
+TEST_F(ProcessTest, SimulateServesEachVoltageRelay) {
+    struct SimulatedModel {
+        const char* model;
+        const char* state;
+        const char* measurements;
+        const char* faultRecord;
+        const char* statusLine;
+        const char* faultLine;
+    };
+    const SimulatedModel models[] = {
+        {"MZR-C01", "0,2", "6600", "1,1,5,1100", "OVR Fault   set\n", "Vp             110.0 V\n"},
+        {"mzr-d01", "0,1", "6600", "1,1,5,800", "UVR Start   set\n", "Fault Element  UVR\n"},
+        {"MZR-CD01", "0,17", "6600,6601,6602", "1,4,5,800,801,802", "UVR Start   set\n",
+         "Fault Element  UVR_A(B)\n"},
+        {"12", "0,8", "6600,0,6600,1200,6600,2400", "1,2,5,1100,1100,1100,0,1200,2400",
+         "POR Fault   set\n", "Vc(a)          110.0 ∠ 240.0 ˚ V\n"},
+    };
+    for (const SimulatedModel& m : models) {
+        Child relay = Spawn({MZR_CLI_PATH, "simulate", m.model, "--state", m.state,
+                             "--measurements", m.measurements, "--fault-record", m.faultRecord});
+        ASSERT_GT(relay.pid, 0);
+        const std::string line = ReadAll(relay.stdoutFd, 10s, true);
+        ASSERT_FALSE(line.empty()) << m.model;
+        const std::string device = line.substr(0, line.find('\n'));
+        const Result status = RunMzr({"status", m.model, "--port", device});
+        EXPECT_EQ(status.exitCode, 0) << m.model << ": " << status.err;
+        EXPECT_NE(status.out.find(m.statusLine), std::string::npos) << status.out;
+        const Result fault = RunMzr({"fault", "read", m.model, "--port", device});
+        EXPECT_EQ(fault.exitCode, 0) << m.model << ": " << fault.err;
+        EXPECT_NE(fault.out.find(m.faultLine), std::string::npos) << fault.out;
+        kill(relay.pid, SIGTERM);
+        EXPECT_EQ(WaitExit(relay.pid, 5s), 0) << m.model;
+        close(relay.stdoutFd);
+    }
+}
+
 }  // namespace

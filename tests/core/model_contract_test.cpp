@@ -11,11 +11,15 @@
 
 #include "app/relay_catalogue.h"
 #include "app/relay_line_sizes.h"
+#include "doc/settings_file.h"
 #include "models/model_catalogue.h"
 #include "pages/input_exchange.h"
+#include "pages/report_builder.h"
 #include "pages/report_fields.h"
+#include "pages/setting_page_model.h"
 #include "pages/settings_encoding.h"
 #include "pages/settings_record.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::models {
 namespace {
@@ -318,12 +322,10 @@ std::string ModelName(const ::testing::TestParamInfo<const ModelDescription*>& i
     return name;
 }
 
-// Described or not, every model's layout names no more fault fields and outputs than the
-// report record holds, and its blocks print slots of their own kind.
+// Every model's layout names no more fault fields and outputs than the report record holds,
+// and its blocks print slots of their own kind.
 TEST(Catalogue, EveryReportLayoutFitsTheReportRecord) {
     for (const CatalogueRow& row : Catalogue()) {
-        // A row is described or still pending, never both or neither.
-        EXPECT_NE(row.describe == nullptr, row.pending == nullptr) << row.modelName;
         const ReportLayout* layout = FactsOf(row).report;
         ASSERT_NE(layout, nullptr) << row.modelName;
         EXPECT_LE(layout->faultLabels.size(), static_cast<std::size_t>(kFaultFieldCount))
@@ -332,6 +334,48 @@ TEST(Catalogue, EveryReportLayoutFitsTheReportRecord) {
         EXPECT_LE(layout->outputCount, static_cast<std::size_t>(kMaxOutputCount)) << row.modelName;
         EXPECT_FALSE(layout->settingBlocks.empty()) << row.modelName;
         EXPECT_EQ(FindReportLayout(row.type), layout) << row.modelName;
+    }
+}
+
+// All seventeen types are described: each opens from a file, goes into its register block and
+// comes back from it, and reports its settings under its own blocks.
+TEST(Catalogue, EveryTypeOpensDownloadsUploadsAndReports) {
+    ASSERT_EQ(ModelDescriptions().size(), kCatalogueSize);
+    for (int type = 1; type <= static_cast<int>(kCatalogueSize); ++type) {
+        SCOPED_TRACE("relay type " + std::to_string(type));
+        const ModelDescription* model = FindModelDescription(type);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->type, type);
+        const pages::SettingsRecord initial = pages::SettingsRecord::Initial(*model);
+
+        const auto file = doc::WriteSettingsFile(type, initial, "");
+        const auto read = doc::ReadSettingsFile(file);
+        const auto* document = std::get_if<doc::SettingsDocument>(&read);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->model, model);
+        EXPECT_EQ(document->record, initial);
+
+        const auto words = pages::EncodeSettings(*model, initial);
+        ASSERT_EQ(words.size(), model->RegisterCount());
+        pages::SettingsRecord uploaded = pages::SettingsRecord::Initial(*model);
+        EXPECT_FALSE(pages::DecodeUpload(*model, words, uploaded).has_value());
+        EXPECT_EQ(pages::EncodeSettings(*model, uploaded), words);
+
+        pages::ReportFields fields;
+        ui::ScriptedUserInterface user;
+        const bool loading = false;
+        pages::SettingPageModel page(*model, fields, user, loading);
+        page.OnInitDialog();
+        page.OnSetActive();
+        EXPECT_TRUE(page.OnKillActive());
+        EXPECT_EQ(fields.reportRelayType, type);
+        const std::string report = pages::BuildReport(fields, std::tm{});
+        for (const SettingBlock& block : model->reportLayout.settingBlocks) {
+            EXPECT_NE(report.find(std::string(block.heading.title) + "\r\n"), std::string::npos)
+                << block.heading.title;
+        }
+        EXPECT_EQ(report.find(": none\r\n     T/S 1"), std::string::npos)
+            << "the Modbus address is reported";
     }
 }
 

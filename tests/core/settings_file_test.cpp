@@ -160,7 +160,6 @@ TEST(SettingsFile, BrokenFilesAreRefusedWithWhatIsWrong) {
         {"type -1",
          {0xFF, 0xFF, 0xFF, 0xFF},
          "relay type -1 is not known (the types are 1 to 17, 0 for no model)"},
-        {"a model not described yet", {2, 0, 0, 0}, "MZR-B01 files are not supported yet"},
         {"payload cut short", Cut(kInitialA01, 100),
          "the file ends after 96 of 140 payload bytes of MZR-A01"},
         {"no report text", Cut(kInitialA01, 144), "the file ends before the report text"},

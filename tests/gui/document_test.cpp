@@ -161,6 +161,45 @@ TEST_F(DocumentTest, ACorpusFileSwitchesTheModelAndShowsItsValues) {
     EXPECT_TRUE(frame_->action(C::kSave)->isEnabled());
 }
 
+// A voltage relay's file opened while MZR-A01 is shown: the MZR-JD01 view with the file's
+// values and its enabling rules applied to them (POR "OFF", the UVR curve "OFF" with RST Mode
+// "ON" in the file), the document not modified by the loading.
+TEST_F(DocumentTest, AVoltageRelayFileOpensWithItsRulesApplied) {
+    SelectModel(1);
+    ui_.Clear();
+    Open(CorpusPath("mzr-jd01.mzr"));
+    EXPECT_TRUE(ui_.messages().empty());
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(frame_->relayType(), 12);
+    EXPECT_EQ(frame_->paneText(1), "MZR-JD01");
+    EXPECT_EQ(frame_->relaySelectDialog().selectedType(), 12);
+    EXPECT_EQ(Edit("porAngle")->text(), "88");
+    EXPECT_EQ(Edit("ptSecondary")->text(), "63.5");
+    EXPECT_EQ(Edit("rstTime")->text(), "180");
+    EXPECT_FALSE(Edit("porAngle")->isEnabled());
+    EXPECT_FALSE(Edit("porDtTime")->isEnabled());
+    EXPECT_FALSE(Edit("rprDtTime")->isEnabled());
+    EXPECT_FALSE(Setting().findChild<QComboBox*>(QStringLiteral("rstMode"))->isEnabled());
+    EXPECT_FALSE(Edit("rstTime")->isEnabled());
+    EXPECT_FALSE(Edit("uvrPickup")->isEnabled());
+    EXPECT_EQ(View()->reportPage()->text(),
+              QStringLiteral("MZR-JD01 역전력 POR 20 °, Vc(a) 99.0 ∠ 240.0 ˚ V\n"));
+    EXPECT_FALSE(doc_->IsModified());
+    EXPECT_EQ(frame_->documentTitle(), "mzr-jd01.mzr");
+
+    // MZR-CD01 takes its model name as title, but not when its view comes from a file.
+    Open(CorpusPath("mzr-cd01.mzr"));
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(View()->model().type, 11);
+    EXPECT_EQ(frame_->documentTitle(), "mzr-cd01.mzr");
+    EXPECT_EQ(Setting().findChild<QComboBox*>(QStringLiteral("tsContact[1]"))->currentText(),
+              "UVR_C");
+    EXPECT_FALSE(Edit("ovrPickup")->isEnabled()) << "OVR curve OFF";
+    EXPECT_TRUE(Edit("uvrDtTime")->isEnabled()) << "UVR curve DT";
+    EXPECT_TRUE(Edit("rstTime")->isEnabled()) << "RST Mode ON";
+    EXPECT_FALSE(doc_->IsModified());
+}
+
 TEST_F(DocumentTest, ABrokenFileShowsItsReasonAndChangesNothing) {
     SelectModel(1);
     Type("tocrPickup", QStringLiteral("7.3"));
@@ -174,7 +213,6 @@ TEST_F(DocumentTest, ABrokenFileShowsItsReasonAndChangesNothing) {
     } cases[] = {
         {"truncated-payload.mzr", "the file ends after 96 of 140 payload bytes of MZR-A01"},
         {"type-42.mzr", "relay type 42 is not known (the types are 1 to 17, 0 for no model)"},
-        {"type-2-unsupported.mzr", "MZR-B01 files are not supported yet"},
         {"list-index-out-of-range.mzr", "tsContact[3] is 9, outside its list of 4 entries"},
         {"trailing-bytes.mzr", "3 unexpected bytes follow the report text"},
         {"empty.mzr", "the file is empty"},

@@ -14,9 +14,9 @@
 #include "app/relay_line_sizes.h"
 #include "comm/device_identity.h"
 #include "gui/app/main_frame.h"
-#include "gui/app/relay_view_placeholder.h"
 #include "gui/app/set_mzr_series_view.h"
 #include "gui/comm/port_dlg.h"
+#include "gui/pages/relay_view.h"
 #include "gui_fixture.h"
 #include "sim/pty_relay.h"
 #include "store/registry_keys.h"
@@ -211,22 +211,21 @@ TEST_F(MainFrameTest, AFailedConnectShowsTheMessageWithWhatIsWrong) {
 }
 
 TEST_F(MainFrameTest, SelectingAModelSwitchesTheViewPaneAndTitleButMzrThKeepsTheTitle) {
-    AnswerRelaySelection(12, true);
+    AnswerRelaySelection(13, true);
     EXPECT_EQ(Frame().SelectRelay(), 1);
-    EXPECT_EQ(Frame().relayType(), 12);
-    EXPECT_EQ(Frame().paneText(1), "MZR-JD01");
-    EXPECT_EQ(Frame().windowTitle(), "MZR-JD01 - Set MZR Series");
-    const auto* view = qobject_cast<RelayViewPlaceholder*>(Frame().currentView());
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->relayType(), 12);
-    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("modelName"))->text(), "MZR-JD01");
-    EXPECT_EQ(settings_.ReadValue(store::kRelayKey, store::kTypeValue, 0), 12);
+    EXPECT_EQ(Frame().relayType(), 13);
+    EXPECT_EQ(Frame().paneText(1), "MZR-ACD01");
+    EXPECT_EQ(Frame().windowTitle(), "MZR-ACD01 - Set MZR Series");
+    ASSERT_NE(Frame().relayView(), nullptr);
+    EXPECT_EQ(Frame().relayView()->relayType(), 13);
+    EXPECT_EQ(Frame().relayView()->model().modelName, "MZR-ACD01");
+    EXPECT_EQ(settings_.ReadValue(store::kRelayKey, store::kTypeValue, 0), 13);
     EXPECT_TRUE(Enabled(C::kSave));
 
     AnswerRelaySelection(17, true);
     EXPECT_EQ(Frame().SelectRelay(), 1);
     EXPECT_EQ(Frame().paneText(1), "MZR-TH00");
-    EXPECT_EQ(Frame().windowTitle(), "MZR-JD01 - Set MZR Series");
+    EXPECT_EQ(Frame().windowTitle(), "MZR-ACD01 - Set MZR Series");
 
     AnswerRelaySelection(3, false);
     EXPECT_EQ(Frame().SelectRelay(), 0);

@@ -2,14 +2,16 @@
 // description: the Setting page shows each field once, as the control its kind calls for, in a
 // row with the row's label on its left and its range text on its right inside the row's group
 // box; the sheet's tabs; the Status page's lamps, measurements and fault list as a new page has
-// them. A model file whose form forgets a field, names one twice or lists the wrong entries
-// fails here with the field's name.
+// them; and a Setting page that fits a 1280 x 800 window. A model file whose form forgets a
+// field, names one twice or lists the wrong entries fails here with the field's name.
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <memory>
@@ -174,6 +176,23 @@ TEST_P(ModelFormsTest, TheViewShowsWhatTheDescriptionDescribes) {
     for (int line = 0; line < faults->count(); ++line) {
         EXPECT_EQ(faults->item(line)->text(), line % 2 == 0 ? "none" : "") << "line " << line;
     }
+}
+
+// The window opens at 1280 x 800: there the whole form shows at once, neither scrolling down
+// nor sideways, so every control of a row stays in sight beside its label.
+TEST_P(ModelFormsTest, TheSettingPageFitsA1280By800Window) {
+    const auto* scroll = Setting().findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(scroll->widget(), nullptr);
+    QApplication::processEvents();
+    const QSize needed = scroll->widget()->minimumSizeHint();
+    const QSize shown = scroll->viewport()->size();
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
+        << Model().modelName << ": the form needs " << needed.width() << " pixels of "
+        << shown.width();
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0)
+        << Model().modelName << ": the form needs " << needed.height() << " pixels of "
+        << shown.height();
 }
 
 // "MZR-A01" -> "MZR_A01": test names take letters, digits and underscores.

@@ -1,8 +1,8 @@
 // mzr_gui_screenshots DIR: pictures of the main window (initial view, and a model's view with
 // the port open on the virtual relay), the relay selection dialog, the port dialog and the
-// Setting pages of MZR-P01 and MZR-F02, as PNG files in DIR, drawn offscreen with settings in
-// a temporary folder. For reviewing the layout and the Korean texts by eye; nothing compares
-// them.
+// Setting pages of MZR-P01, MZR-F02, MZR-AB01, MZR-B01, MZR-AEF01, MZR-CDE01, MZR-JD01 and
+// MZR-CD01, as PNG files in DIR, drawn offscreen with settings in a temporary folder. For
+// reviewing the layout and the Korean texts by eye; nothing compares them.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -156,6 +156,28 @@ int main(int argc, char** argv) {
     frame.SwitchRelayView(9);
     RunEventsFor(300);
     const QPixmap f02Setting = frame.relayView()->settingPage()->grab();
+    // The largest overcurrent form, MZR-AB01 (type 10), and the ground one, MZR-B01 (type 2).
+    frame.SwitchRelayView(10);
+    RunEventsFor(300);
+    const QPixmap ab01Setting = frame.relayView()->settingPage()->grab();
+    frame.SwitchRelayView(2);
+    RunEventsFor(300);
+    const QPixmap b01Setting = frame.relayView()->settingPage()->grab();
+    // MZR-AEF01 (type 14) and MZR-CDE01 (type 15): three and four element groups, seven outputs.
+    frame.SwitchRelayView(14);
+    RunEventsFor(300);
+    const QPixmap aef01Setting = frame.relayView()->settingPage()->grab();
+    frame.SwitchRelayView(15);
+    RunEventsFor(300);
+    const QPixmap cde01Setting = frame.relayView()->settingPage()->grab();
+    // And those of the two seven-output voltage relays: MZR-JD01 (type 12) and MZR-CD01
+    // (type 11).
+    frame.SwitchRelayView(12);
+    RunEventsFor(300);
+    const QPixmap jd01Setting = frame.relayView()->settingPage()->grab();
+    frame.SwitchRelayView(11);
+    RunEventsFor(300);
+    const QPixmap cd01Setting = frame.relayView()->settingPage()->grab();
 
     const bool saved =
         Save(initial, folder, "main-window.png") &&
@@ -165,6 +187,12 @@ int main(int argc, char** argv) {
         Save(statusPage, folder, "a01-status-page.png") &&
         Save(reportPage, folder, "a01-report-page.png") &&
         Save(p01Setting, folder, "mzr-p01-setting.png") &&
-        Save(f02Setting, folder, "mzr-f02-setting.png");
+        Save(f02Setting, folder, "mzr-f02-setting.png") &&
+        Save(ab01Setting, folder, "mzr-ab01-setting.png") &&
+        Save(b01Setting, folder, "mzr-b01-setting.png") &&
+        Save(aef01Setting, folder, "mzr-aef01-setting.png") &&
+        Save(cde01Setting, folder, "mzr-cde01-setting.png") &&
+        Save(jd01Setting, folder, "mzr-jd01-setting.png") &&
+        Save(cd01Setting, folder, "mzr-cd01-setting.png");
     return saved ? 0 : 1;
 }

@@ -194,6 +194,9 @@ TEST(SimulateCommandTest, AModelOfTheCatalogueNeedsNoSizes) {
         const char* identity;
     } cases[] = {
         {{"simulate", "MZR-AEF01"}, 5 + 2 * 46, "MZR-AEF01"},
+        {{"simulate", "MZR-F01"}, 5 + 2 * 25, "MZR-F01"},
+        {{"simulate", "13"}, 5 + 2 * 44, "MZR-ACD01"},
+        {{"simulate", "mzr-cde01"}, 5 + 2 * 45, "MZR-CDE01"},
         {{"simulate", "16"}, 5 + 2 * 44, "MZR-P01"},
         {{"simulate", "MZR-TH07"}, 5 + 2 * 26, "MZR-TH07"},
         {{"simulate", "MZR-TH00"}, 5 + 2 * 26, "MZR-TH03"},

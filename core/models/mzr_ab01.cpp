@@ -1,0 +1,46 @@
+// MZR-AB01, relay type 10: a three-phase overcurrent (OCR) and ground-overcurrent (OCGR) relay
+// with a time and an instantaneous element for each (TOCR, IOCR, TOCGR, IOCGR), seven T/S
+// output contacts, the relay's own Modbus address and baud rate, phase and ground CT ratios and
+// the system frequency. The design's choices are in mzr_ab01.h.
+
+#include <array>
+#include <string_view>
+
+#include "models/model_catalogue.h"
+#include "models/mzr_ab01.h"
+#include "models/phase_ground_relay.h"
+
+namespace mzr::models {
+namespace {
+
+constexpr auto kLayout = PhaseGroundLayoutOf<7>(kInverseCurveList, ab01::kFirstOutputTitle);
+
+constexpr auto kRows = PhaseGroundRows(kLayout, Slot::kAbOcr, Slot::kAbOcgr, ab01::kPairSettings,
+                                       ab01::kContactList, ab01::kInitialContacts);
+
+// The document: 220 bytes, twenty-five 4-byte ints and fifteen 8-byte doubles.
+using Relay = PhaseGroundRelay<kRows, kLayout>;
+
+constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-AB01"};
+
+constexpr ModelDescription kDescription = Relay::Describe({
+    .type = 10,
+    .modelName = "MZR-AB01",
+    .classPrefix = "AB",
+    .acceptedModels = kAcceptedModels,
+    .modelChars = ab01::kModelChars,
+    .lamps = ab01::kLamps,
+    .measurementRegisters = 4,
+    .measurements = ab01::kMeasurements,
+    .faultRegisters = 7,
+    .faultValues = ab01::kFaultValues,
+    .reportLayout = {ab01::kReportBlocks, ab01::kRatioLines, ab01::kFaultLabels},
+});
+
+}  // namespace
+
+const ModelDescription& MzrAb01Description() {
+    return kDescription;
+}
+
+}  // namespace mzr::models
