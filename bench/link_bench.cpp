@@ -58,9 +58,8 @@ constexpr std::uint16_t kSettingsStart = 4000;
 constexpr std::uint16_t kUploadStart = 1200;
 constexpr int kBatchRelays = 8;
 
-// MZR-AEF01 is the model of 46 registers; until its description is in the catalogue, MZR-P01
-// (44) is the largest one that `mzr new` can write a file for, and the AEF01 rows say so.
-const char* const kModels[] = {"MZR-A01", "MZR-P01", "MZR-AEF01"};
+// The smallest block of the family's usual size and the largest: 26 and 46 registers.
+const char* const kModels[] = {"MZR-A01", "MZR-AEF01"};
 
 enum class Command { kDownload, kUpload };
 
@@ -316,7 +315,7 @@ void BM_Mzr(benchmark::State& state, std::string model, Command command) {
     Bench& bench = RelayFor(model);
     const auto file = SettingsFile(model);
     if (!file) {
-        state.SkipWithError((model + " has no description yet").c_str());
+        state.SkipWithError(("mzr new " + model + " failed").c_str());
         return;
     }
     const std::string port = bench.relay->DevicePath();
@@ -392,7 +391,7 @@ void BM_Libmodbus(benchmark::State& state, std::string model, Command command) {
 void BM_MzrBatchOfEight(benchmark::State& state, std::string model) {
     const auto file = SettingsFile(model);
     if (!file) {
-        state.SkipWithError((model + " has no description yet").c_str());
+        state.SkipWithError(("mzr new " + model + " failed").c_str());
         return;
     }
     std::vector<std::unique_ptr<mzr::sim::PtyRelay>> relays;
