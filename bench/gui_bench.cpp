@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -255,5 +256,7 @@ int main(int argc, char** argv) {
         std::fclose(log);
         std::printf("the relay: %s", last.c_str());
     }
+    std::error_code ignored;
+    std::filesystem::remove_all(configDir, ignored);
     return 0;
 }

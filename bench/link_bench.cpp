@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -140,11 +141,13 @@ Bench& RelayFor(const std::string& model) {
     return bench;
 }
 
+// A folder of this run's own for the settings files, removed at the end; empty when none
+// could be made, and then the commands that need a file are skipped.
 std::string TempDir() {
     static const std::string dir = [] {
         char pattern[] = "/tmp/mzr-link-bench-XXXXXX";
         const char* made = mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp");
+        return std::string(made != nullptr ? made : "");
     }();
     return dir;
 }
@@ -174,6 +177,9 @@ int RunProcess(const std::vector<std::string>& argv) {
 
 // A settings file of the model with its initial values, which every model's form accepts.
 std::optional<std::string> SettingsFile(const std::string& model) {
+    if (TempDir().empty()) {
+        return std::nullopt;
+    }
     const std::string path = TempDir() + "/" + model + ".mzr";
     if (access(path.c_str(), R_OK) == 0 ||
         RunProcess({MZR_CLI_PATH, "new", model, "-o", path}) == 0) {
@@ -458,5 +464,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!TempDir().empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(TempDir(), ignored);
+    }
     return 0;
 }
