@@ -58,7 +58,7 @@ const std::vector<Command>& Commands() {
          "           [--link PATH] [--fault silent|delay:MS|exception:CODE|noise|split|gap|\n"
          "           wrong-model[:NAME]|stray-before|stray-after|late-echo[:MS]|\n"
          "           keeps-other:K=V]\n"
-         "           [--fault-count K] [--line-speed]\n"
+         "           [--fault-count K] [--line-speed [--baud B]]\n"
          "           [--state W,W] [--measurements V,...] [--fault-record V,...]",
          "run a virtual relay on a pseudo-terminal until interrupted; LIST (1-8,12) puts one\n"
          "      relay per address on one line, and --fault A:FAULT,... gives each its own fault",

@@ -35,6 +35,10 @@ constexpr auto kSignalPoll = std::chrono::milliseconds(50);
 // --fault-count: how many requests the fault hits before the relay answers normally.
 constexpr int kMaxFaultCount = 1'000'000;
 
+// --baud: the rates of the serial ports that a relay line uses, from the slowest to 115200.
+constexpr int kLowestBaud = 1200;
+constexpr int kHighestBaud = 115'200;
+
 struct UsageError {
     std::string text;
 };
@@ -234,7 +238,18 @@ sim::FaultPlan PlanFrom(const Arguments& arguments, const sim::RelayProfile& pro
         plan.ForFirst(static_cast<std::size_t>(*count));
     }
     if (arguments.Has("--line-speed")) {
-        plan.AtLineSpeed();
+        sim::LineTiming line;
+        if (const auto text = arguments.Value("--baud")) {
+            const auto baud = ParseInt(*text, kLowestBaud, kHighestBaud);
+            if (!baud) {
+                throw UsageError{"--baud must be a rate in " + std::to_string(kLowestBaud) + ".." +
+                                 std::to_string(kHighestBaud) + ", not '" + *text + "'"};
+            }
+            line.baud = *baud;
+        }
+        plan.AtLineSpeed(line);
+    } else if (arguments.Has("--baud")) {
+        throw UsageError{"--baud needs --line-speed"};
     }
     return plan;
 }
@@ -278,14 +293,32 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
     return text;
 }
 
+// When the write that carries byte `index` of a reply went out.
+double WriteTimeMs(const std::vector<sim::TimedWrite>& writes, std::size_t index) {
+    std::size_t end = 0;
+    for (const sim::TimedWrite& write : writes) {
+        end += write.bytes.size();
+        if (index < end) {
+            return std::chrono::duration<double, std::milli>(write.at).count();
+        }
+    }
+    return 0;
+}
+
 // --trace: every request and what the relay sent back, in hex.
 void TraceExchange(std::ostream& err, const sim::PtyRelay::Exchange& exchange) {
     err << "RX " << exchange.request.size() << " B:" << Hex(exchange.request) << "\n";
     if (exchange.reply.empty()) {
         err << "TX none\n";
     }
+    // Each piece with the time its last byte went out, counted from the request (at line
+    // speed a piece goes out byte by byte).
+    std::size_t sent = 0;
     for (const sim::Segment& segment : exchange.reply) {
-        err << "TX " << segment.bytes.size() << " B after " << segment.waitMs
+        sent += segment.bytes.size();
+        char when[32];
+        std::snprintf(when, sizeof when, "%.3f", WriteTimeMs(exchange.writes, sent - 1));
+        err << "TX " << segment.bytes.size() << " B, last byte at " << when
             << " ms:" << Hex(segment.bytes) << "\n";
     }
     err.flush();
@@ -298,7 +331,7 @@ int RunSimulate(CommandContext& context) {
     const auto arguments = Arguments::Parse(
         context.words,
         {"--model-chars", "--registers", "--address", "--version", "--link", "--fault",
-         "--fault-count", "--state", "--measurements", "--fault-record"},
+         "--fault-count", "--baud", "--state", "--measurements", "--fault-record"},
         {"--line-speed"}, error);
     if (!arguments) {
         context.err << "mzr simulate: " << error << "\n";
