@@ -1,188 +1,483 @@
-// Whole transactions over a real pseudo-terminal against the virtual relay with line-speed
-// emulation: the relay holds every reply back by the time the request and the reply take on a
-// 19200 baud 8N1 line (10 bits a byte), so the wire time is the floor and anything above it is
-// our overhead. The same two transactions are timed with Debian's mbpoll as a reference
-// master, and `mzr identify` as a whole process for a like-for-like comparison with it.
+// Whole commands over real pseudo-terminals against virtual relays that pace their replies as a
+// 19200 baud 8N1 line does (sim::LineTiming): the request's characters, 3.5 characters of
+// silence, then the reply byte by byte. The floor of a command is the sum of its exchanges by
+// that same rule, so a ratio of 1.00 is a master that loses no time at all; anything above it
+// is the tool's own. For each model size and each of download and upload, the same two
+// requests (device check, then the write or the read) are timed through:
 //
-//   device check: 8-byte request + 45-byte reply = 53 bytes x 10 bits / 19200 baud = 27.6 ms
-//   46-register write: 101-byte request + 8-byte echo = 109 bytes -> 56.8 ms
+//   channel   our serial channel inside this process, the port open
+//   mzr       the whole `mzr download` / `mzr upload` process, from spawn to exit
+//   mbpoll    Debian's mbpoll, one process a request, as a script would use it
+//   libmodbus libmodbus inside this process, the port open
+//
+// and a batch download to eight relays on one line against eight single downloads' floor.
+//
+//   MZR-A01 download: (8 + 3.5 + 45) + (61 + 3.5 + 8) = 129 characters = 67.19 ms
+//   46 registers:     (8 + 3.5 + 45) + (101 + 3.5 + 8) = 169 characters = 88.02 ms
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <modbus.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/relay_catalogue.h"
+#include "app/relay_line_sizes.h"
 #include "comm/device_identity.h"
 #include "serial/modbus_thread.h"
+#include "sim/line_timing.h"
 #include "sim/pty_relay.h"
-#include "support/event_wait.h"
-#include "support/recorders.h"
+#include "sim/shared_line.h"
 
 extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::duration<double, std::milli>;
 
-constexpr std::uint16_t kRegisters = 46;
-constexpr double kMsPerByte = 10.0 * 1000.0 / 19200.0;
-constexpr double kDeviceCheckWireMs = (8 + 45) * kMsPerByte;
-constexpr double kWriteWireMs = (2 * kRegisters + 9 + 8) * kMsPerByte;
+constexpr mzr::sim::LineTiming kLine{};
+constexpr std::size_t kDeviceCheckRequestBytes = 8;
+constexpr std::size_t kDeviceCheckReplyBytes = 45;
+constexpr std::uint16_t kSettingsStart = 4000;
+constexpr std::uint16_t kUploadStart = 1200;
+constexpr int kBatchRelays = 8;
 
-mzr::sim::PtyRelay& Relay() {
-    static mzr::sim::PtyRelay relay([] {
-        mzr::sim::RelayProfile profile;
-        profile.model = "MZR-AEF01";
-        profile.modelChars = 11;
-        profile.registerCount = kRegisters;
-        return profile;
-    }());
-    static const bool started = [] {
-        relay.SetFaultPlan(mzr::sim::FaultPlan::None().AtLineSpeed());
-        return relay.Start();
+// The smallest block of the family's usual size and the largest: 26 and 46 registers.
+const char* const kModels[] = {"MZR-A01", "MZR-AEF01"};
+
+enum class Command { kDownload, kUpload };
+
+// Function 16 of N registers: 9 + 2N bytes out, an 8-byte echo back. Function 4 of N: an
+// 8-byte request, 5 + 2N bytes back.
+double FloorMs(Command command, std::uint16_t registers) {
+    const std::size_t block = 2U * registers;
+    const auto deviceCheck = kLine.ExchangeTime(kDeviceCheckRequestBytes, kDeviceCheckReplyBytes);
+    const auto second = command == Command::kDownload ? kLine.ExchangeTime(9 + block, 8)
+                                                      : kLine.ExchangeTime(8, 5 + block);
+    return Milliseconds(deviceCheck + second).count();
+}
+
+// When the relays saw each request and when their last reply byte went out, to split a
+// process's time into its start (spawn to the first request), the line, and its end (the last
+// reply byte to exit).
+class LineLog {
+  public:
+    void Observe(mzr::sim::PtyRelay& relay) {
+        relay.SetObserver([this](const mzr::sim::PtyRelay::Exchange& exchange) {
+            const auto now = Clock::now();
+            std::lock_guard lock(mutex_);
+            if (!first_) {
+                first_ = now;
+            }
+            lastByte_ = now + (exchange.writes.empty() ? std::chrono::nanoseconds(0)
+                                                       : exchange.writes.back().at);
+        });
+    }
+    void Forget() {
+        std::lock_guard lock(mutex_);
+        first_.reset();
+        lastByte_.reset();
+    }
+    std::optional<Clock::time_point> First() const {
+        std::lock_guard lock(mutex_);
+        return first_;
+    }
+    std::optional<Clock::time_point> LastByte() const {
+        std::lock_guard lock(mutex_);
+        return lastByte_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::optional<Clock::time_point> first_;
+    std::optional<Clock::time_point> lastByte_;
+};
+
+mzr::sim::RelayProfile ProfileOf(const std::string& model, std::uint8_t address = 1) {
+    mzr::sim::RelayProfile profile;
+    const auto entry = mzr::app::FindRelayModelByName(model);
+    const auto sizes = entry ? mzr::app::FindRelayLineSizes(entry->type) : std::nullopt;
+    if (sizes) {
+        profile.model = std::string(sizes->identity);
+        profile.modelChars = static_cast<std::size_t>(sizes->modelChars);
+        profile.registerCount = static_cast<std::uint16_t>(sizes->registerCount);
+    }
+    profile.slaveAddress = address;
+    return profile;
+}
+
+struct Bench {
+    std::unique_ptr<mzr::sim::PtyRelay> relay;
+    LineLog log;
+};
+
+// One relay a model, started on first use and kept for the run.
+Bench& RelayFor(const std::string& model) {
+    static std::map<std::string, Bench> benches;
+    Bench& bench = benches[model];
+    if (!bench.relay) {
+        bench.relay = std::make_unique<mzr::sim::PtyRelay>(
+            ProfileOf(model), mzr::sim::FaultPlan::None().AtLineSpeed(kLine));
+        bench.log.Observe(*bench.relay);
+        bench.relay->Start();
+    }
+    return bench;
+}
+
+// A folder of this run's own for the settings files, removed at the end; empty when none
+// could be made, and then the commands that need a file are skipped.
+std::string TempDir() {
+    static const std::string dir = [] {
+        char pattern[] = "/tmp/mzr-link-bench-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made != nullptr ? made : "");
     }();
-    (void)started;
-    return relay;
+    return dir;
 }
 
-void Report(benchmark::State& state, double totalMs, double wireMs) {
-    const double perTransactionMs = totalMs / static_cast<double>(state.iterations());
-    state.counters["ms"] = perTransactionMs;
-    state.counters["wire_ms"] = wireMs;
-    state.counters["x_wire"] = perTransactionMs / wireMs;
+// Spawns argv with stdout and stderr on /dev/null and waits; the exit code, or -1.
+int RunProcess(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    std::vector<std::string> copy = argv;
+    for (auto& arg : copy) {
+        args.push_back(arg.data());
+    }
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, args[0], &quiet, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// One transaction through our channel: send, wait for the reply frame on this thread.
-template <typename Send>
-void TimeChannel(benchmark::State& state, double wireMs, Send send) {
+// A settings file of the model with its initial values, which every model's form accepts.
+std::optional<std::string> SettingsFile(const std::string& model) {
+    if (TempDir().empty()) {
+        return std::nullopt;
+    }
+    const std::string path = TempDir() + "/" + model + ".mzr";
+    if (access(path.c_str(), R_OK) == 0 ||
+        RunProcess({MZR_CLI_PATH, "new", model, "-o", path}) == 0) {
+        return path;
+    }
+    return std::nullopt;
+}
+
+// The median, not the mean: on a shared machine one iteration in thirty may wait for a CPU
+// for tens of milliseconds, which says nothing about the tool.
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void Report(benchmark::State& state, const std::vector<double>& timesMs, double floorMs) {
+    const double medianMs = Median(timesMs);
+    state.counters["ms"] = medianMs;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["x_floor"] = medianMs / floorMs;
+}
+
+// Each iteration runs `once` (true when it worked) and is timed whole.
+template <typename Once>
+void TimeEach(benchmark::State& state, double floorMs, Once once) {
+    std::vector<double> timesMs;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!once()) {
+            state.SkipWithError("the command failed");
+            return;
+        }
+        const Milliseconds elapsed = Clock::now() - start;
+        state.SetIterationTime(elapsed.count() / 1000.0);
+        timesMs.push_back(elapsed.count());
+    }
+    Report(state, timesMs, floorMs);
+}
+
+// A whole process a command, with where its time went beside the line's: `start_ms` from the
+// spawn to the first request at the relay, `end_ms` from the last reply byte to the exit.
+void TimeProcesses(benchmark::State& state, double floorMs, LineLog& log,
+                   const std::vector<std::string>& argv) {
+    std::vector<double> timesMs;
+    std::vector<double> startsMs;
+    std::vector<double> endsMs;
+    for (auto _ : state) {
+        log.Forget();
+        const auto start = Clock::now();
+        const int code = RunProcess(argv);
+        const auto end = Clock::now();
+        if (code != 0) {
+            state.SkipWithError(
+                (argv[0] + " " + argv[1] + " ended with " + std::to_string(code)).c_str());
+            return;
+        }
+        const Milliseconds elapsed = end - start;
+        state.SetIterationTime(elapsed.count() / 1000.0);
+        timesMs.push_back(elapsed.count());
+        if (const auto first = log.First()) {
+            startsMs.push_back(Milliseconds(*first - start).count());
+        }
+        if (const auto last = log.LastByte()) {
+            endsMs.push_back(Milliseconds(end - *last).count());
+        }
+    }
+    Report(state, timesMs, floorMs);
+    state.counters["start_ms"] = Median(startsMs);
+    state.counters["end_ms"] = Median(endsMs);
+}
+
+std::vector<std::uint16_t> Block(std::uint16_t registers) {
+    std::vector<std::uint16_t> words(registers);
+    std::iota(words.begin(), words.end(), std::uint16_t{1});
+    return words;
+}
+
+// Delivers into a flag and ends the wait in the same turn of the event loop, so the channel's
+// time is not rounded up to a polling interval.
+class WakingReceiver final : public mzr::comm::FrameReceiver {
+  public:
+    void OnFrame(std::span<const std::uint8_t> /*frame*/) override {
+        received = true;
+        if (loop != nullptr) {
+            loop->quit();
+        }
+    }
+    void OnLinkLost(const std::string& /*reason*/) override {
+        if (loop != nullptr) {
+            loop->quit();
+        }
+    }
+    bool received = false;
+    QEventLoop* loop = nullptr;
+};
+
+bool Exchange(WakingReceiver& receiver, const std::function<void()>& send) {
+    receiver.received = false;
+    QEventLoop loop;
+    receiver.loop = &loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    send();
+    loop.exec();
+    receiver.loop = nullptr;
+    return receiver.received;
+}
+
+void BM_Channel(benchmark::State& state, std::string model, Command command) {
+    Bench& bench = RelayFor(model);
+    const std::uint16_t registers = bench.relay->Profile().registerCount;
     mzr::platform::CModbusThread channel;
-    mzr::test::RecordingReceiver receiver;
-    channel.SetDevicePath(Relay().DevicePath());
+    WakingReceiver receiver;
+    channel.SetDevicePath(bench.relay->DevicePath());
     channel.SetReceiver(&receiver);
     if (!channel.Open()) {
         state.SkipWithError("the virtual relay's port did not open");
         return;
     }
-    double totalMs = 0;
-    for (auto _ : state) {
-        const std::size_t before = receiver.frames.size();
-        const auto start = Clock::now();
-        send(channel);
-        if (!mzr::test::WaitUntil([&] { return receiver.frames.size() > before; })) {
-            state.SkipWithError("no reply");
-            return;
-        }
-        const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
-        state.SetIterationTime(elapsed.count() / 1000.0);
-        totalMs += elapsed.count();
-    }
-    Report(state, totalMs, wireMs);
-}
-
-void BM_ChannelDeviceCheck(benchmark::State& state) {
-    TimeChannel(state, kDeviceCheckWireMs, [](mzr::comm::Link& link) {
-        link.ReadHoldingRegisters(1, 0, mzr::comm::kDeviceCheckCount);
+    const std::vector<std::uint16_t> words = Block(registers);
+    TimeEach(state, FloorMs(command, registers), [&] {
+        return Exchange(
+                   receiver,
+                   [&] { channel.ReadHoldingRegisters(1, 0, mzr::comm::kDeviceCheckCount); }) &&
+               Exchange(receiver, [&] {
+                   if (command == Command::kDownload) {
+                       channel.WriteMultipleRegisters(1, kSettingsStart, words);
+                   } else {
+                       channel.ReadInputRegisters(1, kUploadStart, registers);
+                   }
+               });
     });
 }
 
-void BM_ChannelWrite46(benchmark::State& state) {
-    std::vector<std::uint16_t> words(kRegisters);
-    std::iota(words.begin(), words.end(), std::uint16_t{1});
-    TimeChannel(state, kWriteWireMs,
-                [&](mzr::comm::Link& link) { link.WriteMultipleRegisters(1, 4000, words); });
+void BM_Mzr(benchmark::State& state, std::string model, Command command) {
+    Bench& bench = RelayFor(model);
+    const auto file = SettingsFile(model);
+    if (!file) {
+        state.SkipWithError(("mzr new " + model + " failed").c_str());
+        return;
+    }
+    const std::string port = bench.relay->DevicePath();
+    // A relay never written to holds zeros, which an upload refuses: download first. The
+    // relay's address is given, so that the stored one of the user does not count.
+    if (RunProcess({MZR_CLI_PATH, "download", *file, "--port", port, "--address", "1", "--yes"}) !=
+        0) {
+        state.SkipWithError("the first download failed");
+        return;
+    }
+    const std::vector<std::string> argv =
+        command == Command::kDownload
+            ? std::vector<std::string>{MZR_CLI_PATH, "download",  *file, "--port",
+                                       port,         "--address", "1",   "--yes"}
+            // Every iteration after the first replaces the file the one before wrote.
+            : std::vector<std::string>{MZR_CLI_PATH,
+                                       "upload",
+                                       model,
+                                       "-o",
+                                       TempDir() + "/uploaded-" + model + ".mzr",
+                                       "--port",
+                                       port,
+                                       "--address",
+                                       "1",
+                                       "--force"};
+    TimeProcesses(state, FloorMs(command, bench.relay->Profile().registerCount), bench.log, argv);
 }
 
-// A whole process, from spawn to exit; its exit code must be 0.
-void TimeProcess(benchmark::State& state, double wireMs, std::vector<std::string> argv) {
-    std::vector<char*> args;
-    for (auto& arg : argv) {
-        args.push_back(arg.data());
-    }
-    args.push_back(nullptr);
-    // The child's output would drown the table.
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    double totalMs = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, args[0], &quiet, nullptr, args.data(), environ) != 0) {
-            posix_spawn_file_actions_destroy(&quiet);
-            state.SkipWithError(("cannot start " + argv[0]).c_str());
-            return;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            posix_spawn_file_actions_destroy(&quiet);
-            state.SkipWithError((argv[0] + " failed").c_str());
-            return;
-        }
-        state.SetIterationTime(elapsed.count() / 1000.0);
-        totalMs += elapsed.count();
-    }
-    posix_spawn_file_actions_destroy(&quiet);
-    Report(state, totalMs, wireMs);
-}
-
-std::vector<std::string> MbpollArgs(std::vector<std::string> extra) {
+std::vector<std::string> MbpollArgs(const std::string& table, std::vector<std::string> extra) {
     std::vector<std::string> args = {"mbpoll", "-m", "rtu", "-b", "19200", "-P", "none",
-                                     "-a",     "1",  "-0",  "-1", "-q",    "-t", "4"};
+                                     "-a",     "1",  "-0",  "-1", "-q",    "-t", table};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
 
-void BM_MbpollRead20(benchmark::State& state) {
-    TimeProcess(state, kDeviceCheckWireMs,
-                MbpollArgs({"-r", "0", "-c", "20", Relay().DevicePath()}));
-}
-
-void BM_MbpollWrite46(benchmark::State& state) {
-    std::vector<std::string> extra = {"-r", "4000", Relay().DevicePath()};
-    for (int i = 1; i <= kRegisters; ++i) {
-        extra.push_back(std::to_string(i));
+void BM_Mbpoll(benchmark::State& state, std::string model, Command command) {
+    Bench& bench = RelayFor(model);
+    const std::uint16_t registers = bench.relay->Profile().registerCount;
+    const std::string port = bench.relay->DevicePath();
+    // -t 4: holding registers, -t 3: input registers.
+    const auto deviceCheck = MbpollArgs("4", {"-r", "0", "-c", "20", port});
+    std::vector<std::string> second;
+    if (command == Command::kDownload) {
+        second = MbpollArgs("4", {"-r", std::to_string(kSettingsStart), port});
+        for (const std::uint16_t word : Block(registers)) {
+            second.push_back(std::to_string(word));
+        }
+    } else {
+        second = MbpollArgs(
+            "3", {"-r", std::to_string(kUploadStart), "-c", std::to_string(registers), port});
     }
-    TimeProcess(state, kWriteWireMs, MbpollArgs(extra));
+    TimeEach(state, FloorMs(command, registers),
+             [&] { return RunProcess(deviceCheck) == 0 && RunProcess(second) == 0; });
 }
 
-// The virtual relay's address given, so that the stored one of the user does not count.
-void BM_MzrIdentifyProcess(benchmark::State& state) {
-    TimeProcess(state, kDeviceCheckWireMs,
-                {MZR_CLI_PATH, "identify", "--port", Relay().DevicePath(), "--address", "1"});
+void BM_Libmodbus(benchmark::State& state, std::string model, Command command) {
+    Bench& bench = RelayFor(model);
+    const std::uint16_t registers = bench.relay->Profile().registerCount;
+    modbus_t* const context =
+        modbus_new_rtu(bench.relay->DevicePath().c_str(), kLine.baud, 'N', 8, 1);
+    if (context == nullptr || modbus_set_slave(context, 1) != 0 || modbus_connect(context) != 0) {
+        state.SkipWithError("libmodbus did not open the relay's port");
+        modbus_free(context);
+        return;
+    }
+    modbus_set_response_timeout(context, 1, 0);
+    std::vector<std::uint16_t> words = Block(registers);
+    std::vector<std::uint16_t> read(std::max<std::size_t>(registers, 20));
+    TimeEach(state, FloorMs(command, registers), [&] {
+        if (modbus_read_registers(context, 0, mzr::comm::kDeviceCheckCount, read.data()) != 20) {
+            return false;
+        }
+        return command == Command::kDownload
+                   ? modbus_write_registers(context, kSettingsStart, registers, words.data()) ==
+                         registers
+                   : modbus_read_input_registers(context, kUploadStart, registers, read.data()) ==
+                         registers;
+    });
+    modbus_close(context);
+    modbus_free(context);
+}
+
+// Eight relays of the model at addresses 1..8 on one line, one `mzr download --address 1-8`.
+void BM_MzrBatchOfEight(benchmark::State& state, std::string model) {
+    const auto file = SettingsFile(model);
+    if (!file) {
+        state.SkipWithError(("mzr new " + model + " failed").c_str());
+        return;
+    }
+    std::vector<std::unique_ptr<mzr::sim::PtyRelay>> relays;
+    std::vector<const mzr::sim::PtyRelay*> joined;
+    LineLog log;
+    for (int address = 1; address <= kBatchRelays; ++address) {
+        relays.push_back(std::make_unique<mzr::sim::PtyRelay>(
+            ProfileOf(model, static_cast<std::uint8_t>(address)),
+            mzr::sim::FaultPlan::None().AtLineSpeed(kLine)));
+        log.Observe(*relays.back());
+        if (!relays.back()->Start()) {
+            state.SkipWithError("a relay did not start");
+            return;
+        }
+        joined.push_back(relays.back().get());
+    }
+    mzr::sim::SharedLine line;
+    if (!line.Start(joined)) {
+        state.SkipWithError("the shared line did not start");
+        return;
+    }
+    const double floorMs =
+        kBatchRelays * FloorMs(Command::kDownload, relays.front()->Profile().registerCount);
+    TimeProcesses(state, floorMs, log,
+                  {MZR_CLI_PATH, "download", *file, "--port", line.DevicePath(), "--address",
+                   "1-" + std::to_string(kBatchRelays), "--yes"});
 }
 
 constexpr int kIterations = 30;
-BENCHMARK(BM_ChannelDeviceCheck)
-    ->UseManualTime()
-    ->Iterations(kIterations)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChannelWrite46)
-    ->UseManualTime()
-    ->Iterations(kIterations)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MbpollRead20)->UseManualTime()->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MbpollWrite46)
-    ->UseManualTime()
-    ->Iterations(kIterations)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MzrIdentifyProcess)
-    ->UseManualTime()
-    ->Iterations(kIterations)
-    ->Unit(benchmark::kMillisecond);
+
+void RegisterAll() {
+    struct Tool {
+        const char* name;
+        void (*run)(benchmark::State&, std::string, Command);
+    };
+    const Tool tools[] = {{"channel", BM_Channel},
+                          {"mzr", BM_Mzr},
+                          {"mbpoll", BM_Mbpoll},
+                          {"libmodbus", BM_Libmodbus}};
+    for (const char* model : kModels) {
+        for (const auto& [command, commandName] :
+             {std::pair{Command::kDownload, "download"}, std::pair{Command::kUpload, "upload"}}) {
+            for (const Tool& tool : tools) {
+                const std::string name = std::string(model) + "/" + commandName + "/" + tool.name;
+                benchmark::RegisterBenchmark(name.c_str(), tool.run, std::string(model), command)
+                    ->UseManualTime()
+                    ->Iterations(kIterations)
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+    benchmark::RegisterBenchmark("MZR-A01/download-8-relays/mzr", BM_MzrBatchOfEight,
+                                 std::string("MZR-A01"))
+        ->UseManualTime()
+        ->Iterations(kIterations / 3)
+        ->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    RegisterAll();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!TempDir().empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(TempDir(), ignored);
+    }
     return 0;
 }

@@ -1,21 +1,17 @@
 #include "link_session.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <utility>
 
 #include "comm/open_error.h"
 #include "comm/port_config.h"
 
 namespace mzr::cli {
-namespace {
-
-// How often RunUntil asks whether the command is done: far below any guard period (1000 ms
-// and up), so the command ends right after the event that finished it.
-constexpr int kFinishedPollMs = 5;
-
-}  // namespace
 
 void EnsureEventLoop() {
     if (QCoreApplication::instance() == nullptr) {
@@ -71,16 +67,7 @@ std::optional<comm::Frame> LinkSession::Request(const std::function<void(comm::L
     reply_.reset();
     for (int attempt = 0; attempt <= resends && !lost_; ++attempt) {
         send(channel_);
-        QEventLoop loop;
-        QTimer::singleShot(periodMs, &loop, &QEventLoop::quit);
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (reply_ || lost_) {
-                loop.quit();
-            }
-        });
-        poll.start(1);
-        loop.exec();
+        RunUntil([this] { return reply_.has_value(); }, periodMs);
         if (reply_) {
             return reply_;
         }
@@ -100,27 +87,47 @@ bool LinkSession::RunUntil(const std::function<bool()>& finished, int limitMs) {
         timedOut = true;
         loop.quit();
     });
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (finished() || lost_) {
-            loop.quit();
-        }
-    });
     limit.start(limitMs);
-    poll.start(kFinishedPollMs);
+    // A RunUntil inside a handler of this one (none does so today) asks its own question;
+    // the outer one's comes back when it returns.
+    QEventLoop* const outerLoop = std::exchange(loop_, &loop);
+    const std::function<bool()>* const outerFinished = std::exchange(finished_, &finished);
     loop.exec();
+    loop_ = outerLoop;
+    finished_ = outerFinished;
     return !timedOut;
+}
+
+void LinkSession::Wake() {
+    if (loop_ != nullptr && (lost_ || (*finished_)())) {
+        loop_->quit();
+    }
+}
+
+void LinkSession::WakeWhenReadable(int fd) {
+    if (fd < 0) {
+        return;
+    }
+    wakeNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(wakeNotifier_.get(), &QSocketNotifier::activated, [this, fd] {
+        char drained[16];
+        while (::read(fd, drained, sizeof drained) > 0) {
+        }
+        Wake();
+    });
 }
 
 void LinkSession::OnFrame(std::span<const std::uint8_t> frame) {
     if (!reply_) {
         reply_.emplace(frame.begin(), frame.end());
     }
+    Wake();
 }
 
 void LinkSession::OnLinkLost(const std::string& reason) {
     lost_ = true;
     err_ << "mzr: " << reason << "\n";
+    Wake();
 }
 
 }  // namespace mzr::cli

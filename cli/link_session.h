@@ -12,6 +12,9 @@
 #include "runtime/clock.h"
 #include "serial/modbus_lxr.h"
 
+class QEventLoop;
+class QSocketNotifier;
+
 namespace mzr::cli {
 
 // The serial link as one command uses it: the port opened (with the frame trace on stderr when
@@ -25,6 +28,8 @@ class LinkSession : public comm::FrameReceiver {
     // does not open. Opening again closes the port first and opens it at the new rate.
     bool Open(const std::string& port, int baud = comm::PortConfig{}.baudRate);
     int Baud() const { return baud_; }
+    // Closes the port (harmless when closed); the destructor does so too.
+    void Close() { channel_.Close(); }
 
     // Sends with `send`, waits `periodMs` for a reply and sends again up to `resends` times,
     // as the relay pages do. The first frame that arrives, or empty when none did.
@@ -32,9 +37,15 @@ class LinkSession : public comm::FrameReceiver {
                                        int resends);
 
     // Runs the event loop, in which the channel delivers frames and the core's timers fire,
-    // until `finished` says so (asked every few milliseconds), the link is lost or `limitMs`
-    // has passed. False when the limit ran out first.
+    // until `finished` says so, the link is lost or `limitMs` has passed. False when the limit
+    // ran out first. `finished` is asked at the start and at every Wake, never on a timer of
+    // its own: the command calls Wake after each event it hands on, so the loop ends in the
+    // turn of the event that ended the transaction.
     bool RunUntil(const std::function<bool()>& finished, int limitMs);
+    // Asks the running RunUntil's `finished` again; harmless outside it.
+    void Wake();
+    // Wakes whenever `fd` becomes readable (a stop signal's pipe), after draining it.
+    void WakeWhenReadable(int fd);
 
     platform::CModbusThread& channel() { return channel_; }
     // commBusy and slaveAddress of the pages run over the channel.
@@ -63,6 +74,10 @@ class LinkSession : public comm::FrameReceiver {
     std::optional<comm::Frame> reply_;
     bool lost_ = false;
     int baud_ = comm::PortConfig{}.baudRate;
+    // The innermost running RunUntil's loop and question.
+    QEventLoop* loop_ = nullptr;
+    const std::function<bool()>* finished_ = nullptr;
+    std::unique_ptr<QSocketNotifier> wakeNotifier_;
 };
 
 // The Qt event loop that the serial channel delivers through; made once per process.

@@ -9,6 +9,7 @@
 #include "files/atomic_file.h"
 #include "pages/report_builder.h"
 #include "pages/settings_report.h"
+#include "report_pdf.h"
 #include "run.h"
 
 namespace mzr::cli {
@@ -17,12 +18,16 @@ namespace {
 constexpr const char* kName = "mzr report: ";
 
 constexpr std::array<OperandHelp, 1> kOperands = {{{"FILE", "a .mzr settings file"}}};
-constexpr std::array<OptionHelp, 1> kOptions = {{
+constexpr std::array<OptionHelp, 2> kOptions = {{
     {"--output", "OUT",
      "write the report as the Report page saves it (CP949, CRLF) instead of UTF-8 on stdout", "-o"},
+    {"--pdf", "OUT.pdf",
+     "print the report on A4 pages into a PDF, as \"Export PDF...\" writes it; with -o as "
+     "well, both are written, and without it nothing goes to stdout"},
 }};
-constexpr std::array<std::string_view, 2> kExamples = {"mzr report feeder3.mzr",
-                                                       "mzr report feeder3.mzr -o feeder3.txt"};
+constexpr std::array<std::string_view, 3> kExamples = {"mzr report feeder3.mzr",
+                                                       "mzr report feeder3.mzr -o feeder3.txt",
+                                                       "mzr report feeder3.mzr --pdf feeder3.pdf"};
 
 std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
@@ -47,8 +52,10 @@ std::string WithNewlines(const std::string& text) {
 }  // namespace
 
 extern const CommandHelp kReportHelp = {
-    .synopsis = "report FILE [-o OUT]",
-    .summary = "the report of a file's settings: UTF-8 on stdout, or CP949 with CRLF into OUT",
+    .synopsis = "report FILE [-o OUT] [--pdf OUT.pdf]",
+    .summary =
+        "the report of a file's settings: UTF-8 on stdout, or CP949 with CRLF into OUT; --pdf "
+        "prints it on A4 pages into a PDF",
     .operands = kOperands,
     .options = kOptions,
     .examples = kExamples,
@@ -79,6 +86,16 @@ int RunReport(CommandContext& context) {
     }
     const std::string report = pages::BuildReport(fields, LocalNow());
 
+    if (const auto pdf = arguments->Value("--pdf")) {
+        std::string pdfError;
+        if (!WriteReportPdf(report, arguments->Positional().front(), *pdf, pdfError)) {
+            context.err << kName << pdfError << "\n";
+            return kExitBadInput;
+        }
+        if (!arguments->Has("--output")) {
+            return kExitOk;
+        }
+    }
     const auto output = arguments->Value("--output");
     if (!output) {
         context.out << WithNewlines(report);

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "build_version.h"
 #include "command.h"
 
 namespace mzr::cli {
@@ -61,6 +62,10 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     if (IsHelpWord(args[first]) || args[first] == "help") {
         PrintUsage(out);
+        return kExitOk;
+    }
+    if (args[first] == "--version") {
+        out << "mzr " << build::kVersionText << "\n";
         return kExitOk;
     }
     for (const Command& command : Commands()) {

@@ -40,7 +40,11 @@ SettingRun::SettingRun(LinkSession& session, store::SettingsStore& store, CliUse
     } else {
         session_.channel().SetReceiver(&tap_);
     }
-    tap_.SetAfterEvent([this] { ReportStep(); });
+    // The run ends in the turn of the event that ended the transaction.
+    tap_.SetAfterEvent([this] {
+        ReportStep();
+        session_.Wake();
+    });
 }
 
 SettingRun::~SettingRun() {

@@ -40,6 +40,10 @@ constexpr int kMaxFaultCount = 1'000'000;
 // standard, and the pseudo-terminal's Modbus library takes no more.
 constexpr int kHighestSimulatedAddress = 247;
 
+// --baud: the rates of the serial ports that a relay line uses, from the slowest to 115200.
+constexpr int kLowestBaud = 1200;
+constexpr int kHighestBaud = 115'200;
+
 struct BadOptions {
     std::string text;
 };
@@ -49,7 +53,7 @@ constexpr std::array<OperandHelp, 1> kOperands = {{
      "a model string in any case, a type number 1..17 or an MZR-TH variant (MZR-TH05); with "
      "--model-chars and --registers also a model the catalogue does not know"},
 }};
-constexpr std::array<OptionHelp, 11> kOptions = {{
+constexpr std::array<OptionHelp, 12> kOptions = {{
     {"--model-chars", "C", "answer the device check with the model string in C registers, 1..11"},
     {"--registers", "N", "serve a settings block of N registers, 1..100"},
     {"--address", "N|LIST",
@@ -63,16 +67,20 @@ constexpr std::array<OptionHelp, 11> kOptions = {{
      "relay\"); with a LIST, A:FAULT,... gives relay A its own fault and a FAULT without an "
      "address is for the others"},
     {"--fault-count", "K", "misbehave for the first K requests only, then answer normally"},
-    {"--line-speed", "", "hold every reply back by its wire time at 19200 baud"},
+    {"--line-speed", "",
+     "pace every reply as a 19200 baud 8N1 line does: the request's wire time, 3.5 "
+     "characters of silence, then the reply byte by byte"},
+    {"--baud", "B", "with --line-speed: pace at B baud, 1200..115200, instead of 19200"},
     {"--state", "W,W", "preset the state flags, registers 1100 and 1101"},
     {"--measurements", "V,...", "preset the measurements from register 1000 on"},
     {"--fault-record", "V,...", "preset the fault record from register 1300 on"},
 }};
-constexpr std::array<std::string_view, 5> kExamples = {
+constexpr std::array<std::string_view, 6> kExamples = {
     "mzr simulate MZR-A01 --link /tmp/relay",
     "mzr simulate 10 --address 3 --fault delay:1200 --fault-count 2",
     "mzr simulate MZR-A01 --address 1-3 --fault 2:silent,3:delay:500",
     "mzr simulate MZR-A01 --fault keeps-other:0=7",
+    "mzr simulate MZR-A01 --line-speed --baud 9600",
     "mzr simulate MZR-A01 --state 0,1 --measurements 1234 --fault-record 3,1,12",
 };
 
@@ -280,7 +288,18 @@ sim::FaultPlan PlanFrom(const Arguments& arguments, const sim::RelayProfile& pro
         plan.ForFirst(static_cast<std::size_t>(*count));
     }
     if (arguments.Has("--line-speed")) {
-        plan.AtLineSpeed();
+        sim::LineTiming line;
+        if (const auto text = arguments.Value("--baud")) {
+            const auto baud = ParseInt(*text, kLowestBaud, kHighestBaud);
+            if (!baud) {
+                throw BadOptions{"--baud must be a rate in " + std::to_string(kLowestBaud) + ".." +
+                                 std::to_string(kHighestBaud) + ", not '" + *text + "'"};
+            }
+            line.baud = *baud;
+        }
+        plan.AtLineSpeed(line);
+    } else if (arguments.Has("--baud")) {
+        throw BadOptions{"--baud needs --line-speed"};
     }
     return plan;
 }
@@ -324,14 +343,32 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
     return text;
 }
 
+// When the write that carries byte `index` of a reply went out.
+double WriteTimeMs(const std::vector<sim::TimedWrite>& writes, std::size_t index) {
+    std::size_t end = 0;
+    for (const sim::TimedWrite& write : writes) {
+        end += write.bytes.size();
+        if (index < end) {
+            return std::chrono::duration<double, std::milli>(write.at).count();
+        }
+    }
+    return 0;
+}
+
 // --trace: every request and what the relay sent back, in hex.
 void TraceExchange(std::ostream& err, const sim::PtyRelay::Exchange& exchange) {
     err << "RX " << exchange.request.size() << " B:" << Hex(exchange.request) << "\n";
     if (exchange.reply.empty()) {
         err << "TX none\n";
     }
+    // Each piece with the time its last byte went out, counted from the request (at line
+    // speed a piece goes out byte by byte).
+    std::size_t sent = 0;
     for (const sim::Segment& segment : exchange.reply) {
-        err << "TX " << segment.bytes.size() << " B after " << segment.waitMs
+        sent += segment.bytes.size();
+        char when[32];
+        std::snprintf(when, sizeof when, "%.3f", WriteTimeMs(exchange.writes, sent - 1));
+        err << "TX " << segment.bytes.size() << " B, last byte at " << when
             << " ms:" << Hex(segment.bytes) << "\n";
     }
     err.flush();
@@ -342,7 +379,7 @@ void TraceExchange(std::ostream& err, const sim::PtyRelay::Exchange& exchange) {
 extern const CommandHelp kSimulateHelp = {
     .synopsis =
         "simulate MODEL [--model-chars C --registers N] [--address N|LIST]\n"
-        "           [--version V] [--link PATH] [--line-speed]\n"
+        "           [--version V] [--link PATH] [--line-speed [--baud B]]\n"
         "           [--fault silent|delay:MS|exception:CODE|noise|split|gap|\n"
         "           wrong-model[:NAME]|stray-before|stray-after|late-echo[:MS]|\n"
         "           keeps-other:K=V]\n"

@@ -71,6 +71,8 @@ int StatusRun::Run(StatusAction action, const std::function<void()>& onUpdate,
         if (hooks_.states > 0) {
             PressCommand(action);
         }
+        // The run ends in the turn of the event that finished it.
+        session_.Wake();
     });
     tap_.SetTickInterceptor([this, action](int id) {
         if (id != StatusTransaction::TIMER_POLL || commandPressed_ ||

@@ -43,6 +43,7 @@ int RunStatusCommand(CommandContext& context, const std::vector<std::string>& wo
     CliUserInterface ui(context.in, context.err, {});
     StatusRun run(session, store, ui, *model);
     const StopSignals stopSignals;
+    session.WakeWhenReadable(stopSignals.WakeFd());
     const int code = run.Run(
         command.action,
         [&] {

@@ -15,6 +15,9 @@ class StopSignals {
     StopSignals& operator=(const StopSignals&) = delete;
 
     bool Raised() const;
+    // Becomes readable when a signal has come, so that an event loop can wake on it instead
+    // of asking Raised() on a timer. -1 when no pipe could be made.
+    int WakeFd() const;
 
   private:
     struct sigaction previousInt_ {};

@@ -89,6 +89,9 @@ int RunUpload(CommandContext& context) {
     // command still ends with exit 5, so that a script does not take such a file for one that
     // can be downloaded as it stands.
     const int code = run.Upload();
+    // The line is the relay's and the next command's as soon as the reply is in: the port is
+    // closed before the file is written, whose sync to disk may take longer than the upload.
+    session.Close();
     if (code != kExitOk && code != kExitBadInput) {
         return code;
     }

@@ -1,8 +1,10 @@
 // setmzr [FILE]: the window program.
 #include <QApplication>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "gui/app/information_options.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/message_box_ui.h"
 #include "gui/app/set_mzr_series_app.h"
@@ -10,6 +12,11 @@
 #include "store/registry_settings.h"
 
 int main(int argc, char** argv) {
+    // Answered before the application object, which would need a display.
+    if (const auto exitCode = mzr::gui::AnswerInformationOption(
+            std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::cout)) {
+        return *exitCode;
+    }
     QApplication application(argc, argv);
     mzr::platform::CRegistrySettings settings;
     mzr::gui::MessageBoxUi ui;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (warnings as errors), the layer and
-# format checks, the test suites again under AddressSanitizer and UBSan, and a short fuzz run.
+# format checks, the .deb and its checks, the core cross-built for Windows and tested under wine,
+# the test suites again under AddressSanitizer and UBSan, and a short fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,6 +10,8 @@ scripts/build.sh build -DMZR_WERROR=ON
 scripts/check-layers.sh build
 scripts/format-check.sh
 ctest --test-dir build --output-on-failure --timeout 120 -j "$(nproc)"
+scripts/package-check.sh build
+scripts/windows-core-check.sh build-mingw
 
 scripts/build.sh build-asan -DMZR_WERROR=ON -DMZR_SANITIZE=ON -DMZR_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug

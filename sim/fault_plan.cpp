@@ -82,23 +82,6 @@ std::vector<Segment> FaultySegments(const FaultPlan& plan, std::span<const std::
     return {{0, {reply.begin(), reply.end()}}};
 }
 
-// Each segment reaches the master when its last byte has crossed the line: the request's
-// wire time, then the pauses and the wire time of every byte sent so far. The waits are the
-// differences of those arrival times, so rounding to whole milliseconds happens once per
-// segment and never adds up.
-void AddWireTime(std::vector<Segment>& segments, std::size_t requestBytes) {
-    std::size_t bytesSoFar = requestBytes;
-    int pausesMs = 0;
-    int previousArrivalMs = 0;
-    for (Segment& segment : segments) {
-        bytesSoFar += segment.bytes.size();
-        pausesMs += segment.waitMs;
-        const int arrivalMs = pausesMs + WireTimeMs(bytesSoFar);
-        segment.waitMs = arrivalMs - previousArrivalMs;
-        previousArrivalMs = arrivalMs;
-    }
-}
-
 }  // namespace
 
 FaultPlan FaultPlan::Delay(int ms) {
@@ -146,12 +129,6 @@ std::vector<std::uint8_t> SettingsWriteEcho(std::uint8_t slave, std::uint16_t re
     return echo;
 }
 
-int WireTimeMs(std::size_t bytes) {
-    // bytes x 10 bits x 1000 ms / 19200 bits per second, rounded up.
-    constexpr std::size_t kBitMsNumerator = kBitsPerByte * 1000;
-    return static_cast<int>((bytes * kBitMsNumerator + kLineBaud - 1) / kLineBaud);
-}
-
 bool FaultApplies(const FaultPlan& plan, std::size_t requestIndex) {
     return plan.kind != FaultKind::kNone &&
            (!plan.firstRequests || requestIndex < *plan.firstRequests);
@@ -173,18 +150,15 @@ ReplyOptions ReplyOptionsFor(const FaultPlan& plan, std::size_t requestIndex) {
 }
 
 std::vector<Segment> ReplySegments(const FaultPlan& plan, std::size_t requestIndex,
-                                   std::span<const std::uint8_t> reply, std::size_t requestBytes,
+                                   std::span<const std::uint8_t> reply,
                                    std::uint16_t blockRegisters) {
     if (reply.empty()) {
         return {};
     }
-    std::vector<Segment> segments = FaultApplies(plan, requestIndex)
-                                        ? FaultySegments(plan, reply, blockRegisters)
-                                        : std::vector<Segment>{{0, {reply.begin(), reply.end()}}};
-    if (plan.lineSpeed) {
-        AddWireTime(segments, requestBytes);
+    if (!FaultApplies(plan, requestIndex)) {
+        return {{0, {reply.begin(), reply.end()}}};
     }
-    return segments;
+    return FaultySegments(plan, reply, blockRegisters);
 }
 
 std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& error) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comm/frame.h"
+#include "sim/line_timing.h"
 #include "sim/relay_handler.h"
 
 namespace mzr::sim {
@@ -40,7 +41,7 @@ enum class FaultKind : std::uint8_t {
 inline constexpr const char* kDefaultOtherModel = "MZR-X00";
 
 // A master sends its next request within milliseconds of a reply; at line speed the next
-// device check and its 45-byte reply take 28 ms, a 26-register write and its echo 36 ms. A
+// device check and its 45-byte reply take 29 ms, a 26-register write and its echo 38 ms. A
 // duplicate 250 ms after the first echo therefore lands after the master's next request,
 // alone in a burst of its own (over the 100 ms of silence), and well inside the 1000 ms the
 // master waits for a device check, so it arrives while that request is still outstanding.
@@ -58,9 +59,10 @@ struct FaultPlan {
     // relay answers normally after that, so that a test can show a re-send succeeding. Empty:
     // every request.
     std::optional<std::size_t> firstRequests;
-    // Every reply, faulty or not, is held back by the time it and its request take on a real
-    // line, so that timings are real.
-    bool lineSpeed = false;
+    // Every reply, faulty or not, goes out as it would on this line: after the request's wire
+    // time and the silence before a reply, byte by byte at the line's character time, so
+    // that timings are real. Empty: each reply at once.
+    std::optional<LineTiming> lineSpeed;
 
     static FaultPlan None() { return {}; }
     static FaultPlan Silent() { return Of(FaultKind::kSilent); }
@@ -79,8 +81,8 @@ struct FaultPlan {
         firstRequests = requests;
         return *this;
     }
-    FaultPlan& AtLineSpeed() {
-        lineSpeed = true;
+    FaultPlan& AtLineSpeed(LineTiming line = {}) {
+        lineSpeed = line;
         return *this;
     }
 
@@ -102,15 +104,6 @@ inline constexpr int kGapPauseMs = 150;
 // leave it at 0x3030, so noise followed by any reply fails the check.
 inline constexpr std::array<std::uint8_t, 3> kNoiseBytes = {0x00, 0xFF, 0x00};
 
-// The line: 19200 baud, 8N1, so a start bit, 8 data bits and a stop bit make 10 bits a byte.
-inline constexpr int kLineBaud = 19200;
-inline constexpr int kBitsPerByte = 10;
-
-// The whole milliseconds `bytes` take on the line, rounded up so that nothing arrives early:
-// 10 bits at 19200 baud is 10000 / 19200 = 25/48 ms a byte, so the 8-byte device check and
-// its 45-byte reply take 53 x 25/48 = 27.6 ms, counted as 28.
-int WireTimeMs(std::size_t bytes);
-
 // Where the relay keeps its settings block: a download writes it with function 16 from here.
 inline constexpr std::uint16_t kSettingsBlockStart = 4000;
 
@@ -118,8 +111,8 @@ inline constexpr std::uint16_t kSettingsBlockStart = 4000;
 // start high and low, count high and low, CRC low and high (8 bytes). The stray faults send it.
 std::vector<std::uint8_t> SettingsWriteEcho(std::uint8_t slave, std::uint16_t registers);
 
-// One write to the line: wait waitMs after the previous one (or after the request), then
-// send the bytes.
+// One piece of a reply: waitMs of silence after the previous piece (or after the request),
+// then the bytes. Line-speed pacing comes on top (ScheduleReply).
 struct Segment {
     int waitMs = 0;
     std::vector<std::uint8_t> bytes;
@@ -135,13 +128,11 @@ bool FaultApplies(const FaultPlan& plan, std::size_t requestIndex);
 // model, or another value in one register of a settings write.
 ReplyOptions ReplyOptionsFor(const FaultPlan& plan, std::size_t requestIndex);
 
-// How the reply to that request goes on the line: the plan's whole effect on timing and
-// bytes, as a pure function. Empty for no reply. `requestBytes` is the request's length,
-// which line-speed emulation counts because on a real line the request takes that long to
-// arrive. `blockRegisters` is the size of the relay's settings block, which a stray echo
-// names.
+// How the fault shapes the reply to that request, as a pure function: its pieces and the
+// pauses between them. Empty for no reply. `blockRegisters` is the size of the relay's
+// settings block, which a stray echo names.
 std::vector<Segment> ReplySegments(const FaultPlan& plan, std::size_t requestIndex,
-                                   std::span<const std::uint8_t> reply, std::size_t requestBytes,
+                                   std::span<const std::uint8_t> reply,
                                    std::uint16_t blockRegisters);
 
 // A plan from its command-line text: "none", "silent", "delay:MS", "exception:CODE",

@@ -1,6 +1,8 @@
 #include "sim/pty_relay.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -168,6 +170,10 @@ void PtyRelay::SetObserver(std::function<void(const Exchange&)> observer) {
 }
 
 void PtyRelay::Serve() {
+    // A byte at line speed is due every 521 us at 19200 baud; the kernel's default timer slack
+    // of 50 us would let each wake-up come that much late. One nanosecond keeps the bytes on
+    // their times (for this thread only).
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     std::uint8_t address = CurrentAddress();
     ModbusContext line = NewSlaveContext(masterFd_, address, kLineWaits);
     std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
@@ -210,8 +216,8 @@ void PtyRelay::Answer(std::span<const std::uint8_t> request, Clock::time_point r
         const std::size_t index = requestsUnderPlan_++;
         const auto reply = handler_.Handle(request, ReplyOptionsFor(plan_, index));
         if (reply) {
-            exchange.reply =
-                ReplySegments(plan_, index, *reply, request.size(), profile_.registerCount);
+            exchange.reply = ReplySegments(plan_, index, *reply, profile_.registerCount);
+            exchange.writes = ScheduleReply(exchange.reply, request.size(), plan_.lineSpeed);
         }
         observer = observer_;
     }
@@ -220,14 +226,12 @@ void PtyRelay::Answer(std::span<const std::uint8_t> request, Clock::time_point r
     if (observer) {
         observer(exchange);
     }
-    // Waits count from the request's arrival, so the handler's own time is part of them.
-    Clock::time_point due = receivedAt;
-    for (const Segment& segment : exchange.reply) {
-        due += std::chrono::milliseconds(segment.waitMs);
-        if (!SleepUntil(due)) {
+    // Times count from the request's arrival, so the handler's own time is part of them.
+    for (const TimedWrite& write : exchange.writes) {
+        if (!SleepUntil(receivedAt + write.at)) {
             break;
         }
-        WriteToLine(segment.bytes);
+        WriteToLine(write.bytes);
     }
     CountDone();
 }

@@ -86,10 +86,12 @@ class PtyRelay {
     bool WaitForRequestsReceived(std::size_t count, std::chrono::milliseconds timeout) const;
     bool WaitForRequestsDone(std::size_t count, std::chrono::milliseconds timeout) const;
 
-    // One request and what the relay sent back (no segments: silence).
+    // One request and what the relay sent back (no segments: silence): the fault's pieces,
+    // and the writes that carry them with their times (one a byte at line speed).
     struct Exchange {
         std::vector<std::uint8_t> request;
         std::vector<Segment> reply;
+        std::vector<TimedWrite> writes;
     };
     // Called on the relay's thread for every request, before the reply is sent. Set it before
     // Start.

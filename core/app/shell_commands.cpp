@@ -73,6 +73,21 @@ bool IsModel(int type) {
     return type >= 1 && type <= 17;
 }
 
+// The bars, the help and Exit touch neither the link nor the page that waits for its reply.
+bool RunsWhileWaiting(CommandId id) {
+    switch (id) {
+        case C::kExit:
+        case C::kToolbar:
+        case C::kStatusBar:
+        case C::kAbout:
+        case C::kSupport:
+        case C::kHomepage:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 std::span<const CommandEntry> ShellCommands() {
@@ -97,6 +112,9 @@ std::span<const std::optional<CommandId>> ShellToolbar() {
 }
 
 bool IsCommandEnabled(CommandId id, const ShellState& state) {
+    if (state.waiting && !RunsWhileWaiting(id)) {
+        return false;
+    }
     switch (id) {
         case C::kSave:
             return state.relayType != 0;

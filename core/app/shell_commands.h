@@ -63,6 +63,9 @@ struct ShellState {
     RelayPage activePage = RelayPage::kNone;
     bool portOpen = false;
     int recentFileCount = 0;
+    // The program waits for a relay's reply: what would change the link, the model or the
+    // document cannot run until the reply or the give-up.
+    bool waiting = false;
 };
 
 bool IsCommandEnabled(CommandId id, const ShellState& state);

@@ -36,6 +36,7 @@ SettingTransaction::SettingTransaction(const TransactionContext& context, Timers
       store_(context.store),
       ui_(context.ui),
       inputLock_(context.inputLock),
+      waitWatcher_(context.waitWatcher),
       timers_(timers),
       hooks_(hooks),
       autoDownload_(std::move(autoDownload)) {
@@ -59,6 +60,7 @@ bool SettingTransaction::StartTransaction(SettingOperation requestedOperation) {
     session_.slaveAddress = ReadSlaveAddress(store_);
     SendDeviceCheckFrame();
     Arm(TIMER_DEVICE_CHECK);
+    BeginWait(TransactionStep::kDeviceCheck);
     return true;
 }
 
@@ -96,6 +98,8 @@ void SettingTransaction::OnFrame(std::span<const std::uint8_t> frame) {
     switch (pendingOperation_) {
         case OP_DEVICE_CHECK:
             timers_.KillTimer(TIMER_DEVICE_CHECK);
+            // The download's question comes next; nobody is kept waiting while it is asked.
+            EndWait();
             OnDeviceCheckReply(reply);
             break;
         case OP_DOWNLOAD:
@@ -153,6 +157,7 @@ void SettingTransaction::SendDownload() {
     session_.slaveAddress = ReadSlaveAddress(store_);
     SendDownloadFrame();
     Arm(TIMER_DOWNLOAD);
+    BeginWait(TransactionStep::kDownload);
 }
 
 void SettingTransaction::SendUpload() {
@@ -164,6 +169,7 @@ void SettingTransaction::SendUpload() {
     session_.slaveAddress = ReadSlaveAddress(store_);
     SendUploadFrame();
     Arm(TIMER_UPLOAD);
+    BeginWait(TransactionStep::kUpload);
 }
 
 void SettingTransaction::OnDownloadReply(const comm::ReplyView& reply) {
@@ -184,6 +190,7 @@ void SettingTransaction::OnUploadReply(const comm::ReplyView& reply) {
     // framework's message, and the guard timer must not re-send while it is up.
     timers_.KillTimer(TIMER_UPLOAD);
     inputLock_.Release();
+    EndWait();
     // A refusal leaves the record as it was.
     if (auto refusal = hooks_.ApplyUpload(reply)) {
         Finish(TransactionOutcome::UploadRefused(std::move(*refusal)));
@@ -217,6 +224,7 @@ void SettingTransaction::Finish(const TransactionOutcome& outcome) {
     retryCount_ = 0;
     session_.commBusy = 0;
     inputLock_.Release();
+    EndWait();
     // The user has been told that the relay did not answer the device check: a reply that
     // comes after that must not go on to ask for, or in the production mode send, a download
     // (or replace the settings by an upload) that the user has already seen fail. Later
@@ -234,8 +242,14 @@ void SettingTransaction::Finish(const TransactionOutcome& outcome) {
         if (autoDownload_.quit) {
             autoDownload_.quit(kAutoDownloadExitCode);
         }
-    } else {
-        ShowOutcome(ui_, outcome);
+    } else if (auto message = MessageFor(outcome)) {
+        // A relay that never answered its device check: say where the request went and what
+        // to check, below the message.
+        if (waitWatcher_ != nullptr && outcome.kind == OutcomeKind::kNoReply &&
+            outcome.step == TransactionStep::kDeviceCheck) {
+            message->detail = waitWatcher_->NoReplyDetail({outcome.step, session_.slaveAddress});
+        }
+        ui_.ShowMessage(*message);
     }
     if (observer_ != nullptr) {
         observer_->OnTransactionEnd(outcome);
@@ -263,6 +277,21 @@ void SettingTransaction::Arm(int timerId) {
             timers_.SetTimer(timerId, request.periodMs);
         }
     }
+}
+
+void SettingTransaction::BeginWait(TransactionStep step) {
+    waiting_ = true;
+    if (waitWatcher_ != nullptr) {
+        waitWatcher_->OnWaitBegins({step, session_.slaveAddress});
+    }
+}
+
+void SettingTransaction::EndWait() {
+    // Told once per wait: a give-up of a background poll ends no wait of the user's.
+    if (waiting_ && waitWatcher_ != nullptr) {
+        waitWatcher_->OnWaitEnds();
+    }
+    waiting_ = false;
 }
 
 void SettingTransaction::KillGuardTimers() {

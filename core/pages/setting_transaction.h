@@ -111,6 +111,9 @@ class SettingTransaction final : public comm::FrameReceiver, public TimerHandler
     void SendUploadFrame();
     void Arm(int timerId);
     void KillGuardTimers();
+    // The wait for `step`'s reply begins (the request is out) or ends, for whoever shows it.
+    void BeginWait(TransactionStep step);
+    void EndWait();
     // The one end of every transaction: the step's guard timer killed, the re-send count and
     // commBusy back to 0, the input lock released; then the outcome's message (or, for the
     // production mode's accepted download, the program's end) and the observer.
@@ -121,6 +124,9 @@ class SettingTransaction final : public comm::FrameReceiver, public TimerHandler
     store::SettingsStore& store_;
     ui::UserInterface& ui_;
     InputLock& inputLock_;
+    WaitWatcher* waitWatcher_;
+    // A wait of the user's has begun and not yet ended.
+    bool waiting_ = false;
     Timers& timers_;
     SettingPageHooks& hooks_;
     AutoDownload autoDownload_;

@@ -33,6 +33,7 @@ StatusTransaction::StatusTransaction(const TransactionContext& context, Timers& 
       store_(context.store),
       ui_(context.ui),
       inputLock_(context.inputLock),
+      waitWatcher_(context.waitWatcher),
       timers_(timers),
       hooks_(hooks) {
     timers_.SetHandler(this);
@@ -91,6 +92,7 @@ void StatusTransaction::StartStatusCheck() {
     session_.slaveAddress = ReadSlaveAddress(store_);
     SendDeviceCheck();
     timers_.SetTimer(TIMER_DEVICE_CHECK, kCheckPeriodMs);
+    BeginWait(TransactionStep::kStatusCheck);
 }
 
 void StatusTransaction::StartPolling() {
@@ -132,6 +134,7 @@ void StatusTransaction::RunCommand(const Command& command) {
     session_.commBusy = 1;
     inputLock_.Acquire();
     timers_.SetTimer(command.timerId, kCommandPeriodMs);
+    BeginWait(command.step);
 }
 
 bool StatusTransaction::IsReplyToPending(const comm::ReplyView& reply,
@@ -174,6 +177,7 @@ void StatusTransaction::OnFrame(std::span<const std::uint8_t> frame) {
     switch (pendingOperation_) {
         case ST_DEVICE_CHECK:
             timers_.KillTimer(TIMER_DEVICE_CHECK);
+            EndWait();
             if (MatchedModel(reply, hooks_.Identity()).empty()) {
                 Finish(TransactionOutcome::OtherModel(TransactionStep::kStatusCheck));
             } else {
@@ -309,6 +313,7 @@ void StatusTransaction::Finish(const TransactionOutcome& outcome) {
     retryCount_ = 0;
     session_.commBusy = 0;
     inputLock_.Release();
+    EndWait();
     // A relay that cannot be identified or no longer answers its polls is let go; a command
     // that fails leaves the port open.
     const bool endsConnection =
@@ -316,11 +321,29 @@ void StatusTransaction::Finish(const TransactionOutcome& outcome) {
         (outcome.step == TransactionStep::kStatusCheck || outcome.step == TransactionStep::kPoll);
     if (endsConnection) {
         link_.Close();
+        if (waitWatcher_ != nullptr) {
+            waitWatcher_->OnPortClosed();
+        }
     }
     ShowOutcome(ui_, outcome);
     if (observer_ != nullptr) {
         observer_->OnTransactionEnd(outcome);
     }
+}
+
+void StatusTransaction::BeginWait(TransactionStep step) {
+    waiting_ = true;
+    if (waitWatcher_ != nullptr) {
+        waitWatcher_->OnWaitBegins({step, session_.slaveAddress});
+    }
+}
+
+void StatusTransaction::EndWait() {
+    // Told once per wait: a give-up of a background poll ends no wait of the user's.
+    if (waiting_ && waitWatcher_ != nullptr) {
+        waitWatcher_->OnWaitEnds();
+    }
+    waiting_ = false;
 }
 
 void StatusTransaction::SendDeviceCheck() {

@@ -124,6 +124,9 @@ class StatusTransaction final : public comm::FrameReceiver, public TimerHandler 
     // count and commBusy back to 0, the input lock released, the port closed where the
     // outcome ends the connection; then the outcome's message and the observer.
     void Finish(const TransactionOutcome& outcome);
+    // The wait for `step`'s reply begins or ends, for whoever shows it; polls are not shown.
+    void BeginWait(TransactionStep step);
+    void EndWait();
 
     void SendDeviceCheck();
     void SendStatePoll();
@@ -137,6 +140,9 @@ class StatusTransaction final : public comm::FrameReceiver, public TimerHandler 
     store::SettingsStore& store_;
     ui::UserInterface& ui_;
     InputLock& inputLock_;
+    WaitWatcher* waitWatcher_;
+    // A wait of the user's has begun and not yet ended.
+    bool waiting_ = false;
     Timers& timers_;
     StatusPageHooks& hooks_;
     TransactionObserver* observer_ = nullptr;

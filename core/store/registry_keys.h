@@ -12,6 +12,8 @@ inline constexpr const char* kRelayKey = "Software\\Quenwal Co.\\SetMZRSeries\\R
 inline constexpr const char* kVerifyKey = "Software\\Quenwal Co.\\SetMZRSeries\\Verify";
 inline constexpr const char* kVerifyAfterDownloadValue = "AfterDownload";
 inline constexpr const char* kRecordFolderValue = "RecordFolder";
+// The window program's own choices, beside the ones it has always kept.
+inline constexpr const char* kViewKey = "Software\\Quenwal Co.\\SetMZRSeries\\View";
 
 inline constexpr const char* kAutoValue = "Auto";
 inline constexpr const char* kComPortValue = "ComPort";
@@ -22,6 +24,9 @@ inline constexpr const char* kTypeValue = "TYPE";
 // for the built-in virtual relay; when present it is what Connect opens instead of COMn.
 inline constexpr const char* kDeviceValue = "Device";
 inline constexpr const char* kVirtualDevice = "virtual";
+// The language the window speaks, chosen in its View menu ("en"); missing: the program's own
+// texts.
+inline constexpr const char* kLanguageValue = "Language";
 
 inline constexpr int kDefaultType = 10;
 inline constexpr int kDefaultAuto = 0;

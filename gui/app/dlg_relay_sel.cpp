@@ -1,11 +1,13 @@
 #include "gui/app/dlg_relay_sel.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
 #include <vector>
 
 #include "gui/app/dialog_units.h"
+#include "gui/app/translation.h"
 
 namespace mzr::gui {
 namespace {
@@ -68,14 +70,22 @@ CDlgRelaySel::CDlgRelaySel(store::SettingsStore& store, QWidget* parent)
         radioButtons_[Index(entry.type)] = button;
     }
 
-    okButton_ = new QPushButton(QStringLiteral("확인"), this);
+    okButton_ = new QPushButton(Tr("확인"), this);
     okButton_->setGeometry(units.Rect(kOkXDu, kButtonRowDu, kPushWidthDu, kPushHeightDu));
     okButton_->setDefault(true);
-    cancelButton_ = new QPushButton(QStringLiteral("취소"), this);
+    cancelButton_ = new QPushButton(Tr("취소"), this);
     cancelButton_->setGeometry(units.Rect(kCancelXDu, kButtonRowDu, kPushWidthDu, kPushHeightDu));
     connect(okButton_, &QPushButton::clicked, this, &CDlgRelaySel::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &CDlgRelaySel::reject);
     ShowMarks();
+}
+
+void CDlgRelaySel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        okButton_->setText(Tr("확인"));
+        cancelButton_->setText(Tr("취소"));
+    }
+    QDialog::changeEvent(event);
 }
 
 QRadioButton* CDlgRelaySel::radioButton(int type) const {

@@ -36,6 +36,8 @@ class CDlgRelaySel : public QDialog {
     void accept() override;
 
   protected:
+    // The dialog lives as long as the window: its buttons follow a change of language.
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:

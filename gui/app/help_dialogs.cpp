@@ -1,10 +1,13 @@
 #include "gui/app/help_dialogs.h"
+#include "gui/app/translation.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include "build_version.h"
 
 namespace mzr::gui {
 namespace {
@@ -19,9 +22,15 @@ constexpr const char* kSupportText =
 
 void ShowAboutDialog(QWidget* parent) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Set MZR Series 정보"));
+    dialog.setWindowTitle(Tr("Set MZR Series 정보"));
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(QStringLiteral("Set MZR Series Ver 1.6"), &dialog));
+    // The product line's version above; which build this is, for a support call, below.
+    auto* build =
+        new QLabel(QStringLiteral("Build %1").arg(QString::fromUtf8(build::kVersionText)), &dialog);
+    build->setObjectName(QStringLiteral("buildVersion"));
+    build->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(build);
     layout->addWidget(new QLabel(QString::fromUtf8(kNoticeLine1), &dialog));
     layout->addWidget(new QLabel(QString::fromUtf8(kNoticeLine2), &dialog));
     auto* line = new QFrame(&dialog);
@@ -36,7 +45,7 @@ void ShowAboutDialog(QWidget* parent) {
 
 void ShowSupportDialog(QWidget* parent) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("고객지원(AS)"));
+    dialog.setWindowTitle(Tr("고객지원(AS)"));
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(QString::fromUtf8(kSupportText), &dialog));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);

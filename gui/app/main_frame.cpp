@@ -7,12 +7,16 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -29,8 +33,10 @@
 #include "gui/app/compare_commands.h"
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
+#include "gui/app/language_menu.h"
 #include "gui/app/set_mzr_series_view.h"
 #include "gui/app/shell_log.h"
+#include "gui/app/translation.h"
 #include "gui/comm/port_dlg.h"
 #include "gui/comm/serial_device_scan.h"
 #include "gui/pages/relay_view.h"
@@ -47,8 +53,9 @@ namespace {
 
 using C = app::CommandId;
 
+// Every text the window shows is the core's, in the language the window speaks.
 QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    return Tr(text);
 }
 
 struct Handler {
@@ -99,6 +106,7 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
       ui_(ui),
       comm_(comm),
       connection_(comm),
+      waitFeedback_(*statusBar(), connection_, [this] { UpdateCommandUi(); }),
       relaySelectDialog_(store, this),
       capture_(*this),
       runDialog_([](QDialog& dialog) { return dialog.exec(); }),
@@ -127,6 +135,7 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
+    RetranslateUi();
     ShowInitialView();
     ShowDocumentTitle();
     session_.AddObserver(*this);
@@ -155,11 +164,7 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::BuildActions() {
     for (const auto& entry : app::ShellCommands()) {
-        auto* action = new QAction(Text(entry.menuText), this);
-        action->setStatusTip(Text(entry.prompt));
-        if (!entry.tooltip.empty()) {
-            action->setToolTip(Text(entry.tooltip));
-        }
+        auto* action = new QAction(this);
         action->setShortcut(ShortcutOf(entry.id));
         action->setIcon(CommandIcon(entry.id, *style()));
         action->setData(static_cast<int>(entry.id));
@@ -181,7 +186,8 @@ void CMainFrame::BuildActions() {
 
 void CMainFrame::BuildMenus() {
     for (const auto& menuEntry : app::ShellMenus()) {
-        QMenu* menu = menuBar()->addMenu(Text(menuEntry.title));
+        QMenu* menu = menuBar()->addMenu(QString());
+        menus_.push_back({menu, menuEntry.title});
         for (const auto& item : menuEntry.items) {
             if (item) {
                 menu->addAction(actions_[*item]);
@@ -193,7 +199,40 @@ void CMainFrame::BuildMenus() {
             }
         }
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+        // The menu of the bars ends with the languages.
+        if (!menuEntry.items.empty() && menuEntry.items.back() == C::kStatusBar) {
+            languageMenu_ = new LanguageMenu(*menu, store_);
+        }
     }
+}
+
+void CMainFrame::RetranslateUi() {
+    for (const auto& entry : app::ShellCommands()) {
+        QAction* action = actions_[entry.id];
+        action->setText(Text(entry.menuText));
+        action->setStatusTip(Text(entry.prompt));
+        action->setToolTip(entry.tooltip.empty() ? QString() : Text(entry.tooltip));
+    }
+    for (const auto& [menu, title] : menus_) {
+        menu->setTitle(Text(title));
+    }
+    if (languageMenu_ != nullptr) {
+        languageMenu_->Retranslate();
+    }
+    if (panes_[0] != nullptr) {
+        panes_[0]->setText(Text(app::kReadyText));
+    }
+    if (panes_[2] != nullptr && portPaneText_ != nullptr) {
+        panes_[2]->setText(Text(portPaneText_));
+    }
+    ShowDocumentTitle();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void CMainFrame::BuildToolBar() {
@@ -219,7 +258,7 @@ void CMainFrame::BuildToolBar() {
 
 void CMainFrame::BuildStatusBar() {
     // Pane 0 stretches; the others are as wide as their indicator texts.
-    panes_[0] = new QLabel(QString::fromUtf8(app::kReadyText), this);
+    panes_[0] = new QLabel(Text(app::kReadyText), this);
     statusBar()->addWidget(panes_[0], 1);
     const char* widthTexts[] = {app::kModelPaneWidthText, app::kPortPaneWidthText,
                                 app::kClockPaneWidthText};
@@ -232,7 +271,8 @@ void CMainFrame::BuildStatusBar() {
         statusBar()->addPermanentWidget(label);
         panes_[i] = label;
     }
-    panes_[2]->setText(QString::fromUtf8(app::kPortCloseAtStartText));
+    portPaneText_ = app::kPortCloseAtStartText;
+    panes_[2]->setText(Text(portPaneText_));
 }
 
 void CMainFrame::ShowInitialView() {
@@ -271,10 +311,44 @@ void CMainFrame::FitToAvailableArea() {
     const QSize frame = frameGeometry().size() - geometry().size();
     move(area.topLeft());
     resize(area.size() - frame);
+    fittedSize_ = size();
+    if (frame.isNull()) {
+        fittedWithoutFrame_ = true;
+    }
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    FitOnceFramed();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    FitOnceFramed();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FitOnceFramed();
+}
+
+void CMainFrame::FitOnceFramed() {
+    // Only a fit made without the frame is redone, and only while nobody has sized the window
+    // otherwise since; without a frame (offscreen, or no window manager) the first fit stands.
+    if (!fittedWithoutFrame_ || !isVisible() || frameGeometry().size() == geometry().size()) {
+        return;
+    }
+    fittedWithoutFrame_ = false;
+    if (size() == fittedSize_ && !isMaximized() && !isFullScreen()) {
+        FitToAvailableArea();
+    }
 }
 
 void CMainFrame::ShowDocumentTitle() {
-    setWindowTitle(QString::fromStdString(app::FrameWindowTitle(session_.document().title())));
+    // A new document's title is the framework's word for untitled, in the window's language.
+    const std::string& title = session_.document().title();
+    setWindowTitle(QString::fromStdString(
+        app::FrameWindowTitle(title == app::kUntitledTitle ? TrUtf8(title) : title)));
 }
 
 void CMainFrame::OnDocumentTitleChanged(const std::string&) {
@@ -313,11 +387,18 @@ app::ShellState CMainFrame::shellState() const {
     }
     state.portOpen = connection_.IsOpen();
     state.recentFileCount = static_cast<int>(recentFileActions_.size());
+    state.waiting = waitFeedback_.IsWaiting();
     return state;
 }
 
 void CMainFrame::UpdateCommandUi() {
     const app::ShellState state = shellState();
+    // The port also closes without Disconnect (the Status page lets a silent relay go, an
+    // adapter is pulled out): the pane follows, as the menus do.
+    if (!state.portOpen && portPaneText_ != nullptr &&
+        std::string_view(portPaneText_) == app::kPortOpenText) {
+        SetPortPane(app::kPortCloseText);
+    }
     for (const auto& [id, action] : actions_) {
         action->setEnabled(app::IsCommandEnabled(id, state));
     }
@@ -326,6 +407,10 @@ void CMainFrame::UpdateCommandUi() {
 QAction* CMainFrame::action(app::CommandId id) const {
     const auto it = actions_.find(id);
     return it == actions_.end() ? nullptr : it->second;
+}
+
+QList<QAction*> CMainFrame::languageActions() const {
+    return languageMenu_ != nullptr ? languageMenu_->choices() : QList<QAction*>();
 }
 
 QLabel* CMainFrame::pane(int index) const {
@@ -341,7 +426,8 @@ QString CMainFrame::paneText(int index) const {
 }
 
 void CMainFrame::SetPortPane(const char* text) {
-    panes_[2]->setText(QString::fromUtf8(text));
+    portPaneText_ = text;
+    panes_[2]->setText(Text(text));
     panes_[2]->setToolTip(connection_.Description());
 }
 
@@ -450,7 +536,7 @@ QWidget* CMainFrame::MakeRelayView(int type) {
                 autoDownload_.quit(exitCode);
             }
         }};
-    const RelayPageContext context{{comm_.session(), store_, ui_, capture_},
+    const RelayPageContext context{{comm_.session(), store_, ui_, capture_, &waitFeedback_},
                                    session_,
                                    session_.reportFields(),
                                    session_.documentLoading(),

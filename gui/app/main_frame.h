@@ -12,6 +12,7 @@
 #include "gui/app/dlg_relay_sel.h"
 #include "gui/app/document_host.h"
 #include "gui/app/download_verifier.h"
+#include "gui/app/wait_feedback.h"
 #include "gui/comm/port_connection.h"
 #include "gui/pages/mouse_capture.h"
 #include "models/model_description.h"
@@ -38,6 +39,7 @@ class SettingsStore;
 namespace mzr::gui {
 
 class CRelayView;
+class LanguageMenu;
 
 // The main window: menus, toolbar, the four status panes with the clock, the relay selection
 // dialog and the current view. It wires commands to the communication object and, through the
@@ -88,7 +90,7 @@ class CMainFrame : public QMainWindow,
 
     // Enables every action by the core's rules for the present state.
     void UpdateCommandUi();
-    // The window over the screen's whole available area.
+    // The window with its frame over the screen's whole available area.
     void FitToAvailableArea();
 
     app::Session& session() { return session_; }
@@ -98,9 +100,12 @@ class CMainFrame : public QMainWindow,
     QToolBar* toolBar() const { return toolBar_; }
     // Pane 0 shows a prompt or "준비"; panes 1..3 the model, the port, the clock.
     QString paneText(int pane) const;
+    // The View menu's languages, in the order shown.
+    QList<QAction*> languageActions() const;
     QLabel* pane(int index) const;
     CDlgRelaySel& relaySelectDialog() { return relaySelectDialog_; }
     PortConnection& portConnection() { return connection_; }
+    const WaitFeedback& waitFeedback() const { return waitFeedback_; }
     QWidget* currentView() const;
     // DocumentHost
     CRelayView* relayView() const override;
@@ -137,6 +142,14 @@ class CMainFrame : public QMainWindow,
     // several).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The window manager frames the window only after it is shown: the first move or resize
+    // that shows a frame fits the window again, frame included, so the status bar stays on
+    // the screen.
+    void showEvent(QShowEvent* event) override;
+    // A translation installed or removed: the window words itself again.
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // SessionObserver: the session's relay type and title, whoever changed them.
@@ -147,6 +160,8 @@ class CMainFrame : public QMainWindow,
     bool ChooseRelay() override { return SelectRelay() == 1; }
 
     void ShowDocumentTitle();
+    // Every text of the window (menus, prompts, tips, panes, title) in the language spoken.
+    void RetranslateUi();
     void BuildActions();
     void BuildMenus();
     void BuildToolBar();
@@ -157,6 +172,7 @@ class CMainFrame : public QMainWindow,
     void ShowOpenFailure();
     void FollowModelWithVirtualRelay(int type);
     void SetPortPane(const char* text);
+    void FitOnceFramed();
     QWidget* MakeRelayView(int type);
 
     app::Session& session_;
@@ -164,6 +180,7 @@ class CMainFrame : public QMainWindow,
     ui::UserInterface& ui_;
     platform::CModbusLxr& comm_;
     PortConnection connection_;
+    WaitFeedback waitFeedback_;
     CDlgRelaySel relaySelectDialog_;
     MouseCapture capture_;
 
@@ -179,7 +196,14 @@ class CMainFrame : public QMainWindow,
     DownloadVerifier* verifier_ = nullptr;
     pages::AutoDownload autoDownload_;
     QMenu* fileMenu_ = nullptr;
+    std::vector<std::pair<QMenu*, std::string_view>> menus_;
+    LanguageMenu* languageMenu_ = nullptr;
+    // The port pane's text as the core words it, before translation.
+    const char* portPaneText_ = nullptr;
     QList<QAction*> recentFileActions_;
+    // The size FitToAvailableArea gave, and whether it gave it before the frame was known.
+    QSize fittedSize_;
+    bool fittedWithoutFrame_ = false;
 };
 
 }  // namespace mzr::gui

@@ -3,6 +3,9 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "gui/app/message_box_width.h"
+#include "gui/app/translation.h"
+
 namespace mzr::gui {
 namespace {
 
@@ -20,28 +23,33 @@ QMessageBox::Icon IconOf(ui::MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+int Run(QMessageBox& box) {
+    KeepWordsWhole(box);
+    return box.exec();
+}
+
 }  // namespace
 
 void MessageBoxUi::ShowMessage(const ui::Message& message) {
-    QMessageBox box(IconOf(message.icon), QString::fromStdString(message.caption),
-                    QString::fromStdString(message.text), QMessageBox::Ok, parent_);
+    QMessageBox box(IconOf(message.icon), Tr(message.caption), Tr(message.text), QMessageBox::Ok,
+                    parent_);
     if (!message.detail.empty()) {
-        box.setInformativeText(QString::fromStdString(message.detail));
+        box.setInformativeText(Tr(message.detail));
     }
-    box.exec();
+    Run(box);
 }
 
 bool MessageBoxUi::AskYesNo(const std::string& text, const std::string& caption) {
-    return QMessageBox::question(parent_, QString::fromStdString(caption),
-                                 QString::fromStdString(text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, Tr(caption), Tr(text),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
+    return Run(box) == QMessageBox::Yes;
 }
 
 ui::Answer MessageBoxUi::AskYesNoCancel(const std::string& text, const std::string& caption) {
-    const auto button = QMessageBox::warning(
-        parent_, QString::fromStdString(caption), QString::fromStdString(text),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-    switch (button) {
+    QMessageBox box(QMessageBox::Warning, Tr(caption), Tr(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (Run(box)) {
         case QMessageBox::Yes:
             return ui::Answer::kYes;
         case QMessageBox::No:

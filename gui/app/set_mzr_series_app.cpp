@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <cstdio>
 
+#include "app/language_choice.h"
 #include "app/shell_texts.h"
 #include "files/file_name.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/set_mzr_series_doc.h"
 #include "gui/app/shell_log.h"
+#include "gui/app/translation.h"
 #include "store/registry_settings.h"
 
 namespace mzr::gui {
@@ -45,6 +48,14 @@ CSetMZRSeriesApp::CSetMZRSeriesApp(platform::CRegistrySettings& settings, ui::Us
 CSetMZRSeriesApp::~CSetMZRSeriesApp() = default;
 
 bool CSetMZRSeriesApp::InitInstance(const std::vector<std::string>& arguments) {
+    // The language comes first, so that the window is worded in it from the start; the rest
+    // of the command line follows the start-up rules as it always has.
+    const app::LanguageOption language = app::TakeLanguageOption(arguments);
+    if (!language.error.empty()) {
+        std::fprintf(stderr, "setmzr: %s\n", language.error.c_str());
+    }
+    SpeakLanguage(app::ChosenLanguage(language.code, settings_));
+
     // The window with an empty document and the initial view, whatever the command line says.
     mainFrame_ = std::make_unique<CMainFrame>(session_, settings_, ui_, comm_);
     document_ = std::make_unique<CSetMZRSeriesDoc>(session_, *mainFrame_, ui_);
@@ -62,7 +73,7 @@ bool CSetMZRSeriesApp::InitInstance(const std::vector<std::string>& arguments) {
     mainFrame_->FitToAvailableArea();
 
     settings_.SetAutoTestEnabled(app::ReadAutoTestSwitch(settings_));
-    plan_ = app::PlanStartup(settings_.IsAutoTestEnabled(), arguments, kPosix);
+    plan_ = app::PlanStartup(settings_.IsAutoTestEnabled(), language.rest, kPosix);
     if (plan_.documentToOpen && startupHook_) {
         startupHook_(*mainFrame_, plan_);
     }

@@ -17,6 +17,7 @@ PortConnection::~PortConnection() {
 bool PortConnection::Open(const app::ConnectPlan& plan, int virtualRelayType) {
     Close();
     lastFailure_ = {};
+    lineConfig_ = plan.config;
     comm_.channel().Configure(plan.config);
     switch (plan.kind) {
         case app::PortChoice::Kind::kNumbered:
@@ -83,6 +84,16 @@ QString PortConnection::Description() const {
                  QString::fromStdString(virtualRelay_->DevicePath()));
     }
     return QString::fromStdString(comm_.channel().PortName());
+}
+
+std::string PortConnection::PortName() const {
+    if (!comm_.channel().IsOpen()) {
+        return {};
+    }
+    if (virtualRelay_) {
+        return "the virtual relay on " + virtualRelay_->DevicePath();
+    }
+    return comm_.channel().PortName();
 }
 
 }  // namespace mzr::gui

@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 
 #include "app/connect_plan.h"
 #include "comm/open_error.h"
+#include "comm/port_config.h"
 
 namespace mzr::platform {
 class CModbusLxr;
@@ -38,6 +40,11 @@ class PortConnection {
     // What is open, in words, for the port pane's tip: "/dev/ttyUSB0", "Virtual relay MZR-AB01
     // on /dev/pts/4"; empty when closed.
     QString Description() const;
+    // The port as messages name it: "/dev/ttyUSB0", "COM3", "the virtual relay on /dev/pts/4";
+    // empty when closed.
+    std::string PortName() const;
+    // The line settings the port was last opened with.
+    const comm::PortConfig& lineConfig() const { return lineConfig_; }
 
   private:
     bool StartVirtualRelay(const app::ConnectPlan& plan, int type);
@@ -46,6 +53,7 @@ class PortConnection {
     std::unique_ptr<sim::PtyRelay> virtualRelay_;
     int virtualRelayType_ = 0;
     comm::OpenFailure lastFailure_;
+    comm::PortConfig lineConfig_;
 };
 
 }  // namespace mzr::gui

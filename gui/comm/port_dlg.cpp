@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "gui/app/dialog_units.h"
+#include "gui/app/translation.h"
 #include "ui/application_title.h"
 #include "ui/user_interface.h"
 
@@ -81,10 +82,10 @@ CPortDlg::CPortDlg(store::SettingsStore& store, ui::UserInterface& ui,
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(units.Rect(7, 54, 93 + kExtraDu, 1));
 
-    okButton_ = new QPushButton(QStringLiteral("확인"), this);
+    okButton_ = new QPushButton(Tr("확인"), this);
     okButton_->setGeometry(units.Rect(7, 57, 45 + kExtraDu / 2, 14));
     okButton_->setDefault(true);
-    cancelButton_ = new QPushButton(QStringLiteral("취소"), this);
+    cancelButton_ = new QPushButton(Tr("취소"), this);
     cancelButton_->setGeometry(units.Rect(55 + kExtraDu / 2, 57, 45 + kExtraDu / 2, 14));
     connect(okButton_, &QPushButton::clicked, this, &CPortDlg::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &CPortDlg::reject);

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "gui/app/translation.h"
 #include "gui/pages/report_page.h"
 #include "gui/pages/setting_page.h"
 #include "gui/pages/status_page.h"
@@ -29,10 +30,10 @@ CRelayView::CRelayView(const models::ModelDescription& model, const RelayPageCon
     sheet_->setObjectName(QStringLiteral("relaySheet"));
     settingPage_ = new CSettingPage(model, context);
     statusPage_ = new CStatusPage(model, context);
-    reportPage_ = new CReportPage(model, context.reportFields);
-    sheet_->addTab(settingPage_, QStringLiteral("Setting"));
-    sheet_->addTab(statusPage_, QStringLiteral("Status"));
-    sheet_->addTab(reportPage_, QStringLiteral("Report"));
+    reportPage_ = new CReportPage(model, context);
+    sheet_->addTab(settingPage_, Tr("Setting"));
+    sheet_->addTab(statusPage_, Tr("Status"));
+    sheet_->addTab(reportPage_, Tr("Report"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(sheet_);

@@ -8,14 +8,15 @@
 #include "doc/cp949.h"
 #include "files/atomic_file.h"
 #include "gui/pages/page_surface.h"
+#include "gui/pages/report_output.h"
 #include "pages/report_builder.h"
 #include "pages/report_file.h"
 
 namespace mzr::gui {
 
-CReportPage::CReportPage(const models::ModelDescription& model, pages::ReportFields& reportFields,
+CReportPage::CReportPage(const models::ModelDescription& model, const RelayPageContext& context,
                          QWidget* parent)
-    : QWidget(parent), model_(model), reportFields_(reportFields) {
+    : QWidget(parent), model_(model), reportFields_(context.reportFields) {
     setObjectName(QStringLiteral("reportPage"));
     auto* surface = new PageSurface(true, this);
     auto* outer = new QVBoxLayout(this);
@@ -29,6 +30,9 @@ CReportPage::CReportPage(const models::ModelDescription& model, pages::ReportFie
     auto* layout = new QVBoxLayout(surface);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(editor_);
+    outputBar_ =
+        new ReportOutputBar(*this, model, context.session, context.transaction.ui, surface);
+    layout->addWidget(outputBar_);
     connect(editor_, &QPlainTextEdit::textChanged, this, &CReportPage::textChanged);
 }
 

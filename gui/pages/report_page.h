@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "gui/pages/relay_page_context.h"
 #include "models/model_description.h"
 #include "pages/report_fields.h"
 
@@ -10,19 +11,23 @@ class QPlainTextEdit;
 
 namespace mzr::gui {
 
+class ReportOutputBar;
+
 // The Report page: the report in a text box that the user may edit, in a fixed-pitch font so
 // that the colons line up. Becoming active rebuilds the report from the report fields.
 class CReportPage : public QWidget {
     Q_OBJECT
 
   public:
-    CReportPage(const models::ModelDescription& model, pages::ReportFields& reportFields,
+    CReportPage(const models::ModelDescription& model, const RelayPageContext& context,
                 QWidget* parent = nullptr);
 
     // The model name into the report fields (where the model says so), then the new report.
     void OnSetActive();
 
     QPlainTextEdit* editor() const { return editor_; }
+    // "Print..." and "Export PDF..." under the text.
+    ReportOutputBar* outputBar() const { return outputBar_; }
     // What the box shows now, the user's edits included.
     QString text() const;
     // The shown text becomes the report text and is written to `path` with "\r\n" line ends in
@@ -41,6 +46,7 @@ class CReportPage : public QWidget {
     const models::ModelDescription& model_;
     pages::ReportFields& reportFields_;
     QPlainTextEdit* editor_ = nullptr;
+    ReportOutputBar* outputBar_ = nullptr;
 };
 
 }  // namespace mzr::gui

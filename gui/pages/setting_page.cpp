@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui/app/translation.h"
 #include "gui/pages/busy_input_filter.h"
 #include "gui/pages/page_surface.h"
 
@@ -99,8 +100,7 @@ QWidget* CSettingPage::BuildColumn(int column) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setHorizontalSpacing(12);
     layout->setVerticalSpacing(4);
-    auto* heading =
-        new QLabel(Text(model_.Model().form.headings[static_cast<std::size_t>(column)]));
+    auto* heading = new QLabel(Tr(model_.Model().form.headings[static_cast<std::size_t>(column)]));
     QFont bold = heading->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.15);
@@ -146,7 +146,7 @@ QWidget* CSettingPage::BuildColumn(int column) {
 }
 
 QWidget* CSettingPage::BuildGroup(const models::FormGroup& group) {
-    auto* box = new QGroupBox(Text(group.title));
+    auto* box = new QGroupBox(Tr(group.title));
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(10, 4, 10, 4);
     grid->setHorizontalSpacing(10);
@@ -154,13 +154,13 @@ QWidget* CSettingPage::BuildGroup(const models::FormGroup& group) {
     grid->setColumnMinimumWidth(0, 96);
     int row = 0;
     for (const models::FormRow& formRow : group.rows) {
-        grid->addWidget(new QLabel(Text(formRow.label)), row, 0);
+        grid->addWidget(new QLabel(Tr(formRow.label)), row, 0);
         grid->addWidget(BuildControl(formRow.field), row, 1);
         // Range text and unit share the column right of the control; a row has one or neither.
-        QString after = Text(formRow.rangeText);
+        QString after = Tr(formRow.rangeText);
         if (!formRow.unit.empty()) {
-            after = after.isEmpty() ? Text(formRow.unit)
-                                    : after + QLatin1Char(' ') + Text(formRow.unit);
+            after =
+                after.isEmpty() ? Tr(formRow.unit) : after + QLatin1Char(' ') + Tr(formRow.unit);
         }
         grid->addWidget(new QLabel(after), row, 2);
         ++row;
@@ -175,7 +175,7 @@ QWidget* CSettingPage::BuildControl(models::FieldIndex field) {
     if (description.IsList()) {
         auto* combo = new QComboBox;
         for (const std::string_view entry : description.list) {
-            combo->addItem(Text(entry));
+            combo->addItem(Tr(entry));
         }
         // activated: the user's pick only, not the page's own rendering.
         connect(combo, &QComboBox::activated, this,

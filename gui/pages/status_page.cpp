@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/app/translation.h"
 #include "gui/pages/busy_input_filter.h"
 #include "gui/pages/page_surface.h"
 #include "gui/pages/status_lamp.h"
@@ -16,12 +17,8 @@
 namespace mzr::gui {
 namespace {
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
 QGroupBox* Group(const char* title) {
-    return new QGroupBox(QString::fromUtf8(title));
+    return new QGroupBox(Tr(title));
 }
 
 }  // namespace
@@ -81,7 +78,7 @@ QWidget* CStatusPage::BuildLamps() {
         auto* lamp = new StatusLamp(description.amber);
         lamp->setObjectName(QStringLiteral("lamp%1").arg(row));
         grid->addWidget(lamp, row, 0);
-        grid->addWidget(new QLabel(Text(description.label)), row, 1);
+        grid->addWidget(new QLabel(Tr(description.label)), row, 1);
         lamps_.push_back(lamp);
         ++row;
     }
@@ -100,9 +97,9 @@ QWidget* CStatusPage::BuildMeasurements() {
         edit->setFixedWidth(110);
         edit->setAlignment(Qt::AlignRight);
         edit->setObjectName(QStringLiteral("measurement%1").arg(row));
-        grid->addWidget(new QLabel(Text(description.label)), row, 0);
+        grid->addWidget(new QLabel(Tr(description.label)), row, 0);
         grid->addWidget(edit, row, 1);
-        grid->addWidget(new QLabel(Text(description.unit)), row, 2);
+        grid->addWidget(new QLabel(Tr(description.unit)), row, 2);
         measurements_.push_back(edit);
         ++row;
     }
@@ -117,7 +114,7 @@ QWidget* CStatusPage::BuildFaultRecord() {
     layout->setContentsMargins(14, 10, 14, 10);
     layout->setSpacing(10);
 
-    readButton_ = new QPushButton(QStringLiteral("Read"));
+    readButton_ = new QPushButton(Tr("Read"));
     readButton_->setObjectName(QStringLiteral("read"));
     layout->addWidget(readButton_, 0, Qt::AlignTop);
 
@@ -151,8 +148,8 @@ QWidget* CStatusPage::BuildFaultRecord() {
         const bool valueLine = line % 2 == 0;
         const models::FaultValue* value =
             valueLine ? &values[static_cast<std::size_t>(line / 2)] : nullptr;
-        auto* label = new QLabel(value ? Text(value->label) : QString());
-        auto* unit = new QLabel(value ? Text(value->unit) : QString());
+        auto* label = new QLabel(value ? Tr(value->label) : QString());
+        auto* unit = new QLabel(value ? Tr(value->unit) : QString());
         for (QLabel* text : {label, unit}) {
             text->setFixedHeight(lineHeight);
         }
@@ -171,13 +168,13 @@ QWidget* CStatusPage::BuildResetClear() {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(14, 10, 14, 10);
     grid->setHorizontalSpacing(10);
-    resetButton_ = new QPushButton(QStringLiteral("RST"));
+    resetButton_ = new QPushButton(Tr("RST"));
     resetButton_->setObjectName(QStringLiteral("remoteReset"));
-    clearButton_ = new QPushButton(QStringLiteral("CLR"));
+    clearButton_ = new QPushButton(Tr("CLR"));
     clearButton_->setObjectName(QStringLiteral("faultClear"));
-    grid->addWidget(new QLabel(QStringLiteral("Remote Reset")), 0, 0);
+    grid->addWidget(new QLabel(Tr("Remote Reset")), 0, 0);
     grid->addWidget(resetButton_, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Fault Data Clear")), 1, 0);
+    grid->addWidget(new QLabel(Tr("Fault Data Clear")), 1, 0);
     grid->addWidget(clearButton_, 1, 1);
     grid->setColumnStretch(2, 1);
     return box;

@@ -124,5 +124,44 @@ TEST(Cp949, WhatCannotBeConvertedIsReplaced) {
     EXPECT_EQ(Cp949ToUtf8(Bytes{'a', 0xB1}), "a\xEF\xBF\xBD") << "cut in the middle";
 }
 
+// The same text gives the same bytes whichever conversion the platform has (iconv, or the
+// Windows code page): a damaged report reads and saves alike on both.
+TEST(Cp949, MalformedInputIsReplacedAlikeOnEveryPlatform) {
+    struct Utf8Case {
+        const char* utf8;
+        Bytes cp949;
+        const char* what;
+    };
+    const Utf8Case toCp949[] = {
+        {"a\x80"
+         "b",
+         {'a', '?', 'b'},
+         "a lone continuation byte"},
+        {"a\xEA\xB5", {'a', '?'}, "a character cut short at the end"},
+        {"\xEA\xB5\xB4\xFF\xEA\xB5\xB4",
+         {0xB1, 0xBC, '?', 0xB1, 0xBC},
+         "a byte that leads nothing"},
+        {"\xC2\xA0", {'?'}, "a no-break space, which CP949 lacks"},
+    };
+    for (const Utf8Case& c : toCp949) {
+        EXPECT_EQ(Utf8ToCp949(c.utf8), c.cp949) << c.what;
+    }
+
+    struct Cp949Case {
+        Bytes cp949;
+        const char* utf8;
+        const char* what;
+    };
+    const Cp949Case toUtf8[] = {
+        {{0xB1, 0x20, 'x'}, "\xEF\xBF\xBD x", "a lead byte before a blank"},
+        {{0xB1, 0xBC, 0x80, 0xB1, 0xBC},
+         "\xEA\xB5\xB4\xEF\xBF\xBD\xEA\xB5\xB4",
+         "0x80 leads nothing"},
+    };
+    for (const Cp949Case& c : toUtf8) {
+        EXPECT_EQ(Cp949ToUtf8(c.cp949), c.utf8) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace mzr::doc

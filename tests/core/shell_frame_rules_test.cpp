@@ -10,6 +10,7 @@
 #include "app/relay_line_sizes.h"
 #include "app/shell_commands.h"
 #include "app/shell_texts.h"
+#include "app/wait_texts.h"
 #include "store/memory_store.h"
 #include "store/registry_keys.h"
 #include "ui/scripted_user_interface.h"
@@ -60,6 +61,18 @@ TEST(CommandRules, EnablingByTypePageAndPort) {
         {C::kCompareWithFile, {0, P::kNone, false, 0}, false},
         {C::kCompareWithRelay, {1, P::kSetting, true, 0}, true},
         {C::kCompareWithRelay, {1, P::kSetting, false, 0}, false},
+        // While a reply is awaited nothing may change the link, the model or the document;
+        // the bars, the help and Exit stay.
+        {C::kDownload, {1, P::kSetting, true, 0, true}, false},
+        {C::kUpload, {1, P::kSetting, true, 0, true}, false},
+        {C::kDisconnect, {1, P::kSetting, true, 0, true}, false},
+        {C::kRelaySelect, {1, P::kSetting, true, 0, true}, false},
+        {C::kOpen, {1, P::kSetting, true, 0, true}, false},
+        {C::kSave, {1, P::kSetting, true, 0, true}, false},
+        {C::kRecentFile, {1, P::kSetting, true, 2, true}, false},
+        {C::kExit, {1, P::kSetting, true, 0, true}, true},
+        {C::kStatusBar, {1, P::kSetting, true, 0, true}, true},
+        {C::kAbout, {1, P::kSetting, true, 0, true}, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsCommandEnabled(c.id, c.state), c.enabled)
@@ -87,6 +100,28 @@ TEST(CommandRules, MenusAndToolbarNameOnlyKnownCommands) {
                                          0, 57664}));
     EXPECT_EQ(FindCommand(C::kPortSettings)->prompt, "Communication fort set.");
     EXPECT_EQ(FindCommand(C::kPortSettings)->tooltip, "ComPort Set");
+}
+
+TEST(ShellTexts, WhatTheProgramWaitsForAndWhatToCheckWhenItGetsNoReply) {
+    using Step = pages::TransactionStep;
+    const struct {
+        Step step;
+        const char* text;
+    } cases[] = {
+        {Step::kDeviceCheck, "Device check on /dev/ttyUSB0, address 1..."},
+        {Step::kStatusCheck, "Device check on /dev/ttyUSB0, address 1..."},
+        {Step::kDownload, "Download on /dev/ttyUSB0, address 1..."},
+        {Step::kUpload, "Upload on /dev/ttyUSB0, address 1..."},
+        {Step::kFaultRead, "Fault read on /dev/ttyUSB0, address 1..."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WaitingText(c.step, "/dev/ttyUSB0", 1), c.text);
+    }
+    EXPECT_EQ(
+        NoReplyDetailText("COM3", 12, "19200 baud, 8 data bits, no parity, 1 stop bit", 19200),
+        "No reply from address 12 on COM3 (19200 baud, 8 data bits, no parity, 1 stop "
+        "bit).\nCheck the cable, that the relay's address is 12 and its baud rate 19200, "
+        "and that no other program has the port open.");
 }
 
 TEST(ShellTexts, ClockAndTitle) {

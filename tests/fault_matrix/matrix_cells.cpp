@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <sstream>
@@ -135,8 +136,16 @@ CellOutcome RunProductionCell(const sim::FaultPlan& plan, const std::string& set
             outcome.messages.push_back("setmzr did not start");
         }
     }
+    // The window's detail names the relay's pseudo-terminal, which differs from run to run,
+    // and breaks its line: the table shows it as DEVICE, on one line.
     for (const ui::Message& message : ui.messages()) {
-        outcome.messages.push_back(cli::OneLineMessage(message));
+        std::string line = cli::OneLineMessage(message);
+        for (std::size_t at = line.find(relay.DevicePath()); at != std::string::npos;
+             at = line.find(relay.DevicePath(), at)) {
+            line.replace(at, relay.DevicePath().size(), "DEVICE");
+        }
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        outcome.messages.push_back(line);
     }
     outcome.relayBlock = relay.DownloadBlock();
     QDir::setCurrent(previousFolder);

@@ -2,12 +2,15 @@
 // the enabling rules, Connect and Disconnect against virtual relays on pseudo-terminals, the
 // relay selection and the view switch, and closing.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -82,8 +85,9 @@ TEST_F(MainFrameTest, MenusInTheResourcesOrderWithTheirTexts) {
               (QStringList{"포트설정(&P)", "-", "Connect(&N)", "Disconnect(&D)", "-",
                            "PC -> Relay(&O)", "Relay -> PC(&U)", "-", "Compare with relay",
                            "Verify after download", "As-left record folder..."}));
+    // The View menu ends with the languages the window speaks.
     EXPECT_EQ(Texts(menus[2]->menu()->actions()),
-              (QStringList{"도구 모음(&T)", "상태 표시줄(&S)"}));
+              (QStringList{"도구 모음(&T)", "상태 표시줄(&S)", "언어(&L)"}));
     EXPECT_EQ(
         Texts(menus[3]->menu()->actions()),
         (QStringList{"SetMZRSeries 정보(&A)...", "-", "고객지원(&S)", "홈페이지바로가기(&G)..."}));
@@ -138,6 +142,20 @@ TEST_F(MainFrameTest, StartsWithThePortClosedTheClockRunningAndNoModel) {
     EXPECT_FALSE(Enabled(C::kDisconnect));
     EXPECT_FALSE(Enabled(C::kDownload));
     EXPECT_FALSE(Enabled(C::kUpload));
+}
+
+// The window is sized before it is shown, when its frame is not yet known; once shown and
+// framed it must still fit, frame and status bar included.
+TEST_F(MainFrameTest, ShownWithItsFrameTheWindowStaysInsideTheAvailableArea) {
+    Frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+    QApplication::processEvents();
+    const QRect area = Frame().screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(Frame().frameGeometry()))
+        << "frame " << Frame().frameGeometry().width() << "x" << Frame().frameGeometry().height()
+        << " in " << area.width() << "x" << area.height();
+    const QWidget* bar = Frame().statusBar();
+    EXPECT_TRUE(area.contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
 }
 
 TEST_F(MainFrameTest, ConnectAndDisconnectThroughAStoredDevicePath) {

@@ -1,9 +1,9 @@
 // mzr_gui_screenshots DIR: pictures of the main window (initial view, and a model's view with
 // the port open on the virtual relay), the relay selection dialog, the port dialog and the
 // Setting pages of MZR-P01, MZR-F02, MZR-AB01, MZR-B01, MZR-AEF01, MZR-CDE01, MZR-JD01 and
-// MZR-CD01, the compare dialog and the port dialog after a search, as PNG files in DIR,
-// drawn offscreen with settings in a temporary folder. For reviewing the layout and the
-// Korean texts by eye; nothing compares them.
+// MZR-CD01, the compare dialog, the port dialog after a search and the main window in English,
+// as PNG files in DIR, drawn offscreen with settings in a temporary folder. For reviewing the
+// layout and the Korean texts by eye; nothing compares them.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -25,6 +25,7 @@
 #include "app/shell_texts.h"
 #include "gui/app/dlg_relay_sel.h"
 #include "gui/app/main_frame.h"
+#include "gui/app/translation.h"
 #include "gui/comm/port_dlg.h"
 #include "gui/comm/serial_device_scan.h"
 #include "gui/pages/relay_view.h"
@@ -215,8 +216,25 @@ int main(int argc, char** argv) {
     RunEventsFor(300);
     const QPixmap cd01Setting = frame.relayView()->settingPage()->grab();
 
+    // The main window in English (as "--lang en" starts it), MZR-A01's view with the File
+    // menu dropped down over it.
+    mzr::gui::SpeakLanguage("en");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    frame.SwitchRelayView(1);
+    RunEventsFor(300);
+    QPixmap english = frame.grab();
+    fileMenu->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    {
+        QPainter painter(&english);
+        const QPoint below = frame.menuBar()->geometry().bottomLeft() + QPoint(4, 1);
+        painter.drawPixmap(below, fileMenu->grab());
+    }
+    fileMenu->hide();
+    mzr::gui::SpeakLanguage("");
+
     const bool saved =
-        Save(initial, folder, "main-window.png") &&
+        Save(english, folder, "main-window-en.png") && Save(initial, folder, "main-window.png") &&
         Save(withSelection, folder, "relay-selection.png") &&
         Save(withPort, folder, "port-dialog.png") && Save(model, folder, "model-view.png") &&
         Save(menu, folder, "file-menu.png") && Save(settingPage, folder, "a01-setting-page.png") &&

@@ -76,15 +76,15 @@ TEST(FaultPlanTest, EachFaultShapesTheReplyIntoItsSegments) {
         {"an exception to a write is no echo", FaultPlan::LateEcho(), busy, {{0, busy}}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReplySegments(c.plan, 0, c.reply, 8, kBlock), c.segments) << c.what;
+        EXPECT_EQ(ReplySegments(c.plan, 0, c.reply, kBlock), c.segments) << c.what;
     }
 }
 
 TEST(FaultPlanTest, PlanForTheFirstRequestsOnlyLetsTheRestThrough) {
     const FaultPlan silentTwice = FaultPlan::Silent().ForFirst(2);
-    EXPECT_TRUE(ReplySegments(silentTwice, 0, test::kDownloadReply, 8, kBlock).empty());
-    EXPECT_TRUE(ReplySegments(silentTwice, 1, test::kDownloadReply, 8, kBlock).empty());
-    EXPECT_EQ(ReplySegments(silentTwice, 2, test::kDownloadReply, 8, kBlock),
+    EXPECT_TRUE(ReplySegments(silentTwice, 0, test::kDownloadReply, kBlock).empty());
+    EXPECT_TRUE(ReplySegments(silentTwice, 1, test::kDownloadReply, kBlock).empty());
+    EXPECT_EQ(ReplySegments(silentTwice, 2, test::kDownloadReply, kBlock),
               (std::vector<Segment>{{0, test::kDownloadReply}}));
 
     const FaultPlan busyOnce = FaultPlan::Exception(6).ForFirst(1);
@@ -94,48 +94,6 @@ TEST(FaultPlanTest, PlanForTheFirstRequestsOnlyLetsTheRestThrough) {
     EXPECT_EQ(ReplyOptionsFor(FaultPlan::Delay(10), 0).reportedModel, std::nullopt);
 }
 
-TEST(FaultPlanTest, WireTimeIsTenBitsAByteAt19200BaudRoundedUp) {
-    // 25/48 ms a byte.
-    EXPECT_EQ(WireTimeMs(0), 0);
-    EXPECT_EQ(WireTimeMs(1), 1);          // 0.52 ms
-    EXPECT_EQ(WireTimeMs(16), 9);         // 8.33 ms: an 8-byte request and its 8-byte echo
-    EXPECT_EQ(WireTimeMs(48), 25);        // exactly
-    EXPECT_EQ(WireTimeMs(53), 28);        // 27.6 ms: the device check and its 45-byte reply
-    EXPECT_EQ(WireTimeMs(256 + 8), 138);  // 137.5 ms: the longest frame and a request
-}
-
-TEST(FaultPlanTest, LineSpeedHoldsEachSegmentUntilItsLastByteHasCrossedTheLine) {
-    const Bytes& echo = test::kDownloadReply;
-    const struct {
-        const char* what;
-        FaultPlan plan;
-        std::size_t requestIndex;
-        Bytes reply;
-        std::vector<int> waitsMs;
-    } cases[] = {
-        // 8 + 45 bytes.
-        {"device check", FaultPlan::None().AtLineSpeed(), 0, test::kDeviceCheckReply, {28}},
-        // 100 ms, then 8 + 8 bytes.
-        {"delay", FaultPlan::Delay(100).AtLineSpeed(), 0, echo, {109}},
-        // The first part is there when 8 + 4 bytes have crossed: 6.25, so 7 ms. The second
-        // 20 ms later plus its own 4 bytes: 20 + 8.33, so 29 ms, 22 after the first.
-        {"split", FaultPlan::Split().AtLineSpeed(), 0, echo, {7, 22}},
-        {"silent", FaultPlan::Silent().AtLineSpeed(), 0, echo, {}},
-        // The echo 9 ms after the request; its copy when 250 ms and 8 + 8 + 8 bytes have
-        // passed, 250 + 12.5, so 263 ms: 254 after the first.
-        {"late echo", FaultPlan::LateEcho().AtLineSpeed(), 0, echo, {9, 254}},
-        // The emulation outlasts the fault.
-        {"after the fault", FaultPlan::Silent().ForFirst(1).AtLineSpeed(), 1, echo, {9}},
-    };
-    for (const auto& c : cases) {
-        std::vector<int> waits;
-        for (const Segment& segment : ReplySegments(c.plan, c.requestIndex, c.reply, 8, kBlock)) {
-            waits.push_back(segment.waitMs);
-        }
-        EXPECT_EQ(waits, c.waitsMs) << c.what;
-    }
-}
-
 TEST(FaultPlanTest, TheStrayIsTheEchoOfAWriteOfTheRelaysOwnSettingsBlock) {
     EXPECT_EQ(SettingsWriteEcho(1, 26), test::kDownloadReply);
     // Slave 2, 40 registers (MZR-AB01): 02 10 0F A0 00 28, CRC worked out bitwise C3 12.
@@ -143,7 +101,7 @@ TEST(FaultPlanTest, TheStrayIsTheEchoOfAWriteOfTheRelaysOwnSettingsBlock) {
     // It carries the address of the relay that answers.
     Bytes fromSlave7 = test::kDeviceCheckReply;
     fromSlave7[0] = 7;
-    const auto segments = ReplySegments(FaultPlan::StrayAfter(), 0, fromSlave7, 8, 26);
+    const auto segments = ReplySegments(FaultPlan::StrayAfter(), 0, fromSlave7, 26);
     ASSERT_EQ(segments.size(), 1U);
     EXPECT_EQ(Part(segments[0].bytes, fromSlave7.size(), segments[0].bytes.size()),
               SettingsWriteEcho(7, 26));
@@ -153,7 +111,7 @@ TEST(FaultPlanTest, NoiseInFrontOfAnyReplyFailsTheMastersCrcCheck) {
     for (const Bytes& reply : {test::kDeviceCheckReply, test::kDownloadReply, test::kBusyReply,
                                test::UploadReplyAfterDownload()}) {
         ASSERT_TRUE(comm::CheckFrame(reply));
-        const auto segments = ReplySegments(FaultPlan::Noise(), 0, reply, 8, kBlock);
+        const auto segments = ReplySegments(FaultPlan::Noise(), 0, reply, kBlock);
         ASSERT_EQ(segments.size(), 1U);
         EXPECT_FALSE(comm::CheckFrame(segments[0].bytes));
     }

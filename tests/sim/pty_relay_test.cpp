@@ -101,6 +101,20 @@ TEST_F(PtyRelayTest, SplitReplyArrivesInTwoPartsAndTheMasterSeesOneFrame) {
     EXPECT_EQ(bursts[0].bytes, test::kDeviceCheckReply);
 }
 
+// At line speed the reply cannot be complete before a real line could have carried the
+// request, the silence and the reply (29.43 ms for the device check); later is always
+// possible on a busy machine, so only that bound is checked. A relay that rounds the
+// exchange to whole milliseconds (28) or leaves the silence out fails here.
+TEST_F(PtyRelayTest, AtLineSpeedTheReplyEndsNoEarlierThanOnARealLine) {
+    StartRelay(FaultPlan::None().AtLineSpeed());
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(line->Write(kDeviceCheck));
+        EXPECT_EQ(line->Read(45, kReplyWaitMs), test::kDeviceCheckReply);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, LineTiming{}.ExchangeTime(8, 45));
+    }
+}
+
 TEST_F(PtyRelayTest, GappedReplyIsTwoBurstsThatTheMasterDrops) {
     StartRelay(FaultPlan::Gap());
     ASSERT_TRUE(line->Write(kDeviceCheck));

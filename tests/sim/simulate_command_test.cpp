@@ -59,6 +59,8 @@ TEST(SimulateCommandTest, UsageErrorsExitWithOneAndSayWhatIsWrong) {
         {WithBase({"--fault-count", "2"}), "--fault-count needs --fault"},
         {WithBase({"--fault", "silent", "--fault-count", "0"}),
          "--fault-count must be a number of requests"},
+        {WithBase({"--baud", "9600"}), "--baud needs --line-speed"},
+        {WithBase({"--line-speed", "--baud", "300"}), "--baud must be a rate in 1200..115200"},
         {WithBase({"--state", "1"}), "--state takes the two registers 1100,1101"},
         {WithBase({"--state", "1,2,3"}), "--state takes the two registers 1100,1101"},
         {WithBase({"--measurements", "1,2,3,4,5,6,7,8,9,10,11,12"}),

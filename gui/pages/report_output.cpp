@@ -1,0 +1,99 @@
+#include "gui/pages/report_output.h"
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "app/session.h"
+#include "app/shell_texts.h"
+#include "gui/pages/report_page.h"
+#include "pages/report_print.h"
+#include "print/report_printer.h"
+#include "ui/user_interface.h"
+
+namespace mzr::gui {
+namespace {
+
+constexpr const char* kPdfFilter = "PDF (*.pdf)";
+constexpr const char* kExportFailedText = "Report PDF could not be saved!   ";
+constexpr const char* kExportCaption = "Export PDF";
+constexpr const char* kPrintFailedText = "Report could not be printed!   ";
+constexpr const char* kPrintCaption = "Print";
+
+// What the box shows now, headed by the document's title and the time of printing.
+print::ReportPrintJob JobOf(const CReportPage& page, const app::Session& session) {
+    return {page.text(), QString::fromStdString(session.document().title()),
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))};
+}
+
+}  // namespace
+
+ReportOutputBar::ReportOutputBar(const CReportPage& page, const models::ModelDescription& model,
+                                 const app::Session& session, ui::UserInterface& ui,
+                                 QWidget* parent)
+    : QWidget(parent),
+      page_(page),
+      model_(model),
+      session_(session),
+      ui_(ui),
+      choosePdfFile_([this](const QString& suggestedName) {
+          QFileDialog dialog(this);
+          dialog.setAcceptMode(QFileDialog::AcceptSave);
+          dialog.setNameFilter(QString::fromUtf8(kPdfFilter));
+          dialog.setDefaultSuffix(QStringLiteral("pdf"));
+          dialog.selectFile(suggestedName);
+          return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                     ? dialog.selectedFiles().front()
+                     : QString();
+      }),
+      runPrintDialog_([this](QPrinter& printer) {
+          QPrintDialog dialog(&printer, this);
+          return dialog.exec() == QDialog::Accepted;
+      }) {
+    auto* print = new QPushButton(QStringLiteral("Print..."), this);
+    print->setObjectName(QStringLiteral("reportPrint"));
+    auto* exportPdf = new QPushButton(QStringLiteral("Export PDF..."), this);
+    exportPdf->setObjectName(QStringLiteral("reportExportPdf"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    layout->addWidget(print);
+    layout->addWidget(exportPdf);
+    connect(print, &QPushButton::clicked, this, &ReportOutputBar::OnPrint);
+    connect(exportPdf, &QPushButton::clicked, this, &ReportOutputBar::OnExportPdf);
+}
+
+QString ReportOutputBar::SuggestedPdfName() const {
+    return QString::fromStdString(pages::SuggestedReportFileName(
+        model_.modelName, session_.document().title(), app::kUntitledTitle, ".pdf"));
+}
+
+void ReportOutputBar::OnPrint() {
+    QPrinter printer(QPrinter::HighResolution);
+    print::UseReportPageLayout(printer);
+    printer.setDocName(SuggestedPdfName());
+    if (!runPrintDialog_ || !runPrintDialog_(printer)) {
+        return;
+    }
+    if (print::PaintReport(printer, JobOf(page_, session_)) == 0) {
+        ui_.ShowMessage(ui::Message{kPrintFailedText, kPrintCaption, ui::MessageIcon::kStop,
+                                    printer.printerName().toStdString()});
+    }
+}
+
+void ReportOutputBar::OnExportPdf() {
+    const QString path = choosePdfFile_ ? choosePdfFile_(SuggestedPdfName()) : QString();
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    if (!print::ExportReportPdf(JobOf(page_, session_), path, error)) {
+        ui_.ShowMessage(ui::Message{kExportFailedText, kExportCaption, ui::MessageIcon::kStop,
+                                    error.toStdString()});
+    }
+}
+
+}  // namespace mzr::gui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QPagedPaintDevice;
+
+namespace mzr::print {
+
+// One report to put on paper or into a PDF: the text as the Report page shows it, and what
+// the header of every page says, the settings file's name and the date it was printed.
+struct ReportPrintJob {
+    QString text;
+    QString fileName;
+    QString date;
+};
+
+// A4 portrait with 15 mm margins: the page the report is laid out for.
+void UseReportPageLayout(QPagedPaintDevice& device);
+
+// Paints the job onto `device` (a QPdfWriter or a QPrinter) in its current page layout:
+// a header with the file name and the date, the report's lines in a Korean fixed-pitch face
+// (smaller where a line edited wider than the page would be cut), "Page n of N" at the foot.
+// Returns the number of pages, 0 when the device could not be painted on.
+int PaintReport(QPagedPaintDevice& device, const ReportPrintJob& job);
+
+// The job as a PDF file at `path`, replaced whole or not at all. False, with `error` saying
+// why, when it cannot be written.
+bool ExportReportPdf(const ReportPrintJob& job, const QString& path, QString& error);
+
+// The face of the printed report: the fixed-pitch Korean face where one is installed.
+QFont ReportPrintFont(qreal pointSize);
+
+// Painting text needs a QGuiApplication; a command-line program makes one here, on the
+// offscreen platform unless QT_QPA_PLATFORM says otherwise, so that no display is needed.
+// False, with `error`, when the process already runs a plain QCoreApplication.
+bool EnsureGuiApplication(QString& error);
+
+}  // namespace mzr::print

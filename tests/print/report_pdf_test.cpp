@@ -1,0 +1,120 @@
+// The report on A4 pages in a PDF, read back by poppler's tools: every line of a known report
+// in order, the header and page numbers, Korean text, a line wider than the page, and a file
+// that cannot be written. Both the library and `mzr report --pdf` are driven.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sstream>
+
+#include "print/report_printer.h"
+#include "run.h"
+#include "support/pdf_text.h"
+
+namespace mzr::print {
+namespace {
+
+using test::FirstLineMissing;
+using test::PdfText;
+using test::PopplerOutput;
+
+// The report of the corpus's MZR-P01 file as `mzr report` prints it: seven T/S outputs and
+// three element blocks, more than one A4 page.
+QString KnownReport() {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = cli::Run({"report", MZR_TEST_DATA_DIR "/mzr-p01.mzr"}, in, out, err);
+    EXPECT_EQ(code, cli::kExitOk) << err.str();
+    return QString::fromStdString(out.str());
+}
+
+class ReportPdfTest : public testing::Test {
+  protected:
+    QString PathOf(const char* name) const { return folder_.filePath(QString::fromUtf8(name)); }
+    QTemporaryDir folder_;
+};
+
+TEST_F(ReportPdfTest, HoldsEveryLineOfTheReportInOrderOnNumberedA4Pages) {
+    const QString report = KnownReport();
+    const QString pdf = PathOf("p01.pdf");
+    QString error;
+    ASSERT_TRUE(ExportReportPdf(
+        {report, QStringLiteral("feeder 3.mzr"), QStringLiteral("2024-03-05 09:07")}, pdf, error))
+        << error.toStdString();
+
+    const QString text = PdfText(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext could not read the file";
+    EXPECT_EQ(FirstLineMissing(text, report), QString()) << text.toStdString();
+
+    const QString info = PopplerOutput(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+    const int pages = info.section(QStringLiteral("Pages:"), 1).section('\n', 0, 0).toInt();
+    ASSERT_GE(pages, 2) << "a report of seven outputs fills more than one page";
+    // Every page carries the header and its own number.
+    EXPECT_EQ(text.count(QStringLiteral("feeder 3.mzr")), pages);
+    EXPECT_EQ(text.count(QStringLiteral("2024-03-05 09:07")), pages);
+    for (int page = 1; page <= pages; ++page) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)));
+    }
+}
+
+TEST_F(ReportPdfTest, KeepsKoreanTextAndShrinksALineWiderThanThePage) {
+    // The user's own lines, as typed into the Report page.
+    const QString wide = QStringLiteral("     Note : ") + QString(140, QLatin1Char('x')) +
+                         QStringLiteral(" END-OF-WIDE-LINE");
+    const QString report = QStringLiteral("     시험 완료 : 계전기 설정 확인\n") + wide + '\n';
+    const QString pdf = PathOf("korean.pdf");
+    QString error;
+    ASSERT_TRUE(
+        ExportReportPdf({report, QStringLiteral("시험.mzr"), QStringLiteral("today")}, pdf, error))
+        << error.toStdString();
+    const QString text = PdfText(pdf);
+    EXPECT_EQ(FirstLineMissing(text, report), QString()) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("시험.mzr")));
+    // The Korean glyphs come from an embedded face, not from whatever the reader has.
+    const QString fonts = PopplerOutput(QStringLiteral("pdffonts"), {pdf});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("NanumGothicCoding"))) << fonts.toStdString();
+}
+
+TEST_F(ReportPdfTest, AFileThatCannotBeWrittenIsReportedAndNotLeftBehind) {
+    const QString pdf = PathOf("no-such-folder/report.pdf");
+    QString error;
+    EXPECT_FALSE(ExportReportPdf({QStringLiteral("line\n"), {}, {}}, pdf, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("no-such-folder"))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(ReportPdfTest, TheCommandWritesThePdfOfTheFilesReport) {
+    const QString pdf = PathOf("cli.pdf");
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(cli::Run({"report", MZR_TEST_DATA_DIR "/mzr-p01.mzr", "--pdf", pdf.toStdString()}, in,
+                       out, err),
+              cli::kExitOk)
+        << err.str();
+    EXPECT_TRUE(out.str().empty()) << "the PDF replaces the text on stdout";
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("mzr-p01.mzr"))) << "the file's name heads it";
+    // The date line differs by the second; the rest is the report of the same file.
+    QString report;
+    for (const QString& line : KnownReport().split('\n')) {
+        if (!line.startsWith(QStringLiteral("     Date "))) {
+            report += line + '\n';
+        }
+    }
+    EXPECT_EQ(FirstLineMissing(text, report), QString()) << text.toStdString();
+
+    std::ostringstream failure;
+    EXPECT_EQ(cli::Run({"report", MZR_TEST_DATA_DIR "/mzr-p01.mzr", "--pdf",
+                        PathOf("no-such-folder/x.pdf").toStdString()},
+                       in, out, failure),
+              cli::kExitBadInput);
+    EXPECT_NE(failure.str().find("mzr report: "), std::string::npos);
+    EXPECT_NE(failure.str().find("no-such-folder"), std::string::npos) << failure.str();
+}
+
+}  // namespace
+}  // namespace mzr::print

@@ -1,0 +1,154 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- The English of the window program. The sources are the program's own texts exactly
+     as the core holds them (trailing blanks, accelerators and tabs included); a text not
+     listed here is shown as it stands. -->
+<TS version="2.1" language="en" sourcelanguage="ko">
+<context>
+    <name>setmzr</name>
+    <message>
+        <source>파일(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>통신(&amp;C)</source>
+        <translation>&amp;Communication</translation>
+    </message>
+    <message>
+        <source>보기(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>도움말(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>언어(&amp;L)</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>제어할 계전기를 선택합니다.</source>
+        <translation>Selects the relay to control.</translation>
+    </message>
+    <message>
+        <source>열기...	Ctrl+O(&amp;O)</source>
+        <translation>&amp;Open...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>기존 문서를 엽니다.</source>
+        <translation>Opens an existing document.</translation>
+    </message>
+    <message>
+        <source>열기</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>저장	Ctrl+S(&amp;S)</source>
+        <translation>&amp;Save	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>활성 문서를 저장합니다.</source>
+        <translation>Saves the active document.</translation>
+    </message>
+    <message>
+        <source>저장</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>다른 이름으로 저장(&amp;A)...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>활성 문서를 새 이름으로 저장합니다.</source>
+        <translation>Saves the active document under a new name.</translation>
+    </message>
+    <message>
+        <source>최근에 사용한 파일</source>
+        <translation>Recent File</translation>
+    </message>
+    <message>
+        <source>현재 문서를 엽니다.</source>
+        <translation>Opens this document.</translation>
+    </message>
+    <message>
+        <source>끝내기(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>문서를 저장할지를 묻고 응용 프로그램을 끝냅니다.</source>
+        <translation>Quits the application; asks whether to save the document.</translation>
+    </message>
+    <message>
+        <source>포트설정(&amp;P)</source>
+        <translation>&amp;Port Settings</translation>
+    </message>
+    <message>
+        <source>도구 모음(&amp;T)</source>
+        <translation>&amp;Toolbar</translation>
+    </message>
+    <message>
+        <source>도구 모음을 표시하거나 숨깁니다.</source>
+        <translation>Shows or hides the toolbar.</translation>
+    </message>
+    <message>
+        <source>상태 표시줄(&amp;S)</source>
+        <translation>&amp;Status Bar</translation>
+    </message>
+    <message>
+        <source>상태 표시줄을 표시하거나 숨깁니다.</source>
+        <translation>Shows or hides the status bar.</translation>
+    </message>
+    <message>
+        <source>SetMZRSeries 정보(&amp;A)...</source>
+        <translation>&amp;About SetMZRSeries...</translation>
+    </message>
+    <message>
+        <source>프로그램 정보, 버전 번호 및 저작권을 표시합니다.</source>
+        <translation>Shows the program's information, version number and copyright.</translation>
+    </message>
+    <message>
+        <source>정보</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>고객지원(&amp;S)</source>
+        <translation>Customer &amp;Support</translation>
+    </message>
+    <message>
+        <source>홈페이지바로가기(&amp;G)...</source>
+        <translation>&amp;Go to the Home Page...</translation>
+    </message>
+    <message>
+        <source>준비</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>제목 없음</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>정정치를 변경하시겠습니까?</source>
+        <translation>Change the relay's settings?</translation>
+    </message>
+    <message>
+        <source>TEXT문서(*.txt)</source>
+        <translation>Text documents (*.txt)</translation>
+    </message>
+    <message>
+        <source>확인</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>취소</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Set MZR Series 정보</source>
+        <translation>About Set MZR Series</translation>
+    </message>
+    <message>
+        <source>고객지원(AS)</source>
+        <translation>Customer Support (A/S)</translation>
+    </message>
+</context>
+</TS>
