@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <atomic>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -190,6 +191,22 @@ TEST_F(LinkCommandTest, AnUploadReplacesAnExistingFileOnlyWithForce) {
     EXPECT_EQ(raced.code, kExitUsage);
     EXPECT_TRUE(Contains(raced.err, "exists; give --force")) << raced.err;
     EXPECT_EQ(ReadFile(late)->record, ChangedRecord()) << "the other program's file is kept";
+}
+
+// The file to download is opened by the command line's bytes: a name that is not UTF-8 is
+// found as it stands, not as a name with U+FFFD in it.
+TEST_F(LinkCommandTest, DownloadOpensANameThatIsNotUtf8) {
+    sim::PtyRelay& relay = StartRelay();
+    const std::string source = WriteFile("in.mzr", ChangedRecord());
+    const std::string name = Path("plant") + "\xFF\xB0.mzr";
+    {
+        std::ifstream in(source, std::ios::binary);
+        std::ofstream out(name, std::ios::binary);
+        out << in.rdbuf();
+    }
+    const Result download = RunMzr({"download", name, "--port", relay.DevicePath(), "--yes"});
+    EXPECT_EQ(download.code, kExitOk) << download.err;
+    EXPECT_EQ(relay.DownloadBlock().size(), 26U);
 }
 
 TEST_F(LinkCommandTest, DownloadAsksOnATerminalAndRefusesWithoutOne) {
