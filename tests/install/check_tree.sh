@@ -42,4 +42,11 @@ for program in mzr setmzr; do
     QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --help | grep -q "usage: $program" ||
         fail "$program --help shows no usage"
 done
+# The installed mzr finds its PDF module in the installed library folder.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+"$root/usr/bin/mzr" new MZR-A01 -o "$scratch/a01.mzr" >/dev/null || fail "mzr new failed"
+"$root/usr/bin/mzr" report "$scratch/a01.mzr" --pdf "$scratch/a01.pdf" ||
+    fail "the installed mzr wrote no PDF"
+[ "$(head -c 5 "$scratch/a01.pdf")" = "%PDF-" ] || fail "the installed mzr's PDF is no PDF"
 echo "check_tree: $root holds the $(wc -l <"$expected") files, valid and answering"

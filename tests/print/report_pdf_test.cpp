@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <sstream>
 
@@ -86,16 +87,36 @@ TEST_F(ReportPdfTest, AFileThatCannotBeWrittenIsReportedAndNotLeftBehind) {
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+// The command-line tool loads its PDF writer as a module beside it, so the built program is
+// run rather than its library.
+struct CommandResult {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CommandResult RunMzr(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(MZR_CLI_PATH), arguments);
+    CommandResult result;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
 TEST_F(ReportPdfTest, TheCommandWritesThePdfOfTheFilesReport) {
     const QString pdf = PathOf("cli.pdf");
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(cli::Run({"report", MZR_TEST_DATA_DIR "/mzr-p01.mzr", "--pdf", pdf.toStdString()}, in,
-                       out, err),
-              cli::kExitOk)
-        << err.str();
-    EXPECT_TRUE(out.str().empty()) << "the PDF replaces the text on stdout";
+    const QString file = QStringLiteral(MZR_TEST_DATA_DIR "/mzr-p01.mzr");
+    const CommandResult written =
+        RunMzr({QStringLiteral("report"), file, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(written.exitCode, cli::kExitOk) << written.err.toStdString();
+    EXPECT_TRUE(written.out.isEmpty()) << "the PDF replaces the text on stdout";
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("mzr-p01.mzr"))) << "the file's name heads it";
     // The date line differs by the second; the rest is the report of the same file.
@@ -107,13 +128,11 @@ TEST_F(ReportPdfTest, TheCommandWritesThePdfOfTheFilesReport) {
     }
     EXPECT_EQ(FirstLineMissing(text, report), QString()) << text.toStdString();
 
-    std::ostringstream failure;
-    EXPECT_EQ(cli::Run({"report", MZR_TEST_DATA_DIR "/mzr-p01.mzr", "--pdf",
-                        PathOf("no-such-folder/x.pdf").toStdString()},
-                       in, out, failure),
-              cli::kExitBadInput);
-    EXPECT_NE(failure.str().find("mzr report: "), std::string::npos);
-    EXPECT_NE(failure.str().find("no-such-folder"), std::string::npos) << failure.str();
+    const CommandResult refused = RunMzr(
+        {QStringLiteral("report"), file, QStringLiteral("--pdf"), PathOf("no-such-folder/x.pdf")});
+    EXPECT_EQ(refused.exitCode, cli::kExitBadInput);
+    EXPECT_TRUE(refused.err.contains("mzr report: ")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("no-such-folder")) << refused.err.toStdString();
 }
 
 }  // namespace
