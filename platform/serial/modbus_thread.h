@@ -11,7 +11,7 @@
 #include "comm/link.h"
 #include "comm/open_error.h"
 #include "comm/port_config.h"
-#include "serial/port_opener.h"
+#include "serial/line_settings.h"
 
 class QThread;
 

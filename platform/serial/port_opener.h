@@ -4,19 +4,11 @@
 #include <string>
 
 #include "comm/open_error.h"
+#include "serial/line_settings.h"
 
 class QSerialPort;
 
 namespace mzr::platform {
-
-// The line as the channel keeps it: the baud rate and the low byte of each device-control-block
-// code (parity 0 none .. 4 space; stop bits 0 one, 1 one and a half, 2 two).
-struct LineSettings {
-    std::uint32_t baudRate = 19200;
-    std::uint8_t byteSize = 8;
-    std::uint8_t parity = 0;
-    std::uint8_t stopBits = 0;
-};
 
 // Opens `port` on `devicePath` for reading and writing with `line` and no flow control. On
 // failure the port is left closed and the result says why; error is kNone on success.

@@ -4,17 +4,10 @@
 #include <algorithm>
 
 #include "serial/link_logging.h"
-
-#ifdef Q_OS_UNIX
-#include <poll.h>
-#endif
+#include "serial/serial_device.h"
 
 namespace mzr::platform {
 namespace {
-
-// A read error that is not a hang-up may be a passing fault of the driver; one that repeats
-// means the port keeps signalling data it cannot deliver, and the reader would only spin.
-constexpr int kFailedReadsBeforeGivingUp = 3;
 
 std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
@@ -30,19 +23,16 @@ SerialWorker::~SerialWorker() = default;
 
 comm::OpenFailure SerialWorker::open(const std::string& devicePath, const LineSettings& line) {
     shutdown();
-    auto* port = new QSerialPort(this);
-    comm::OpenFailure failure = OpenSerialPort(*port, devicePath, line);
+    std::unique_ptr<SerialDevice> port = SerialDevice::Make();
+    comm::OpenFailure failure = port->Open(devicePath, line);
     if (failure.error != comm::OpenError::kNone) {
-        delete port;
         return failure;
     }
-    port_ = port;
+    port_ = std::move(port);
     devicePath_ = devicePath;
-    if (rs485_.Enable(static_cast<int>(port_->handle()))) {
+    if (const int fd = port_->NativeHandle(); fd >= 0 && rs485_.Enable(fd)) {
         qCInfo(lcSerial) << "RS-485 mode on" << devicePath_.c_str() << ": RTS raised while sending";
     }
-    // Whatever the line carried before the port was ours belongs to nobody.
-    port_->clear(QSerialPort::AllDirections);
 
     silenceTimer_ = new QTimer(this);
     silenceTimer_->setSingleShot(true);
@@ -50,8 +40,8 @@ comm::OpenFailure SerialWorker::open(const std::string& devicePath, const LineSe
     // one keeps to the millisecond, so a burst is closed when its silence has run out.
     silenceTimer_->setTimerType(Qt::PreciseTimer);
     connect(silenceTimer_, &QTimer::timeout, this, &SerialWorker::onSilence);
-    connect(port_, &QSerialPort::readyRead, this, &SerialWorker::readAvailable);
-    connect(port_, &QSerialPort::errorOccurred, this, &SerialWorker::onError);
+    connect(port_.get(), &SerialDevice::readyRead, this, &SerialWorker::readAvailable);
+    connect(port_.get(), &SerialDevice::lost, this, &SerialWorker::loseLink);
     return failure;
 }
 
@@ -64,46 +54,41 @@ void SerialWorker::writeRequest(const QByteArray& bytes, quint64 requestGenerati
     // relay never sent. Bytes the driver holds are fetched first (they go through the
     // assembler and leave as frames of the previous request, which the channel drops), so
     // that the trace shows them; whatever still comes in between is flushed unseen.
-    port_->waitForReadyRead(0);
     const std::int64_t nowMs = clock_.NowMs();
     assembler_.DropPending(comm::DropReason::kBeforeRequest, nowMs);
-    const QByteArray stale = port_->readAll();
+    const QByteArray stale = port_->ReadAll();
     if (!stale.isEmpty()) {
         trace(AsBytes(stale), comm::DropReason::kBeforeRequest, nowMs);
     }
-    port_->clear(QSerialPort::Input);
+    port_->DiscardInput();
     silenceTimer_->stop();
     requestGeneration_ = requestGeneration;
-    if (port_->write(bytes) != bytes.size()) {
-        qCWarning(lcSerial) << "write to" << devicePath_.c_str()
-                            << "failed:" << port_->errorString();
-        return;
+    if (QString why; !port_->Write(bytes, why)) {
+        qCWarning(lcSerial) << "write to" << devicePath_.c_str() << "failed:" << why;
     }
-    // Hand the bytes to the driver now instead of at the next turn of the event loop.
-    port_->flush();
 }
 
 void SerialWorker::shutdown() {
     assembler_.Reset();
-    failedReadsInARow_ = 0;
     losingLink_ = false;
     delete silenceTimer_;
     silenceTimer_ = nullptr;
     if (port_ != nullptr) {
         rs485_.Restore();
         port_->disconnect(this);
-        port_->close();
-        delete port_;
-        port_ = nullptr;
+        port_->Close();
+        port_.reset();
     }
 }
 
 void SerialWorker::readAvailable() {
-    const QByteArray bytes = port_->readAll();
+    if (port_ == nullptr) {
+        return;
+    }
+    const QByteArray bytes = port_->ReadAll();
     if (bytes.isEmpty()) {
         return;
     }
-    failedReadsInARow_ = 0;
     const std::int64_t nowMs = clock_.NowMs();
     assembler_.OnBytes(AsBytes(bytes), nowMs);
     armSilenceTimer(nowMs);
@@ -124,47 +109,6 @@ void SerialWorker::armSilenceTimer(std::int64_t nowMs) {
     silenceTimer_->start(static_cast<int>(std::max<std::int64_t>(0, *deadlineMs - nowMs)));
 }
 
-void SerialWorker::onError(QSerialPort::SerialPortError error) {
-    // A time-out comes only from the zero-length wait that fetches the driver's bytes before
-    // a request: nothing was there, which is no fault.
-    if (port_ == nullptr || losingLink_ || error == QSerialPort::NoError ||
-        error == QSerialPort::TimeoutError) {
-        if (port_ != nullptr && error == QSerialPort::TimeoutError) {
-            port_->clearError();
-        }
-        return;
-    }
-    const QString why = port_->errorString();
-    port_->clearError();
-    switch (error) {
-        case QSerialPort::ResourceError:
-            loseLink(why);
-            return;
-        case QSerialPort::ReadError:
-        case QSerialPort::WriteError:
-            // A hung-up terminal (the pseudo-terminal's other side closed, a USB adapter
-            // pulled) reads as end of file for ever: Qt reports ReadError with a stale reason.
-            if (isHungUp()) {
-                loseLink(QStringLiteral("the device hung up"));
-            } else if (++failedReadsInARow_ >= kFailedReadsBeforeGivingUp) {
-                loseLink(why);
-            }
-            return;
-        default:
-            qCWarning(lcSerial) << devicePath_.c_str() << ":" << why;
-            return;
-    }
-}
-
-bool SerialWorker::isHungUp() const {
-#ifdef Q_OS_UNIX
-    pollfd entry{static_cast<int>(port_->handle()), POLLIN, 0};
-    return ::poll(&entry, 1, 0) == 1 && (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-#else
-    return false;
-#endif
-}
-
 void SerialWorker::loseLink(const QString& why) {
     if (losingLink_) {
         return;  // the hung-up port keeps reporting until it is closed
@@ -172,8 +116,8 @@ void SerialWorker::loseLink(const QString& why) {
     losingLink_ = true;
     const QString reason =
         QStringLiteral("The serial port %1 went away (%2).").arg(devicePath_.c_str(), why);
-    // Called from inside the port's own error signal: the port is closed and deleted on the
-    // next turn of the event loop, not under Qt's feet.
+    // Called from inside the port's own signal: the port is closed and deleted on the next
+    // turn of the event loop, not under its feet.
     QMetaObject::invokeMethod(
         this,
         [this, reason] {

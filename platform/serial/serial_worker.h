@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,10 +14,14 @@
 #include "comm/open_error.h"
 #include "comm/trace.h"
 #include "runtime/clock.h"
-#include "serial/port_opener.h"
+#include "serial/line_settings.h"
 #include "serial/rs485_mode.h"
 
 class QTimer;
+
+namespace mzr::platform {
+class SerialDevice;
+}
 
 namespace mzr::platform {
 
@@ -53,9 +57,7 @@ class SerialWorker final : public QObject, private comm::BurstSink {
   private:
     void readAvailable();
     void onSilence();
-    void onError(QSerialPort::SerialPortError error);
     void armSilenceTimer(std::int64_t nowMs);
-    bool isHungUp() const;
     void loseLink(const QString& why);
 
     void OnFrame(std::span<const std::uint8_t> frame, std::int64_t timeMs) override;
@@ -69,10 +71,9 @@ class SerialWorker final : public QObject, private comm::BurstSink {
     SteadyClock clock_;
     comm::FrameAssembler assembler_{*this};
     Rs485Mode rs485_;
-    QSerialPort* port_ = nullptr;
+    std::unique_ptr<SerialDevice> port_;
     QTimer* silenceTimer_ = nullptr;
     std::string devicePath_;
-    int failedReadsInARow_ = 0;
     quint64 requestGeneration_ = 0;
     bool losingLink_ = false;
 };

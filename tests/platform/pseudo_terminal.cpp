@@ -74,6 +74,14 @@ std::vector<std::uint8_t> PseudoTerminal::Read(std::size_t count,
     return bytes;
 }
 
+termios PseudoTerminal::LineMode() const {
+    termios mode{};
+    if (slave_ < 0 || ::tcgetattr(slave_, &mode) != 0) {
+        return termios{};
+    }
+    return mode;
+}
+
 void PseudoTerminal::CloseMaster() {
     if (master_ >= 0) {
         ::close(master_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <chrono>
 #include <cstdint>
 #include <span>
@@ -26,6 +28,9 @@ class PseudoTerminal {
     // What the channel sent: up to `count` bytes, waiting at most `timeout` for them.
     std::vector<std::uint8_t> Read(
         std::size_t count, std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
+
+    // The line's terminal settings as the channel left them; zeroed when they cannot be read.
+    termios LineMode() const;
 
     // Hangs the line up: the slave side sees a hang-up once both are closed.
     void CloseMaster();
