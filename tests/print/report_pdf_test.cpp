@@ -95,9 +95,10 @@ struct CommandResult {
     QByteArray err;
 };
 
-CommandResult RunMzr(const QStringList& arguments) {
+CommandResult RunMzr(const QStringList& arguments,
+                     const QString& program = QStringLiteral(MZR_CLI_PATH)) {
     QProcess process;
-    process.start(QStringLiteral(MZR_CLI_PATH), arguments);
+    process.start(program, arguments);
     CommandResult result;
     if (!process.waitForFinished(30000)) {
         process.kill();
@@ -133,6 +134,22 @@ TEST_F(ReportPdfTest, TheCommandWritesThePdfOfTheFilesReport) {
     EXPECT_EQ(refused.exitCode, cli::kExitBadInput);
     EXPECT_TRUE(refused.err.contains("mzr report: ")) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains("no-such-folder")) << refused.err.toStdString();
+}
+
+// A program copied away from its PDF module (a broken install) says so and writes nothing;
+// every other command of it still works.
+TEST_F(ReportPdfTest, WithoutItsModuleTheCommandSaysSoAndWritesNothing) {
+    const QString program = PathOf("mzr");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MZR_CLI_PATH), program));
+    const QString file = QStringLiteral(MZR_TEST_DATA_DIR "/mzr-p01.mzr");
+    const QString pdf = PathOf("orphan.pdf");
+    const CommandResult refused =
+        RunMzr({QStringLiteral("report"), file, QStringLiteral("--pdf"), pdf}, program);
+    EXPECT_EQ(refused.exitCode, cli::kExitBadInput);
+    EXPECT_TRUE(refused.err.contains("mzr report: ")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("not installed beside mzr")) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(RunMzr({QStringLiteral("report"), file}, program).exitCode, cli::kExitOk);
 }
 
 }  // namespace
