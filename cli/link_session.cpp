@@ -24,6 +24,8 @@ void EnsureEventLoop() {
 
 LinkSession::LinkSession(std::ostream& err, bool trace) : err_(err) {
     EnsureEventLoop();
+    // A command waits for nothing but the line: the reader runs in its event loop.
+    channel_.SetReaderPlacement(platform::ReaderPlacement::kOwningThread);
     if (trace) {
         trace_ = std::make_unique<comm::StreamTraceSink>(err_, comm::TraceLevel::kHexDump);
         channel_.SetTrace(trace_.get(), &clock_);

@@ -41,16 +41,19 @@ bool CModbusThread::Open() {
     Close();
     lastOpenError_ = {};
 
-    auto thread = std::make_unique<QThread>();
-    thread->setObjectName(QStringLiteral("mzr serial reader"));
     auto worker = std::make_unique<SerialWorker>(traceSink(), traceClock());
-    worker->moveToThread(thread.get());
-    thread->start();
-    if (!thread->isRunning()) {
-        comm::OpenFailure failure;
-        failure.error = comm::OpenError::kReaderNotStarted;
-        failure.device = DevicePath();
-        return FailOpen(failure);
+    std::unique_ptr<QThread> thread;
+    if (placement_ == ReaderPlacement::kOwnThread) {
+        thread = std::make_unique<QThread>();
+        thread->setObjectName(QStringLiteral("mzr serial reader"));
+        worker->moveToThread(thread.get());
+        thread->start();
+        if (!thread->isRunning()) {
+            comm::OpenFailure failure;
+            failure.error = comm::OpenError::kReaderNotStarted;
+            failure.device = DevicePath();
+            return FailOpen(failure);
+        }
     }
 
     const std::uint64_t generation = ++generation_;
@@ -67,18 +70,15 @@ bool CModbusThread::Open() {
     readerThread_ = std::move(thread);
     worker_ = std::move(worker);
 
-    // The port must be opened on the reader thread, whose event loop then watches it.
+    // The port is opened on the reader's thread, whose event loop then watches it.
     SerialWorker* const reader = worker_.get();
     const std::string path = DevicePath();
     comm::OpenFailure failure;
     bool rs485 = false;
-    QMetaObject::invokeMethod(
-        reader,
-        [&] {
-            failure = reader->open(path, line_);
-            rs485 = reader->isRs485Active();
-        },
-        Qt::BlockingQueuedConnection);
+    RunOnReader([&] {
+        failure = reader->open(path, line_);
+        rs485 = reader->isRs485Active();
+    });
     if (failure.error != comm::OpenError::kNone) {
         StopReader();
         ++generation_;
@@ -109,11 +109,23 @@ void CModbusThread::Close() {
     StopReader();
 }
 
+void CModbusThread::SetReaderPlacement(ReaderPlacement placement) {
+    Q_ASSERT(!isOpen_);
+    placement_ = placement;
+}
+
+void CModbusThread::RunOnReader(const std::function<void()>& work) {
+    if (readerThread_ == nullptr) {
+        work();
+    } else {
+        QMetaObject::invokeMethod(worker_.get(), work, Qt::BlockingQueuedConnection);
+    }
+}
+
 void CModbusThread::StopReader() {
     if (worker_ != nullptr) {
         SerialWorker* const reader = worker_.get();
-        QMetaObject::invokeMethod(
-            reader, [reader] { reader->shutdown(); }, Qt::BlockingQueuedConnection);
+        RunOnReader([reader] { reader->shutdown(); });
     }
     if (readerThread_ != nullptr) {
         readerThread_->quit();
@@ -134,9 +146,13 @@ std::size_t CModbusThread::WriteBytes(std::span<const std::uint8_t> bytes) {
     // empties its side before the bytes go out, in the order of the writes.
     const std::uint64_t request = ++requestGeneration_;
     SerialWorker* const reader = worker_.get();
-    QMetaObject::invokeMethod(
-        reader, [reader, data, request] { reader->writeRequest(data, request); },
-        Qt::QueuedConnection);
+    if (readerThread_ == nullptr) {
+        reader->writeRequest(data, request);
+    } else {
+        QMetaObject::invokeMethod(
+            reader, [reader, data, request] { reader->writeRequest(data, request); },
+            Qt::QueuedConnection);
+    }
     return bytes.size();
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -18,6 +19,12 @@ class QThread;
 namespace mzr::platform {
 
 class SerialWorker;
+
+// Where the channel's reader runs: on a thread of its own, so that received bytes are taken and
+// stamped while the owning thread is busy (a window program), or in the owning thread's event
+// loop, for a program that does nothing but wait for the line while a command runs and need
+// not start and end a thread for each one.
+enum class ReaderPlacement { kOwnThread, kOwningThread };
 
 // The serial channel: 19200 baud 8N1 without flow control on one port, a reader thread that
 // cuts the received bytes into frames, and delivery of every CRC-valid frame to the registered
@@ -48,6 +55,9 @@ class CModbusThread : public comm::Link {
     // "COM3" when the port comes from its number, else the device path.
     std::string PortName() const;
 
+    // Takes effect at the next Open; the reader has a thread of its own unless told otherwise.
+    void SetReaderPlacement(ReaderPlacement placement);
+
     // Opens the port and starts the reader; an open port is closed and opened anew. On false
     // the channel is closed and LastOpenError says why. Received bursts are traced to the sink
     // that SetTrace gave before this call, from the reader thread.
@@ -62,7 +72,8 @@ class CModbusThread : public comm::Link {
     void SetReceiver(comm::FrameReceiver* receiver) override { receiver_ = receiver; }
 
   protected:
-    // Queues the bytes for the reader thread to send and returns their number; 0 when closed.
+    // Hands the bytes to the reader to send (queued to its thread when it has one) and returns
+    // their number; 0 when closed.
     std::size_t WriteBytes(std::span<const std::uint8_t> bytes) override;
 
   private:
@@ -71,11 +82,14 @@ class CModbusThread : public comm::Link {
     void LoseLink(std::uint64_t generation, const std::string& reason);
     bool FailOpen(comm::OpenFailure failure);
     void StopReader();
+    // Runs `work` on the reader's thread and waits for it.
+    void RunOnReader(const std::function<void()>& work);
 
     std::int32_t portNumber_ = 1;
     std::string deviceName_;
     std::string devicePath_;
     LineSettings line_;
+    ReaderPlacement placement_ = ReaderPlacement::kOwnThread;
     comm::FrameReceiver* receiver_ = nullptr;
     bool isOpen_ = false;
     bool rs485Active_ = false;

@@ -30,11 +30,18 @@ std::span<const std::uint8_t> Part(const Frame& frame, std::size_t from, std::si
     return std::span<const std::uint8_t>(frame).subspan(from, to - from);
 }
 
-// The test plays the relay on a pseudo-terminal; the channel has it open.
-class ChannelTest : public ::testing::Test {
+// A test that keeps the owning thread from its event loop (sleeping through a gap, spinning
+// until the reader has queued a frame) is about a reader that runs meanwhile.
+constexpr const char* kNeedsOwnReaderThread =
+    "the reader runs only while the owning thread runs its event loop";
+
+// The test plays the relay on a pseudo-terminal; the channel has it open, with its reader on a
+// thread of its own (the window program) or in the test's event loop (the command-line tool).
+class ChannelTest : public ::testing::TestWithParam<ReaderPlacement> {
   protected:
     void SetUp() override {
         ASSERT_TRUE(pty.IsValid());
+        channel.SetReaderPlacement(GetParam());
         traceClock.SetMs(4242);
         channel.SetTrace(&trace, &traceClock);
         channel.SetReceiver(&receiver);
@@ -57,7 +64,7 @@ class ChannelTest : public ::testing::Test {
     CModbusThread channel;
 };
 
-TEST_F(ChannelTest, WholeReplyIsDeliveredOnceOnTheOwningThreadAndTraced) {
+TEST_P(ChannelTest, WholeReplyIsDeliveredOnceOnTheOwningThreadAndTraced) {
     pty.Write(kReply);
     ASSERT_TRUE(WaitForFrames(1));
     EXPECT_EQ(receiver.frames[0], kReply);
@@ -71,11 +78,15 @@ TEST_F(ChannelTest, WholeReplyIsDeliveredOnceOnTheOwningThreadAndTraced) {
     EXPECT_FALSE(entries[0].event.dropReason);
     EXPECT_EQ(entries[0].event.bytes, kReply);
     EXPECT_EQ(entries[0].event.timeMs, 4242) << "stamped by the trace clock";
-    EXPECT_NE(entries[0].thread, QThread::currentThread()) << "traced by the reader thread";
+    if (GetParam() == ReaderPlacement::kOwnThread) {
+        EXPECT_NE(entries[0].thread, QThread::currentThread()) << "traced by the reader thread";
+    } else {
+        EXPECT_EQ(entries[0].thread, QThread::currentThread());
+    }
     EXPECT_FALSE(channel.IsRs485Active()) << "a pseudo-terminal has no RS-485 mode";
 }
 
-TEST_F(ChannelTest, ReplyInTwoPartsWithAShortGapIsOneFrame) {
+TEST_P(ChannelTest, ReplyInTwoPartsWithAShortGapIsOneFrame) {
     pty.Write(Part(kReply, 0, 4));
     std::this_thread::sleep_for(20ms);
     pty.Write(Part(kReply, 4, kReply.size()));
@@ -86,7 +97,10 @@ TEST_F(ChannelTest, ReplyInTwoPartsWithAShortGapIsOneFrame) {
     EXPECT_EQ(trace.ReceivedCount(), 1U) << "no dropped burst beside the frame";
 }
 
-TEST_F(ChannelTest, GapOverTheSilenceMakesTwoBurstsAndNeitherIsDelivered) {
+TEST_P(ChannelTest, GapOverTheSilenceMakesTwoBurstsAndNeitherIsDelivered) {
+    if (GetParam() != ReaderPlacement::kOwnThread) {
+        GTEST_SKIP() << kNeedsOwnReaderThread;
+    }
     pty.Write(Part(kReply, 0, 4));
     std::this_thread::sleep_for(150ms);
     pty.Write(Part(kReply, 4, kReply.size()));
@@ -102,7 +116,7 @@ TEST_F(ChannelTest, GapOverTheSilenceMakesTwoBurstsAndNeitherIsDelivered) {
 }
 
 // Each burst is dropped with its reason, and the channel still takes the next good reply.
-TEST_F(ChannelTest, BurstsThatAreNoFrameAreDroppedAndTheNextReplyStillArrives) {
+TEST_P(ChannelTest, BurstsThatAreNoFrameAreDroppedAndTheNextReplyStillArrives) {
     Frame badCrc = kReply;
     badCrc.back() ^= 0x01;
     Frame noiseFirst(kReply.size() + 1, 0xFF);
@@ -137,7 +151,7 @@ TEST_F(ChannelTest, BurstsThatAreNoFrameAreDroppedAndTheNextReplyStillArrives) {
     }
 }
 
-TEST_F(ChannelTest, RequestsGoOnTheLineExactlyAsBuiltAndAreTraced) {
+TEST_P(ChannelTest, RequestsGoOnTheLineExactlyAsBuiltAndAreTraced) {
     // The device check of slave 1, worked out by hand in the protocol's documentation.
     EXPECT_EQ(channel.ReadHoldingRegisters(1, 0, 20), 8U);
     EXPECT_EQ(pty.Read(8), (Frame{0x01, 0x03, 0x00, 0x00, 0x00, 0x14, 0x45, 0xC5}));
@@ -162,7 +176,7 @@ TEST_F(ChannelTest, RequestsGoOnTheLineExactlyAsBuiltAndAreTraced) {
     EXPECT_EQ(entries[2].event.bytes, download);
 }
 
-TEST_F(ChannelTest, CloseThenOpenAtOnceLeavesOneReader) {
+TEST_P(ChannelTest, CloseThenOpenAtOnceLeavesOneReader) {
     for (std::size_t round = 1; round <= 5; ++round) {
         SCOPED_TRACE(round);
         channel.Close();
@@ -178,7 +192,10 @@ TEST_F(ChannelTest, CloseThenOpenAtOnceLeavesOneReader) {
 // The reader has cut the frame and queued it for this thread, which has not run its event
 // loop yet; Close comes first, and the frame must not arrive after it, not even once the
 // channel is open again.
-TEST_F(ChannelTest, FrameQueuedBeforeCloseIsNeverDelivered) {
+TEST_P(ChannelTest, FrameQueuedBeforeCloseIsNeverDelivered) {
+    if (GetParam() != ReaderPlacement::kOwnThread) {
+        GTEST_SKIP() << kNeedsOwnReaderThread;
+    }
     pty.Write(kReply);
     ASSERT_TRUE(test::SpinUntil([&] { return trace.ReceivedCount() == 1; }));
     channel.Close();
@@ -190,7 +207,7 @@ TEST_F(ChannelTest, FrameQueuedBeforeCloseIsNeverDelivered) {
     EXPECT_TRUE(receiver.frames.empty());
 }
 
-TEST_F(ChannelTest, PortThatVanishesClosesTheChannelAndTellsTheReceiver) {
+TEST_P(ChannelTest, PortThatVanishesClosesTheChannelAndTellsTheReceiver) {
     // Closing the master side hangs up the slave, as pulling a USB adapter hangs up ttyUSB.
     pty.CloseMaster();
     pty.CloseSlave();
@@ -203,6 +220,14 @@ TEST_F(ChannelTest, PortThatVanishesClosesTheChannelAndTellsTheReceiver) {
     RunEventsFor();
     EXPECT_EQ(receiver.lostReasons.size(), 1U) << "told once";
 }
+
+INSTANTIATE_TEST_SUITE_P(ReaderPlacements, ChannelTest,
+                         testing::Values(ReaderPlacement::kOwnThread,
+                                         ReaderPlacement::kOwningThread),
+                         [](const testing::TestParamInfo<ReaderPlacement>& info) {
+                             return info.param == ReaderPlacement::kOwnThread ? "OwnThread"
+                                                                              : "OwningThread";
+                         });
 
 TEST(Channel, DestroyedWithAFrameQueuedDeliversNothing) {
     test::PseudoTerminal pty;
