@@ -317,7 +317,28 @@ void BM_Channel(benchmark::State& state, std::string model, Command command) {
     });
 }
 
-void BM_Mzr(benchmark::State& state, std::string model, Command command) {
+// Where an upload writes its file: the benchmark's folder on the machine's disk, where the
+// atomic save's two syncs and its rename reach the disk, or a folder in memory (tmpfs), which
+// leaves the tool's own time.
+enum class UploadFolder { kDisk, kMemory };
+
+std::string UploadPath(UploadFolder folder, const std::string& model) {
+    const std::string name = "/uploaded-" + model + ".mzr";
+    if (folder == UploadFolder::kMemory) {
+        static const std::string memory = [] {
+            char pattern[] = "/dev/shm/mzr-link-bench-XXXXXX";
+            const char* made = mkdtemp(pattern);
+            return std::string(made != nullptr ? made : "");
+        }();
+        if (!memory.empty()) {
+            return memory + name;
+        }
+    }
+    return TempDir() + name;
+}
+
+void BM_MzrTo(benchmark::State& state, const std::string& model, Command command,
+              UploadFolder folder) {
     Bench& bench = RelayFor(model);
     const auto file = SettingsFile(model);
     if (!file) {
@@ -337,16 +358,9 @@ void BM_Mzr(benchmark::State& state, std::string model, Command command) {
             ? std::vector<std::string>{MZR_CLI_PATH, "download",  *file, "--port",
                                        port,         "--address", "1",   "--yes"}
             // Every iteration after the first replaces the file the one before wrote.
-            : std::vector<std::string>{MZR_CLI_PATH,
-                                       "upload",
-                                       model,
-                                       "-o",
-                                       TempDir() + "/uploaded-" + model + ".mzr",
-                                       "--port",
-                                       port,
-                                       "--address",
-                                       "1",
-                                       "--force"};
+            : std::vector<std::string>{
+                  MZR_CLI_PATH, "upload", model,       "-o", UploadPath(folder, model),
+                  "--port",     port,     "--address", "1",  "--force"};
     TimeProcesses(state, FloorMs(command, bench.relay->Profile().registerCount), bench.log, argv);
 }
 
@@ -355,6 +369,14 @@ std::vector<std::string> MbpollArgs(const std::string& table, std::vector<std::s
                                      "-a",     "1",  "-0",  "-1", "-q",    "-t", table};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
+}
+
+void BM_Mzr(benchmark::State& state, std::string model, Command command) {
+    BM_MzrTo(state, model, command, UploadFolder::kDisk);
+}
+
+void BM_MzrUploadInMemory(benchmark::State& state, std::string model) {
+    BM_MzrTo(state, model, Command::kUpload, UploadFolder::kMemory);
 }
 
 void BM_Mbpoll(benchmark::State& state, std::string model, Command command) {
@@ -460,6 +482,13 @@ void RegisterAll() {
             }
         }
     }
+    for (const char* model : kModels) {
+        const std::string name = std::string(model) + "/upload/mzr-file-in-memory";
+        benchmark::RegisterBenchmark(name.c_str(), BM_MzrUploadInMemory, std::string(model))
+            ->UseManualTime()
+            ->Iterations(kIterations)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("MZR-A01/download-8-relays/mzr", BM_MzrBatchOfEight,
                                  std::string("MZR-A01"))
         ->UseManualTime()
@@ -475,9 +504,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ignored;
     if (!TempDir().empty()) {
-        std::error_code ignored;
         std::filesystem::remove_all(TempDir(), ignored);
+    }
+    const std::string inMemory = UploadPath(UploadFolder::kMemory, "x");
+    if (inMemory.rfind("/dev/shm/", 0) == 0) {
+        std::filesystem::remove_all(std::filesystem::path(inMemory).parent_path(), ignored);
     }
     return 0;
 }
