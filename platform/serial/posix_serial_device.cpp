@@ -188,8 +188,8 @@ OpenFailure PosixSerialDevice::Open(const std::string& devicePath, const LineSet
         failure.lineSettings = comm::DescribeLineSettings(AsPortConfig(line));
         return failure;
     }
-    // Other users' opens are refused while the port is ours (root's are not: the lock above
-    // is what stops a second instance of this program there).
+    // Every further open of the terminal is refused while it is ours, except root's: the lock
+    // above is what stops a second instance of this program run as root.
     (void)::ioctl(fd, TIOCEXCL);
     // Whatever the line carried before the port was ours belongs to nobody.
     (void)::tcflush(fd, TCIOFLUSH);

@@ -15,9 +15,9 @@ namespace mzr::platform {
 // a UUCP lock file (LCK..name in /var/lock or /run/lock) of a live process means "in use"; an
 // advisory whole-file lock (flock) is taken on the open device, which is what two instances of
 // this program meet, root or not; and the terminal's exclusive mode (TIOCEXCL) turns away
-// other users' opens while it is ours. No lock file of our own is written: that file, written
-// and synced to disk on every open and removed on every close, cost more than the rest of an
-// open, and far more on a busy disk.
+// every other open but root's while it is ours. No lock file of our own is written: that file,
+// written and synced to disk on every open and removed on every close, cost more than the rest of
+// an open, and far more on a busy disk.
 class PosixSerialDevice final : public SerialDevice {
     Q_OBJECT
 
