@@ -143,10 +143,6 @@ OpenError FromOpenErrno(int error) {
 
 }  // namespace
 
-std::unique_ptr<SerialDevice> SerialDevice::Make() {
-    return std::make_unique<PosixSerialDevice>();
-}
-
 PosixSerialDevice::PosixSerialDevice() = default;
 
 PosixSerialDevice::~PosixSerialDevice() {

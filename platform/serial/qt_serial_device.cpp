@@ -1,5 +1,7 @@
 #include "serial/qt_serial_device.h"
 
+#include "serial/port_opener.h"
+
 namespace mzr::platform {
 namespace {
 
@@ -8,10 +10,6 @@ namespace {
 constexpr int kFailedReadsBeforeGivingUp = 3;
 
 }  // namespace
-
-std::unique_ptr<SerialDevice> SerialDevice::Make() {
-    return std::make_unique<QtSerialDevice>();
-}
 
 QtSerialDevice::QtSerialDevice() = default;
 
