@@ -224,9 +224,9 @@ TEST_P(ChannelTest, PortThatVanishesClosesTheChannelAndTellsTheReceiver) {
 INSTANTIATE_TEST_SUITE_P(ReaderPlacements, ChannelTest,
                          testing::Values(ReaderPlacement::kOwnThread,
                                          ReaderPlacement::kOwningThread),
-                         [](const testing::TestParamInfo<ReaderPlacement>& info) {
-                             return info.param == ReaderPlacement::kOwnThread ? "OwnThread"
-                                                                              : "OwningThread";
+                         [](const testing::TestParamInfo<ReaderPlacement>& placement) {
+                             return placement.param == ReaderPlacement::kOwnThread ? "OwnThread"
+                                                                                   : "OwningThread";
                          });
 
 TEST(Channel, DestroyedWithAFrameQueuedDeliversNothing) {
