@@ -1,10 +1,10 @@
-#include <unistd.h>
-
 #include <iostream>
 
+#include "process_arguments.h"
 #include "run.h"
 
 int main(int argc, char** argv) {
-    return mzr::cli::Run({argv + 1, argv + argc}, std::cin, std::cout, std::cerr,
-                         {::isatty(STDIN_FILENO) == 1, ::isatty(STDERR_FILENO) == 1});
+    const mzr::cli::Utf8Console console;
+    return mzr::cli::Run(mzr::cli::ProcessArguments(argc, argv), std::cin, std::cout, std::cerr,
+                         mzr::cli::StandardTerminals());
 }
