@@ -27,8 +27,8 @@ namespace {
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// A name of a folder has at most 255 UTF-16 units; the suffix of the temporary name takes at
-// most 23 of them (".", "." and two 32-bit numbers), so the base keeps the rest.
+// A name in a folder has at most 255 UTF-16 units; the temporary name adds at most 23 to the
+// base (".", "." and "-" around two 32-bit numbers), so the base keeps the rest.
 constexpr std::size_t kLongestName = 255;
 constexpr std::size_t kRoomForSuffix = 32;
 
@@ -52,10 +52,10 @@ bool Checked(const SaveFault& fault, SaveStep step, Step run) {
     return run();
 }
 
-// Where the bytes go: the file itself, or the target of the symbolic link at the path.
+// Where the bytes go (the file itself, or the target of the symbolic link at the path), and
+// the attributes the new file is made with: the old file's, or none for a new name.
 struct Target {
     std::wstring path;
-    bool exists = false;
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
 };
 
@@ -74,6 +74,12 @@ std::optional<std::wstring> FinalPathOf(HANDLE file) {
     return path;
 }
 
+// The attributes of the name itself, not of what it points at: a link is a reparse point.
+bool IsLink(const std::wstring& name) {
+    const DWORD own = ::GetFileAttributesW(name.c_str());
+    return own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 bool ResolveTarget(const std::string& path, const std::wstring& name, Target& target,
                    std::string& error) {
     target.path = name;
@@ -85,11 +91,16 @@ bool ResolveTarget(const std::string& path, const std::wstring& name, Target& ta
         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.IsOpen()) {
         const DWORD code = ::GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
-            return true;  // a new name; a missing folder is reported when it is created
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
+            error = "cannot write " + path + ": " + Reason(code);
+            return false;
         }
-        error = "cannot write " + path + ": " + Reason(code);
-        return false;
+        // A link whose target is gone is no new name: the move would put a file in its place.
+        if (IsLink(name)) {
+            error = "cannot write " + path + ": it is a symbolic link to a missing file";
+            return false;
+        }
+        return true;  // a new name; a missing folder is reported when it is created
     }
     const DWORD type = ::GetFileType(file.get());
     BY_HANDLE_FILE_INFORMATION information{};
@@ -108,9 +119,7 @@ bool ResolveTarget(const std::string& path, const std::wstring& name, Target& ta
         error = "cannot write " + path + ": " + Reason(ERROR_ACCESS_DENIED);
         return false;
     }
-    // The attributes of the name itself, not of what it points at: a link is a reparse point.
-    const DWORD own = ::GetFileAttributesW(name.c_str());
-    if (own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    if (IsLink(name)) {
         const auto final = FinalPathOf(file.get());
         if (!final) {
             error = "cannot write " + path + ": " + Reason(::GetLastError());
@@ -118,7 +127,6 @@ bool ResolveTarget(const std::string& path, const std::wstring& name, Target& ta
         }
         target.path = *final;
     }
-    target.exists = true;
     target.attributes = information.dwFileAttributes & kKeptAttributes;
     if (target.attributes == 0) {
         target.attributes = FILE_ATTRIBUTE_NORMAL;
