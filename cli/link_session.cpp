@@ -1,6 +1,9 @@
 #include "link_session.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -107,6 +110,11 @@ void LinkSession::Wake() {
 }
 
 void LinkSession::WakeWhenReadable(int fd) {
+#ifdef _WIN32
+    // Windows gives no descriptor to watch (StopSignals::WakeFd is -1 there), and a socket
+    // notifier watches only sockets.
+    (void)fd;
+#else
     if (fd < 0) {
         return;
     }
@@ -117,6 +125,7 @@ void LinkSession::WakeWhenReadable(int fd) {
         }
         Wake();
     });
+#endif
 }
 
 void LinkSession::OnFrame(std::span<const std::uint8_t> frame) {

@@ -11,6 +11,7 @@
 #include "pages/settings_report.h"
 #include "report_pdf.h"
 #include "run.h"
+#include "runtime/local_time.h"
 
 namespace mzr::cli {
 namespace {
@@ -28,13 +29,6 @@ constexpr std::array<OptionHelp, 2> kOptions = {{
 constexpr std::array<std::string_view, 3> kExamples = {"mzr report feeder3.mzr",
                                                        "mzr report feeder3.mzr -o feeder3.txt",
                                                        "mzr report feeder3.mzr --pdf feeder3.pdf"};
-
-std::tm LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
 
 // The builder ends its lines in "\r\n" as the report file keeps them; a terminal wants "\n".
 std::string WithNewlines(const std::string& text) {
@@ -84,7 +78,7 @@ int RunReport(CommandContext& context) {
     if (document->model->switches.reportPageSetsModelName) {
         fields.modelName = std::string(document->model->modelName);
     }
-    const std::string report = pages::BuildReport(fields, LocalNow());
+    const std::string report = pages::BuildReport(fields, LocalTimeNow());
 
     if (const auto pdf = arguments->Value("--pdf")) {
         std::string pdfError;

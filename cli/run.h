@@ -25,6 +25,10 @@ struct Terminals {
     bool error = false;
 };
 
+// Which of this process's standard input and standard error are a terminal; on Windows, a
+// console.
+Terminals StandardTerminals();
+
 // The whole command-line tool: `args` without the program name. Output on `out`, messages on
 // `err`, answers to questions from `in`.
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

@@ -5,6 +5,7 @@
 #include "outcome_exit_code.h"
 #include "pages/report_builder.h"
 #include "run.h"
+#include "runtime/local_time.h"
 
 namespace mzr::cli {
 namespace {
@@ -70,10 +71,7 @@ std::string SettingRun::ReportText() {
     if (page_.Model().switches.reportPageSetsModelName) {
         reportFields_.modelName = std::string(page_.Model().modelName);
     }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return pages::BuildReport(reportFields_, local);
+    return pages::BuildReport(reportFields_, LocalTimeNow());
 }
 
 int SettingRun::Run(pages::SettingOperation operation) {

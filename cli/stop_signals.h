@@ -6,7 +6,8 @@ namespace mzr::cli {
 
 // SIGINT and SIGTERM end a command that runs until stopped (a virtual relay, a status watch)
 // for as long as this object lives; the handlers that were there before come back
-// afterwards, since the command may run inside a larger program.
+// afterwards, since the command may run inside a larger program. On Windows, Ctrl+C and
+// Ctrl+Break at the console do so.
 class StopSignals {
   public:
     StopSignals();
@@ -16,12 +17,15 @@ class StopSignals {
 
     bool Raised() const;
     // Becomes readable when a signal has come, so that an event loop can wake on it instead
-    // of asking Raised() on a timer. -1 when no pipe could be made.
+    // of asking Raised() on a timer. -1 when no pipe could be made, and always on Windows,
+    // where the loop sees a stop at its next event (a poll's reply or its give-up).
     int WakeFd() const;
 
+#ifndef _WIN32
   private:
     struct sigaction previousInt_ {};
     struct sigaction previousTerm_ {};
+#endif
 };
 
 }  // namespace mzr::cli

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "runtime/local_time.h"
+
 namespace mzr::cli {
 
 std::string LocalTimestamp(std::chrono::system_clock::time_point when) {
@@ -10,8 +12,7 @@ std::string LocalTimestamp(std::chrono::system_clock::time_point when) {
     const auto millis =
         std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() %
         1000;
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    const std::tm local = LocalTime(seconds).value_or(std::tm{});
     char date[32];
     char offset[8];
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);

@@ -10,6 +10,7 @@
 #include "pages/relay_link_settings.h"
 #include "pages/settings_compare.h"
 #include "run.h"
+#include "runtime/local_time.h"
 #include "store/registry_keys.h"
 
 namespace mzr::cli {
@@ -24,8 +25,7 @@ std::ostream* ProgressOf(CommandContext& context) {
 bool WriteRecord(CommandContext& context, SettingRun& run, const VerifyRequest& request,
                  int readBackAddress, int baud) {
     app::AsLeftRecord record;
-    const std::time_t now = std::time(nullptr);
-    localtime_r(&now, &record.localTime);
+    record.localTime = LocalTimeNow();
     record.port = request.port;
     record.address = request.address;
     record.readBackAddress = readBackAddress;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_name.h"
 #include "gui/app/information_options.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/message_box_ui.h"
@@ -22,8 +23,18 @@ int main(int argc, char** argv) {
     mzr::gui::MessageBoxUi ui;
     mzr::platform::CModbusLxr comm;
     mzr::gui::CSetMZRSeriesApp app(settings, ui, comm);
-    // The raw arguments, as the shell passed them (Qt's own options already taken out).
+    // The raw arguments, as the shell passed them (Qt's own options already taken out). On
+    // Windows argv holds them in the ANSI code page, which cannot hold every file name; Qt
+    // takes them from the UTF-16 command line, and a name's bytes are UTF-8 there.
+#ifdef _WIN32
+    std::vector<std::string> arguments;
+    const QStringList words = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        arguments.push_back(mzr::platform::FileNameToBytes(words[i]));
+    }
+#else
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+#endif
     if (!app.InitInstance(arguments)) {
         return 0;
     }

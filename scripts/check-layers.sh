@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Proves that the core layer carries no Qt: neither the compile lines of its sources and tests
-# nor the link line of its test program name a Qt include path or library. Also proves that
+# nor the link line of its test program name a Qt include path or library; nor do those of the
+# file layer's system calls and their tests, which the Windows cross build runs. Also proves that
 # every core source compiles against its own layer's include view only, so that the compiler
 # refuses an include of a higher layer (tests/layers probes the views themselves).
 set -euo pipefail
@@ -15,6 +16,9 @@ for entry in json.load(open(f"{build}/compile_commands.json")):
         cmd = entry.get("command") or " ".join(entry.get("arguments", []))
         if re.search(r"qt", cmd, re.I):
             bad.append(f"compile line of {f} mentions Qt")
+    cmd = entry.get("command") or " ".join(entry.get("arguments", []))
+    if re.search(r"/(mzr_platform_files_os|mzr_files_tests)\.dir/", cmd) and re.search(r"qt", cmd, re.I):
+        bad.append(f"compile line of {f} mentions Qt")
 # Each core folder's layer, bottom up; a layer sees its own folders and those of the layers
 # before it.
 layers = [("base", ["ui", "runtime", "store", "text"]), ("comm", ["comm"]),
@@ -37,8 +41,14 @@ if not m:
     bad.append("no link step for tests/mzr_core_tests in build.ninja")
 elif re.search(r"qt", m.group(0), re.I):
     bad.append("link line of the core tests mentions Qt")
+m = re.search(r"^build tests/files/mzr_files_tests[ :].*?(?=^build )", ninja, re.M | re.S)
+if not m:
+    bad.append("no link step for tests/files/mzr_files_tests in build.ninja")
+elif re.search(r"qt", m.group(0), re.I):
+    bad.append("link line of the file layer's tests mentions Qt")
 for b in bad:
     print("layer check:", b)
 sys.exit(1 if bad else 0)
 PY
-echo "layer check: core is free of Qt and each layer sees only itself and those below"
+echo "layer check: core and the file layer's system calls are free of Qt, and each core layer" \
+  "sees only itself and those below"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (warnings as errors), the layer and
-# format checks, the .deb and its checks, the core cross-built for Windows and tested under wine,
-# the test suites again under AddressSanitizer and UBSan, and a short fuzz run.
+# format checks, the .deb and its checks, the core and the file layer cross-built for Windows
+# and tested under wine, the test suites again under AddressSanitizer and UBSan, and a short
+# fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

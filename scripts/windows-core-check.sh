@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds the core and its tests for 64-bit Windows with mingw-w64 and runs them under
-# wine: the core is plain C++20, and on Windows converts CP949 through the system's code page
-# instead of iconv. Installs the cross compiler and wine only when they are missing.
+# Cross-builds the core and the file layer's system calls, with their tests, for 64-bit Windows
+# with mingw-w64 and runs them under wine: the core is plain C++20, and on Windows converts
+# CP949 through the system's code page instead of iconv; the file layer saves and reads through
+# the Win32 calls on UTF-16 names. Installs the cross compiler and wine only when they are
+# missing.
 # Usage: windows-core-check.sh [BUILD_DIR]   (default build-mingw)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -36,7 +36,8 @@ std::tuple<std::size_t, long, std::string> SortKey(const std::string& path) {
 
 }  // namespace
 
-std::vector<PortListEntry> BuildPortList(const std::vector<std::string>& devices) {
+std::vector<PortListEntry> BuildPortList(const std::vector<std::string>& devices,
+                                         bool offerVirtualRelay) {
     std::vector<PortListEntry> list;
     for (int port = 1; port <= kPortCount; ++port) {
         list.push_back({comm::PortName(port), PortChoice{PortChoice::Kind::kNumbered, port, {}}});
@@ -44,7 +45,9 @@ std::vector<PortListEntry> BuildPortList(const std::vector<std::string>& devices
     for (const auto& device : devices) {
         list.push_back({device, PortChoice{PortChoice::Kind::kDevice, 0, device}});
     }
-    list.push_back({kVirtualRelayText, PortChoice{PortChoice::Kind::kVirtualRelay, 0, {}}});
+    if (offerVirtualRelay) {
+        list.push_back({kVirtualRelayText, PortChoice{PortChoice::Kind::kVirtualRelay, 0, {}}});
+    }
     return list;
 }
 

@@ -16,8 +16,9 @@ struct PortListEntry {
 };
 
 // COM1..COM15 in this order, then the serial devices found (as OrderSerialDevices gives
-// them), then the virtual relay.
-std::vector<PortListEntry> BuildPortList(const std::vector<std::string>& devices);
+// them), then the virtual relay where the program has one (not on Windows).
+std::vector<PortListEntry> BuildPortList(const std::vector<std::string>& devices,
+                                         bool offerVirtualRelay = true);
 
 // What the list shows for a choice: "COM3", the device path or "Virtual relay"; empty for a
 // numbered port outside 1..15, which selects nothing.

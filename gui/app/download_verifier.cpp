@@ -10,6 +10,7 @@
 #include "gui/pages/setting_page.h"
 #include "pages/relay_link_settings.h"
 #include "pages/settings_compare.h"
+#include "runtime/local_time.h"
 #include "store/memory_store.h"
 #include "store/registry_keys.h"
 
@@ -108,8 +109,7 @@ void DownloadVerifier::Verify() {
     std::string text = "Verified: the relay reads back the settings written.";
     if (const std::string folder = RecordFolder(); !folder.empty()) {
         app::AsLeftRecord record;
-        const std::time_t now = std::time(nullptr);
-        localtime_r(&now, &record.localTime);
+        record.localTime = LocalTimeNow();
         record.port = context_.portName ? context_.portName() : std::string();
         record.address = address;
         record.readBackAddress = plan.address;

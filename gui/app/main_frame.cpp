@@ -45,6 +45,7 @@
 #include "gui/pages/status_page.h"
 #include "models/model_catalogue.h"
 #include "pages/report_file.h"
+#include "runtime/local_time.h"
 #include "serial/modbus_lxr.h"
 #include "ui/user_interface.h"
 
@@ -293,10 +294,8 @@ void CMainFrame::OnInitialViewClicked() {
 }
 
 void CMainFrame::OnClockTick() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    const std::tm* computed = localtime_r(&now, &local);
-    panes_[3]->setText(QString::fromStdString(app::ClockText(computed)));
+    const std::optional<std::tm> local = LocalTime(std::time(nullptr));
+    panes_[3]->setText(QString::fromStdString(app::ClockText(local ? &*local : nullptr)));
     // The port can also close under the program (an adapter pulled out).
     UpdateCommandUi();
 }

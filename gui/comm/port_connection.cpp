@@ -42,6 +42,14 @@ bool PortConnection::Open(const app::ConnectPlan& plan, int virtualRelayType) {
 }
 
 bool PortConnection::StartVirtualRelay(const app::ConnectPlan& plan, int type) {
+#ifdef _WIN32
+    (void)plan;
+    (void)type;
+    lastFailure_.error = comm::OpenError::kOther;
+    lastFailure_.device = "the virtual relay";
+    lastFailure_.systemMessage = "it needs a pseudo-terminal, which Windows does not have";
+    return false;
+#else
     const auto sizes = app::FindRelayLineSizes(type);
     sim::RelayProfile profile;
     if (sizes) {
@@ -52,7 +60,7 @@ bool PortConnection::StartVirtualRelay(const app::ConnectPlan& plan, int type) {
     // An address outside 1..247 is refused by the profile check below with its reason.
     profile.slaveAddress = static_cast<std::uint8_t>(
         plan.slaveAddress >= 0 && plan.slaveAddress <= 255 ? plan.slaveAddress : 0);
-    auto relay = std::make_unique<sim::PtyRelay>(profile);
+    auto relay = std::make_shared<sim::PtyRelay>(profile);
     if (!relay->Start()) {
         lastFailure_.error = comm::OpenError::kOther;
         lastFailure_.device = "the virtual relay";
@@ -62,6 +70,7 @@ bool PortConnection::StartVirtualRelay(const app::ConnectPlan& plan, int type) {
     virtualRelay_ = std::move(relay);
     virtualRelayType_ = type;
     return true;
+#endif
 }
 
 void PortConnection::Close() {

@@ -17,6 +17,14 @@ class PtyRelay;
 
 namespace mzr::gui {
 
+// The built-in virtual relay serves a pseudo-terminal, which Windows does not have: there the
+// port list leaves it out, and a stored choice of it fails to open with that reason.
+#ifdef _WIN32
+inline constexpr bool kVirtualRelayAvailable = false;
+#else
+inline constexpr bool kVirtualRelayAvailable = true;
+#endif
+
 // Opens and closes the communication object as a connect plan says: a numbered port, a device
 // path, or the built-in virtual relay, which is started here on a pseudo-terminal for the
 // model given and opened like any device. Closing stops the virtual relay again.
@@ -50,7 +58,9 @@ class PortConnection {
     bool StartVirtualRelay(const app::ConnectPlan& plan, int type);
 
     platform::CModbusLxr& comm_;
-    std::unique_ptr<sim::PtyRelay> virtualRelay_;
+    // Shared rather than unique only so that a build without the virtual relay (Windows)
+    // needs none of its code: the deleter is fixed where a relay is made.
+    std::shared_ptr<sim::PtyRelay> virtualRelay_;
     int virtualRelayType_ = 0;
     comm::OpenFailure lastFailure_;
     comm::PortConfig lineConfig_;

@@ -11,6 +11,7 @@
 
 #include "gui/app/dialog_units.h"
 #include "gui/app/translation.h"
+#include "gui/comm/port_connection.h"
 #include "ui/application_title.h"
 #include "ui/user_interface.h"
 
@@ -36,7 +37,10 @@ QFont DialogFont(const QFont& base) {
 
 CPortDlg::CPortDlg(store::SettingsStore& store, ui::UserInterface& ui,
                    std::vector<std::string> devices, QWidget* parent)
-    : QDialog(parent), form_(store), ui_(ui), entries_(app::BuildPortList(devices)) {
+    : QDialog(parent),
+      form_(store),
+      ui_(ui),
+      entries_(app::BuildPortList(devices, kVirtualRelayAvailable)) {
     setWindowTitle(QStringLiteral("Set ComPort"));
     setFont(DialogFont(font()));
     const DialogUnits units(font());

@@ -10,6 +10,7 @@
 #include "pages/report_fields.h"
 #include "pages/setting_page_model.h"
 #include "pages/setting_transaction.h"
+#include "runtime/local_time.h"
 #include "runtime/qt_timers.h"
 
 namespace mzr::gui {
@@ -73,11 +74,8 @@ std::optional<RelaySettings> ReadRelaySettings(const models::ModelDescription& m
     if (model.switches.reportPageSetsModelName) {
         reportFields.modelName = std::string(model.modelName);
     }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
     return RelaySettings{page.Record(), identity.model, reportFields.firmwareVersion,
-                         pages::BuildReport(reportFields, local)};
+                         pages::BuildReport(reportFields, LocalTimeNow())};
 }
 
 }  // namespace mzr::gui

@@ -11,6 +11,7 @@
 #include "gui/pages/report_output.h"
 #include "pages/report_builder.h"
 #include "pages/report_file.h"
+#include "runtime/local_time.h"
 
 namespace mzr::gui {
 
@@ -52,10 +53,8 @@ void CReportPage::OnSetActive() {
     if (model_.switches.reportPageSetsModelName) {
         reportFields_.modelName = std::string(model_.modelName);
     }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    editor_->setPlainText(QString::fromStdString(pages::BuildReport(reportFields_, local)));
+    editor_->setPlainText(
+        QString::fromStdString(pages::BuildReport(reportFields_, LocalTimeNow())));
 }
 
 QString CReportPage::text() const {

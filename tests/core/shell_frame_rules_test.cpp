@@ -190,6 +190,12 @@ TEST(PortList, ComPortsThenDevicesThenTheVirtualRelay) {
     EXPECT_EQ(PortChoiceText(PortChoice{PortChoice::Kind::kNumbered, 15, {}}), "COM15");
     EXPECT_EQ(PortChoiceText(PortChoice{PortChoice::Kind::kNumbered, 16, {}}), "");
     EXPECT_EQ(PortChoiceText(PortChoice{PortChoice::Kind::kVirtualRelay, 0, {}}), "Virtual relay");
+
+    // Without a virtual relay (Windows) its text is only a name typed in, as any device.
+    const auto withoutRelay = BuildPortList({"/dev/ttyUSB0"}, false);
+    ASSERT_EQ(withoutRelay.size(), 16U);
+    EXPECT_EQ(withoutRelay.back().choice.kind, PortChoice::Kind::kDevice);
+    EXPECT_EQ(PortChoiceFromText("Virtual relay", withoutRelay).kind, PortChoice::Kind::kDevice);
 }
 
 TEST(PortList, OrdersSerialDevicesByKindAndNumber) {

@@ -1,19 +1,14 @@
-// Saving replaces the file whole or not at all, and only a regular file; reading refuses what
-// cannot be a settings file, a FIFO at once.
+// The save and the read for a name from Qt. The cases of the system calls themselves, on
+// Linux and on Windows, are in tests/files.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include "files/atomic_file.h"
-#include "files/file_name.h"
-#include "support/odd_files.h"
 
 namespace mzr::platform {
 namespace {
@@ -40,23 +35,9 @@ QStringList Entries(const QString& folder) {
                                   QDir::Hidden);
 }
 
-Bytes ReadBack(const std::string& path) {
-    Bytes bytes;
-    std::string error;
-    EXPECT_TRUE(ReadFileLimited(path, bytes, error)) << error;
-    return bytes;
-}
-
-mode_t ModeOf(const std::string& path) {
-    struct stat status {};
-    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-    return status.st_mode;
-}
-
 class AtomicFileTest : public ::testing::Test {
   protected:
     QString PathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
-    std::string NativePathOf(const char* name) const { return FileNameToBytes(PathOf(name)); }
 
     QTemporaryDir dir_;
     const Bytes old_ = {1, 0, 0, 0, 0xAA, 0xBB};
@@ -115,142 +96,6 @@ TEST_F(AtomicFileTest, AWriteThatFailsHalfwayKeepsTheOldFile) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ReadBack(path), old_);
     EXPECT_EQ(Entries(dir_.path()), QStringList{"a.mzr"});
-}
-
-// Each step of the save refused in turn, as a full disk, a quota or a failing disk refuses it:
-// up to the rename the old file keeps its bytes, the temporary file goes, and the reason is the
-// system's own text. A folder that cannot be synced after the rename is reported too, with the
-// new file in place.
-TEST_F(AtomicFileTest, AStepThatFailsKeepsTheOldFileAndSaysWhy) {
-    const std::string path = NativePathOf("a.mzr");
-    const Bytes next = {2, 0, 0, 0};
-    const struct {
-        SaveStep step;
-        int error;
-        const char* reason;
-    } cases[] = {
-        {SaveStep::kCreateTemporary, EDQUOT, "cannot write "},
-        {SaveStep::kWrite, ENOSPC, "cannot write "},
-        {SaveStep::kSyncFile, EIO, "cannot write "},
-        {SaveStep::kClose, ENOSPC, "cannot write "},
-        {SaveStep::kRename, EXDEV, "cannot replace "},
-    };
-    for (const auto& c : cases) {
-        WriteRaw(PathOf("a.mzr"), old_);
-        std::string error;
-        const bool saved = SaveFileAtomically(
-            path, next, error, [&c](SaveStep step) { return step == c.step ? c.error : 0; });
-        EXPECT_FALSE(saved) << static_cast<int>(c.step);
-        EXPECT_EQ(error, c.reason + path + ": " + std::strerror(c.error));
-        EXPECT_EQ(ReadBack(path), old_) << static_cast<int>(c.step);
-        EXPECT_EQ(Entries(dir_.path()), QStringList{"a.mzr"}) << static_cast<int>(c.step);
-    }
-
-    std::string error;
-    EXPECT_FALSE(SaveFileAtomically(
-        path, next, error, [](SaveStep step) { return step == SaveStep::kSyncFolder ? EIO : 0; }));
-    EXPECT_EQ(error, path + " was written but may not survive a power loss: cannot sync its " +
-                         "folder: Input/output error");
-    EXPECT_EQ(ReadBack(path), next);
-}
-
-// A real full file system: the bytes fit in the cache, so only a save that checks what the
-// system says at every step sees the failure.
-TEST_F(AtomicFileTest, AFullFileSystemKeepsTheOldFile) {
-    const test::FullFileSystem full;
-    if (!full.Available()) {
-        GTEST_SKIP() << "mounting a small tmpfs needs root";
-    }
-    const std::string path = full.PathOf("a.mzr");
-    WriteRaw(QString::fromStdString(path), old_);
-    full.Fill();
-    std::string error;
-    EXPECT_FALSE(SaveFileAtomically(path, Bytes(200, 0x55), error));
-    EXPECT_EQ(error, "cannot write " + path + ": No space left on device");
-    EXPECT_EQ(ReadBack(path), old_);
-    EXPECT_EQ(Entries(QString::fromStdString(full.PathOf(""))), (QStringList{".filler", "a.mzr"}));
-}
-
-// Only a regular file is replaced: a device, a FIFO or a folder at the path stays what it is
-// and nothing is written beside it.
-TEST_F(AtomicFileTest, OnlyARegularFileIsReplaced) {
-    ASSERT_EQ(::mkfifo(NativePathOf("fifo").c_str(), 0644), 0);
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
-    const bool haveDevice = test::MakeNullDevice(NativePathOf("null"));
-    const struct {
-        const char* name;
-        const char* kind;
-        bool (*isKind)(mode_t);
-    } cases[] = {
-        {"fifo", "a FIFO", [](mode_t m) { return S_ISFIFO(m); }},
-        {"folder", "a folder", [](mode_t m) { return S_ISDIR(m); }},
-        {"null", "a character device", [](mode_t m) { return S_ISCHR(m); }},
-    };
-    for (const auto& c : cases) {
-        if (std::string(c.name) == "null" && !haveDevice) {
-            continue;  // mknod needs root
-        }
-        const std::string path = NativePathOf(c.name);
-        std::string error;
-        EXPECT_FALSE(SaveFileAtomically(path, Bytes{1, 2, 3}, error)) << c.name;
-        EXPECT_EQ(error, "cannot write " + path + ": it is " + c.kind + ", not a regular file");
-        EXPECT_TRUE(c.isKind(ModeOf(path))) << c.name << " is still what it was";
-    }
-    QStringList expected = {"fifo", "folder"};
-    if (haveDevice) {
-        expected.append("null");
-    }
-    EXPECT_EQ(Entries(dir_.path()), expected);
-}
-
-// The replaced file keeps its permissions; a new one has what the umask gives; a symbolic link
-// stays a link, its target replaced.
-TEST_F(AtomicFileTest, TheReplacedFileKeepsItsModeAndALinkStaysALink) {
-    const std::string path = NativePathOf("a.mzr");
-    WriteRaw(PathOf("a.mzr"), old_);
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    std::string error;
-    ASSERT_TRUE(SaveFileAtomically(path, Bytes{3, 0, 0, 0}, error)) << error;
-    EXPECT_EQ(ModeOf(path) & 07777, 0640U);
-
-    const mode_t previousMask = ::umask(027);
-    ASSERT_TRUE(SaveFileAtomically(NativePathOf("new.mzr"), Bytes{4}, error)) << error;
-    ::umask(previousMask);
-    EXPECT_EQ(ModeOf(NativePathOf("new.mzr")) & 07777, 0640U);
-
-    ASSERT_EQ(::symlink("a.mzr", NativePathOf("link.mzr").c_str()), 0);
-    ASSERT_TRUE(SaveFileAtomically(NativePathOf("link.mzr"), Bytes{5, 0, 0, 0}, error)) << error;
-    EXPECT_TRUE(S_ISLNK(ModeOf(NativePathOf("link.mzr"))));
-    EXPECT_EQ(ReadBack(path), (Bytes{5, 0, 0, 0}));
-    EXPECT_EQ(ModeOf(path) & 07777, 0640U);
-
-    // A read-only file is not replaced behind the user's back (root may write anything).
-    if (::geteuid() != 0) {
-        ASSERT_EQ(::chmod(path.c_str(), 0440), 0);
-        EXPECT_FALSE(SaveFileAtomically(path, Bytes{6}, error));
-        EXPECT_EQ(error, "cannot write " + path + ": Permission denied");
-        EXPECT_EQ(ReadBack(path), (Bytes{5, 0, 0, 0}));
-    }
-}
-
-// A FIFO as input ends at once (it would otherwise wait for a writer for ever), as do a
-// device and a folder, each with what it is.
-TEST_F(AtomicFileTest, ReadingRefusesWhatIsNotARegularFile) {
-    const std::string fifo = NativePathOf("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    Bytes bytes;
-    std::string error;
-    EXPECT_TRUE(
-        test::EndsWithoutAWriter(fifo, [&] { EXPECT_FALSE(ReadFileLimited(fifo, bytes, error)); }));
-    EXPECT_EQ(error, "cannot read " + fifo + ": it is a FIFO, not a regular file");
-
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
-    EXPECT_FALSE(ReadFileLimited(NativePathOf("folder"), bytes, error));
-    EXPECT_EQ(error,
-              "cannot read " + NativePathOf("folder") + ": it is a folder, not a regular file");
-    EXPECT_FALSE(ReadFileLimited(std::string("/dev/zero"), bytes, error));
-    EXPECT_EQ(error, "cannot read /dev/zero: it is a character device, not a regular file");
-    EXPECT_TRUE(bytes.empty());
 }
 
 TEST_F(AtomicFileTest, ReadingRefusesLargeFilesAndMissingOnes) {

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "files/atomic_file.h"
 #include "files/file_kind.h"
-#include "files/file_name.h"
+#include "files/file_messages.h"
+#include "files/whole_file.h"
 
 namespace mzr::platform {
 namespace {
@@ -29,15 +29,10 @@ class FileDescriptor {
     int fd_;
 };
 
-std::string TooLarge(const std::string& path, qint64 size, qint64 maxBytes) {
-    return path + " is " + std::to_string(size) +
-           " bytes, larger than any settings file (at most " + std::to_string(maxBytes) + ")";
-}
-
 }  // namespace
 
 bool ReadFileLimited(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error,
-                     qint64 maxBytes) {
+                     std::int64_t maxBytes) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait until some writer opens it,
     // which may be never. A regular file reads the same either way.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -51,8 +46,7 @@ bool ReadFileLimited(const std::string& path, std::vector<std::uint8_t>& bytes, 
         return false;
     }
     if (!S_ISREG(status.st_mode)) {
-        error = "cannot read " + path + ": it is " + FileKindName(status.st_mode) +
-                ", not a regular file";
+        error = NotARegularFile("cannot read ", path, FileKindName(status.st_mode));
         return false;
     }
     if (status.st_size > maxBytes) {
@@ -65,8 +59,8 @@ bool ReadFileLimited(const std::string& path, std::vector<std::uint8_t>& bytes, 
     std::size_t filled = 0;
     for (;;) {
         if (filled == content.size()) {
-            if (static_cast<qint64>(filled) > maxBytes) {
-                error = TooLarge(path, static_cast<qint64>(filled), maxBytes);
+            if (static_cast<std::int64_t>(filled) > maxBytes) {
+                error = TooLarge(path, static_cast<std::int64_t>(filled), maxBytes);
                 return false;
             }
             content.resize(filled + 4096);
@@ -84,22 +78,12 @@ bool ReadFileLimited(const std::string& path, std::vector<std::uint8_t>& bytes, 
         }
         filled += static_cast<std::size_t>(n);
     }
-    if (static_cast<qint64>(filled) > maxBytes) {
-        error = TooLarge(path, static_cast<qint64>(filled), maxBytes);
+    if (static_cast<std::int64_t>(filled) > maxBytes) {
+        error = TooLarge(path, static_cast<std::int64_t>(filled), maxBytes);
         return false;
     }
     content.resize(filled);
     bytes = std::move(content);
-    return true;
-}
-
-bool ReadFileLimited(const QString& path, std::vector<std::uint8_t>& bytes, QString& error,
-                     qint64 maxBytes) {
-    std::string reason;
-    if (!ReadFileLimited(FileNameToBytes(path), bytes, reason, maxBytes)) {
-        error = FileNameFromBytes(reason);
-        return false;
-    }
     return true;
 }
 
