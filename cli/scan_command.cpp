@@ -121,7 +121,12 @@ class ScanPrinter final : public pages::ScanObserver {
         ClearProgress();
         context_.err << kName << "skipped " << baud << " baud: the port does not open at it\n";
     }
-    void OnScanEnd() override { ClearProgress(); }
+    // The last try, a relay found under --first, a stop or a lost port: the command ends in
+    // this turn of the event loop, not when the scan's time limit runs out.
+    void OnScanEnd() override {
+        ClearProgress();
+        session_.Wake();
+    }
 
   private:
     void ClearProgress() {
@@ -193,6 +198,7 @@ int RunScan(CommandContext& context) {
     timers.SetHandler(&scan);
     session.channel().SetReceiver(&scan.Receiver());
     const StopSignals stopSignals;
+    session.WakeWhenReadable(stopSignals.WakeFd());
     scan.Start();
     session.RunUntil(
         [&] {

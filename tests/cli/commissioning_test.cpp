@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "doc/settings_file.h"
 #include "models/model_catalogue.h"
 #include "pages/relay_link_settings.h"
+#include "pages/relay_scan.h"
 #include "pages/settings_record.h"
 #include "run.h"
 #include "sim/pty_relay.h"
@@ -280,6 +282,14 @@ TEST_F(CommissioningTest, ScanFindsTheRelaysOnALineAndNothingAtASilentAddress) {
     EXPECT_EQ(first.out,
               "{\"found\": [{\"address\": 2, \"baud\": 19200, \"model\": \"MZR-A01\", "
               "\"firmware\": \"2.10\", \"exception\": null}], \"format\": 1}\n");
+
+    // --first over the whole range ends with the relay at 2: the command does not wait out the
+    // windows of the 245 addresses it no longer tries (half of them is the bound here).
+    const auto started = std::chrono::steady_clock::now();
+    const Result whole = RunMzr({"scan", "--port", line.DevicePath(), "--first"});
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(whole.out, "address 2, 19200 baud: MZR-A01 firmware 2.10\n");
+    EXPECT_LT(elapsed, std::chrono::milliseconds(245 * pages::ScanTryMs(19200) / 2));
 
     const Result none = RunMzr({"scan", "--port", line.DevicePath(), "--addresses", "5"});
     EXPECT_EQ(none.code, kExitNoReply);
