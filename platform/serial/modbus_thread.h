@@ -26,9 +26,10 @@ class SerialWorker;
 // not start and end a thread for each one.
 enum class ReaderPlacement { kOwnThread, kOwningThread };
 
-// The serial channel: 19200 baud 8N1 without flow control on one port, a reader thread that
-// cuts the received bytes into frames, and delivery of every CRC-valid frame to the registered
-// receiver on the thread that owns this object (the UI thread), which must run a Qt event loop.
+// The serial channel: 19200 baud 8N1 without flow control on one port, a reader (on a thread of
+// its own unless SetReaderPlacement says otherwise) that cuts the received bytes into frames,
+// and delivery of every CRC-valid frame to the registered receiver on the thread that owns
+// this object (the UI thread), which must run a Qt event loop.
 //
 // Open and Close run to completion before they return: Close stops and joins the reader, so a
 // Close followed at once by an Open never has two readers, and a frame still queued from before
