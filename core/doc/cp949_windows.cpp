@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "doc/cp949.h"
+#include "doc/cp949_system.h"
 
 namespace mzr::doc {
 namespace {
@@ -31,7 +31,7 @@ std::size_t Utf8Length(unsigned char lead) {
 
 }  // namespace
 
-std::vector<std::uint8_t> Utf8ToCp949(std::string_view utf8) {
+std::vector<std::uint8_t> SystemUtf8ToCp949(std::string_view utf8) {
     std::vector<std::uint8_t> output;
     output.reserve(utf8.size());
     std::size_t at = 0;
@@ -75,7 +75,7 @@ std::vector<std::uint8_t> Utf8ToCp949(std::string_view utf8) {
     return output;
 }
 
-std::string Cp949ToUtf8(std::span<const std::uint8_t> cp949) {
+std::string SystemCp949ToUtf8(std::span<const std::uint8_t> cp949) {
     std::string output;
     output.reserve(cp949.size() * 2);
     std::size_t at = 0;

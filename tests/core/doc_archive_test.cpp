@@ -8,6 +8,7 @@
 #include "doc/archived_string.h"
 #include "doc/byte_stream.h"
 #include "doc/cp949.h"
+#include "doc/cp949_system.h"
 
 namespace mzr::doc {
 namespace {
@@ -111,6 +112,24 @@ TEST(Cp949, KoreanTextAndSymbolsRoundTrip) {
     EXPECT_EQ(Utf8ToCp949(utf8), cp949);
     EXPECT_EQ(Cp949ToUtf8(cp949), utf8);
     EXPECT_EQ(Utf8ToCp949("REPORT\r\n"), (Bytes{'R', 'E', 'P', 'O', 'R', 'T', '\r', '\n'}));
+}
+
+// An ASCII text skips the system's converter; the converter gives the same bytes for every
+// one of the 128 codes, NUL included, both ways.
+TEST(Cp949, AsciiGoesThroughAsTheConverterWouldConvertIt) {
+    std::string ascii;
+    for (int code = 0; code < 0x80; ++code) {
+        ascii += static_cast<char>(code);
+    }
+    const Bytes bytes(ascii.begin(), ascii.end());
+    EXPECT_EQ(SystemUtf8ToCp949(ascii), bytes);
+    EXPECT_EQ(SystemCp949ToUtf8(bytes), ascii);
+    EXPECT_EQ(Utf8ToCp949(ascii), bytes);
+    EXPECT_EQ(Cp949ToUtf8(bytes), ascii);
+    EXPECT_TRUE(Utf8ToCp949("").empty());
+    EXPECT_TRUE(Cp949ToUtf8(Bytes{}).empty());
+    // One byte past ASCII, and the converter decides again.
+    EXPECT_EQ(Cp949ToUtf8(Bytes{'a', 0x80}), "a\xEF\xBF\xBD");
 }
 
 TEST(Cp949, WhatCannotBeConvertedIsReplaced) {
