@@ -7,15 +7,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-scripts/build.sh build -DMZR_WERROR=ON
+# A fresh tree is built without debug information: the tests need none, and it is a quarter of
+# the compile time. A tree configured before keeps its build type.
+scripts/build.sh build -DMZR_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
 scripts/check-layers.sh build
 scripts/format-check.sh
 ctest --test-dir build --output-on-failure --timeout 120 -j "$(nproc)"
 scripts/package-check.sh build
 scripts/windows-core-check.sh build-mingw
 
+# Line tables are all that the sanitizers' reports need of the debug information.
 scripts/build.sh build-asan -DMZR_WERROR=ON -DMZR_SANITIZE=ON -DMZR_BUILD_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Debug
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --timeout 240 -j "$(nproc)"
 
