@@ -1,9 +1,32 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <cstdio>
 
 #include "print/report_printer.h"
 
 namespace mzr::print {
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// A command-line run outside a desktop session (a build server, a scheduled job) has no
+// XDG_RUNTIME_DIR. Qt then uses a private folder under /tmp, which is fine for painting a PDF,
+// and says so on stderr, which a script would take for a problem. While the application starts
+// that one line is left out; every other message goes where it went before.
+void WithoutRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context,
+                                const QString& message) {
+    if (type == QtWarningMsg &&
+        message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+        return;
+    }
+    if (previousHandler != nullptr) {
+        previousHandler(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+}
+
+}  // namespace
 
 bool EnsureGuiApplication(QString& error) {
     if (QCoreApplication* existing = QCoreApplication::instance(); existing != nullptr) {
@@ -20,7 +43,9 @@ bool EnsureGuiApplication(QString& error) {
     static int argc = 1;
     static char name[] = "mzr";
     static char* argv[] = {name, nullptr};
+    previousHandler = qInstallMessageHandler(WithoutRuntimeFolderNotice);
     static QGuiApplication application(argc, argv);
+    qInstallMessageHandler(previousHandler);
     return true;
 }
 

@@ -98,6 +98,10 @@ struct CommandResult {
 CommandResult RunMzr(const QStringList& arguments,
                      const QString& program = QStringLiteral(MZR_CLI_PATH)) {
     QProcess process;
+    // As a build server or a scheduled job runs it: outside a desktop session.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     CommandResult result;
     if (!process.waitForFinished(30000)) {
@@ -118,6 +122,8 @@ TEST_F(ReportPdfTest, TheCommandWritesThePdfOfTheFilesReport) {
         RunMzr({QStringLiteral("report"), file, QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(written.exitCode, cli::kExitOk) << written.err.toStdString();
     EXPECT_TRUE(written.out.isEmpty()) << "the PDF replaces the text on stdout";
+    EXPECT_TRUE(written.err.isEmpty())
+        << "nothing for a script to take for a problem: " << written.err.toStdString();
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("mzr-p01.mzr"))) << "the file's name heads it";
     // The date line differs by the second; the rest is the report of the same file.
