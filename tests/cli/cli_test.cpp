@@ -18,6 +18,7 @@
 #include "models/model_catalogue.h"
 #include "pages/status_page_model.h"
 #include "run.h"
+#include "run_in_process.h"
 #include "sim/pty_relay.h"
 #include "status_output.h"
 #include "timestamp.h"
@@ -25,23 +26,9 @@
 namespace mzr::cli {
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunMzr(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = Run(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using in_process::Contains;
+using in_process::Result;
+using in_process::RunMzr;
 
 std::vector<std::string> Words(std::string_view text) {
     std::vector<std::string> words;

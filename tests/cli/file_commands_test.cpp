@@ -15,31 +15,18 @@
 #include <vector>
 
 #include "run.h"
+#include "run_in_process.h"
 #include "support/odd_files.h"
 
 namespace mzr::cli {
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunMzr(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = Run(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
+using in_process::Contains;
+using in_process::Result;
+using in_process::RunMzr;
 
 std::string Corpus(const char* name) {
     return std::string(MZR_TEST_DATA_DIR "/") + name;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
 }
 
 class FileCommandsTest : public ::testing::Test {

@@ -19,28 +19,15 @@
 #include "models/model_catalogue.h"
 #include "pages/settings_encoding.h"
 #include "run.h"
+#include "run_in_process.h"
 #include "sim/pty_relay.h"
 
 namespace mzr::cli {
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunMzr(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = Run(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using in_process::Contains;
+using in_process::Result;
+using in_process::RunMzr;
 
 // The value printed behind `label` in a column of "label   value" lines; nullopt without it.
 std::optional<std::string> ValueOf(const std::string& out, const std::string& label) {
