@@ -5,16 +5,13 @@
 #include <optional>
 
 #include "comm/port_config.h"
+#include "serial/open_checks.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 #endif
 
 namespace mzr::platform {
@@ -41,51 +38,6 @@ std::optional<QSerialPort::DataBits> DataBitsFromByteSize(std::uint8_t byteSize)
     }
     return static_cast<QSerialPort::DataBits>(byteSize);
 }
-
-comm::PortConfig AsPortConfig(const LineSettings& line) {
-    comm::PortConfig config;
-    config.baudRate = static_cast<std::int32_t>(line.baudRate);
-    config.parity = line.parity;
-    config.dataBits = line.byteSize;
-    config.stopBits = line.stopBits;
-    return config;
-}
-
-OpenFailure Failure(OpenError error, const std::string& devicePath, std::string systemMessage) {
-    OpenFailure failure;
-    failure.error = error;
-    failure.device = devicePath;
-    failure.systemMessage = std::move(systemMessage);
-    return failure;
-}
-
-#ifdef Q_OS_UNIX
-// What can be told about the path before Qt opens it, so that "not there", "not a serial
-// device" and "not allowed" are told apart: Qt reports a refused open and a held lock alike
-// as PermissionError. Sets `canonical` to the path with every symbolic link resolved.
-std::optional<OpenFailure> CheckPath(const std::string& devicePath, std::string& canonical) {
-    char resolved[PATH_MAX];
-    if (::realpath(devicePath.c_str(), resolved) == nullptr) {
-        const int error = errno;
-        const OpenError reason = error == EACCES ? OpenError::kPermissionDenied
-                                 : error == ENOENT || error == ENOTDIR ? OpenError::kNotFound
-                                                                       : OpenError::kOther;
-        return Failure(reason, devicePath, std::strerror(error));
-    }
-    canonical = resolved;
-    struct stat info {};
-    if (::stat(resolved, &info) != 0) {
-        return Failure(OpenError::kNotFound, devicePath, std::strerror(errno));
-    }
-    if (!S_ISCHR(info.st_mode)) {
-        return Failure(OpenError::kNotASerialDevice, devicePath, {});
-    }
-    if (::access(resolved, R_OK | W_OK) != 0 && errno == EACCES) {
-        return Failure(OpenError::kPermissionDenied, devicePath, std::strerror(EACCES));
-    }
-    return std::nullopt;
-}
-#endif
 
 // Qt takes the lock file before it opens the device, so a held lock hides what the device is.
 // Asked only then: opening a terminal that another program holds changes nothing on its line
@@ -137,21 +89,21 @@ OpenFailure OpenSerialPort(QSerialPort& port, const std::string& devicePath,
                            const LineSettings& line) {
     std::string systemPath = devicePath;
 #ifdef Q_OS_UNIX
-    if (auto failure = CheckPath(devicePath, systemPath)) {
+    if (auto failure = CheckDevicePath(devicePath, systemPath)) {
         return *failure;
     }
 #endif
     port.setPortName(QString::fromStdString(systemPath));
     if (!port.open(QIODevice::ReadWrite)) {
-        return Failure(FromQtOpenError(port.error(), systemPath), devicePath,
-                       port.errorString().toStdString());
+        return OpenFailureOf(FromQtOpenError(port.error(), systemPath), devicePath,
+                             port.errorString().toStdString());
     }
     if (!ApplyLine(port, line)) {
         OpenFailure failure =
-            Failure(OpenError::kConfigurationRefused, devicePath,
-                    port.error() == QSerialPort::NoError ? std::string{}
-                                                         : port.errorString().toStdString());
-        failure.lineSettings = comm::DescribeLineSettings(AsPortConfig(line));
+            OpenFailureOf(OpenError::kConfigurationRefused, devicePath,
+                          port.error() == QSerialPort::NoError ? std::string{}
+                                                               : port.errorString().toStdString());
+        failure.lineSettings = comm::DescribeLineSettings(PortConfigOf(line));
         port.close();
         return failure;
     }

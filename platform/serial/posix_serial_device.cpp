@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
@@ -18,6 +17,7 @@
 #include <string_view>
 
 #include "comm/port_config.h"
+#include "serial/open_checks.h"
 #include "serial/raw_line.h"
 
 namespace mzr::platform {
@@ -32,46 +32,6 @@ constexpr int kFailedReadsBeforeGivingUp = 3;
 // How long a write may wait for room in the driver's queue: a request is a few hundred bytes
 // at most, so only a line stopped by flow control or a dead driver takes this long.
 constexpr int kWriteRoomTimeoutMs = 1000;
-
-OpenFailure Failure(OpenError error, const std::string& devicePath, std::string systemMessage) {
-    OpenFailure failure;
-    failure.error = error;
-    failure.device = devicePath;
-    failure.systemMessage = std::move(systemMessage);
-    return failure;
-}
-
-comm::PortConfig AsPortConfig(const LineSettings& line) {
-    comm::PortConfig config;
-    config.baudRate = static_cast<std::int32_t>(line.baudRate);
-    config.parity = line.parity;
-    config.dataBits = line.byteSize;
-    config.stopBits = line.stopBits;
-    return config;
-}
-
-// What can be told about the path before it is opened, so that "not there", "not a serial
-// device" and "not allowed" are told apart. Sets `canonical` to the path with every symbolic
-// link resolved: a by-id name and the device it points to are one port, with one lock name.
-std::optional<OpenFailure> CheckPath(const std::string& devicePath, std::string& canonical) {
-    char resolved[PATH_MAX];
-    if (::realpath(devicePath.c_str(), resolved) == nullptr) {
-        const int error = errno;
-        const OpenError reason = error == EACCES ? OpenError::kPermissionDenied
-                                 : error == ENOENT || error == ENOTDIR ? OpenError::kNotFound
-                                                                       : OpenError::kOther;
-        return Failure(reason, devicePath, std::strerror(error));
-    }
-    canonical = resolved;
-    struct stat info {};
-    if (::stat(resolved, &info) != 0) {
-        return Failure(OpenError::kNotFound, devicePath, std::strerror(errno));
-    }
-    if (!S_ISCHR(info.st_mode)) {
-        return Failure(OpenError::kNotASerialDevice, devicePath, {});
-    }
-    return std::nullopt;
-}
 
 // The UUCP lock file's name of a device: "/dev/ttyUSB0" -> "LCK..ttyUSB0", "/dev/pts/3" ->
 // "LCK..pts_3", as the serial programs that write them name it.
@@ -152,17 +112,17 @@ PosixSerialDevice::~PosixSerialDevice() {
 OpenFailure PosixSerialDevice::Open(const std::string& devicePath, const LineSettings& line) {
     Close();
     std::string canonical;
-    if (auto failure = CheckPath(devicePath, canonical)) {
+    if (auto failure = CheckDevicePath(devicePath, canonical)) {
         return *failure;
     }
     const int fd = ::open(canonical.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        return Failure(FromOpenErrno(error), devicePath, std::strerror(error));
+        return OpenFailureOf(FromOpenErrno(error), devicePath, std::strerror(error));
     }
     const auto refuse = [&](OpenError error, std::string message) {
         ::close(fd);
-        return Failure(error, devicePath, std::move(message));
+        return OpenFailureOf(error, devicePath, std::move(message));
     };
     termios mode{};
     if (::tcgetattr(fd, &mode) != 0) {
@@ -181,7 +141,7 @@ OpenFailure PosixSerialDevice::Open(const std::string& devicePath, const LineSet
     const termios original = mode;
     if (!MakeRawLine(mode, line) || ::tcsetattr(fd, TCSANOW, &mode) != 0) {
         OpenFailure failure = refuse(OpenError::kConfigurationRefused, {});
-        failure.lineSettings = comm::DescribeLineSettings(AsPortConfig(line));
+        failure.lineSettings = comm::DescribeLineSettings(PortConfigOf(line));
         return failure;
     }
     // Every further open of the terminal is refused while it is ours, except root's: the lock
