@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "files/file_kind.h"
 #include "files/file_messages.h"
+#include "files/read_to_end.h"
 #include "files/whole_file.h"
 
 namespace mzr::platform {
@@ -49,42 +51,21 @@ bool ReadFileLimited(const std::string& path, std::vector<std::uint8_t>& bytes, 
         error = NotARegularFile("cannot read ", path, FileKindName(status.st_mode));
         return false;
     }
-    if (status.st_size > maxBytes) {
-        error = TooLarge(path, status.st_size, maxBytes);
-        return false;
-    }
-    // Read to the end rather than to the size fstat gave: a file that grows meanwhile is
-    // still held to the limit, one that shrinks gives what it holds.
-    std::vector<std::uint8_t> content(static_cast<std::size_t>(status.st_size));
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == content.size()) {
-            if (static_cast<std::int64_t>(filled) > maxBytes) {
-                error = TooLarge(path, static_cast<std::int64_t>(filled), maxBytes);
-                return false;
+    return ReadToEnd(
+        path, status.st_size, maxBytes,
+        [&](std::uint8_t* into, std::size_t room) -> std::optional<std::size_t> {
+            for (;;) {
+                const ssize_t n = ::read(file.get(), into, room);
+                if (n >= 0) {
+                    return static_cast<std::size_t>(n);
+                }
+                if (errno != EINTR) {
+                    error = "cannot read " + path + ": " + std::strerror(errno);
+                    return std::nullopt;
+                }
             }
-            content.resize(filled + 4096);
-        }
-        const ssize_t n = ::read(file.get(), content.data() + filled, content.size() - filled);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            error = "cannot read " + path + ": " + std::strerror(errno);
-            return false;
-        }
-        if (n == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(n);
-    }
-    if (static_cast<std::int64_t>(filled) > maxBytes) {
-        error = TooLarge(path, static_cast<std::int64_t>(filled), maxBytes);
-        return false;
-    }
-    content.resize(filled);
-    bytes = std::move(content);
-    return true;
+        },
+        bytes, error);
 }
 
 }  // namespace mzr::platform

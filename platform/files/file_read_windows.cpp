@@ -1,10 +1,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "files/file_kind.h"
 #include "files/file_messages.h"
+#include "files/read_to_end.h"
 #include "files/whole_file.h"
 #include "files/wide_name.h"
 #include "files/windows_handle.h"
@@ -12,9 +14,7 @@
 namespace mzr::platform {
 namespace {
 
-// How much more room a file that grows past its size gets, and the most one ReadFile (whose
-// count is a DWORD) is asked for.
-constexpr std::size_t kReadPiece = 4096;
+// The most one ReadFile, whose count is a DWORD, is asked for.
 constexpr std::size_t kLargestRead = 1U << 30U;
 
 }  // namespace
@@ -49,42 +49,19 @@ bool ReadFileLimited(const std::string& path, std::vector<std::uint8_t>& bytes, 
     }
     const auto size = static_cast<std::int64_t>(
         (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32U) | information.nFileSizeLow);
-    if (size > maxBytes) {
-        error = TooLarge(path, size, maxBytes);
-        return false;
-    }
-    // Read to the end rather than to the size the system gave: a file that grows meanwhile is
-    // still held to the limit, one that shrinks gives what it holds.
-    std::vector<std::uint8_t> content(static_cast<std::size_t>(size));
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == content.size()) {
-            if (static_cast<std::int64_t>(filled) > maxBytes) {
-                error = TooLarge(path, static_cast<std::int64_t>(filled), maxBytes);
-                return false;
+    return ReadToEnd(
+        path, size, maxBytes,
+        [&](std::uint8_t* into, std::size_t room) -> std::optional<std::size_t> {
+            DWORD n = 0;
+            if (!::ReadFile(file.get(), into, static_cast<DWORD>(std::min(room, kLargestRead)), &n,
+                            nullptr)) {
+                error = "cannot read " + path + ": " +
+                        SystemErrorText(static_cast<int>(::GetLastError()));
+                return std::nullopt;
             }
-            content.resize(filled + kReadPiece);
-        }
-        const std::size_t room = std::min(content.size() - filled, kLargestRead);
-        DWORD n = 0;
-        if (!::ReadFile(file.get(), content.data() + filled, static_cast<DWORD>(room), &n,
-                        nullptr)) {
-            error =
-                "cannot read " + path + ": " + SystemErrorText(static_cast<int>(::GetLastError()));
-            return false;
-        }
-        if (n == 0) {
-            break;
-        }
-        filled += n;
-    }
-    if (static_cast<std::int64_t>(filled) > maxBytes) {
-        error = TooLarge(path, static_cast<std::int64_t>(filled), maxBytes);
-        return false;
-    }
-    content.resize(filled);
-    bytes = std::move(content);
-    return true;
+            return static_cast<std::size_t>(n);
+        },
+        bytes, error);
 }
 
 }  // namespace mzr::platform
