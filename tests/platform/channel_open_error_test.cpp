@@ -46,6 +46,10 @@ TEST(ChannelOpenError, PathsThatAreNoSerialPort) {
     ExpectOpenFails(channel, directory.filePath("ttyUSB9").toStdString(), OpenError::kNotFound);
     ExpectOpenFails(channel, regularFile.fileName().toStdString(), OpenError::kNotASerialDevice);
     ExpectOpenFails(channel, directory.path().toStdString(), OpenError::kNotASerialDevice);
+    // A FIFO would block an open for reading until a writer comes; it is refused unopened.
+    const std::string fifo = directory.filePath("fifo").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ExpectOpenFails(channel, fifo, OpenError::kNotASerialDevice);
     // A character device that is no terminal: the terminal settings fail (ENOTTY).
     ExpectOpenFails(channel, "/dev/null", OpenError::kNotASerialDevice);
 }
