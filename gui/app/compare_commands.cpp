@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "files/settings_document_file.h"
+#include "files/settings_document_file_qt.h"
 #include "gui/app/compare_dialog.h"
 #include "gui/comm/relay_read_back.h"
 #include "gui/pages/setting_page.h"

@@ -9,7 +9,7 @@
 #include "doc/settings_file.h"
 #include "files/atomic_file.h"
 #include "files/file_name.h"
-#include "files/settings_document_file.h"
+#include "files/settings_document_file_qt.h"
 #include "gui/app/document_host.h"
 #include "gui/app/shell_log.h"
 #include "gui/pages/relay_view.h"

@@ -1,8 +1,7 @@
 #include "files/settings_document_file.h"
 
 #include "doc/cp949.h"
-#include "files/atomic_file.h"
-#include "files/file_name.h"
+#include "files/whole_file.h"
 
 namespace mzr::platform {
 
@@ -20,15 +19,6 @@ std::optional<doc::SettingsDocument> LoadSettingsDocument(const std::string& pat
     return std::get<doc::SettingsDocument>(std::move(result));
 }
 
-std::optional<doc::SettingsDocument> LoadSettingsDocument(const QString& path, QString& error) {
-    std::string reason;
-    auto document = LoadSettingsDocument(FileNameToBytes(path), reason);
-    if (!document) {
-        error = FileNameFromBytes(reason);
-    }
-    return document;
-}
-
 bool SaveSettingsDocumentWithReportBytes(const std::string& path,
                                          const models::ModelDescription& model,
                                          const pages::SettingsRecord& record,
@@ -43,17 +33,6 @@ bool SaveSettingsDocument(const std::string& path, const models::ModelDescriptio
                           std::string& error) {
     return SaveSettingsDocumentWithReportBytes(path, model, record,
                                                doc::Utf8ToCp949(reportTextUtf8), error);
-}
-
-bool SaveSettingsDocument(const QString& path, const models::ModelDescription& model,
-                          const pages::SettingsRecord& record, const std::string& reportTextUtf8,
-                          QString& error) {
-    std::string reason;
-    if (!SaveSettingsDocument(FileNameToBytes(path), model, record, reportTextUtf8, reason)) {
-        error = FileNameFromBytes(reason);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace mzr::platform

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -15,8 +14,6 @@ namespace mzr::platform {
 // read or is not sound. `path` is the system's bytes of the name.
 std::optional<doc::SettingsDocument> LoadSettingsDocument(const std::string& path,
                                                           std::string& error);
-// The same for a name from Qt.
-std::optional<doc::SettingsDocument> LoadSettingsDocument(const QString& path, QString& error);
 
 // A model's settings and report text written as a ".mzr" file at `path`, atomically; false,
 // with the reason, when it cannot be written (the old file is then unchanged).
@@ -29,8 +26,5 @@ bool SaveSettingsDocumentWithReportBytes(const std::string& path,
 bool SaveSettingsDocument(const std::string& path, const models::ModelDescription& model,
                           const pages::SettingsRecord& record, const std::string& reportTextUtf8,
                           std::string& error);
-bool SaveSettingsDocument(const QString& path, const models::ModelDescription& model,
-                          const pages::SettingsRecord& record, const std::string& reportTextUtf8,
-                          QString& error);
 
 }  // namespace mzr::platform

@@ -21,7 +21,7 @@
 #include "doc/settings_file.h"
 #include "files/atomic_file.h"
 #include "files/file_name.h"
-#include "files/settings_document_file.h"
+#include "files/settings_document_file_qt.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/set_mzr_series_doc.h"
 #include "gui/app/set_mzr_series_view.h"

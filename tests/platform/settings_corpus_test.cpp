@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/atomic_file.h"
-#include "files/settings_document_file.h"
+#include "files/settings_document_file_qt.h"
 #include "models/model_catalogue.h"
 
 namespace mzr::platform {
