@@ -1,8 +1,8 @@
 #include "document_io.h"
 
 #include "doc/cp949.h"
-#include "files/atomic_file.h"
 #include "files/settings_document_file.h"
+#include "files/whole_file.h"
 
 namespace mzr::cli {
 

@@ -3,14 +3,14 @@
 #include "app/port_settings.h"
 #include "app/relay_catalogue.h"
 #include "comm/port_config.h"
+#include "command_link.h"
 #include "models/model_catalogue.h"
 #include "store/registry_keys.h"
-#include "store/registry_settings.h"
 
 namespace mzr::cli {
 
 std::unique_ptr<store::SettingsStore> OpenUserStore() {
-    return std::make_unique<platform::CRegistrySettings>();
+    return MakeUserSettingsStore();
 }
 
 const models::ModelDescription* DescriptionOfType(int type, std::string& error) {

@@ -4,11 +4,7 @@
 #include <unistd.h>
 #endif
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QSocketNotifier>
-#include <QTimer>
-
+#include <cstdlib>
 #include <utility>
 
 #include "comm/open_error.h"
@@ -16,28 +12,20 @@
 
 namespace mzr::cli {
 
-void EnsureEventLoop() {
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "mzr";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication app(argc, argv);
-    }
-}
-
-LinkSession::LinkSession(std::ostream& err, bool trace) : err_(err) {
-    EnsureEventLoop();
-    // A command waits for nothing but the line: the reader runs in its event loop.
-    channel_.SetReaderPlacement(platform::ReaderPlacement::kOwningThread);
+LinkSession::LinkSession(std::ostream& err, bool trace) : err_(err), link_(MakeCommandLink()) {
     if (trace) {
         trace_ = std::make_unique<comm::StreamTraceSink>(err_, comm::TraceLevel::kHexDump);
-        channel_.SetTrace(trace_.get(), &clock_);
+        channel().SetTrace(trace_.get(), &clock_);
     }
-    channel_.SetReceiver(this);
+    channel().SetReceiver(this);
 }
 
 LinkSession::~LinkSession() {
-    channel_.Close();
+    Close();
+}
+
+void LinkSession::Close() {
+    channel().Close();
 }
 
 bool LinkSession::Open(const std::string& port, int baud) {
@@ -54,14 +42,11 @@ bool LinkSession::Open(const std::string& port, int baud) {
     baud_ = baud;
     if (numbered) {
         config.portNumber = std::atoi(port.c_str() + 3);
-        channel_.SetDevicePath({});
-    } else {
-        channel_.SetDevicePath(port);
     }
-    channel_.Close();
-    channel_.Configure(config);
-    if (!channel_.Open()) {
-        err_ << "mzr: " << comm::DescribeOpenFailure(channel_.LastOpenError()) << "\n";
+    Close();
+    link_->Configure(config, numbered ? std::string() : port);
+    if (!link_->Open()) {
+        err_ << "mzr: " << comm::DescribeOpenFailure(link_->LastOpenError()) << "\n";
         return false;
     }
     return true;
@@ -71,7 +56,7 @@ std::optional<comm::Frame> LinkSession::Request(const std::function<void(comm::L
                                                 int periodMs, int resends) {
     reply_.reset();
     for (int attempt = 0; attempt <= resends && !lost_; ++attempt) {
-        send(channel_);
+        send(channel());
         RunUntil([this] { return reply_.has_value(); }, periodMs);
         if (reply_) {
             return reply_;
@@ -81,45 +66,22 @@ std::optional<comm::Frame> LinkSession::Request(const std::function<void(comm::L
 }
 
 bool LinkSession::RunUntil(const std::function<bool()>& finished, int limitMs) {
-    if (finished() || lost_) {
-        return true;
-    }
-    QEventLoop loop;
-    bool timedOut = false;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
-    limit.start(limitMs);
-    // A RunUntil inside a handler of this one (none does so today) asks its own question;
-    // the outer one's comes back when it returns.
-    QEventLoop* const outerLoop = std::exchange(loop_, &loop);
-    const std::function<bool()>* const outerFinished = std::exchange(finished_, &finished);
-    loop.exec();
-    loop_ = outerLoop;
-    finished_ = outerFinished;
-    return !timedOut;
+    return link_->RunUntil([this, &finished] { return lost_ || finished(); }, limitMs);
 }
 
 void LinkSession::Wake() {
-    if (loop_ != nullptr && (lost_ || (*finished_)())) {
-        loop_->quit();
-    }
+    link_->Wake();
 }
 
 void LinkSession::WakeWhenReadable(int fd) {
 #ifdef _WIN32
-    // Windows gives no descriptor to watch (StopSignals::WakeFd is -1 there), and a socket
-    // notifier watches only sockets.
+    // Windows gives no descriptor to watch (StopSignals::WakeFd is -1 there).
     (void)fd;
 #else
     if (fd < 0) {
         return;
     }
-    wakeNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QObject::connect(wakeNotifier_.get(), &QSocketNotifier::activated, [this, fd] {
+    link_->WatchReadable(fd, [this, fd] {
         char drained[16];
         while (::read(fd, drained, sizeof drained) > 0) {
         }

@@ -6,14 +6,13 @@
 #include <ostream>
 #include <string>
 
+#include "comm/comm_session.h"
 #include "comm/frame.h"
 #include "comm/port_config.h"
 #include "comm/stream_trace_sink.h"
+#include "command_link.h"
 #include "runtime/clock.h"
-#include "serial/modbus_lxr.h"
-
-class QEventLoop;
-class QSocketNotifier;
+#include "runtime/timers.h"
 
 namespace mzr::cli {
 
@@ -29,7 +28,7 @@ class LinkSession : public comm::FrameReceiver {
     bool Open(const std::string& port, int baud = comm::PortConfig{}.baudRate);
     int Baud() const { return baud_; }
     // Closes the port (harmless when closed); the destructor does so too.
-    void Close() { channel_.Close(); }
+    void Close();
 
     // Sends with `send`, waits `periodMs` for a reply and sends again up to `resends` times,
     // as the relay pages do. The first frame that arrives, or empty when none did.
@@ -47,9 +46,11 @@ class LinkSession : public comm::FrameReceiver {
     // Wakes whenever `fd` becomes readable (a stop signal's pipe), after draining it.
     void WakeWhenReadable(int fd);
 
-    platform::CModbusThread& channel() { return channel_; }
+    comm::Link& channel() { return link_->Channel(); }
     // commBusy and slaveAddress of the pages run over the channel.
-    comm::CommSession& commSession() { return comm_.session(); }
+    comm::CommSession& commSession() { return commSession_; }
+    // The core's timers, firing in the loop that RunUntil runs.
+    std::unique_ptr<Timers> MakeTimers() { return link_->MakeTimers(); }
     bool LinkLost() const { return lost_; }
 
     void OnFrame(std::span<const std::uint8_t> frame) override;
@@ -69,18 +70,11 @@ class LinkSession : public comm::FrameReceiver {
     std::ostream& err_;
     SessionClock clock_;
     std::unique_ptr<comm::StreamTraceSink> trace_;
-    platform::CModbusLxr comm_;
-    platform::CModbusThread& channel_ = comm_.channel();
+    std::unique_ptr<CommandLink> link_;
+    comm::CommSession commSession_{link_->Channel()};
     std::optional<comm::Frame> reply_;
     bool lost_ = false;
     int baud_ = comm::PortConfig{}.baudRate;
-    // The innermost running RunUntil's loop and question.
-    QEventLoop* loop_ = nullptr;
-    const std::function<bool()>* finished_ = nullptr;
-    std::unique_ptr<QSocketNotifier> wakeNotifier_;
 };
-
-// The Qt event loop that the serial channel delivers through; made once per process.
-void EnsureEventLoop();
 
 }  // namespace mzr::cli

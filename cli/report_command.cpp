@@ -6,7 +6,7 @@
 #include "command.h"
 #include "doc/cp949.h"
 #include "document_io.h"
-#include "files/atomic_file.h"
+#include "files/whole_file.h"
 #include "pages/report_builder.h"
 #include "pages/settings_report.h"
 #include "report_pdf.h"

@@ -15,7 +15,7 @@
 #include "overlay_store.h"
 #include "pages/relay_scan.h"
 #include "run.h"
-#include "runtime/qt_timers.h"
+#include "runtime/timers.h"
 #include "stop_signals.h"
 
 namespace mzr::cli {
@@ -193,9 +193,9 @@ int RunScan(CommandContext& context) {
     LinkSession session(context.err, context.trace);
     const bool json = arguments->Has("--json");
     ScanPrinter printer(session, *port, context, json);
-    platform::QtTimers timers;
-    pages::RelayScan scan(session.channel(), timers, printer, plan);
-    timers.SetHandler(&scan);
+    const std::unique_ptr<Timers> timers = session.MakeTimers();
+    pages::RelayScan scan(session.channel(), *timers, printer, plan);
+    timers->SetHandler(&scan);
     session.channel().SetReceiver(&scan.Receiver());
     const StopSignals stopSignals;
     session.WakeWhenReadable(stopSignals.WakeFd());

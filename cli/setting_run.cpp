@@ -25,14 +25,15 @@ SettingRun::SettingRun(LinkSession& session, store::SettingsStore& store, CliUse
       ui_(ui),
       progress_(progress),
       progressPrefix_(std::move(progressPrefix)),
+      timers_(session.MakeTimers()),
       page_(model, reportFields_, ui, documentLoading_),
-      transaction_(pages::TransactionContext{session.commSession(), store, ui, inputLock_}, timers_,
-                   page_, pages::AutoDownload{}),
+      transaction_(pages::TransactionContext{session.commSession(), store, ui, inputLock_},
+                   *timers_, page_, pages::AutoDownload{}),
       tap_(transaction_, transaction_, session) {
     page_.OnInitDialog();
     page_.SetObserver(&readBack_);
     transaction_.SetObserver(&tap_);
-    timers_.SetHandler(&tap_);
+    timers_->SetHandler(&tap_);
     // With one relay on the line, a reply with another slave address but a valid CRC is taken
     // as that relay's, as the pages take it; with several, it belongs to another relay.
     if (onlyFromSlave) {
@@ -50,7 +51,7 @@ SettingRun::SettingRun(LinkSession& session, store::SettingsStore& store, CliUse
 
 SettingRun::~SettingRun() {
     session_.channel().SetReceiver(&session_);
-    timers_.SetHandler(&transaction_);
+    timers_->SetHandler(&transaction_);
 }
 
 int SettingRun::Download(const pages::SettingsRecord& record) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,7 +14,7 @@
 #include "pages/report_fields.h"
 #include "pages/setting_page_model.h"
 #include "pages/setting_transaction.h"
-#include "runtime/qt_timers.h"
+#include "runtime/timers.h"
 #include "store/settings_store.h"
 #include "transaction_tap.h"
 
@@ -21,7 +22,7 @@ namespace mzr::cli {
 
 // One download or upload as the Setting page and the main window run it, without the
 // window: the page model holds the settings, the core's SettingTransaction does the device
-// check and the request with its guard timers, re-sends and messages on real QTimers, and
+// check and the request with its guard timers, re-sends and messages on the session's timers, and
 // the event loop runs until the transaction has ended.
 class SettingRun {
   public:
@@ -80,7 +81,8 @@ class SettingRun {
     pages::ReportFields reportFields_;
     bool documentLoading_ = false;
     NoInputLock inputLock_;
-    platform::QtTimers timers_;
+    // The session's own kind of timer, firing in the loop that the command waits in.
+    std::unique_ptr<Timers> timers_;
     pages::SettingPageModel page_;
     pages::SettingTransaction transaction_;
     TransactionTap tap_;

@@ -37,18 +37,19 @@ StatusRun::StatusRun(LinkSession& session, store::SettingsStore& store, CliUserI
                      const models::ModelDescription& model)
     : session_(session),
       ui_(ui),
+      timers_(session.MakeTimers()),
       page_(model, reportFields_),
       hooks_(page_),
-      transaction_(pages::TransactionContext{session.commSession(), store, ui, inputLock_}, timers_,
-                   hooks_),
+      transaction_(pages::TransactionContext{session.commSession(), store, ui, inputLock_},
+                   *timers_, hooks_),
       tap_(transaction_, transaction_, session) {
-    timers_.SetHandler(&tap_);
+    timers_->SetHandler(&tap_);
     transaction_.SetObserver(&tap_);
 }
 
 StatusRun::~StatusRun() {
     session_.channel().SetReceiver(&session_);
-    timers_.SetHandler(&transaction_);
+    timers_->SetHandler(&transaction_);
 }
 
 int StatusRun::Run(StatusAction action, const std::function<void()>& onUpdate,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "cli_user_interface.h"
 #include "link_session.h"
@@ -8,7 +9,7 @@
 #include "pages/report_fields.h"
 #include "pages/status_page_model.h"
 #include "pages/status_transaction.h"
-#include "runtime/qt_timers.h"
+#include "runtime/timers.h"
 #include "store/settings_store.h"
 #include "transaction_tap.h"
 
@@ -26,7 +27,7 @@ enum class StatusAction {
 
 // The Status page without its window: the page model shows the replies, the core's
 // StatusTransaction runs the device check, the polls and the commands with their timers,
-// re-sends and messages on real QTimers.
+// re-sends and messages on the session's timers.
 class StatusRun {
   public:
     StatusRun(LinkSession& session, store::SettingsStore& store, CliUserInterface& ui,
@@ -76,7 +77,8 @@ class StatusRun {
     CliUserInterface& ui_;
     pages::ReportFields reportFields_;
     NoInputLock inputLock_;
-    platform::QtTimers timers_;
+    // The session's own kind of timer, firing in the loop that the command waits in.
+    std::unique_ptr<Timers> timers_;
     pages::StatusPageModel page_;
     CountingHooks hooks_;
     pages::StatusTransaction transaction_;

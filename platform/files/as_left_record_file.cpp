@@ -1,9 +1,10 @@
 #include "files/as_left_record_file.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <vector>
+
+#include "files/new_file.h"
+#include "files/whole_file.h"
+#include "text/sha256.h"
 
 namespace mzr::platform {
 namespace {
@@ -11,53 +12,48 @@ namespace {
 // More downloads to one relay within one second than any line could carry.
 constexpr int kMostPerSecond = 100;
 
-QString FromSystem(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+std::string PathIn(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '/' || folder.back() == kSeparator) {
+        return folder + name;
+    }
+    return folder + kSeparator + name;
 }
 
 }  // namespace
 
 std::optional<std::string> FileSha256(const std::string& path, std::string& error) {
-    QFile file(FromSystem(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "cannot read " + path + ": " + file.errorString().toStdString();
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileLimited(path, bytes, error)) {
         return std::nullopt;
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) {
-        error = "cannot read " + path + ": " + file.errorString().toStdString();
-        return std::nullopt;
-    }
-    return hash.result().toHex().toStdString();
+    return text::Sha256Hex(bytes);
 }
 
 std::optional<std::string> WriteAsLeftRecord(const std::string& folder,
                                              const app::AsLeftRecord& record, std::string& error) {
-    const QDir dir(FromSystem(folder));
-    if (!QFileInfo(dir.path()).isDir()) {
+    if (!IsFolder(folder)) {
         error = "the record folder " + folder + " is not a folder";
         return std::nullopt;
     }
-    const QByteArray text = QByteArray::fromStdString(app::AsLeftRecordText(record));
+    const std::string text = app::AsLeftRecordText(record);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
     for (int sequence = 1; sequence <= kMostPerSecond; ++sequence) {
-        const QString name = QString::fromStdString(app::AsLeftRecordName(record, sequence));
-        QFile file(dir.filePath(name));
-        // NewOnly is O_CREAT | O_EXCL: it fails on any existing name, a dangling link too, so
-        // no earlier record and nothing a link points at is ever written over.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (file.exists() || QFileInfo(file.fileName()).isSymLink()) {
+        const std::string path = PathIn(folder, app::AsLeftRecordName(record, sequence));
+        switch (CreateNewFile(path, bytes, error)) {
+            case NewFileResult::kCreated:
+                return path;
+            case NewFileResult::kNameTaken:
                 continue;
-            }
-            error = "cannot create " + QFile::encodeName(file.fileName()).toStdString() + ": " +
-                    file.errorString().toStdString();
-            return std::nullopt;
+            case NewFileResult::kFailed:
+                return std::nullopt;
         }
-        if (file.write(text) != text.size() || !file.flush()) {
-            error = "cannot write " + QFile::encodeName(file.fileName()).toStdString() + ": " +
-                    file.errorString().toStdString();
-            return std::nullopt;
-        }
-        return QFile::encodeName(file.fileName()).toStdString();
     }
     error = "too many records of this second in " + folder;
     return std::nullopt;

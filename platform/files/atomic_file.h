@@ -9,9 +9,6 @@
 
 namespace mzr::platform {
 
-// The message the window shows when a document cannot be saved; the detail goes below it.
-inline constexpr const char* kSaveFailedText = "Failed to save document.";
-
 // SaveFileAtomically and ReadFileLimited for a name from Qt, converted with FileNameToBytes;
 // the reason comes back converted with FileNameFromBytes.
 bool SaveFileAtomically(const QString& path, std::span<const std::uint8_t> bytes, QString& error);

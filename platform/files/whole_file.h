@@ -45,6 +45,9 @@ using SaveFault = std::function<int(SaveStep)>;
 bool SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                         std::string& error, const SaveFault& fault = {});
 
+// The message shown when a document cannot be saved; the reason goes below it or after it.
+inline constexpr const char* kSaveFailedText = "Failed to save document.";
+
 // A settings file is a few hundred bytes; anything past this is not one and is not read.
 inline constexpr std::int64_t kMaxReadBytes = 16 * 1024 * 1024;
 

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
-#include <QTimer>
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "stop_signals.h"
 
@@ -17,19 +19,46 @@ namespace {
 // The question is asked at the start and at each wake only: a wait that also asked on a
 // polling timer (every 5 ms, say) would ask several more times in the 30 ms before the end,
 // and would return only at the poll after the event that ended it.
+// Steps a script on the session's own timers, one step per tick of timer 1.
+class ScriptedTicks final : public TimerHandler {
+  public:
+    ScriptedTicks(Timers& timers, std::vector<std::function<void()>> steps)
+        : timers_(timers), steps_(std::move(steps)) {
+        timers_.SetHandler(this);
+    }
+    void OnTimer(int id) override {
+        if (next_ < steps_.size()) {
+            steps_[next_++]();
+        }
+        if (next_ == steps_.size()) {
+            timers_.KillTimer(id);
+        }
+    }
+
+  private:
+    Timers& timers_;
+    std::vector<std::function<void()>> steps_;
+    std::size_t next_ = 0;
+};
+
 TEST(LinkSessionTest, RunUntilAsksOnlyWhenWokenAndEndsOnTheWakeThatFinishedIt) {
     std::ostringstream err;
     LinkSession session(err, false);
     bool finished = false;
     bool laterTickRan = false;
     int asked = 0;
-    QTimer::singleShot(0, [&] { session.Wake(); });
-    QTimer::singleShot(30, [&] {
-        finished = true;
-        session.Wake();
-        // Due at once, but the run has ended in the turn of the wake that finished it.
-        QTimer::singleShot(0, [&] { laterTickRan = true; });
-    });
+    const std::unique_ptr<Timers> timers = session.MakeTimers();
+    const std::unique_ptr<Timers> laterTimers = session.MakeTimers();
+    ScriptedTicks later(*laterTimers, {[&] { laterTickRan = true; }});
+    ScriptedTicks script(*timers, {[&] { session.Wake(); },
+                                   [&] {
+                                       finished = true;
+                                       session.Wake();
+                                       // Due at once, but the run has ended in the turn of
+                                       // the wake that finished it.
+                                       laterTimers->SetTimer(1, 0);
+                                   }});
+    timers->SetTimer(1, 15);
     EXPECT_TRUE(session.RunUntil(
         [&] {
             ++asked;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "files/new_file.h"
 #include "files/whole_file.h"
 #include "support/odd_files.h"
 #include "whole_file_fixture.h"
@@ -120,6 +121,20 @@ TEST_F(WholeFileTest, ReadingRefusesWhatIsNotARegularFile) {
     EXPECT_FALSE(ReadFileLimited(std::string("/dev/zero"), bytes, error));
     EXPECT_EQ(error, "cannot read /dev/zero: it is a character device, not a regular file");
     EXPECT_TRUE(bytes.empty());
+}
+
+}  // namespace
+}  // namespace mzr::platform
+
+namespace mzr::platform {
+namespace {
+
+// A link, even one that points nowhere, is a taken name: what it points at is never written.
+TEST_F(WholeFileTest, ANewFileNeverFollowsALink) {
+    ASSERT_EQ(::symlink("target", NativePathOf("dangling").c_str()), 0);
+    std::string error;
+    EXPECT_EQ(CreateNewFile(NativePathOf("dangling"), Bytes{1}, error), NewFileResult::kNameTaken);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "target"));
 }
 
 }  // namespace

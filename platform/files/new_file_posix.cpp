@@ -1,0 +1,48 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "files/new_file.h"
+#include "files/whole_file.h"
+
+namespace mzr::platform {
+
+NewFileResult CreateNewFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                            std::string& error) {
+    // O_EXCL fails on any existing name, a dangling symbolic link included.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            return NewFileResult::kNameTaken;
+        }
+        error = "cannot create " + path + ": " + SystemErrorText(errno);
+        return NewFileResult::kFailed;
+    }
+    int failure = 0;
+    for (std::size_t written = 0; written < bytes.size() && failure == 0;) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            failure = errno;
+        }
+    }
+    if (::close(fd) != 0 && failure == 0 && errno != EINTR) {
+        failure = errno;
+    }
+    if (failure != 0) {
+        ::unlink(path.c_str());
+        error = "cannot write " + path + ": " + SystemErrorText(failure);
+        return NewFileResult::kFailed;
+    }
+    return NewFileResult::kCreated;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace mzr::platform
