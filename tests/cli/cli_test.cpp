@@ -2,6 +2,8 @@
 // option table, usage errors, the address list, and `identify` against a virtual relay.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QSettings>
 #include <QTemporaryDir>
 #include <chrono>
@@ -22,6 +24,7 @@
 #include "sim/pty_relay.h"
 #include "status_output.h"
 #include "timestamp.h"
+#include "user_settings_folder.h"
 
 namespace mzr::cli {
 namespace {
@@ -44,9 +47,10 @@ class CliTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+        settingsFolder_.emplace(dir_.path());
     }
     QTemporaryDir dir_;
+    std::optional<UserSettingsFolder> settingsFolder_;
 };
 
 TEST_F(CliTest, UsageAndHelp) {

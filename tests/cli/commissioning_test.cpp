@@ -4,6 +4,8 @@
 // the as-left record, and the scan of a line with two relays and a silent address.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -24,6 +26,7 @@
 #include "run_in_process.h"
 #include "sim/pty_relay.h"
 #include "sim/shared_line.h"
+#include "user_settings_folder.h"
 
 namespace mzr::cli {
 namespace {
@@ -62,7 +65,7 @@ class CommissioningTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+        settingsFolder_.emplace(dir_.path());
     }
 
     std::string WriteFile(const char* name, const models::ModelDescription& model,
@@ -80,6 +83,7 @@ class CommissioningTest : public ::testing::Test {
     }
 
     QTemporaryDir dir_;
+    std::optional<UserSettingsFolder> settingsFolder_;
 };
 
 // One difference of each kind MZR-P01 holds: a list, an integer, a double (a T/S delay) and a

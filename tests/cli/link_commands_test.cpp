@@ -4,6 +4,8 @@
 // user's own settings.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QByteArray>
 #include <QFile>
 #include <QSettings>
@@ -22,6 +24,7 @@
 #include "run_in_process.h"
 #include "sim/pty_relay.h"
 #include "sim/shared_line.h"
+#include "user_settings_folder.h"
 
 namespace mzr::cli {
 namespace {
@@ -57,8 +60,7 @@ class LinkCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        // The user's store on Linux is the INI file under this folder from now on.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+        settingsFolder_.emplace(dir_.path());
     }
 
     // A relay at `address`, started; call before anything is sent.
@@ -101,6 +103,7 @@ class LinkCommandTest : public ::testing::Test {
     }
 
     QTemporaryDir dir_;
+    std::optional<UserSettingsFolder> settingsFolder_;
     std::unique_ptr<sim::PtyRelay> relay_;
 };
 
