@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Proves that the core layer carries no Qt: neither the compile lines of its sources and tests
 # nor the link line of its test program name a Qt include path or library; nor do those of the
-# file layer's system calls and their tests, which the Windows cross build runs. Also proves that
-# every core source compiles against its own layer's include view only, so that the compiler
-# refuses an include of a higher layer (tests/layers probes the views themselves).
+# file layer's system calls and their tests, which the Windows cross build runs, nor those of
+# the platform's Qt-free base and its tests, which the command-line tool is to run on. Also
+# proves that every core source compiles against its own layer's include view only, so that
+# the compiler refuses an include of a higher layer (tests/layers probes the views themselves).
 set -euo pipefail
 build=${1:-build}
 python3 - "$build" <<'PY'
@@ -17,7 +18,8 @@ for entry in json.load(open(f"{build}/compile_commands.json")):
         if re.search(r"qt", cmd, re.I):
             bad.append(f"compile line of {f} mentions Qt")
     cmd = entry.get("command") or " ".join(entry.get("arguments", []))
-    if re.search(r"/(mzr_platform_files_os|mzr_files_tests)\.dir/", cmd) and re.search(r"qt", cmd, re.I):
+    qt_free = r"/(mzr_platform_files_os|mzr_files_tests|mzr_platform_base|mzr_platform_base_tests)\.dir/"
+    if re.search(qt_free, cmd) and re.search(r"qt", cmd, re.I):
         bad.append(f"compile line of {f} mentions Qt")
 # Each core folder's layer, bottom up; a layer sees its own folders and those of the layers
 # before it.
@@ -46,9 +48,14 @@ if not m:
     bad.append("no link step for tests/files/mzr_files_tests in build.ninja")
 elif re.search(r"qt", m.group(0), re.I):
     bad.append("link line of the file layer's tests mentions Qt")
+# Absent from a tree configured for the core alone, or for Windows.
+m = re.search(r"^build tests/platform_base/mzr_platform_base_tests[ :].*?(?=^build )", ninja,
+              re.M | re.S)
+if m and re.search(r"qt", m.group(0), re.I):
+    bad.append("link line of the platform base's tests mentions Qt")
 for b in bad:
     print("layer check:", b)
 sys.exit(1 if bad else 0)
 PY
-echo "layer check: core and the file layer's system calls are free of Qt, and each core layer" \
-  "sees only itself and those below"
+echo "layer check: core, the file layer's system calls and the platform base are free of Qt," \
+  "and each core layer sees only itself and those below"
