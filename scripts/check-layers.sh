@@ -19,7 +19,9 @@ for entry in json.load(open(f"{build}/compile_commands.json")):
         if re.search(r"qt", cmd, re.I):
             bad.append(f"compile line of {f} mentions Qt")
     cmd = entry.get("command") or " ".join(entry.get("arguments", []))
-    if re.search(r"/(mzr_platform_files_os|mzr_files_tests|mzr_platform_base|mzr_platform_base_tests|mzr_cli_common)\.dir/", cmd) and re.search(r"qt", cmd, re.I):
+    qt_free = (r"/(mzr_platform_files_os|mzr_files_tests|mzr_platform_base|"
+               r"mzr_platform_base_tests|mzr_cli_common)\.dir/")
+    if re.search(qt_free, cmd) and re.search(r"qt", cmd, re.I):
         bad.append(f"compile line of {f} mentions Qt")
 # Each core folder's layer, bottom up; a layer sees its own folders and those of the layers
 # before it.
@@ -48,6 +50,11 @@ if not m:
     bad.append("no link step for tests/files/mzr_files_tests in build.ninja")
 elif re.search(r"qt", m.group(0), re.I):
     bad.append("link line of the file layer's tests mentions Qt")
+# Absent from a tree configured for the core alone, or for Windows.
+m = re.search(r"^build tests/platform_base/mzr_platform_base_tests[ :].*?(?=^build )", ninja,
+              re.M | re.S)
+if m and re.search(r"qt", m.group(0), re.I):
+    bad.append("link line of the platform base's tests mentions Qt")
 # On POSIX systems `mzr` runs on the platform without Qt (cli/command_link.h), unless the build
 # asked for the Qt link that Windows uses.
 cache = open(f"{build}/CMakeCache.txt").read()

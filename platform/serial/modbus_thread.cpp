@@ -7,33 +7,10 @@
 
 namespace mzr::platform {
 
-CModbusThread::CModbusThread() {
-    Configure(comm::PortConfig{});
-}
+CModbusThread::CModbusThread() = default;
 
 CModbusThread::~CModbusThread() {
     CModbusThread::Close();
-}
-
-void CModbusThread::Configure(const comm::PortConfig& config) {
-    portNumber_ = config.portNumber;
-    deviceName_ = comm::DevicePathForPort(config.portNumber);
-    line_.baudRate = static_cast<std::uint32_t>(config.baudRate);
-    line_.parity = static_cast<std::uint8_t>(config.parity & 0xFF);
-    line_.byteSize = static_cast<std::uint8_t>(config.dataBits & 0xFF);
-    line_.stopBits = static_cast<std::uint8_t>(config.stopBits & 0xFF);
-}
-
-void CModbusThread::SetDevicePath(std::string path) {
-    devicePath_ = std::move(path);
-}
-
-const std::string& CModbusThread::DevicePath() const {
-    return devicePath_.empty() ? deviceName_ : devicePath_;
-}
-
-std::string CModbusThread::PortName() const {
-    return devicePath_.empty() ? comm::PortName(portNumber_) : devicePath_;
 }
 
 bool CModbusThread::Open() {
@@ -76,7 +53,7 @@ bool CModbusThread::Open() {
     comm::OpenFailure failure;
     bool rs485 = false;
     RunOnReader([&] {
-        failure = reader->open(path, line_);
+        failure = reader->open(path, port_.Line());
         rs485 = reader->isRs485Active();
     });
     if (failure.error != comm::OpenError::kNone) {
@@ -91,10 +68,7 @@ bool CModbusThread::Open() {
 }
 
 bool CModbusThread::FailOpen(comm::OpenFailure failure) {
-    if (devicePath_.empty()) {
-        failure.portName = comm::PortName(portNumber_);
-    }
-    lastOpenError_ = std::move(failure);
+    lastOpenError_ = port_.AsChosen(std::move(failure));
     qCInfo(lcSerial).noquote() << QString::fromStdString(comm::DescribeOpenFailure(lastOpenError_));
     return false;
 }

@@ -12,7 +12,7 @@
 #include "comm/link.h"
 #include "comm/open_error.h"
 #include "comm/port_config.h"
-#include "serial/line_settings.h"
+#include "serial/port_choice.h"
 
 class QThread;
 
@@ -47,14 +47,14 @@ class CModbusThread : public comm::Link {
     // Takes the port number (its device name: \\.\COMn on Windows, /dev/ttyS(n-1) on Linux),
     // the baud rate and the low byte of the parity, data-bit and stop-bit codes. An open port
     // keeps its settings until it is opened again.
-    void Configure(const comm::PortConfig& config);
+    void Configure(const comm::PortConfig& config) { port_.Configure(config); }
     // A device path chosen by the user (/dev/ttyUSB0, a pseudo-terminal, a by-id link) that
     // Open uses instead of the configured COMn name; an empty path goes back to COMn.
-    void SetDevicePath(std::string path);
+    void SetDevicePath(std::string path) { port_.SetDevicePath(std::move(path)); }
     // The path Open opens: the device path when one is set, else the COMn device name.
-    const std::string& DevicePath() const;
+    const std::string& DevicePath() const { return port_.DevicePath(); }
     // "COM3" when the port comes from its number, else the device path.
-    std::string PortName() const;
+    std::string PortName() const { return port_.PortName(); }
 
     // Takes effect at the next Open; the reader has a thread of its own unless told otherwise.
     void SetReaderPlacement(ReaderPlacement placement);
@@ -86,10 +86,7 @@ class CModbusThread : public comm::Link {
     // Runs `work` on the reader's thread and waits for it.
     void RunOnReader(const std::function<void()>& work);
 
-    std::int32_t portNumber_ = 1;
-    std::string deviceName_;
-    std::string devicePath_;
-    LineSettings line_;
+    PortChoice port_;
     ReaderPlacement placement_ = ReaderPlacement::kOwnThread;
     comm::FrameReceiver* receiver_ = nullptr;
     bool isOpen_ = false;

@@ -1,23 +1,18 @@
 #pragma once
 
-#include <termios.h>
+#include <cstdint>
+#include <vector>
 
+#include "serial/posix_terminal.h"
 #include "serial/serial_device.h"
 
 class QSocketNotifier;
 
 namespace mzr::platform {
 
-// A terminal device opened directly, in raw mode, non-blocking, watched by a socket notifier
-// of the reader's event loop. Reads and writes go straight to the driver.
-//
-// The port is kept to this program as the other serial programs of the machine keep theirs:
-// a UUCP lock file (LCK..name in /var/lock or /run/lock) of a live process means "in use"; an
-// advisory whole-file lock (flock) is taken on the open device, which is what two instances of
-// this program meet, root or not; and the terminal's exclusive mode (TIOCEXCL) turns away
-// every other open but root's while it is ours. No lock file of our own is written: that file,
-// written and synced to disk on every open and removed on every close, cost more than the rest of
-// an open, and far more on a busy disk.
+// The terminal opened directly (PosixTerminal, which says how the port is kept to this
+// program), watched by a socket notifier of the reader's event loop, its bytes and messages in
+// Qt's types.
 class PosixSerialDevice final : public SerialDevice {
     Q_OBJECT
 
@@ -34,13 +29,11 @@ class PosixSerialDevice final : public SerialDevice {
 
   private:
     void onReadable();
-    void fail(const QString& why);
 
-    int fd_ = -1;
-    termios original_{};
+    PosixTerminal terminal_;
     QSocketNotifier* notifier_ = nullptr;
-    int failedReadsInARow_ = 0;
-    bool lost_ = false;
+    // Kept between reads, so that a read does not allocate.
+    std::vector<std::uint8_t> readBuffer_;
 };
 
 }  // namespace mzr::platform

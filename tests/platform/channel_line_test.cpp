@@ -11,9 +11,9 @@
 #include <string>
 
 #include "comm/open_error.h"
-#include "pseudo_terminal.h"
 #include "serial/modbus_thread.h"
 #include "serial/raw_line.h"
+#include "support/pseudo_terminal.h"
 
 namespace mzr::platform {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "comm/open_error.h"
-#include "pseudo_terminal.h"
 #include "serial/modbus_thread.h"
 #include "support/event_wait.h"
+#include "support/pseudo_terminal.h"
 #include "support/recorders.h"
 
 namespace mzr::platform {

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
 
 #include "comm/request_builder.h"
-#include "pseudo_terminal.h"
 #include "runtime/clock.h"
 #include "serial/modbus_thread.h"
 #include "support/event_wait.h"
+#include "support/pseudo_terminal.h"
 #include "support/recorders.h"
 
 namespace mzr::platform {
@@ -68,7 +67,7 @@ TEST_P(ChannelTest, WholeReplyIsDeliveredOnceOnTheOwningThreadAndTraced) {
     pty.Write(kReply);
     ASSERT_TRUE(WaitForFrames(1));
     EXPECT_EQ(receiver.frames[0], kReply);
-    EXPECT_EQ(receiver.threads[0], QThread::currentThread());
+    EXPECT_EQ(receiver.threads[0], std::this_thread::get_id());
     RunEventsFor();
     EXPECT_EQ(receiver.frames.size(), 1U) << "a frame completed early is not delivered again";
 
@@ -79,9 +78,9 @@ TEST_P(ChannelTest, WholeReplyIsDeliveredOnceOnTheOwningThreadAndTraced) {
     EXPECT_EQ(entries[0].event.bytes, kReply);
     EXPECT_EQ(entries[0].event.timeMs, 4242) << "stamped by the trace clock";
     if (GetParam() == ReaderPlacement::kOwnThread) {
-        EXPECT_NE(entries[0].thread, QThread::currentThread()) << "traced by the reader thread";
+        EXPECT_NE(entries[0].thread, std::this_thread::get_id()) << "traced by the reader thread";
     } else {
-        EXPECT_EQ(entries[0].thread, QThread::currentThread());
+        EXPECT_EQ(entries[0].thread, std::this_thread::get_id());
     }
     EXPECT_FALSE(channel.IsRs485Active()) << "a pseudo-terminal has no RS-485 mode";
 }
@@ -171,7 +170,7 @@ TEST_P(ChannelTest, RequestsGoOnTheLineExactlyAsBuiltAndAreTraced) {
     ASSERT_EQ(entries.size(), 3U);
     for (const auto& entry : entries) {
         EXPECT_EQ(entry.event.direction, comm::TraceDirection::kSent);
-        EXPECT_EQ(entry.thread, QThread::currentThread());
+        EXPECT_EQ(entry.thread, std::this_thread::get_id());
     }
     EXPECT_EQ(entries[2].event.bytes, download);
 }
@@ -213,7 +212,7 @@ TEST_P(ChannelTest, PortThatVanishesClosesTheChannelAndTellsTheReceiver) {
     pty.CloseSlave();
     ASSERT_TRUE(WaitUntil([&] { return !receiver.lostReasons.empty(); }));
     EXPECT_FALSE(channel.IsOpen());
-    EXPECT_EQ(receiver.threads.back(), QThread::currentThread());
+    EXPECT_EQ(receiver.threads.back(), std::this_thread::get_id());
     EXPECT_NE(receiver.lostReasons[0].find(pty.SlavePath()), std::string::npos)
         << receiver.lostReasons[0];
     EXPECT_EQ(channel.ReadHoldingRegisters(1, 0, 20), 0U);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "pseudo_terminal.h"
 #include "serial/qt_serial_device.h"
 #include "support/event_wait.h"
+#include "support/pseudo_terminal.h"
 
 namespace mzr::platform {
 namespace {

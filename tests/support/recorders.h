@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QThread>
 #include <algorithm>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comm/frame.h"
@@ -17,16 +17,16 @@ class RecordingReceiver : public comm::FrameReceiver {
   public:
     void OnFrame(std::span<const std::uint8_t> frame) override {
         frames.emplace_back(frame.begin(), frame.end());
-        threads.push_back(QThread::currentThread());
+        threads.push_back(std::this_thread::get_id());
     }
     void OnLinkLost(const std::string& reason) override {
         lostReasons.push_back(reason);
-        threads.push_back(QThread::currentThread());
+        threads.push_back(std::this_thread::get_id());
     }
 
     std::vector<comm::Frame> frames;
     std::vector<std::string> lostReasons;
-    std::vector<QThread*> threads;
+    std::vector<std::thread::id> threads;
 };
 
 // The trace as it arrives from both threads.
@@ -34,12 +34,12 @@ class RecordingTraceSink : public comm::TraceSink {
   public:
     struct Entry {
         comm::TraceEvent event;
-        QThread* thread;
+        std::thread::id thread;
     };
 
     void OnTrace(const comm::TraceEvent& event) override {
         const std::lock_guard lock(mutex_);
-        entries_.push_back({event, QThread::currentThread()});
+        entries_.push_back({event, std::this_thread::get_id()});
     }
 
     std::vector<Entry> Entries() const {

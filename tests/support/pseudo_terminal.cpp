@@ -1,12 +1,14 @@
-#include "pseudo_terminal.h"
+#include "support/pseudo_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 namespace mzr::test {
 
@@ -72,6 +74,24 @@ std::vector<std::uint8_t> PseudoTerminal::Read(std::size_t count,
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     return bytes;
+}
+
+bool PseudoTerminal::WaitUntilSlaveHolds(std::size_t count,
+                                         std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int held = 0;
+        if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &held) != 0) {
+            return false;
+        }
+        if (static_cast<std::size_t>(held) >= count) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 termios PseudoTerminal::LineMode() const {

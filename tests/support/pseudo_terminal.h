@@ -29,6 +29,12 @@ class PseudoTerminal {
     std::vector<std::uint8_t> Read(
         std::size_t count, std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
 
+    // Waits until the slave side holds at least `count` bytes that nobody has read yet: bytes
+    // written on the master reach it a moment later, and a test that needs them there (to be
+    // taken in one read, or dropped by a request) waits for them. False after `timeout`.
+    bool WaitUntilSlaveHolds(std::size_t count, std::chrono::milliseconds timeout =
+                                                    std::chrono::milliseconds(2000)) const;
+
     // The line's terminal settings as the channel left them; zeroed when they cannot be read.
     termios LineMode() const;
 
