@@ -7,6 +7,7 @@
 //
 //   channel   our serial channel inside this process, the port open
 //   mzr       the whole `mzr download` / `mzr upload` process, from spawn to exit
+//   mzr-on-qt the same, by `mzr` built on the window program's Qt link (as on Windows)
 //   mbpoll    Debian's mbpoll, one process a request, as a script would use it
 //   libmodbus libmodbus inside this process, the port open
 //
@@ -338,7 +339,7 @@ std::string UploadPath(UploadFolder folder, const std::string& model) {
 }
 
 void BM_MzrTo(benchmark::State& state, const std::string& model, Command command,
-              UploadFolder folder) {
+              UploadFolder folder, const char* program = MZR_CLI_PATH) {
     Bench& bench = RelayFor(model);
     const auto file = SettingsFile(model);
     if (!file) {
@@ -355,12 +356,12 @@ void BM_MzrTo(benchmark::State& state, const std::string& model, Command command
     }
     const std::vector<std::string> argv =
         command == Command::kDownload
-            ? std::vector<std::string>{MZR_CLI_PATH, "download",  *file, "--port",
-                                       port,         "--address", "1",   "--yes"}
+            ? std::vector<std::string>{program, "download",  *file, "--port",
+                                       port,    "--address", "1",   "--yes"}
             // Every iteration after the first replaces the file the one before wrote.
             : std::vector<std::string>{
-                  MZR_CLI_PATH, "upload", model,       "-o", UploadPath(folder, model),
-                  "--port",     port,     "--address", "1",  "--force"};
+                  program,  "upload", model,       "-o", UploadPath(folder, model),
+                  "--port", port,     "--address", "1",  "--force"};
     TimeProcesses(state, FloorMs(command, bench.relay->Profile().registerCount), bench.log, argv);
 }
 
@@ -373,6 +374,12 @@ std::vector<std::string> MbpollArgs(const std::string& table, std::vector<std::s
 
 void BM_Mzr(benchmark::State& state, std::string model, Command command) {
     BM_MzrTo(state, model, command, UploadFolder::kDisk);
+}
+
+// The same commands by `mzr` built on the window program's Qt link, as Windows builds it: what
+// loading Qt Core and running its event loop cost a process.
+void BM_MzrOnQt(benchmark::State& state, std::string model, Command command) {
+    BM_MzrTo(state, model, command, UploadFolder::kDisk, MZR_ON_QT_PATH);
 }
 
 void BM_MzrUploadInMemory(benchmark::State& state, std::string model) {
@@ -468,6 +475,7 @@ void RegisterAll() {
     };
     const Tool tools[] = {{"channel", BM_Channel},
                           {"mzr", BM_Mzr},
+                          {"mzr-on-qt", BM_MzrOnQt},
                           {"mbpoll", BM_Mbpoll},
                           {"libmodbus", BM_Libmodbus}};
     for (const char* model : kModels) {
