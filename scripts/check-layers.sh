@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Proves that the core layer carries no Qt: neither the compile lines of its sources and tests
 # nor the link line of its test program name a Qt include path or library; nor do those of the
-# file layer's system calls and their tests, which the Windows cross build runs. Also proves that
+# file layer's system calls and their tests, which the Windows cross build runs, nor those of
+# the Qt-free platform library (the settings store on the INI file, the serial line checks) that
+# the command-line tool links instead of Qt. Also proves that
 # every core source compiles against its own layer's include view only, so that the compiler
 # refuses an include of a higher layer (tests/layers probes the views themselves).
 set -euo pipefail
@@ -17,7 +19,7 @@ for entry in json.load(open(f"{build}/compile_commands.json")):
         if re.search(r"qt", cmd, re.I):
             bad.append(f"compile line of {f} mentions Qt")
     cmd = entry.get("command") or " ".join(entry.get("arguments", []))
-    if re.search(r"/(mzr_platform_files_os|mzr_files_tests)\.dir/", cmd) and re.search(r"qt", cmd, re.I):
+    if re.search(r"/(mzr_platform_files_os|mzr_files_tests|mzr_platform_base)\.dir/", cmd) and re.search(r"qt", cmd, re.I):
         bad.append(f"compile line of {f} mentions Qt")
 # Each core folder's layer, bottom up; a layer sees its own folders and those of the layers
 # before it.
@@ -50,5 +52,5 @@ for b in bad:
     print("layer check:", b)
 sys.exit(1 if bad else 0)
 PY
-echo "layer check: core and the file layer's system calls are free of Qt, and each core layer" \
-  "sees only itself and those below"
+echo "layer check: core, the file layer's system calls and the Qt-free platform library are" \
+  "free of Qt, and each core layer sees only itself and those below"
