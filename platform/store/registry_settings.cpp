@@ -68,7 +68,11 @@ class Section {
         }
         settings_->setValue(name, value);
         settings_->sync();
-        return settings_->status() == QSettings::NoError;
+        // A line QSettings does not understand leaves FormatError from the read, and the write
+        // goes through all the same (the file is rewritten from what it did understand). Only
+        // the first error is kept, so a failed write shows as AccessError only in a file
+        // without such a line.
+        return settings_->status() != QSettings::AccessError;
     }
 
   private:
@@ -112,9 +116,10 @@ int CRegistrySettings::ReadValue(const std::string& keyPath, const std::string& 
         return fallback;
     }
     // The registry keeps a DWORD; an INI file keeps its digits. A text that is not a 32-bit
-    // integer is a value of another type, which reads as missing.
+    // integer is a value of another type, which reads as missing. QString::toInt checks the
+    // range; QVariant::toInt would take "4294967297" as 1.
     bool ok = false;
-    const int number = value.toInt(&ok);
+    const int number = value.toString().toInt(&ok);
     return ok ? number : fallback;
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "store/settings_store.h"
+
+namespace mzr::platform {
+
+// The program's settings store on the INI file that the window program keeps through
+// QSettings, read and written without Qt, so that the command-line tool starts without loading
+// it. Both programs may use the file at the same moment, so this store behaves as
+// CRegistrySettings does on that file, call for call:
+// - key paths are given as the registry names them ("Software\Quenwal Co.\SetMZRSeries\COMM");
+//   below the program's own key they become groups of the file;
+// - every call reads the file afresh, since the other program may have written it meanwhile;
+//   reading takes no lock, as the file is only ever replaced whole;
+// - a write takes "<file>.lock" as QSettings does, reads the file again under it, changes the
+//   one value and replaces the file atomically, so that neither program loses the other's
+//   write; every other line (the window program's own groups, comments, lines QSettings would
+//   not understand) keeps its bytes;
+// - values are spelled as QSettings spells them, so either program reads what the other wrote.
+//
+// Where QSettings waits for a held lock for ever, a write here waits at most `lockWait` (10 s
+// unless told otherwise) and then fails, saying who holds it: QSettings holds it only for the
+// moment it writes, so a longer wait means a holder that is stuck.
+class IniSettingsStore final : public store::SettingsStore {
+  public:
+    static constexpr std::chrono::milliseconds kDefaultLockWait{10000};
+
+    explicit IniSettingsStore(std::string path);
+    IniSettingsStore(std::string path, std::chrono::milliseconds lockWait);
+
+    // The user's settings file, where QSettings keeps it for the window program:
+    // "$XDG_CONFIG_HOME/Quenwal Co./SetMZRSeries.conf", or under "$HOME/.config" when
+    // XDG_CONFIG_HOME is unset or empty. A relative folder is taken from the working folder, as
+    // Qt takes it. Empty when neither variable names a folder.
+    static std::string UserSettingsPath();
+
+    std::optional<bool> OpenKey(const std::string& keyPath) override;
+    int ReadValue(const std::string& keyPath, const std::string& name, int fallback) override;
+    bool WriteValue(const std::string& keyPath, const std::string& name, int value) override;
+    std::optional<std::string> ReadText(const std::string& keyPath,
+                                        const std::string& name) override;
+    bool WriteText(const std::string& keyPath, const std::string& name,
+                   const std::string& value) override;
+
+    const std::string& Path() const { return path_; }
+    // Why the last write failed: "cannot write /home/u/.config/...: Permission denied".
+    const std::string& LastError() const { return lastError_; }
+
+  private:
+    bool Write(const std::string& keyPath, const std::string& name, const std::string& spelled);
+
+    std::string path_;
+    std::chrono::milliseconds lockWait_;
+    std::string lastError_;
+};
+
+}  // namespace mzr::platform
