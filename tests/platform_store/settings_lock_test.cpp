@@ -85,20 +85,26 @@ TEST(SettingsLockTest, AWriteWaitsForTheWindowProgramsLockAndThenSucceeds) {
         }
         changed.notify_all();
         std::this_thread::sleep_for(150ms);
+        seenWhileHeld = folder.Bytes();
         // What the window program writes under its lock, as QSettings would.
         folder.Write("[View]\nLanguage=en\n");
-        seenWhileHeld = folder.Bytes();
     });
+    bool ready = false;
     {
         std::unique_lock guard(mutex);
-        ASSERT_TRUE(changed.wait_for(guard, 5s, [&] { return held; }));
+        ready = changed.wait_for(guard, 5s, [&] { return held; });
+    }
+    if (!ready) {
+        window.join();
+        FAIL() << "the window program's lock was not taken";
     }
     IniSettingsStore ours(folder.StdPath());
     const bool written = ours.WriteValue(store::kCommKey, store::kComPortValue, 3);
     window.join();
     EXPECT_TRUE(written) << ours.LastError();
-    EXPECT_EQ(seenWhileHeld, "[View]\nLanguage=en\n") << "our write waited for the lock";
-    EXPECT_EQ(folder.Bytes(), "[View]\nLanguage=en\n\n[COMM]\nComPort=3\n");
+    EXPECT_EQ(seenWhileHeld, "[View]\nLanguage=ko\n") << "our write waited for the lock";
+    EXPECT_EQ(folder.Bytes(), "[View]\nLanguage=en\n\n[COMM]\nComPort=3\n")
+        << "and started from the file the window program left";
     EXPECT_FALSE(QFileInfo::exists(folder.LockPath()));
 }
 
