@@ -2,56 +2,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <string>
 
 #include "comm/open_error.h"
 #include "serial/modbus_thread.h"
+#include "support/channel_frames.h"
+#include "support/channel_open_cases.h"
 #include "support/event_wait.h"
 #include "support/pseudo_terminal.h"
 #include "support/recorders.h"
+#include "support/temporary_folder.h"
 
 namespace mzr::platform {
 namespace {
 
 using comm::OpenError;
-
-// Slave 1, function 16 echo of start 4000, 46 registers; CRC from an independent routine.
-const comm::Frame kWriteEcho = {0x01, 0x10, 0x0F, 0xA0, 0x00, 0x2E, 0x43, 0x23};
+using test::ExpectOpenFails;
 
 std::string Describe(const CModbusThread& channel) {
-    return comm::DescribeOpenFailure(channel.LastOpenError());
-}
-
-// A path that cannot be opened leaves the channel closed with the reason, at once.
-void ExpectOpenFails(CModbusThread& channel, const std::string& path, OpenError expected) {
-    SCOPED_TRACE(path);
-    channel.SetDevicePath(path);
-    EXPECT_FALSE(channel.Open());
-    EXPECT_FALSE(channel.IsOpen());
-    EXPECT_EQ(channel.LastOpenError().error, expected) << Describe(channel);
-    EXPECT_EQ(channel.LastOpenError().device, path);
-    EXPECT_NE(Describe(channel).find(path), std::string::npos) << Describe(channel);
-    EXPECT_EQ(channel.ReadHoldingRegisters(1, 0, 20), 0U);
+    return test::DescribeOpenFailure(channel);
 }
 
 TEST(ChannelOpenError, PathsThatAreNoSerialPort) {
-    QTemporaryFile regularFile;
-    ASSERT_TRUE(regularFile.open());
-    QTemporaryDir directory;
-    ASSERT_TRUE(directory.isValid());
+    const test::PathsThatAreNoSerialPort paths;
+    ASSERT_TRUE(paths.IsValid());
     CModbusThread channel;
-    ExpectOpenFails(channel, "/nonexistent-folder/ttyUSB9", OpenError::kNotFound);
-    ExpectOpenFails(channel, directory.filePath("ttyUSB9").toStdString(), OpenError::kNotFound);
-    ExpectOpenFails(channel, regularFile.fileName().toStdString(), OpenError::kNotASerialDevice);
-    ExpectOpenFails(channel, directory.path().toStdString(), OpenError::kNotASerialDevice);
-    // A FIFO would block an open for reading until a writer comes; it is refused unopened.
-    const std::string fifo = directory.filePath("fifo").toStdString();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ExpectOpenFails(channel, fifo, OpenError::kNotASerialDevice);
-    // A character device that is no terminal: the terminal settings fail (ENOTTY).
-    ExpectOpenFails(channel, "/dev/null", OpenError::kNotASerialDevice);
+    for (const auto& c : paths.Cases()) {
+        ExpectOpenFails(channel, c.path, c.error);
+    }
 }
 
 TEST(ChannelOpenError, PortNumberNamesTheDeviceUntilAPathIsGiven) {
@@ -80,18 +58,16 @@ TEST(ChannelOpenError, PortInUseByAnotherChannel) {
     first.SetDevicePath(pty.SlavePath());
     ASSERT_TRUE(first.Open()) << Describe(first);
 
-    CModbusThread second;
-    ExpectOpenFails(second, pty.SlavePath(), OpenError::kInUse);
-    QTemporaryDir directory;
-    ASSERT_TRUE(directory.isValid());
-    const std::string link = directory.filePath("relay").toStdString();
+    test::TemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const std::string link = folder.Path("relay");
     ASSERT_EQ(::symlink(pty.SlavePath().c_str(), link.c_str()), 0);
-    ExpectOpenFails(second, link, OpenError::kInUse);
-    EXPECT_NE(Describe(second).find("another program"), std::string::npos);
+    CModbusThread second;
+    test::ExpectRefusedWhileInUse(second, pty.SlavePath(), link);
 
-    pty.Write(kWriteEcho);
+    pty.Write(test::kWriteEcho);
     ASSERT_TRUE(test::WaitUntil([&] { return receiver.frames.size() == 1; }));
-    EXPECT_EQ(receiver.frames[0], kWriteEcho);
+    EXPECT_EQ(receiver.frames[0], test::kWriteEcho);
 
     first.Close();
     second.SetDevicePath(link);
@@ -102,12 +78,7 @@ TEST(ChannelOpenError, LineSettingsTheDeviceRefuses) {
     test::PseudoTerminal pty;
     ASSERT_TRUE(pty.IsValid());
     CModbusThread channel;
-    comm::PortConfig config;
-    config.dataBits = 9;  // no UART frames 9 data bits through the terminal interface
-    channel.Configure(config);
-    ExpectOpenFails(channel, pty.SlavePath(), OpenError::kConfigurationRefused);
-    EXPECT_EQ(Describe(channel).rfind("Connect Failed. DCB Setting Error\n", 0), 0U);
-    EXPECT_NE(Describe(channel).find("9 data bits"), std::string::npos) << Describe(channel);
+    test::ExpectNineDataBitsRefused(channel, pty.SlavePath());
 
     // The refused open left no lock behind.
     channel.Configure(comm::PortConfig{});

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
 
-#include "comm/request_builder.h"
 #include "runtime/clock.h"
 #include "serial/modbus_thread.h"
+#include "support/channel_cases.h"
+#include "support/channel_frames.h"
 #include "support/event_wait.h"
 #include "support/pseudo_terminal.h"
 #include "support/recorders.h"
@@ -17,17 +17,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using comm::DropReason;
-using comm::Frame;
+using test::kReply;
+using test::Part;
 using test::RunEventsFor;
 using test::WaitUntil;
-
-// Slave 1 answers a read of two registers with 0x1234 and 0x5678. CRC worked out with an
-// independent CRC-16/MODBUS routine (bitwise, polynomial 0xA001), not with ours.
-const Frame kReply = {0x01, 0x03, 0x04, 0x12, 0x34, 0x56, 0x78, 0x81, 0x07};
-
-std::span<const std::uint8_t> Part(const Frame& frame, std::size_t from, std::size_t to) {
-    return std::span<const std::uint8_t>(frame).subspan(from, to - from);
-}
 
 // A test that keeps the owning thread from its event loop (sleeping through a gap, spinning
 // until the reader has queued a frame) is about a reader that runs meanwhile.
@@ -109,39 +102,20 @@ TEST_P(ChannelTest, GapOverTheSilenceMakesTwoBurstsAndNeitherIsDelivered) {
     const auto received = trace.Received();
     ASSERT_EQ(received.size(), 2U);
     EXPECT_EQ(received[0].dropReason, DropReason::kBadCrc);
-    EXPECT_EQ(received[0].bytes, Frame(kReply.begin(), kReply.begin() + 4));
+    EXPECT_EQ(received[0].bytes, Part(kReply, 0, 4));
     EXPECT_EQ(received[1].dropReason, DropReason::kBadCrc);
-    EXPECT_EQ(received[1].bytes, Frame(kReply.begin() + 4, kReply.end()));
+    EXPECT_EQ(received[1].bytes, Part(kReply, 4, kReply.size()));
 }
 
 // Each burst is dropped with its reason, and the channel still takes the next good reply.
 TEST_P(ChannelTest, BurstsThatAreNoFrameAreDroppedAndTheNextReplyStillArrives) {
-    Frame badCrc = kReply;
-    badCrc.back() ^= 0x01;
-    Frame noiseFirst(kReply.size() + 1, 0xFF);
-    std::copy(kReply.begin(), kReply.end(), noiseFirst.begin() + 1);
-    struct Case {
-        const char* name;
-        Frame burst;
-        DropReason reason;
-    };
-    const Case cases[] = {
-        {"bad CRC", badCrc, DropReason::kBadCrc},
-        {"noise before a reply", noiseFirst, DropReason::kBadCrc},
-        {"two bytes", {0x01, 0x03}, DropReason::kTooShort},
-        {"longer than any frame", Frame(5000, 0xAA), DropReason::kOverflow},
-    };
     std::size_t delivered = 0;
-    for (const Case& c : cases) {
+    for (const test::NoFrameBurst& c : test::BurstsThatAreNoFrame()) {
         SCOPED_TRACE(c.name);
         const std::size_t tracedBefore = trace.ReceivedCount();
         pty.Write(c.burst);
         ASSERT_TRUE(WaitForReceivedTrace(tracedBefore + 1));
-        const auto dropped = trace.Received()[tracedBefore];
-        EXPECT_EQ(dropped.dropReason, c.reason);
-        if (c.reason != DropReason::kOverflow) {
-            EXPECT_EQ(dropped.bytes, c.burst);
-        }
+        test::ExpectTracedAsDropped(trace.Received()[tracedBefore], c);
         EXPECT_EQ(receiver.frames.size(), delivered);
 
         pty.Write(kReply);
@@ -151,28 +125,20 @@ TEST_P(ChannelTest, BurstsThatAreNoFrameAreDroppedAndTheNextReplyStillArrives) {
 }
 
 TEST_P(ChannelTest, RequestsGoOnTheLineExactlyAsBuiltAndAreTraced) {
-    // The device check of slave 1, worked out by hand in the protocol's documentation.
-    EXPECT_EQ(channel.ReadHoldingRegisters(1, 0, 20), 8U);
-    EXPECT_EQ(pty.Read(8), (Frame{0x01, 0x03, 0x00, 0x00, 0x00, 0x14, 0x45, 0xC5}));
-    // Coil 2001 on; CRC from the independent routine.
-    EXPECT_EQ(channel.WriteSingleCoil(1, 2001, comm::kCoilOn), 8U);
-    EXPECT_EQ(pty.Read(8), (Frame{0x01, 0x05, 0x07, 0xD1, 0xFF, 0x00, 0xDD, 0x77}));
-    // The largest download, 46 registers: 101 bytes in one write.
-    std::vector<std::uint16_t> words(46);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        words[i] = static_cast<std::uint16_t>(0x0101 * i);
+    const auto requests = test::RequestsOfEachKind();
+    for (const test::RequestCase& request : requests) {
+        SCOPED_TRACE(request.name);
+        EXPECT_EQ(request.send(channel), request.onTheLine.size());
+        EXPECT_EQ(pty.Read(request.onTheLine.size()), request.onTheLine);
     }
-    const Frame download = *comm::BuildWriteMultipleRegisters(1, 4000, words);
-    EXPECT_EQ(channel.WriteMultipleRegisters(1, 4000, words), download.size());
-    EXPECT_EQ(pty.Read(download.size()), download);
 
     const auto entries = trace.Entries();
-    ASSERT_EQ(entries.size(), 3U);
+    ASSERT_EQ(entries.size(), requests.size());
     for (const auto& entry : entries) {
         EXPECT_EQ(entry.event.direction, comm::TraceDirection::kSent);
         EXPECT_EQ(entry.thread, std::this_thread::get_id());
     }
-    EXPECT_EQ(entries[2].event.bytes, download);
+    EXPECT_EQ(entries.back().event.bytes, requests.back().onTheLine);
 }
 
 TEST_P(ChannelTest, CloseThenOpenAtOnceLeavesOneReader) {

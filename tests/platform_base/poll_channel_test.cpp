@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "comm/request_builder.h"
 #include "runtime/clock.h"
+#include "support/channel_cases.h"
+#include "support/channel_frames.h"
 #include "support/pseudo_terminal.h"
 #include "waking_recorders.h"
 
@@ -17,30 +17,14 @@ namespace {
 
 using comm::DropReason;
 using comm::Frame;
+using test::Joined;
+using test::kDeviceCheck;
+using test::kReply;
+using test::kReplyOfNoKnownLength;
+using test::kShortReply;
+using test::Part;
 
 constexpr int kBoundMs = 5000;
-
-// Slave 1 answers a read of two registers with 0x1234 and 0x5678, and a read of one register
-// with 42. CRCs worked out with an independent CRC-16/MODBUS routine (bitwise, polynomial
-// 0xA001), not with ours.
-const Frame kReply = {0x01, 0x03, 0x04, 0x12, 0x34, 0x56, 0x78, 0x81, 0x07};
-const Frame kShortReply = {0x01, 0x03, 0x02, 0x00, 0x2A, 0x39, 0x9B};
-// The reply to function 7 (read exception status) of slave 1, status 0x6D: a function the
-// relay never answers with, so nothing tells its length and only the silence ends it.
-const Frame kReplyOfNoKnownLength = {0x01, 0x07, 0x6D, 0xE3, 0xDD};
-// The device check of slave 1, worked out by hand in the protocol's documentation.
-const Frame kDeviceCheck = {0x01, 0x03, 0x00, 0x00, 0x00, 0x14, 0x45, 0xC5};
-
-Frame Part(const Frame& frame, std::size_t from, std::size_t to) {
-    return Frame(frame.begin() + static_cast<std::ptrdiff_t>(from),
-                 frame.begin() + static_cast<std::ptrdiff_t>(to));
-}
-
-Frame Joined(const Frame& first, const Frame& second) {
-    Frame joined = first;
-    joined.insert(joined.end(), second.begin(), second.end());
-    return joined;
-}
 
 // What the trace shows of a received burst: its bytes and why it was dropped, if it was.
 struct Received {
@@ -156,31 +140,13 @@ TEST_F(PollChannelTest, GapOverTheSilenceMakesTwoBurstsAndNeitherIsDelivered) {
 
 // Each burst is dropped with its reason, and the channel still takes the next good reply.
 TEST_F(PollChannelTest, BurstsThatAreNoFrameAreDroppedAndTheNextReplyStillArrives) {
-    Frame badCrc = kReply;
-    badCrc.back() ^= 0x01;
-    const Frame noiseFirst = Joined({0xFF}, kReply);
-    struct Case {
-        const char* name;
-        Frame burst;
-        DropReason reason;
-    };
-    const Case cases[] = {
-        {"bad CRC", badCrc, DropReason::kBadCrc},
-        {"noise before a reply", noiseFirst, DropReason::kBadCrc},
-        {"two bytes", {0x01, 0x03}, DropReason::kTooShort},
-        {"longer than any frame", Frame(5000, 0xAA), DropReason::kOverflow},
-    };
     std::size_t delivered = 0;
-    for (const Case& c : cases) {
+    for (const test::NoFrameBurst& c : test::BurstsThatAreNoFrame()) {
         SCOPED_TRACE(c.name);
         const std::size_t tracedBefore = trace.ReceivedCount();
         pty.Write(c.burst);
         ASSERT_TRUE(WaitForReceivedTrace(tracedBefore + 1));
-        const auto dropped = trace.Received()[tracedBefore];
-        EXPECT_EQ(dropped.dropReason, c.reason);
-        if (c.reason != DropReason::kOverflow) {
-            EXPECT_EQ(dropped.bytes, c.burst);
-        }
+        test::ExpectTracedAsDropped(trace.Received()[tracedBefore], c);
         EXPECT_EQ(receiver.frames.size(), delivered);
 
         pty.Write(kReply);
@@ -190,26 +156,19 @@ TEST_F(PollChannelTest, BurstsThatAreNoFrameAreDroppedAndTheNextReplyStillArrive
 }
 
 TEST_F(PollChannelTest, RequestsGoOnTheLineExactlyAsBuiltAndAreTraced) {
-    EXPECT_EQ(channel.ReadHoldingRegisters(1, 0, 20), 8U);
-    EXPECT_EQ(pty.Read(8), kDeviceCheck);
-    // Coil 2001 on; CRC from the independent routine.
-    EXPECT_EQ(channel.WriteSingleCoil(1, 2001, comm::kCoilOn), 8U);
-    EXPECT_EQ(pty.Read(8), (Frame{0x01, 0x05, 0x07, 0xD1, 0xFF, 0x00, 0xDD, 0x77}));
-    // The largest download, 46 registers: 101 bytes in one write.
-    std::vector<std::uint16_t> words(46);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        words[i] = static_cast<std::uint16_t>(0x0101 * i);
+    const auto requests = test::RequestsOfEachKind();
+    for (const test::RequestCase& request : requests) {
+        SCOPED_TRACE(request.name);
+        EXPECT_EQ(request.send(channel), request.onTheLine.size());
+        EXPECT_EQ(pty.Read(request.onTheLine.size()), request.onTheLine);
     }
-    const Frame download = *comm::BuildWriteMultipleRegisters(1, 4000, words);
-    EXPECT_EQ(channel.WriteMultipleRegisters(1, 4000, words), download.size());
-    EXPECT_EQ(pty.Read(download.size()), download);
 
     const auto entries = trace.Entries();
-    ASSERT_EQ(entries.size(), 3U);
+    ASSERT_EQ(entries.size(), requests.size());
     for (const auto& entry : entries) {
         EXPECT_EQ(entry.event.direction, comm::TraceDirection::kSent);
     }
-    EXPECT_EQ(entries[2].event.bytes, download);
+    EXPECT_EQ(entries.back().event.bytes, requests.back().onTheLine);
 }
 
 // A whole reply still in the driver's queue, and the first part of one already waiting in
