@@ -11,6 +11,7 @@
 #include "files/file_kind.h"
 #include "files/file_messages.h"
 #include "files/whole_file.h"
+#include "files/write_every_byte.h"
 
 namespace mzr::platform {
 namespace {
@@ -130,19 +131,9 @@ bool KeepModeAndOwner(int fd, const Target& target) {
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes, const SaveFault& fault) {
     return Checked(fault, SaveStep::kWrite, [&] {
-               std::size_t written = 0;
-               while (written < bytes.size()) {
-                   const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-                   if (n < 0 && errno == EINTR) {
-                       continue;
-                   }
-                   if (n <= 0) {
-                       if (n == 0) {
-                           errno = ENOSPC;
-                       }
-                       return -1;
-                   }
-                   written += static_cast<std::size_t>(n);
+               if (const int error = WriteEveryByte(fd, bytes); error != 0) {
+                   errno = error;
+                   return -1;
                }
                return 0;
            }) == 0;

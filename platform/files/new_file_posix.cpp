@@ -6,6 +6,7 @@
 
 #include "files/new_file.h"
 #include "files/whole_file.h"
+#include "files/write_every_byte.h"
 
 namespace mzr::platform {
 
@@ -20,15 +21,7 @@ NewFileResult CreateNewFile(const std::string& path, std::span<const std::uint8_
         error = "cannot create " + path + ": " + SystemErrorText(errno);
         return NewFileResult::kFailed;
     }
-    int failure = 0;
-    for (std::size_t written = 0; written < bytes.size() && failure == 0;) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n > 0) {
-            written += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno != EINTR) {
-            failure = errno;
-        }
-    }
+    int failure = WriteEveryByte(fd, bytes);
     if (::close(fd) != 0 && failure == 0 && errno != EINTR) {
         failure = errno;
     }

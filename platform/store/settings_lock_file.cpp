@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "files/whole_file.h"
+#include "files/write_every_byte.h"
 
 namespace mzr::platform {
 namespace {
@@ -240,20 +241,13 @@ Attempt TryCreate(const std::string& path, int& fd, int& error) {
     // without flock() still has the exclusive creation, as QLockFile then has.
     ::flock(fd, LOCK_EX | LOCK_NB);
     const std::string contents = LockFileContents();
-    std::size_t written = 0;
-    while (written < contents.size()) {
-        const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            error = n == 0 ? ENOSPC : errno;
-            ::close(fd);
-            ::unlink(path.c_str());
-            fd = -1;
-            return Attempt::kFailed;
-        }
-        written += static_cast<std::size_t>(n);
+    error = WriteEveryByte(
+        fd, std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));
+    if (error != 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        fd = -1;
+        return Attempt::kFailed;
     }
     ::fdatasync(fd);
     return Attempt::kLocked;
