@@ -11,13 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "files/new_file.h"
+
 namespace mzr::platform {
 namespace {
-
-bool IsFolder(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
 
 // mkdir -p, each new folder as mkdir() and the umask make it.
 int MakeFolders(const std::string& folder) {

@@ -41,6 +41,20 @@ TEST_F(WholeFileTest, AFullFileSystemKeepsTheOldFile) {
     EXPECT_EQ(entries, (std::vector<std::string>{".filler", "a.mzr"}));
 }
 
+// A record made on a full disk is not left behind half written.
+TEST_F(WholeFileTest, ANewFileOnAFullFileSystemLeavesNothing) {
+    const test::FullFileSystem full;
+    if (!full.Available()) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    }
+    full.Fill();
+    const std::string path = full.PathOf("record.txt");
+    std::string error;
+    EXPECT_EQ(CreateNewFile(path, Bytes(200, 0x55), error), NewFileResult::kFailed);
+    EXPECT_EQ(error, "cannot write " + path + ": No space left on device");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 // Only a regular file is replaced: a device, a FIFO or a folder at the path stays what it is
 // and nothing is written beside it.
 TEST_F(WholeFileTest, OnlyARegularFileIsReplaced) {
