@@ -72,7 +72,7 @@ std::optional<Side> ReadRelay(CommandContext& context, const Arguments& argument
     if (code != kExitOk && code != kExitBadInput) {
         return std::nullopt;
     }
-    return Side{&model, run.Page().Record()};
+    return Side{&model, run.Page().UploadedRecord()};
 }
 
 std::optional<Side> ReadFile(const std::string& path, std::ostream& err) {
@@ -130,7 +130,9 @@ int RunDiff(CommandContext& context) {
                     << " settings: only settings of one model can be compared\n";
         return kExitBadInput;
     }
-    const auto differences = pages::CompareSettings(*a->model, a->record, b->record);
+    const auto differences = pages::CompareSettings(
+        *a->model, pages::ToSend(a->record),
+        againstRelay ? pages::HeldByRelay(b->record) : pages::ToSend(b->record));
     if (arguments->Has("--json")) {
         PrintDifferencesJson(*a->model, differences, a->record, b->record, context.out);
     } else {

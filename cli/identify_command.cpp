@@ -9,6 +9,7 @@
 #include "link_options.h"
 #include "link_session.h"
 #include "run.h"
+#include "text/control_escapes.h"
 
 namespace mzr::cli {
 namespace {
@@ -89,7 +90,9 @@ int RunIdentify(CommandContext& context) {
                     << ", \"version\": " << JsonUtf8String(identity->firmwareVersion) << ", "
                     << kJsonFormatField << "}\n";
     } else {
-        context.out << identity->modelString << " firmware " << identity->firmwareVersion << "\n";
+        // The relay's own bytes: escape sequences in them are shown, not obeyed.
+        context.out << text::EscapeControls(identity->modelString) << " firmware "
+                    << text::EscapeControls(identity->firmwareVersion) << "\n";
     }
     return kExitOk;
 }

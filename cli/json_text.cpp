@@ -6,42 +6,9 @@
 #include <type_traits>
 #include <variant>
 
+#include "text/utf8.h"
+
 namespace mzr::cli {
-namespace {
-
-// The length of the valid UTF-8 sequence at `at`, or 0 (overlong forms, surrogates and code
-// points past U+10FFFF are not valid).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    unsigned int low = 0x80;
-    unsigned int high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
-
-}  // namespace
 
 std::string JsonUtf8String(std::string_view text) {
     std::string out = "\"";
@@ -62,10 +29,18 @@ std::string JsonUtf8String(std::string_view text) {
             std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned{byte});
             out += escaped;
         } else if (byte >= 0x80) {
-            const std::size_t length = Utf8SequenceLength(text, i);
+            const std::size_t length = text::Utf8SequenceLength(text, i);
             if (length == 0) {
                 out += "\\ufffd";
                 ++i;
+            } else if (text::IsC1ControlAt(text, i)) {
+                // A C1 control (U+0080..U+009F) means the same escaped, and cannot reach a
+                // terminal that shows the JSON.
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x",
+                              unsigned{static_cast<unsigned char>(text[i + 1])});
+                out += escaped;
+                i += length;
             } else {
                 out.append(text.substr(i, length));
                 i += length;

@@ -14,7 +14,7 @@ inline constexpr std::string_view kJsonFormatField = "\"format\": 1";
 
 // UTF-8 text as a JSON string literal, quotes included: characters beyond ASCII stay as they
 // are (a report's Korean texts remain readable), quotes, backslashes and control characters
-// are escaped, and a byte that is not part of valid UTF-8 becomes \ufffd.
+// (C0, DEL and C1) are escaped, and a byte that is not part of valid UTF-8 becomes \ufffd.
 std::string JsonUtf8String(std::string_view text);
 
 // A setting's number as JSON: the shortest text that reads back as the same value ("0.04",

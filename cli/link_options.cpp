@@ -42,6 +42,12 @@ std::optional<std::string> PortOf(const Arguments& arguments, store::SettingsSto
             error = "--port takes a device path or COMn, not an empty name";
             return std::nullopt;
         }
+        // COM0 would open /dev/ttyS-1, and a number past an int's range another port.
+        if (comm::IsNumberedPortName(*port) && !ParseInt(port->substr(3), 1, app::kPortCount)) {
+            error = "--port COMn takes COM1..COM" + std::to_string(app::kPortCount) + ", not '" +
+                    *port + "'; give any other port by its device path";
+            return std::nullopt;
+        }
         return port;
     }
     const app::PortChoice choice = app::StoredPortChoice(store);
@@ -56,15 +62,23 @@ std::optional<std::string> PortOf(const Arguments& arguments, store::SettingsSto
         case app::PortChoice::Kind::kNumbered:
             break;
     }
-    return comm::PortName(choice.portNumber);
+    const auto number = app::StoredPortNumber(store, error);
+    if (!number) {
+        error += "; give --port, or set it with 'mzr config COMM/ComPort N'";
+        return std::nullopt;
+    }
+    return comm::PortName(*number);
 }
 
 std::optional<int> AddressOf(const Arguments& arguments, store::SettingsStore& store,
                              std::string& error) {
     const auto text = arguments.Value("--address");
     if (!text) {
-        return store.ReadValue(store::kCommKey, store::kSlaveAddressValue,
-                               store::kDefaultSlaveAddress);
+        auto stored = app::StoredSlaveAddress(store, error);
+        if (!stored) {
+            error += "; give --address, or set it with 'mzr config \"COMM/Slave Address\" N'";
+        }
+        return stored;
     }
     const auto address = ParseInt(*text, app::kMinSlaveAddress, app::kMaxSlaveAddress);
     if (!address) {

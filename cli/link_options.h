@@ -20,13 +20,13 @@ const models::ModelDescription* ResolveModel(const std::string& text, std::strin
 const models::ModelDescription* DescriptionOfType(int type, std::string& error);
 
 // --port, else the stored port: the stored device path, else COMn of the stored "ComPort".
-// Empty, with the reason, when the stored port is the window program's built-in relay or
-// --port is given empty.
+// Empty, with the reason, when the stored port is the window program's built-in relay, when
+// --port is given empty, or when a numbered port (given or stored) is outside COM1..COM15.
 std::optional<std::string> PortOf(const Arguments& arguments, store::SettingsStore& store,
                                   std::string& error);
 
-// --address as one slave address 1..254, else the stored "Slave Address". Empty, with the
-// reason, for anything else.
+// --address as one slave address 1..254, else the stored "Slave Address" if it is one. Empty,
+// with the reason (naming a stored value and its key), for anything else.
 std::optional<int> AddressOf(const Arguments& arguments, store::SettingsStore& store,
                              std::string& error);
 

@@ -4,11 +4,12 @@
 #include <unistd.h>
 #endif
 
-#include <cstdlib>
 #include <utility>
 
+#include "app/port_settings.h"
 #include "comm/open_error.h"
 #include "comm/port_config.h"
+#include "text/parse_int.h"
 
 namespace mzr::cli {
 
@@ -35,13 +36,18 @@ bool LinkSession::Open(const std::string& port, int baud) {
         return false;
     }
     // "COM3" (any case) names a numbered port; anything else is a device path.
-    const bool numbered = port.size() > 3 && (port[0] == 'C' || port[0] == 'c') &&
-                          (port[1] == 'O' || port[1] == 'o') && (port[2] == 'M' || port[2] == 'm');
+    const bool numbered = comm::IsNumberedPortName(port);
     comm::PortConfig config;
     config.baudRate = baud;
     baud_ = baud;
     if (numbered) {
-        config.portNumber = std::atoi(port.c_str() + 3);
+        const auto number =
+            text::ParseBoundedInt(std::string_view(port).substr(3), 1, app::kPortCount);
+        if (!number) {
+            err_ << "mzr: " << port << " is not one of COM1..COM" << app::kPortCount << "\n";
+            return false;
+        }
+        config.portNumber = *number;
     }
     Close();
     link_->Configure(config, numbered ? std::string() : port);

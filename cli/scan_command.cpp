@@ -17,6 +17,7 @@
 #include "run.h"
 #include "runtime/timers.h"
 #include "stop_signals.h"
+#include "text/control_escapes.h"
 
 namespace mzr::cli {
 namespace {
@@ -78,7 +79,8 @@ std::string FoundText(const pages::FoundRelay& relay) {
         return text + "a slave that refuses the device check with exception " +
                comm::DescribeException(*relay.exceptionCode);
     }
-    return text + relay.model + " firmware " + relay.firmware;
+    return text + text::EscapeControls(relay.model) + " firmware " +
+           text::EscapeControls(relay.firmware);
 }
 
 void PrintJson(const std::vector<pages::FoundRelay>& found, std::ostream& out) {

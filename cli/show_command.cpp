@@ -7,6 +7,7 @@
 #include "document_io.h"
 #include "json_text.h"
 #include "run.h"
+#include "text/control_escapes.h"
 
 namespace mzr::cli {
 namespace {
@@ -78,8 +79,11 @@ void PrintText(const doc::SettingsDocument& document, std::ostream& out) {
     if (document.reportTextUtf8.empty()) {
         out << "report: (empty)\n";
     } else {
-        out << "report:\n" << document.reportTextUtf8;
-        if (document.reportTextUtf8.back() != '\n') {
+        // The file's text: its lines as they are, any other control character escaped.
+        const std::string report =
+            text::EscapeControls(document.reportTextUtf8, text::LineBreaks::kKeep);
+        out << "report:\n" << report;
+        if (report.back() != '\n') {
             out << "\n";
         }
     }

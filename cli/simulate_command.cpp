@@ -63,7 +63,8 @@ constexpr std::array<OptionHelp, 12> kOptions = {{
     {"--link", "PATH", "also make PATH a symbolic link to the pseudo-terminal"},
     {"--fault", "FAULT",
      "misbehave: silent, delay:MS, exception:CODE, noise, split, gap, wrong-model[:NAME], "
-     "stray-before, stray-after, late-echo[:MS], keeps-other:K=V (README: \"The virtual "
+     "wrong-version:V, stray-before, stray-after, late-echo[:MS], keeps-other:K=V (README: \"The "
+     "virtual "
      "relay\"); with a LIST, A:FAULT,... gives relay A its own fault and a FAULT without an "
      "address is for the others"},
     {"--fault-count", "K", "misbehave for the first K requests only, then answer normally"},
@@ -381,8 +382,8 @@ extern const CommandHelp kSimulateHelp = {
         "simulate MODEL [--model-chars C --registers N] [--address N|LIST]\n"
         "           [--version V] [--link PATH] [--line-speed [--baud B]]\n"
         "           [--fault silent|delay:MS|exception:CODE|noise|split|gap|\n"
-        "           wrong-model[:NAME]|stray-before|stray-after|late-echo[:MS]|\n"
-        "           keeps-other:K=V]\n"
+        "           wrong-model[:NAME]|wrong-version:V|stray-before|stray-after|\n"
+        "           late-echo[:MS]|keeps-other:K=V]\n"
         "           [--fault-count K]\n"
         "           [--state W,W] [--measurements V,...] [--fault-record V,...]",
     .summary =

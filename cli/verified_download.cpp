@@ -81,7 +81,8 @@ int VerifyDownload(CommandContext& context, LinkSession& session, OverlayStore& 
         context.err << kName << "the download was echoed, but its read-back failed\n";
         return code;
     }
-    const auto differences = pages::CompareSettings(model, sent, run.Page().Record());
+    const auto differences = pages::CompareSettings(
+        model, pages::ToSend(sent), pages::HeldByRelay(run.Page().UploadedRecord()));
     if (!differences.empty()) {
         context.err << kName << "the relay reads back " << differences.size()
                     << (differences.size() == 1 ? " setting" : " settings")
@@ -105,7 +106,8 @@ int ShowDifferencesBeforeDownload(CommandContext& context, LinkSession& session,
         return code;
     }
     const auto differences =
-        pages::CompareSettings(*document.model, run.Page().Record(), document.record);
+        pages::CompareSettings(*document.model, pages::HeldByRelay(run.Page().UploadedRecord()),
+                               pages::ToSend(document.record));
     if (differences.empty()) {
         context.err << kName << "the relay holds these settings already\n";
     } else {

@@ -35,6 +35,14 @@ int main(int argc, char** argv) {
 #else
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 #endif
+    // Once more without Qt's own options: "-platform offscreen --help" asks for the help, and
+    // only now can an unknown option be told from one of Qt's.
+    if (const auto exitCode = mzr::gui::AnswerInformationOption(arguments, std::cout)) {
+        return *exitCode;
+    }
+    if (const auto exitCode = mzr::gui::AnswerUsageError(arguments, std::cerr)) {
+        return *exitCode;
+    }
     if (!app.InitInstance(arguments)) {
         return 0;
     }

@@ -74,9 +74,10 @@ std::vector<Segment> FaultySegments(const FaultPlan& plan, std::span<const std::
             }
             break;  // a read is answered once
         case FaultKind::kNone:
-        case FaultKind::kException:   // the handler made the exception reply
-        case FaultKind::kWrongModel:  // the handler put the other model in the reply
-        case FaultKind::kKeepsOther:  // the handler kept the other value; the echo is true
+        case FaultKind::kException:     // the handler made the exception reply
+        case FaultKind::kWrongModel:    // the handler put the other model in the reply
+        case FaultKind::kWrongVersion:  // and the other version
+        case FaultKind::kKeepsOther:    // the handler kept the other value; the echo is true
             break;
     }
     return {{0, {reply.begin(), reply.end()}}};
@@ -99,6 +100,12 @@ FaultPlan FaultPlan::Exception(std::uint8_t code) {
 FaultPlan FaultPlan::WrongModel(std::string model) {
     FaultPlan plan = Of(FaultKind::kWrongModel);
     plan.otherModel = std::move(model);
+    return plan;
+}
+
+FaultPlan FaultPlan::WrongVersion(std::string version) {
+    FaultPlan plan = Of(FaultKind::kWrongVersion);
+    plan.otherVersion = std::move(version);
     return plan;
 }
 
@@ -143,6 +150,8 @@ ReplyOptions ReplyOptionsFor(const FaultPlan& plan, std::size_t requestIndex) {
         options.exceptionCode = plan.exceptionCode;
     } else if (plan.kind == FaultKind::kWrongModel) {
         options.reportedModel = plan.otherModel;
+    } else if (plan.kind == FaultKind::kWrongVersion) {
+        options.reportedVersion = plan.otherVersion;
     } else if (plan.kind == FaultKind::kKeepsOther) {
         options.keptRegister = std::pair(plan.keptRegister, plan.keptValue);
     }
@@ -218,13 +227,20 @@ std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& erro
     }
     if (name == "wrong-model") {
         const std::string model(hasArgument ? argument : std::string_view(kDefaultOtherModel));
-        const bool printable =
-            std::all_of(model.begin(), model.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
-        if (model.empty() || model.size() > comm::kMaxModelChars || !printable) {
-            error = "fault 'wrong-model:NAME' needs a name of 1..11 printable characters";
+        if (model.empty() || model.size() > comm::kMaxModelChars ||
+            model.find('\0') != std::string::npos) {
+            error = "fault 'wrong-model:NAME' needs a name of 1..11 bytes, none of them zero";
             return std::nullopt;
         }
         return FaultPlan::WrongModel(model);
+    }
+    if (name == "wrong-version") {
+        if (argument.size() != comm::kVersionChars ||
+            argument.find('\0') != std::string_view::npos) {
+            error = "fault 'wrong-version:V' needs a version of 4 bytes, none of them zero";
+            return std::nullopt;
+        }
+        return FaultPlan::WrongVersion(std::string(argument));
     }
     if (name == "keeps-other") {
         const std::size_t equals = argument.find('=');
@@ -245,7 +261,8 @@ std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& erro
     }
     error = "unknown fault '" + std::string(text) +
             "'; expected silent, delay:MS, exception:CODE, noise, split, gap, "
-            "wrong-model[:NAME], stray-before, stray-after, late-echo[:MS] or keeps-other:K=V";
+            "wrong-model[:NAME], wrong-version:V, stray-before, stray-after, late-echo[:MS] or "
+            "keeps-other:K=V";
     return std::nullopt;
 }
 

@@ -25,6 +25,9 @@ enum class FaultKind : std::uint8_t {
     kSplit,       // the reply in two parts kSplitPauseMs apart: still one burst for the master
     kGap,         // the reply in two parts kGapPauseMs apart: two bursts, both fail the CRC
     kWrongModel,  // the device check names otherModel
+    // The device check gives otherVersion as the firmware version: four bytes of any kind, so
+    // that a test can forge one with escape sequences and see how a master shows it.
+    kWrongVersion,
     // A stray frame in the same burst as the reply, in front of it or behind it: the echo of
     // a write of the relay's settings block, with a valid CRC (what a master that takes the
     // first frame of the right shape would take for the echo of its own download).
@@ -52,6 +55,7 @@ struct FaultPlan {
     int delayMs = 0;
     std::uint8_t exceptionCode = comm::kExceptionSlaveDeviceBusy;
     std::string otherModel = kDefaultOtherModel;
+    std::string otherVersion;
     int lateEchoMs = kDefaultLateEchoMs;
     std::uint16_t keptRegister = 0;
     std::uint16_t keptValue = 0;
@@ -72,6 +76,7 @@ struct FaultPlan {
     static FaultPlan Split() { return Of(FaultKind::kSplit); }
     static FaultPlan Gap() { return Of(FaultKind::kGap); }
     static FaultPlan WrongModel(std::string model = kDefaultOtherModel);
+    static FaultPlan WrongVersion(std::string version);
     static FaultPlan StrayBefore() { return Of(FaultKind::kStrayBefore); }
     static FaultPlan StrayAfter() { return Of(FaultKind::kStrayAfter); }
     static FaultPlan LateEcho(int ms = kDefaultLateEchoMs);
@@ -136,8 +141,10 @@ std::vector<Segment> ReplySegments(const FaultPlan& plan, std::size_t requestInd
                                    std::uint16_t blockRegisters);
 
 // A plan from its command-line text: "none", "silent", "delay:MS", "exception:CODE",
-// "noise", "split", "gap", "wrong-model", "wrong-model:NAME", "stray-before", "stray-after",
-// "late-echo", "late-echo:MS" or "keeps-other:K=V". Empty, with `error` set, for anything else.
+// "noise", "split", "gap", "wrong-model", "wrong-model:NAME", "wrong-version:V",
+// "stray-before", "stray-after", "late-echo", "late-echo:MS" or "keeps-other:K=V". NAME and V
+// may hold any byte but zero (which would end the string early): a forged name is the point. Empty,
+// with `error` set, for anything else.
 std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& error);
 
 }  // namespace mzr::sim

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "comm/device_identity.h"
 #include "sim/modbus_context.h"
 
 namespace mzr::sim {
@@ -118,6 +119,11 @@ ModbusMapping MappingFor(const RegisterImage& image, const std::optional<Block>&
     if (block->id == BlockId::kDeviceCheck && options.reportedModel) {
         const auto other = image.DeviceCheckOf(*options.reportedModel);
         values.assign(other.begin(), other.end());
+    }
+    if (block->id == BlockId::kDeviceCheck && options.reportedVersion) {
+        const auto other = comm::DeviceCheckRegisters("", 0, *options.reportedVersion);
+        std::copy_n(other.begin() + comm::kVersionFirstRegister, comm::kVersionChars,
+                    values.begin() + comm::kVersionFirstRegister);
     }
     std::uint16_t* target = block->table == Table::kHoldingRegisters ? mapping->tab_registers
                                                                      : mapping->tab_input_registers;

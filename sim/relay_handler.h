@@ -18,6 +18,8 @@ struct ReplyOptions {
     std::optional<std::uint8_t> exceptionCode;
     // Answer the device check as a relay of this model would.
     std::optional<std::string> reportedModel;
+    // Answer the device check with this firmware version (four bytes).
+    std::optional<std::string> reportedVersion;
     // A write of the settings block keeps this value in this register of the block (an offset
     // from 4000) instead of the one written; the echo is the usual one.
     std::optional<std::pair<std::uint16_t, std::uint16_t>> keptRegister;

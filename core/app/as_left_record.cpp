@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string_view>
+
+#include "text/control_escapes.h"
 
 namespace mzr::app {
 namespace {
@@ -12,29 +15,37 @@ std::string Formatted(const std::tm& time, const char* format) {
     return std::string(text, size);
 }
 
+// One line's value: the relay's strings, the port and the file name are given by others, and
+// a newline or an escape sequence in them could forge or hide a line of the record (its
+// SHA-256 among them) when it is read in a terminal.
+std::string Line(std::string_view value) {
+    return text::EscapeControls(value);
+}
+
 }  // namespace
 
 std::string AsLeftRecordText(const AsLeftRecord& record) {
     std::string text;
     text += "As-left record of a verified download\n";
     text += "date: " + Formatted(record.localTime, "%Y-%m-%d %H:%M:%S") + "\n";
-    text += "port: " + record.port + "\n";
+    text += "port: " + Line(record.port) + "\n";
     text += "address: " + std::to_string(record.address) + "\n";
     if (record.readBackAddress != record.address) {
         text += "read back at address: " + std::to_string(record.readBackAddress) + "\n";
     }
     text += "baud: " + std::to_string(record.baud) + "\n";
-    text += "relay: " + record.model + "\n";
-    text += "firmware: " + record.firmware + "\n";
-    text += "settings file: " + record.settingsFile + "\n";
+    text += "relay: " + Line(record.model) + "\n";
+    text += "firmware: " + Line(record.firmware) + "\n";
+    text += "settings file: " + Line(record.settingsFile) + "\n";
     text += "settings file SHA-256: " +
             (record.settingsSha256.empty() ? std::string("(none: the settings were not read from "
                                                          "a file)")
                                            : record.settingsSha256) +
             "\n";
     text += "\nsettings as verified:\n";
-    text += record.reportText;
-    if (!record.reportText.empty() && record.reportText.back() != '\n') {
+    const std::string report = text::EscapeControls(record.reportText, text::LineBreaks::kKeep);
+    text += report;
+    if (!report.empty() && report.back() != '\n') {
         text += '\n';
     }
     return text;

@@ -11,8 +11,13 @@ ConnectPlan PlanConnect(store::SettingsStore& store) {
     ConnectPlan plan;
     plan.config.portNumber =
         store.ReadValue(store::kCommKey, store::kComPortValue, store::kDefaultComPort);
-    plan.slaveAddress =
-        store.ReadValue(store::kCommKey, store::kSlaveAddressValue, store::kDefaultSlaveAddress);
+    std::string error;
+    if (const auto address = StoredSlaveAddress(store, error)) {
+        plan.slaveAddress = *address;
+    } else {
+        plan.refusal = "Nothing was sent: " + error +
+                       ". Enter the relay's address under 포트설정 (Port settings).";
+    }
     // The port number as stored, even outside 1..15: Connect then fails with the name it tried.
     const PortChoice stored = StoredPortChoice(store);
     plan.kind = stored.kind;

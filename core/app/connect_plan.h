@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/port_settings.h"
@@ -22,6 +23,9 @@ struct ConnectPlan {
     // The address a virtual relay started by Connect answers to: the one every transaction
     // will use.
     int slaveAddress = 1;
+    // Why Connect opens nothing: the stored slave address is not one (every transaction would
+    // send to its low byte, 70000 to relay 112). The reason names the value and its key.
+    std::optional<std::string> refusal;
 };
 
 ConnectPlan PlanConnect(store::SettingsStore& store);

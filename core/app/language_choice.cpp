@@ -9,9 +9,27 @@ namespace mzr::app {
 namespace {
 
 constexpr std::array<Language, 2> kLanguages = {{
-    {"", "한국어"},
-    {"en", "English"},
+    {"", "한국어", "ko"},
+    {"en", "English", "en"},
 }};
+
+// The code of the language --lang names, by its option or its code.
+std::optional<std::string> CodeOfOption(std::string_view value) {
+    for (const Language& language : kLanguages) {
+        if (language.option == value || language.code == value) {
+            return std::string(language.code);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string LanguageOptions() {
+    std::string options;
+    for (const Language& language : kLanguages) {
+        options += (options.empty() ? "" : ", ") + std::string(language.option);
+    }
+    return options;
+}
 
 constexpr std::string_view kOption = "--lang";
 
@@ -37,7 +55,7 @@ LanguageOption TakeLanguageOption(const std::vector<std::string>& arguments) {
         std::optional<std::string> code;
         if (argument == kOption) {
             if (i + 1 == arguments.size()) {
-                option.error = "--lang needs a language, such as en";
+                option.error = "--lang needs a language (" + LanguageOptions() + ")";
                 continue;
             }
             code = arguments[++i];
@@ -47,11 +65,12 @@ LanguageOption TakeLanguageOption(const std::vector<std::string>& arguments) {
             option.rest.push_back(argument);
             continue;
         }
-        if (!IsKnownLanguage(*code)) {
-            option.error = "--lang " + *code + ": no such language (en)";
+        const auto known = CodeOfOption(*code);
+        if (!known) {
+            option.error = "--lang " + *code + ": no such language (" + LanguageOptions() + ")";
             continue;
         }
-        option.code = code;
+        option.code = known;
     }
     return option;
 }

@@ -14,10 +14,12 @@ namespace mzr::app {
 
 // A language the window can speak: its code (that of its translation, "en"), and its name as
 // the View menu shows it, in the language itself. The empty code is the program's own texts,
-// Korean beside English, exactly as they have always been.
+// Korean beside English, exactly as they have always been. `option` is what --lang takes for
+// it: "ko" for the program's own texts, else the code.
 struct Language {
     std::string_view code;
     std::string_view name;
+    std::string_view option;
 };
 
 std::span<const Language> Languages();
@@ -26,8 +28,9 @@ std::span<const Language> Languages();
 inline constexpr const char* kLanguageMenuText = "언어(&L)";
 bool IsKnownLanguage(std::string_view code);
 
-// The arguments without "--lang CODE" or "--lang=CODE" (anywhere among
-// them), and the code given. `error` names what is wrong with the option, if anything.
+// The arguments without "--lang CODE" or "--lang=CODE" (anywhere among them), and the code
+// of the language given: CODE is a language's option ("ko", "en") or its code ("" as well as
+// "ko" for the program's own texts). `error` names what is wrong with the option, if anything.
 struct LanguageOption {
     std::optional<std::string> code;
     std::vector<std::string> rest;

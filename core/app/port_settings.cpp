@@ -11,7 +11,29 @@ bool IsAddress(int address) {
     return address >= kMinSlaveAddress && address <= kMaxSlaveAddress;
 }
 
+// The stored int of a COMM value when it lies in [low, high]; else the reason.
+std::optional<int> StoredInRange(store::SettingsStore& store, const char* valueName, int fallback,
+                                 int low, int high, const char* what, std::string& error) {
+    const int value = store.ReadValue(store::kCommKey, valueName, fallback);
+    if (value >= low && value <= high) {
+        return value;
+    }
+    error = std::string("the stored ") + what + " is " + std::to_string(value) + " (COMM/" +
+            valueName + "); a " + what + " is " + std::to_string(low) + ".." + std::to_string(high);
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<int> StoredSlaveAddress(store::SettingsStore& store, std::string& error) {
+    return StoredInRange(store, store::kSlaveAddressValue, store::kDefaultSlaveAddress,
+                         kMinSlaveAddress, kMaxSlaveAddress, "slave address", error);
+}
+
+std::optional<int> StoredPortNumber(store::SettingsStore& store, std::string& error) {
+    return StoredInRange(store, store::kComPortValue, store::kDefaultComPort, 1, kPortCount,
+                         "port number", error);
+}
 
 PortChoice StoredPortChoice(store::SettingsStore& store) {
     PortChoice choice;

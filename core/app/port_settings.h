@@ -55,4 +55,15 @@ class PortSettingsForm {
 // The port choice stored in the settings: "Device" when present, else "ComPort".
 PortChoice StoredPortChoice(store::SettingsStore& store);
 
+// The stored "Slave Address" (1 when missing) when it is an address 1..254. Anything else is
+// refused rather than sent: the address goes on the wire as one byte, so 70000 would reach
+// relay 112 and 256 the broadcast address. Empty then, with the reason naming the value and
+// its key: "the stored slave address is 70000 (COMM/Slave Address); a slave address is
+// 1..254".
+std::optional<int> StoredSlaveAddress(store::SettingsStore& store, std::string& error);
+
+// The stored "ComPort" (1 when missing) when it is a port number 1..15; else empty, with the
+// reason naming the value and its key.
+std::optional<int> StoredPortNumber(store::SettingsStore& store, std::string& error);
+
 }  // namespace mzr::app

@@ -27,4 +27,21 @@ struct StartupPlan {
 // `arguments` without the program name.
 StartupPlan PlanStartup(int autoTestEnabled, const std::vector<std::string>& arguments, bool posix);
 
+// The window program's command line, without the program name and Qt's own options.
+//   - "--lang CODE" (or "--lang=CODE") is taken out wherever it stands;
+//   - the first argument left is the program's, as it has always been: the document, or an
+//     option ("--help", "-h", "--version"; any other argument that starts with '-' is an
+//     unknown option and a usage error, so that a mistyped option never opens a file of that
+//     name; such a file opens as "./--name");
+//   - "--" ends the options: the argument after it is the document, whatever it looks like.
+// Arguments after the first are not read.
+struct CommandLine {
+    enum class Kind { kRun, kHelp, kVersion, kUsageError };
+    Kind kind = Kind::kRun;
+    std::optional<std::string> language;  // the code --lang gave ("" for the own texts)
+    std::vector<std::string> arguments;   // for PlanStartup: the document first
+    std::string error;                    // kUsageError: what is wrong, for one line
+};
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
 }  // namespace mzr::app

@@ -23,6 +23,13 @@ std::string PortName(std::int32_t portNumber) {
     return "COM" + std::to_string(portNumber);
 }
 
+bool IsNumberedPortName(std::string_view name) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    return name.size() > 3 && upper(name[0]) == 'C' && upper(name[1]) == 'O' &&
+           upper(name[2]) == 'M' &&
+           name.substr(3).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string DevicePathForPort(std::int32_t portNumber, DeviceNaming naming) {
     switch (naming) {
         case DeviceNaming::kWindows:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mzr::comm {
 
@@ -30,6 +31,10 @@ inline constexpr DeviceNaming kHostDeviceNaming = DeviceNaming::kLinux;
 
 // "COM3" for 3: the name the user sees in the port list.
 std::string PortName(std::int32_t portNumber);
+
+// True for "COMn" in any case with n made of decimal digits only: the name of a numbered
+// port, whatever n is. Anything else ("COM", "COM3x", "/dev/ttyUSB0") is a device path.
+bool IsNumberedPortName(std::string_view name);
 
 // The device path that opens port `portNumber`. Numbers outside 1..15 are formatted the same
 // way; they name no device and fail to open as "not found".

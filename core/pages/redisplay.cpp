@@ -1,5 +1,6 @@
 #include "pages/redisplay.h"
 
+#include "pages/input_exchange.h"
 #include "pages/step_format.h"
 
 namespace mzr::pages {
@@ -17,6 +18,17 @@ std::vector<std::pair<models::FieldIndex, std::string>> RedisplayTexts(
         texts.emplace_back(entry.field, std::move(text));
     }
     return texts;
+}
+
+SettingsRecord SnappedToSteps(const models::ModelDescription& model, const SettingsRecord& record) {
+    SettingsRecord snapped = record;
+    for (const auto& [field, text] : RedisplayTexts(model, record)) {
+        // A text the step cannot give ("" for a step below the last decimal) leaves the value.
+        if (const auto value = ParseNumberText(text)) {
+            snapped.Set(field, ValueOfStorage(model.fields[field].storage, *value));
+        }
+    }
+    return snapped;
 }
 
 }  // namespace mzr::pages

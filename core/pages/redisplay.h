@@ -15,4 +15,10 @@ namespace mzr::pages {
 std::vector<std::pair<models::FieldIndex, std::string>> RedisplayTexts(
     const models::ModelDescription& model, const SettingsRecord& record);
 
+// The record as a download sends it: the page shows the redisplay texts and the download reads
+// them back, so each value of the redisplay table is taken from its snapped text in the field's
+// own type (21 with step 2 is 20). The ranges are not tested here; a value outside its range
+// stays outside it.
+SettingsRecord SnappedToSteps(const models::ModelDescription& model, const SettingsRecord& record);
+
 }  // namespace mzr::pages

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pages/report_layout.h"
+#include "text/control_escapes.h"
 
 namespace mzr::pages {
 namespace {
@@ -46,7 +47,8 @@ void WriteRelayInformation(ReportWriter& out, const ReportFields& fields) {
     out.Blank();
     std::string type = fields.modelName;
     type.append(" (ver ").append(fields.firmwareVersion).append(")");
-    out.Line("     TYPE         : ", type);
+    // The version is the relay's own four bytes: shown, never obeyed, wherever the report goes.
+    out.Line("     TYPE         : ", text::EscapeControls(type));
     out.Blank();
 }
 

@@ -19,6 +19,7 @@ SettingPageModel::SettingPageModel(const models::ModelDescription& model,
       documentLoading_(documentLoading),
       identity_{{model.acceptedModels.begin(), model.acceptedModels.end()}, model.modelChars},
       record_(SettingsRecord::Initial(model)),
+      uploaded_(record_),
       form_(InitialForm(model)),
       enables_(InitialEnableStates(model, form_)) {}
 
@@ -128,6 +129,7 @@ std::optional<std::string> SettingPageModel::ApplyUpload(const comm::ReplyView& 
     if (auto refusal = DecodeUpload(model_, words, record_)) {
         return refusal;
     }
+    uploaded_ = record_;
     WriteControls();
     ApplyEnablingRules();
     RedisplaySettings();

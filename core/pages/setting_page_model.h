@@ -52,6 +52,9 @@ class SettingPageModel final : public SettingPageHooks {
     bool IsEnabled(models::FieldIndex field) const { return enables_.IsEnabled(field); }
     const models::EnableStates& Enables() const { return enables_; }
     const SettingsRecord& Record() const { return record_; }
+    // The relay's settings as the last upload decoded them, before the page snapped them to
+    // its steps: what the relay holds, for comparing with what was or would be sent.
+    const SettingsRecord& UploadedRecord() const { return uploaded_; }
 
     // The user typed into an edit: a change of the settings, nothing read yet.
     void OnEditChanged(models::FieldIndex field, std::string text);
@@ -106,6 +109,7 @@ class SettingPageModel final : public SettingPageHooks {
     SettingPageObserver* observer_ = nullptr;
     DeviceIdentitySpec identity_;
     SettingsRecord record_;
+    SettingsRecord uploaded_;
     models::FormValues form_;
     models::EnableStates enables_;
     bool enteredBefore_ = false;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "pages/input_exchange.h"
+#include "pages/redisplay.h"
 #include "pages/settings_encoding.h"
 #include "pages/step_format.h"
 
@@ -128,19 +129,60 @@ std::string ShownValueText(const models::ModelDescription& model, FieldIndex fie
     return text;
 }
 
+namespace {
+
+// One side of the compare: its values snapped as a download snaps them, and the registers of
+// the values that count (the snapped ones of a record to send, the relay's own).
+struct Side {
+    ComparedRecord compared;
+    SettingsRecord snapped;
+    std::vector<std::uint16_t> words;
+
+    const SettingsRecord& Counted() const {
+        return compared.source == RecordSource::kToSend ? snapped : compared.record;
+    }
+};
+
+Side SideOf(const models::ModelDescription& model, ComparedRecord compared) {
+    Side side{compared, SnappedToSteps(model, compared.record), {}};
+    side.words = EncodeSettings(model, side.Counted());
+    return side;
+}
+
+// The form's text of a value on its step. A value off it is shown as it is stored (as the edit
+// would show it), and when it is to be sent, also as it goes out.
+std::string DifferenceText(const models::ModelDescription& model, FieldIndex field,
+                           const Side& side) {
+    const SettingsRecord& record = side.compared.record;
+    if (side.snapped.Value(field) == record.Value(field)) {
+        return ShownValueText(model, field, record);
+    }
+    std::string stored = ExchangeText(model.fields[field].storage, record.Value(field));
+    if (const std::string_view unit = UnitOf(model, field); !unit.empty()) {
+        stored += ' ';
+        stored += unit;
+    }
+    if (side.compared.source == RecordSource::kRelay) {
+        return stored;
+    }
+    return stored + " (sent as " + ShownValueText(model, field, side.snapped) + ")";
+}
+
+}  // namespace
+
 std::vector<SettingDifference> CompareSettings(const models::ModelDescription& model,
-                                               const SettingsRecord& ours,
-                                               const SettingsRecord& theirs) {
-    const std::vector<std::uint16_t> ourWords = EncodeSettings(model, ours);
-    const std::vector<std::uint16_t> theirWords = EncodeSettings(model, theirs);
+                                               ComparedRecord ours, ComparedRecord theirs) {
+    const Side ourSide = SideOf(model, ours);
+    const Side theirSide = SideOf(model, theirs);
     const auto registers = RegistersOfFields(model);
     std::vector<SettingDifference> differences;
     for (const FieldIndex field : FormOrder(model)) {
         const bool differs =
             registers[field].empty()
-                ? ours.Value(field) != theirs.Value(field)
-                : std::any_of(registers[field].begin(), registers[field].end(),
-                              [&](std::size_t k) { return ourWords[k] != theirWords[k]; });
+                ? ours.record.Value(field) != theirs.record.Value(field)
+                : std::any_of(registers[field].begin(), registers[field].end(), [&](std::size_t k) {
+                      return ourSide.words[k] != theirSide.words[k];
+                  });
         if (!differs) {
             continue;
         }
@@ -152,8 +194,8 @@ std::vector<SettingDifference> CompareSettings(const models::ModelDescription& m
         } else {
             difference.label = model.fields[field].name;
         }
-        difference.ours = ShownValueText(model, field, ours);
-        difference.theirs = ShownValueText(model, field, theirs);
+        difference.ours = DifferenceText(model, field, ourSide);
+        difference.theirs = DifferenceText(model, field, theirSide);
         differences.push_back(std::move(difference));
     }
     return differences;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,14 +23,37 @@ struct SettingDifference {
     std::string theirs;
 };
 
+// Where a compared record comes from, which decides what of it counts.
+enum class RecordSource : std::uint8_t {
+    // A document or the page: what a download would send, each value snapped to its step as
+    // the download snaps it (an angle of 21 on steps of 2 goes out as 20).
+    kToSend,
+    // Read from the relay: what it holds, as it holds it (a relay holding 21 does not hold 20).
+    kRelay,
+};
+
+struct ComparedRecord {
+    const SettingsRecord& record;
+    RecordSource source;
+};
+
+inline ComparedRecord ToSend(const SettingsRecord& record) {
+    return {record, RecordSource::kToSend};
+}
+inline ComparedRecord HeldByRelay(const SettingsRecord& record) {
+    return {record, RecordSource::kRelay};
+}
+
 // The settings `ours` and `theirs` hold differently, in the order of the Setting page (its
 // groups, then their rows), then any field the form does not show. A setting that goes to
 // the relay compares by the register it is sent as, since that is what the relay keeps: 2.99
-// and 2.9 with one decimal both go out as 29 and are the same setting. A setting that is
-// kept only in the file compares by its value.
+// and 2.9 with one decimal both go out as 29 and are the same setting, and so are 21 and 20 on
+// steps of 2. A setting that is kept only in the file compares by its value.
+//
+// Each side is worded as the form shows it; a value of a record to send that lies off its step
+// is shown as it is stored and as it goes out: "21 ° (sent as 20 °)".
 std::vector<SettingDifference> CompareSettings(const models::ModelDescription& model,
-                                               const SettingsRecord& ours,
-                                               const SettingsRecord& theirs);
+                                               ComparedRecord ours, ComparedRecord theirs);
 
 // A field's value as the form shows it (snapped to its step, a list as its entry text) with
 // the field's unit.

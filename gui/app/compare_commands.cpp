@@ -12,7 +12,7 @@
 namespace mzr::gui {
 namespace {
 
-void ShowDifferences(const pages::SettingsRecord& ours, const pages::SettingsRecord& theirs,
+void ShowDifferences(pages::ComparedRecord ours, pages::ComparedRecord theirs,
                      const models::ModelDescription& model, const QString& otherTitle,
                      const DialogRun& runDialog, QWidget* parent) {
     const auto differences = pages::CompareSettings(model, ours, theirs);
@@ -43,8 +43,8 @@ void CompareWithFile(CSettingPage& page, const QString& path, ui::UserInterface&
                        ui::kApplicationTitle, ui::MessageIcon::kExclamation);
         return;
     }
-    ShowDifferences(model.Record(), document->record, model.Model(), QFileInfo(path).fileName(),
-                    runDialog, parent);
+    ShowDifferences(pages::ToSend(model.Record()), pages::ToSend(document->record), model.Model(),
+                    QFileInfo(path).fileName(), runDialog, parent);
 }
 
 void CompareWithRelay(CSettingPage& page, comm::Link& link,
@@ -59,8 +59,8 @@ void CompareWithRelay(CSettingPage& page, comm::Link& link,
     if (!relay) {
         return;  // the transaction's own message has been shown
     }
-    ShowDifferences(model.Record(), relay->record, model.Model(), QStringLiteral("Relay"),
-                    runDialog, parent);
+    ShowDifferences(pages::ToSend(model.Record()), pages::HeldByRelay(relay->record), model.Model(),
+                    QStringLiteral("Relay"), runDialog, parent);
 }
 
 }  // namespace mzr::gui

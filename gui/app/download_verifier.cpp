@@ -98,7 +98,8 @@ void DownloadVerifier::Verify() {
     if (!relay) {
         return;  // the upload's own message has been shown
     }
-    const auto differences = pages::CompareSettings(model, sent, relay->record);
+    const auto differences =
+        pages::CompareSettings(model, pages::ToSend(sent), pages::HeldByRelay(relay->record));
     if (!differences.empty()) {
         context_.ui.ShowMessage("The relay reads back " + std::to_string(differences.size()) +
                                     " setting(s) other than written (written -> read back):" +

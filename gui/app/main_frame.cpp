@@ -97,6 +97,17 @@ QKeySequence ShortcutOf(C id) {
     }
 }
 
+// A stored setting that Connect must not use (a slave address outside 1..254) is said, and
+// nothing is opened or sent.
+bool ShowRefusal(ui::UserInterface& ui, const app::ConnectPlan& plan) {
+    if (!plan.refusal) {
+        return false;
+    }
+    ui.ShowMessage(ui::Message{comm::kOpenPortFailedText, app::kComportCaption,
+                               ui::MessageIcon::kStop, *plan.refusal});
+    return true;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::UserInterface& ui,
@@ -440,6 +451,9 @@ void CMainFrame::ShowOpenFailure() {
 
 void CMainFrame::OpenPort() {
     const app::ConnectPlan plan = app::PlanConnect(store_);
+    if (ShowRefusal(ui_, plan)) {
+        return;
+    }
     if (!connection_.Open(plan, app::VirtualRelayType(session_.relayType()))) {
         ShowOpenFailure();
     }
@@ -480,7 +494,13 @@ void CMainFrame::FollowModelWithVirtualRelay(int type) {
     if (connection_.virtualRelayType() == 0 || connection_.virtualRelayType() == type) {
         return;
     }
-    if (!connection_.Open(app::PlanConnect(store_), type)) {
+    const app::ConnectPlan plan = app::PlanConnect(store_);
+    if (ShowRefusal(ui_, plan)) {
+        connection_.Close();
+        SetPortPane(app::kPortCloseText);
+        return;
+    }
+    if (!connection_.Open(plan, type)) {
         ShowOpenFailure();
         SetPortPane(app::kPortCloseText);
         return;

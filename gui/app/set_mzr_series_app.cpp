@@ -50,11 +50,14 @@ CSetMZRSeriesApp::~CSetMZRSeriesApp() = default;
 bool CSetMZRSeriesApp::InitInstance(const std::vector<std::string>& arguments) {
     // The language comes first, so that the window is worded in it from the start; the rest
     // of the command line follows the start-up rules as it always has.
-    const app::LanguageOption language = app::TakeLanguageOption(arguments);
-    if (!language.error.empty()) {
-        std::fprintf(stderr, "setmzr: %s\n", language.error.c_str());
+    const app::CommandLine line = app::ParseCommandLine(arguments);
+    if (line.kind != app::CommandLine::Kind::kRun) {
+        // main answers these before the application starts.
+        std::fprintf(stderr, "setmzr: %s\n",
+                     line.error.empty() ? "not a command line to start with" : line.error.c_str());
+        return false;
     }
-    SpeakLanguage(app::ChosenLanguage(language.code, settings_));
+    SpeakLanguage(app::ChosenLanguage(line.language, settings_));
 
     // The window with an empty document and the initial view, whatever the command line says.
     mainFrame_ = std::make_unique<CMainFrame>(session_, settings_, ui_, comm_);
@@ -73,7 +76,7 @@ bool CSetMZRSeriesApp::InitInstance(const std::vector<std::string>& arguments) {
     mainFrame_->FitToAvailableArea();
 
     settings_.SetAutoTestEnabled(app::ReadAutoTestSwitch(settings_));
-    plan_ = app::PlanStartup(settings_.IsAutoTestEnabled(), language.rest, kPosix);
+    plan_ = app::PlanStartup(settings_.IsAutoTestEnabled(), line.arguments, kPosix);
     if (plan_.documentToOpen && startupHook_) {
         startupHook_(*mainFrame_, plan_);
     }

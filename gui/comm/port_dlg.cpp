@@ -12,6 +12,7 @@
 #include "gui/app/dialog_units.h"
 #include "gui/app/translation.h"
 #include "gui/comm/port_connection.h"
+#include "text/control_escapes.h"
 #include "ui/application_title.h"
 #include "ui/user_interface.h"
 
@@ -79,6 +80,8 @@ CPortDlg::CPortDlg(store::SettingsStore& store, ui::UserInterface& ui,
     connect(searchButton_, &QPushButton::clicked, this, &CPortDlg::OnSearch);
     searchResult_ = new QLabel(this);
     searchResult_->setObjectName(QStringLiteral("searchResult"));
+    // It shows the relay's own strings: as text, never as markup.
+    searchResult_->setTextFormat(Qt::PlainText);
     searchResult_->setGeometry(units.Rect(104, 43, 78, 8));
 
     auto* line = new QFrame(this);
@@ -135,12 +138,13 @@ void CPortDlg::OnSearch() {
         return;
     }
     slaveAddressEdit_->setText(QString::number(found->address));
-    searchResult_->setText(found->exceptionCode
-                               ? QStringLiteral("a slave at %1 refuses").arg(found->address)
-                               : QStringLiteral("%1 (%2) at %3")
-                                     .arg(QString::fromStdString(found->model),
-                                          QString::fromStdString(found->firmware))
-                                     .arg(found->address));
+    searchResult_->setText(
+        found->exceptionCode
+            ? QStringLiteral("a slave at %1 refuses").arg(found->address)
+            : QStringLiteral("%1 (%2) at %3")
+                  .arg(QString::fromStdString(text::EscapeControls(found->model)),
+                       QString::fromStdString(text::EscapeControls(found->firmware)))
+                  .arg(found->address));
 }
 
 void CPortDlg::mousePressEvent(QMouseEvent* event) {

@@ -74,7 +74,7 @@ std::optional<RelaySettings> ReadRelaySettings(const models::ModelDescription& m
     if (model.switches.reportPageSetsModelName) {
         reportFields.modelName = std::string(model.modelName);
     }
-    return RelaySettings{page.Record(), identity.model, reportFields.firmwareVersion,
+    return RelaySettings{page.UploadedRecord(), identity.model, reportFields.firmwareVersion,
                          pages::BuildReport(reportFields, LocalTimeNow())};
 }
 

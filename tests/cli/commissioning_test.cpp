@@ -165,6 +165,44 @@ TEST_F(CommissioningTest, DiffAgainstTheRelayReadsItByAnUpload) {
               "Inst. OCR / Pickup: 50 A -> 64 A\n");
 }
 
+// MZR-JD01's angle is whole degrees on steps of 2: a file's 21 goes out as 20. Files compare
+// by what they send; the relay by what it holds, here 21 kept in the angle's register.
+TEST_F(CommissioningTest, DiffComparesAFileByWhatItSendsAndTheRelayByWhatItHolds) {
+    const models::ModelDescription& jd01 = models::MzrJd01Description();
+    const std::string odd = WriteFile("21.mzr", jd01, {{"porAngle", std::int32_t{21}}});
+    const std::string even = WriteFile("20.mzr", jd01, {{"porAngle", std::int32_t{20}}});
+    const std::string other = WriteFile("24.mzr", jd01, {{"porAngle", std::int32_t{24}}});
+
+    const Result same = RunMzr({"diff", odd, even});
+    EXPECT_EQ(same.code, kExitOk) << same.out;
+    EXPECT_EQ(same.out, "");
+    const Result differs = RunMzr({"diff", odd, other});
+    EXPECT_EQ(differs.code, kExitSettingsDiffer);
+    EXPECT_EQ(differs.out, "POR Setting / Angle: 21 ° (sent as 20 °) -> 24 °\n");
+    const Result json = RunMzr({"diff", odd, other, "--json"});
+    EXPECT_TRUE(Contains(json.out, "\"a\": 21, \"b\": 24, \"aText\": \"21 ° (sent as 20 °)\""))
+        << json.out;
+
+    const models::FieldIndex angle = *jd01.FindField("porAngle");
+    std::uint16_t angleRegister = 0;
+    while (jd01.registers[angleRegister].field != angle) {
+        ++angleRegister;
+    }
+    sim::RelayProfile profile;
+    profile.model = std::string(jd01.modelName);
+    profile.modelChars = jd01.modelChars;
+    profile.registerCount = static_cast<std::uint16_t>(jd01.RegisterCount());
+    sim::PtyRelay relay(profile, sim::FaultPlan::KeepsOther(angleRegister, 21));
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    const Result verify =
+        RunMzr({"download", odd, "--port", relay.DevicePath(), "--yes", "--verify"});
+    EXPECT_EQ(verify.code, kExitVerifyFailed) << verify.err;
+    EXPECT_EQ(verify.out, "POR Setting / Angle: 20 ° -> 21 °\n");
+    const Result relayDiff = RunMzr({"diff", even, "--relay", "--port", relay.DevicePath()});
+    EXPECT_EQ(relayDiff.code, kExitSettingsDiffer) << relayDiff.err;
+    EXPECT_EQ(relayDiff.out, "POR Setting / Angle: 20 ° -> 21 °\n");
+}
+
 TEST_F(CommissioningTest, AVerifiedDownloadPassesAndLeavesARecordEachTime) {
     sim::PtyRelay relay(A01Profile());
     ASSERT_TRUE(relay.Start()) << relay.Error();

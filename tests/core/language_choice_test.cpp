@@ -24,6 +24,8 @@ TEST(LanguageOption, IsTakenOutOfTheArgumentsWhereverItStands) {
         {{"--lang", "en", "plant.mzr"}, "en", {"plant.mzr"}, false},
         {{"plant.mzr", "--lang=en"}, "en", {"plant.mzr"}, false},
         {{"--lang="}, "", {}, false},
+        {{"--lang", "ko", "plant.mzr"}, "", {"plant.mzr"}, false},
+        {{"--lang=ko"}, "", {}, false},
         {{"--lang", "fr", "plant.mzr"}, std::nullopt, {"plant.mzr"}, true},
         {{"plant.mzr", "--lang"}, std::nullopt, {"plant.mzr"}, true},
     };

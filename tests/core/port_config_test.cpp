@@ -31,6 +31,17 @@ TEST(PortConfig, DevicePathsOfBothNamings) {
     }
 }
 
+// "COMn" names a numbered port whatever n is (its range is the caller's to check); anything
+// else is a device path.
+TEST(PortConfig, NumberedPortNamesAreComAndDigitsOnly) {
+    for (const char* name : {"COM1", "com3", "Com15", "COM0", "COM99999999999"}) {
+        EXPECT_TRUE(IsNumberedPortName(name)) << name;
+    }
+    for (const char* name : {"", "COM", "COM3x", "COM-1", "COM 3", "/dev/ttyUSB0", "XCOM3"}) {
+        EXPECT_FALSE(IsNumberedPortName(name)) << name;
+    }
+}
+
 TEST(PortConfig, CodesOutsideTheTablesAreNamedByNumber) {
     PortConfig config;
     config.parity = 2;

@@ -107,6 +107,54 @@ TEST(Startup, ProductionModeNeedsTheSwitchAndABareFileName) {
     }
 }
 
+// The first argument left after --lang is the program's: the document, or one of its options;
+// an unknown option is refused instead of opened as a file, "./--name" or "-- --name" opens
+// one of that name, and what follows the first argument is not read.
+TEST(Startup, TheCommandLineTakesTheLanguageThenTheDocumentOrAnOption) {
+    using Kind = CommandLine::Kind;
+    struct Case {
+        std::vector<std::string> arguments;
+        Kind kind;
+        std::optional<std::string> language;
+        std::vector<std::string> rest;
+    };
+    const Case cases[] = {
+        {{}, Kind::kRun, std::nullopt, {}},
+        {{"plant.mzr"}, Kind::kRun, std::nullopt, {"plant.mzr"}},
+        {{"--lang", "ko", "plant.mzr"}, Kind::kRun, "", {"plant.mzr"}},
+        {{"plant.mzr", "--lang=en"}, Kind::kRun, "en", {"plant.mzr"}},
+        {{"--lang=ko"}, Kind::kRun, "", {}},
+        {{"--bogus"}, Kind::kUsageError, std::nullopt, {}},
+        {{"--lang", "en", "-x", "plant.mzr"}, Kind::kUsageError, "en", {}},
+        {{"./--bogus"}, Kind::kRun, std::nullopt, {"./--bogus"}},
+        {{"--", "--bogus"}, Kind::kRun, std::nullopt, {"--bogus"}},
+        {{"--lang", "en", "--", "--lang"}, Kind::kRun, "en", {"--lang"}},
+        {{"-"}, Kind::kRun, std::nullopt, {"-"}},
+        {{"plant.mzr", "--bogus"}, Kind::kRun, std::nullopt, {"plant.mzr", "--bogus"}},
+        {{"--help"}, Kind::kHelp, std::nullopt, {}},
+        {{"--lang", "en", "-h"}, Kind::kHelp, "en", {}},
+        {{"--version", "plant.mzr"}, Kind::kVersion, std::nullopt, {}},
+        {{"--lang", "xx", "plant.mzr"}, Kind::kUsageError, std::nullopt, {}},
+        {{"plant.mzr", "--lang"}, Kind::kUsageError, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(c.arguments);
+        const std::string shown = testing::PrintToString(c.arguments);
+        EXPECT_EQ(line.kind, c.kind) << shown << ": " << line.error;
+        EXPECT_EQ(line.language, c.language) << shown;
+        EXPECT_EQ(line.error.empty(), c.kind != Kind::kUsageError) << shown;
+        if (c.kind == Kind::kRun) {
+            EXPECT_EQ(line.arguments, c.rest) << shown;
+        }
+    }
+    EXPECT_EQ(ParseCommandLine({"--bogus"}).error,
+              "unknown option '--bogus' (a file of that name opens as ./--bogus)");
+    EXPECT_EQ(ParseCommandLine({"--lang", "xx"}).error, "--lang xx: no such language (ko, en)");
+    // The production mode's rule sees the '/' of "./--bogus"; "--" leaves a bare name bare.
+    EXPECT_FALSE(PlanStartup(1, ParseCommandLine({"./--bogus"}).arguments, true).autoDownload);
+    EXPECT_TRUE(PlanStartup(1, ParseCommandLine({"--", "-a.mzr"}).arguments, true).autoDownload);
+}
+
 TEST(DataExchange, IntegerTextAndMessages) {
     EXPECT_EQ(pages::ParseIntegerText(" 42 "), 42);
     EXPECT_EQ(pages::ParseIntegerText("+7"), 7);

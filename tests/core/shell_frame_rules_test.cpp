@@ -165,6 +165,25 @@ TEST(ConnectPlan, StoredDeviceVirtualRelayOrPortNumberAsStored) {
     EXPECT_EQ(PlanConnect(virtualRelay).slaveAddress, 7);
     EXPECT_EQ(byDefault.slaveAddress, 1);
 
+    // An address outside 1..254 would go out as its low byte: Connect refuses it, naming it.
+    for (const int stored : {0, 255, 256, -1, 70000}) {
+        store::MemoryStore address;
+        address.WriteValue(store::kCommKey, store::kSlaveAddressValue, stored);
+        const ConnectPlan refused = PlanConnect(address);
+        ASSERT_TRUE(refused.refusal) << stored;
+        EXPECT_NE(refused.refusal->find("the stored slave address is " + std::to_string(stored) +
+                                        " (COMM/Slave Address); a slave address is 1..254"),
+                  std::string::npos)
+            << *refused.refusal;
+    }
+    for (const int stored : {1, 254}) {
+        store::MemoryStore address;
+        address.WriteValue(store::kCommKey, store::kSlaveAddressValue, stored);
+        EXPECT_FALSE(PlanConnect(address).refusal) << stored;
+        EXPECT_EQ(PlanConnect(address).slaveAddress, stored);
+    }
+    EXPECT_FALSE(byDefault.refusal);
+
     EXPECT_EQ(VirtualRelayType(12), 12);
     EXPECT_EQ(VirtualRelayType(0), 10) << "no model yet: the preselected MZR-AB01";
 }

@@ -217,5 +217,23 @@ TEST_F(CommissioningGuiTest, SearchFindsTheRelayOnThePortAndFillsInItsAddress) {
     EXPECT_EQ(ui_.messages()[0].text, "No relay answered on this port at 19200 baud.");
 }
 
+// A relay that names itself with markup and escape sequences: its strings are shown as text,
+// their control characters escaped.
+TEST_F(CommissioningGuiTest, SearchShowsAForgedRelayNameAsEscapedText) {
+    CPortDlg dialog(settings_, ui_, {});
+    dialog.portList()->setEditText(QStringLiteral("/dev/ttyUSB0"));
+    dialog.SetRelaySearcher([](const app::PortChoice&, QWidget*, QString&) {
+        pages::FoundRelay found;
+        found.address = 4;
+        found.baud = 19200;
+        found.model = "<b>\x1b]0;X\x07";
+        found.firmware = "\x1b[8A";
+        return std::optional<pages::FoundRelay>{found};
+    });
+    dialog.searchButton()->click();
+    EXPECT_EQ(dialog.searchResult()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(dialog.searchResult()->text(), "<b>\\x1b]0;X\\x07 (\\x1b[8A) at 4");
+}
+
 }  // namespace
 }  // namespace mzr::gui

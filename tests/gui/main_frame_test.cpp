@@ -229,6 +229,30 @@ TEST_F(MainFrameTest, AFailedConnectShowsTheMessageWithWhatIsWrong) {
     EXPECT_TRUE(Enabled(C::kConnect));
 }
 
+// Every transaction would send to the stored address's low byte (70000 to relay 112): Connect
+// refuses it, naming it, and opens nothing, so nothing can be sent.
+TEST_F(MainFrameTest, AStoredSlaveAddressOutsideItsRangeIsRefusedByConnect) {
+    sim::PtyRelay relay(Profile(10));
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    settings_.WriteText(kCommKey, store::kDeviceValue, relay.DevicePath());
+    for (const int stored : {0, 256, -1, 70000}) {
+        ui_.Clear();
+        settings_.WriteValue(kCommKey, store::kSlaveAddressValue, stored);
+        Frame().OnConnect();
+        ASSERT_EQ(ui_.messages().size(), 1U) << stored;
+        const ui::Message& message = ui_.messages()[0];
+        EXPECT_EQ(message.caption, "COMPORT");
+        EXPECT_EQ(message.icon, ui::MessageIcon::kStop);
+        EXPECT_NE(message.detail.find("the stored slave address is " + std::to_string(stored) +
+                                      " (COMM/Slave Address)"),
+                  std::string::npos)
+            << message.detail;
+        EXPECT_FALSE(comm_.channel().IsOpen()) << stored;
+        EXPECT_TRUE(Enabled(C::kConnect));
+    }
+    EXPECT_EQ(relay.RequestsReceived(), 0U);
+}
+
 TEST_F(MainFrameTest, SelectingAModelSwitchesTheViewPaneAndTitleButMzrThKeepsTheTitle) {
     AnswerRelaySelection(13, true);
     EXPECT_EQ(Frame().SelectRelay(), 1);

@@ -230,5 +230,20 @@ TEST_F(ProductionModeTest, TheProgramExitsWith18) {
     EXPECT_EQ(relay_.DownloadBlock(), CorpusA01Block());
 }
 
+// The stored address would go out as its low byte (70000 to relay 112): the production mode
+// says so as a port that does not open, sends nothing and stays open.
+TEST_F(ProductionModeTest, AStoredSlaveAddressOutsideItsRangeSendsNothing) {
+    settings_.WriteValue(store::kCommKey, store::kSlaveAddressValue, 70000);
+    Start({"plant.mzr"});
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, "Failed to open Comport!   ");
+    EXPECT_NE(ui_.messages()[0].detail.find("the stored slave address is 70000"), std::string::npos)
+        << ui_.messages()[0].detail;
+    test::RunEventsFor(300ms);
+    EXPECT_EQ(relay_.RequestsReceived(), 0U);
+    EXPECT_FALSE(comm_.channel().IsOpen());
+    EXPECT_TRUE(exitCodes_.empty());
+}
+
 }  // namespace
 }  // namespace mzr::gui

@@ -56,5 +56,23 @@ TEST_F(StartupTest, WithTheSwitchOnOnlyABareFileNameDownloads) {
     EXPECT_FALSE(Start({})) << "no argument: a normal start, nothing to carry out";
 }
 
+// A file whose name starts with '-' opens by a path or after "--"; "--lang ko" speaks the
+// program's own texts. main has refused an unknown option before the window was made.
+TEST_F(StartupTest, AFileNamedLikeAnOptionOpensByItsPathOrAfterTheEndOfOptions) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {{"./--bogus"}, "./--bogus"},
+        {{"--lang", "ko", "--", "--bogus"}, "--bogus"},
+    };
+    for (const Case& c : cases) {
+        const auto plan = Start(c.arguments);
+        ASSERT_TRUE(plan) << c.opened;
+        EXPECT_EQ(plan->documentToOpen, c.opened);
+    }
+}
+
 }  // namespace
 }  // namespace mzr::gui

@@ -132,6 +132,12 @@ TEST(FaultPlanTest, ParsesTheCommandLineForms) {
     EXPECT_EQ(parse("exception:11")->exceptionCode, 11);
     EXPECT_EQ(parse("wrong-model")->otherModel, "MZR-X00");
     EXPECT_EQ(parse("wrong-model:MZR-B01")->otherModel, "MZR-B01");
+    // A forged name or version may hold escape sequences: how a master shows them is tested.
+    EXPECT_EQ(parse("wrong-model:\x1b]0;X\x07")->otherModel, "\x1b]0;X\x07");
+    const auto version = parse("wrong-version:\x1b[8A");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->kind, FaultKind::kWrongVersion);
+    EXPECT_EQ(ReplyOptionsFor(*version, 0).reportedVersion, "\x1b[8A");
     EXPECT_EQ(parse("stray-before")->kind, FaultKind::kStrayBefore);
     EXPECT_EQ(parse("stray-after")->kind, FaultKind::kStrayAfter);
     EXPECT_EQ(parse("late-echo")->lateEchoMs, kDefaultLateEchoMs);
@@ -156,6 +162,9 @@ TEST(FaultPlanTest, ParsesTheCommandLineForms) {
                             "exception:busy",
                             "wrong-model:",
                             "wrong-model:MZR-ABCDEFGH",
+                            "wrong-version",
+                            "wrong-version:1.0",
+                            "wrong-version:1.000",
                             "noise:3",
                             "SILENT",
                             "stray-after:2",
