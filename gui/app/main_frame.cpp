@@ -129,7 +129,16 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
         {comm_.channel(), comm_.session(), store_, ui_, capture_,
          [this] { return comm_.channel().PortName(); },
          [this] { return session_.document().title(); },
-         [this] { return session_.document().IsModified(); },
+         [this] {
+             const app::DocumentCommands* document = session_.documentCommands();
+             return session_.document().IsModified() ||
+                    (session_.document().HasSavedFile() &&
+                     (document == nullptr || document->UnchangedFileSha256().empty()));
+         },
+         [this] {
+             const app::DocumentCommands* document = session_.documentCommands();
+             return document != nullptr ? document->UnchangedFileSha256() : std::string();
+         },
          [this] { return autoDownload_.isStarted && autoDownload_.isStarted(); }},
         this);
     BuildActions();
