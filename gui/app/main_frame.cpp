@@ -407,6 +407,10 @@ void CMainFrame::UpdateCommandUi() {
         std::string_view(portPaneText_) == app::kPortOpenText) {
         SetPortPane(app::kPortCloseText);
     }
+    // So does the Status page, whose readings end with the port.
+    if (CRelayView* view = relayView()) {
+        view->statusPage()->FollowPort(state.portOpen);
+    }
     for (const auto& [id, action] : actions_) {
         action->setEnabled(app::IsCommandEnabled(id, state));
     }
