@@ -131,6 +131,14 @@
         <translation>Change the relay's settings?</translation>
     </message>
     <message>
+        <source>계전기의 고장 기록을 지우시겠습니까?
+
+지운 기록은 되돌릴 수 없습니다.</source>
+        <translation>Clear the relay's fault record?
+
+A cleared record cannot be brought back.</translation>
+    </message>
+    <message>
         <source>TEXT문서(*.txt)</source>
         <translation>Text documents (*.txt)</translation>
     </message>

@@ -1,11 +1,16 @@
 #include "app/document_state.h"
 
+#include "text/sha256.h"
+
 namespace mzr::app {
 
 DocumentState::DocumentState(std::string untitledTitle) : title_(std::move(untitledTitle)) {}
 
 bool DocumentState::OnNewDocument(const std::function<bool()>& selectRelay) {
     modified_ = false;
+    // As the framework's new document, also when the selection is cancelled: no file.
+    savedFileSha256_.clear();
+    savedDocumentSha256_.clear();
     if (initialized_) {
         if (!selectRelay()) {
             title_ = savedTitle_;
@@ -26,6 +31,21 @@ void DocumentState::OnOpened(const std::string& pathTitle, bool fromCommandLine)
     if (fromCommandLine) {
         savedTitle_ = pathTitle;
     }
+}
+
+void DocumentState::SetSavedFile(std::span<const std::uint8_t> fileBytes,
+                                 std::span<const std::uint8_t> documentBytes) {
+    savedFileSha256_ = text::Sha256Hex(fileBytes);
+    savedDocumentSha256_ = text::Sha256Hex(documentBytes);
+    modified_ = false;
+}
+
+bool DocumentState::HoldsSavedFile(const std::optional<std::vector<std::uint8_t>>& bytesNow) const {
+    return HasSavedFile() && bytesNow && text::Sha256Hex(*bytesNow) == savedDocumentSha256_;
+}
+
+void DocumentState::OnContentChanged(const std::optional<std::vector<std::uint8_t>>& bytesNow) {
+    modified_ = !HoldsSavedFile(bytesNow);
 }
 
 void DocumentState::OnPathNameSet(const std::string& pathTitle, bool fromCommandLine) {

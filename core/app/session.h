@@ -66,6 +66,9 @@ class DocumentCommands {
     virtual bool OpenFile(const std::string& path) = 0;
     // The question before a modified document is given up; true to go on.
     virtual bool SaveModified() = 0;
+    // The SHA-256 of the saved file when the document, as it would be written now, is that
+    // file; empty otherwise (no file, or changed since).
+    virtual std::string UnchangedFileSha256() const { return {}; }
 };
 
 // The state the window and the document share, without Qt: the relay type number, the

@@ -247,6 +247,9 @@ void StatusTransaction::OnTimer(int id) {
 void StatusTransaction::OnPollTimer() {
     // The first poll of a run is not counted, so polls at 0, 2, 4 and 6 s without a reply
     // end the connection at the tick of 8 s; one reply in any three keeps it alive.
+    if (retryCount_ > 0) {
+        hooks_.OnPollUnanswered();
+    }
     if (retryCount_ == kResendLimit) {
         Finish(TransactionOutcome::NoReply(TransactionStep::kPoll));
         return;

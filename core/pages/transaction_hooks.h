@@ -61,6 +61,8 @@ class StatusPageHooks {
     // The device check on entering the page matched and polling has started (MZR-TH's status
     // bar then shows the variant the Setting page found).
     virtual void OnDeviceMatched() {}
+    // A poll tick found the poll before it unanswered: what the page shows is no longer live.
+    virtual void OnPollUnanswered() {}
 };
 
 }  // namespace mzr::pages

@@ -123,6 +123,9 @@ void DownloadVerifier::Verify() {
                               (context_.documentModified && context_.documentModified()
                                    ? " (changed since it was saved)"
                                    : "");
+        if (context_.documentFileSha256) {
+            record.settingsSha256 = context_.documentFileSha256();
+        }
         record.reportText = relay->reportText;
         std::string error;
         const auto written = platform::WriteAsLeftRecord(folder, record, error);

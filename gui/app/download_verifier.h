@@ -33,9 +33,12 @@ class DownloadVerifier final : public QObject, public pages::TransactionObserver
         pages::InputLock& inputLock;
         // The port as the user sees it ("COM3", a device path), for the record.
         std::function<std::string()> portName;
-        // The document's title and whether it has changed since it was saved, for the record.
+        // The document's title and whether it has changed since it was saved, for the record,
+        // and the SHA-256 of its saved file while the document holds exactly what it holds
+        // (empty otherwise).
         std::function<std::string()> documentTitle;
         std::function<bool()> documentModified;
+        std::function<std::string()> documentFileSha256;
         // Whether the production mode's download is running.
         std::function<bool()> autoDownloadStarted;
     };

@@ -140,7 +140,16 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
         {comm_.channel(), comm_.session(), store_, ui_, capture_,
          [this] { return comm_.channel().PortName(); },
          [this] { return session_.document().title(); },
-         [this] { return session_.document().IsModified(); },
+         [this] {
+             const app::DocumentCommands* document = session_.documentCommands();
+             return session_.document().IsModified() ||
+                    (session_.document().HasSavedFile() &&
+                     (document == nullptr || document->UnchangedFileSha256().empty()));
+         },
+         [this] {
+             const app::DocumentCommands* document = session_.documentCommands();
+             return document != nullptr ? document->UnchangedFileSha256() : std::string();
+         },
          [this] { return autoDownload_.isStarted && autoDownload_.isStarted(); }},
         this);
     BuildActions();
@@ -408,6 +417,10 @@ void CMainFrame::UpdateCommandUi() {
     if (!state.portOpen && portPaneText_ != nullptr &&
         std::string_view(portPaneText_) == app::kPortOpenText) {
         SetPortPane(app::kPortCloseText);
+    }
+    // So does the Status page, whose readings end with the port.
+    if (CRelayView* view = relayView()) {
+        view->statusPage()->FollowPort(state.portOpen);
     }
     for (const auto& [id, action] : actions_) {
         action->setEnabled(app::IsCommandEnabled(id, state));

@@ -15,6 +15,7 @@
 #include "gui/pages/relay_view.h"
 #include "gui/pages/report_page.h"
 #include "gui/pages/setting_page.h"
+#include "pages/input_exchange.h"
 #include "pages/report_file.h"
 #include "ui/application_title.h"
 #include "ui/user_interface.h"
@@ -62,7 +63,12 @@ void CSetMZRSeriesDoc::OnRelayViewMade(models::TitleRule rule, std::string_view 
 }
 
 void CSetMZRSeriesDoc::OnSettingChanged() {
-    session_.SetModified(true);
+    // Filling the pages from a file is no change; the open ends with the document unmodified.
+    if (session_.documentLoading()) {
+        return;
+    }
+    const auto bytesNow = BytesNow();
+    session_.ChangeDocument([&](app::DocumentState& state) { state.OnContentChanged(bytesNow); });
 }
 
 void CSetMZRSeriesDoc::ShowRecentFiles() {
@@ -110,6 +116,12 @@ bool CSetMZRSeriesDoc::OpenFile(const std::string& path) {
     return OpenDocumentFile(platform::FileNameFromBytes(path));
 }
 
+std::string CSetMZRSeriesDoc::UnchangedFileSha256() const {
+    // Judged afresh: a model whose changes are not told (its document is never marked
+    // modified) must not have its file's hash stand for settings the user has edited.
+    return state().HoldsSavedFile(BytesNow()) ? state().savedFileSha256() : std::string();
+}
+
 bool CSetMZRSeriesDoc::OpenDocumentFile(const QString& path) {
     if (!SaveModified()) {
         return false;
@@ -142,7 +154,8 @@ bool CSetMZRSeriesDoc::OnNewDocument() {
 
 bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine) {
     QString error;
-    const auto document = platform::LoadSettingsDocument(path, error);
+    std::vector<std::uint8_t> fileBytes;
+    const auto document = platform::LoadSettingsDocument(path, error, &fileBytes);
     if (!document) {
         ui_.ShowMessage(ui::Message{app::kOpenFailedText, ui::kApplicationTitle,
                                     ui::MessageIcon::kExclamation, error.toStdString()});
@@ -169,13 +182,48 @@ bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine)
     }
     // A type-0 file (saved before any model was chosen) changes neither the view nor its
     // settings; the document takes its path all the same.
-    session_.SetModified(false);
+    const auto documentBytes = document->model != nullptr
+                                   ? doc::WriteSettingsFileWithReportBytes(
+                                         *document->model, document->record, document->reportBytes)
+                                   : doc::WriteSettingsFile(0, pages::SettingsRecord{}, {});
+    session_.ChangeDocument(
+        [&](app::DocumentState& state) { state.SetSavedFile(fileBytes, documentBytes); });
     SetPathName(path, fromCommandLine);
     qCInfo(lcShell) << "opened" << pathName_ << "of type" << document->type;
     return true;
 }
 
 // ---- save
+
+std::optional<std::vector<std::uint8_t>> CSetMZRSeriesDoc::BytesNow() const {
+    CRelayView* view = host_.relayView();
+    if (view == nullptr) {
+        // No model chosen: the type number 0 alone. A model shown without its pages has no
+        // settings to write.
+        return session_.relayType() == 0
+                   ? std::optional(doc::WriteSettingsFile(0, pages::SettingsRecord{}, {}))
+                   : std::nullopt;
+    }
+    // As a save would read the page, but without its message: a field that does not read
+    // cannot be the saved file's.
+    const pages::SettingPageModel& setting = view->settingPage()->pageModel();
+    pages::SettingsRecord record = setting.Record();
+    if (view->activePage() == app::RelayPage::kSetting &&
+        pages::ExchangeIn(setting.Model(), setting.Form(), record)) {
+        return std::nullopt;
+    }
+    return FileBytes(*view, record);
+}
+
+std::vector<std::uint8_t> CSetMZRSeriesDoc::FileBytes(const CRelayView& view,
+                                                      const pages::SettingsRecord& record) const {
+    const QString shownReport = view.reportPage()->text();
+    if (&view == openedReportView_ && shownReport == openedReportText_) {
+        return doc::WriteSettingsFileWithReportBytes(view.model(), record, openedReportBytes_);
+    }
+    const std::string reportText = pages::WithCrlfLineEnds(shownReport.toStdString());
+    return doc::WriteSettingsFile(view.model(), record, reportText);
+}
 
 bool CSetMZRSeriesDoc::StoreBytes(std::vector<std::uint8_t>& bytes) {
     CRelayView* view = host_.relayView();
@@ -200,14 +248,7 @@ bool CSetMZRSeriesDoc::StoreBytes(std::vector<std::uint8_t>& bytes) {
     if (view->activePage() == app::RelayPage::kSetting && !setting.ReadControls()) {
         return false;
     }
-    const QString shownReport = view->reportPage()->text();
-    if (view == openedReportView_ && shownReport == openedReportText_) {
-        bytes = doc::WriteSettingsFileWithReportBytes(view->model(), setting.Record(),
-                                                      openedReportBytes_);
-        return true;
-    }
-    const std::string reportText = pages::WithCrlfLineEnds(shownReport.toStdString());
-    bytes = doc::WriteSettingsFile(view->model(), setting.Record(), reportText);
+    bytes = FileBytes(*view, setting.Record());
     return true;
 }
 
@@ -222,7 +263,8 @@ bool CSetMZRSeriesDoc::OnSaveDocument(const QString& path) {
                                     ui::MessageIcon::kExclamation, error.toStdString()});
         return false;
     }
-    session_.SetModified(false);
+    // What was written is now the saved file, byte for byte.
+    session_.ChangeDocument([&](app::DocumentState& state) { state.SetSavedFile(bytes, bytes); });
     return true;
 }
 
@@ -246,6 +288,11 @@ bool CSetMZRSeriesDoc::DoSave(QString path) {
 
 bool CSetMZRSeriesDoc::SaveModified() {
     if (!state().IsModified()) {
+        return true;
+    }
+    // Marked, but holding its file again (a value typed and typed back): nothing to save.
+    if (state().HoldsSavedFile(BytesNow())) {
+        session_.SetModified(false);
         return true;
     }
     switch (ui_.AskYesNoCancel(state().SaveChangesQuestion(), ui::kApplicationTitle)) {

@@ -3,11 +3,13 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/document_state.h"
 #include "app/session.h"
 #include "gui/app/recent_file_list.h"
+#include "pages/settings_record.h"
 
 namespace mzr::ui {
 class UserInterface;
@@ -80,6 +82,7 @@ class CSetMZRSeriesDoc : private app::DocumentCommands, private app::SessionObse
     void FileSaveAs() override { OnFileSaveAs(); }
     bool NewDocument() override { return OnNewDocument(); }
     bool OpenFile(const std::string& path) override;
+    std::string UnchangedFileSha256() const override;
     // SessionObserver
     void OnRelayViewMade(models::TitleRule rule, std::string_view modelName) override;
     void OnSettingChanged() override;
@@ -90,6 +93,13 @@ class CSetMZRSeriesDoc : private app::DocumentCommands, private app::SessionObse
     // The file's bytes from the window; false when the active page's values fail validation
     // or the model cannot be stored.
     bool StoreBytes(std::vector<std::uint8_t>& bytes);
+    // The bytes a save would write now, without a message or a change of the page; none when
+    // a field does not read or the model cannot be stored.
+    std::optional<std::vector<std::uint8_t>> BytesNow() const;
+    // The file of `view`'s model with `record` and the report text its page shows (the
+    // opened file's own bytes while the page still shows that text).
+    std::vector<std::uint8_t> FileBytes(const CRelayView& view,
+                                        const pages::SettingsRecord& record) const;
     void SetPathName(const QString& path, bool fromCommandLine);
     void ShowRecentFiles();
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "gui/app/translation.h"
@@ -27,6 +28,7 @@ CStatusPage::CStatusPage(const models::ModelDescription& model, const RelayPageC
                          QWidget* parent)
     : QWidget(parent),
       link_(context.transaction.session.link()),
+      ui_(context.transaction.ui),
       model_(model, context.reportFields),
       transaction_(context.transaction, timers_, model_) {
     setObjectName(QStringLiteral("statusPage"));
@@ -39,6 +41,10 @@ CStatusPage::CStatusPage(const models::ModelDescription& model, const RelayPageC
     columns->setContentsMargins(12, 12, 12, 12);
     columns->setSpacing(24);
     auto* left = new QVBoxLayout;
+    readingsLine_ = new QLabel;
+    readingsLine_->setObjectName(QStringLiteral("readings"));
+    readingsLine_->setWordWrap(true);
+    left->addWidget(readingsLine_);
     left->addWidget(BuildMeasurements());
     left->addWidget(BuildFaultRecord());
     left->addWidget(BuildResetClear());
@@ -51,11 +57,13 @@ CStatusPage::CStatusPage(const models::ModelDescription& model, const RelayPageC
     columns->addStretch();
 
     model_.SetObserver(this);
+    transaction_.SetObserver(this);
+    model_.FollowPort(link_.IsOpen());
     Render();
 
     connect(readButton_, &QPushButton::clicked, this, [this] { transaction_.FaultRead(); });
     connect(resetButton_, &QPushButton::clicked, this, [this] { transaction_.RemoteReset(); });
-    connect(clearButton_, &QPushButton::clicked, this, [this] { transaction_.FaultClear(); });
+    connect(clearButton_, &QPushButton::clicked, this, &CStatusPage::OnClearClicked);
 
     // Keys do nothing while a request is outstanding (the mouse is held by the capture).
     auto* filter =
@@ -64,6 +72,7 @@ CStatusPage::CStatusPage(const models::ModelDescription& model, const RelayPageC
 }
 
 CStatusPage::~CStatusPage() {
+    transaction_.SetObserver(nullptr);
     model_.SetObserver(nullptr);
 }
 
@@ -187,6 +196,12 @@ void CStatusPage::Render() {
     const auto& texts = model_.MeasurementTexts();
     for (std::size_t i = 0; i < measurements_.size() && i < texts.size(); ++i) {
         measurements_[i]->setText(QString::fromStdString(texts[i]));
+        // The last values read stay readable, greyed, until the relay answers again.
+        measurements_[i]->setEnabled(model_.MeasurementsCurrent());
+    }
+    readingsLine_->setText(QString::fromStdString(model_.ReadingsText()));
+    for (QPushButton* button : {readButton_, resetButton_, clearButton_}) {
+        button->setEnabled(model_.CommandsEnabled());
     }
     const auto& lines = model_.FaultLines();
     for (int line = 0; line < faultList_->count(); ++line) {
@@ -197,16 +212,71 @@ void CStatusPage::Render() {
 }
 
 void CStatusPage::OnSetActive() {
-    link_.SetReceiver(&transaction_);
+    link_.SetReceiver(this);
+    model_.FollowPort(link_.IsOpen());
     transaction_.Enter(link_.IsOpen());
 }
 
 void CStatusPage::OnKillActive() {
     transaction_.OnKillActive();
+    model_.OnKillActive();
+    clearAsked_ = false;
+}
+
+void CStatusPage::FollowPort(bool open) {
+    model_.FollowPort(open);
+    if (!open) {
+        clearAsked_ = false;
+    }
 }
 
 void CStatusPage::OnPageChanged() {
     Render();
+    if (clearAsked_) {
+        // A reply has come; the clear goes once the transaction has finished with it.
+        QTimer::singleShot(0, this, &CStatusPage::RunAskedClear);
+    }
+}
+
+void CStatusPage::OnTransactionEnd(const pages::TransactionOutcome& outcome) {
+    // A command the relay never answered leaves the polling stopped.
+    if (outcome.kind == pages::OutcomeKind::kNoReply) {
+        model_.OnNoReply();
+    }
+    FollowPort(link_.IsOpen());
+}
+
+void CStatusPage::OnLinkLost(const std::string& reason) {
+    clearAsked_ = false;
+    model_.OnPortLost(reason);
+    transaction_.OnLinkLost(reason);
+}
+
+void CStatusPage::OnClearClicked() {
+    // With the port closed the transaction says so; while it is busy it does nothing.
+    if (!link_.IsOpen() || transaction_.IsBusy()) {
+        transaction_.FaultClear();
+        return;
+    }
+    if (!ui_.AskYesNo(std::string(pages::kFaultClearQuestion),
+                      std::string(pages::kFaultClearQuestionCaption))) {
+        return;
+    }
+    clearAsked_ = true;
+    RunAskedClear();
+}
+
+void CStatusPage::RunAskedClear() {
+    if (!clearAsked_) {
+        return;
+    }
+    // A poll that went out while the question was shown is answered first; a port closed
+    // meanwhile is told by the clear itself.
+    if (link_.IsOpen() && transaction_.IsBusy()) {
+        return;
+    }
+    clearAsked_ = false;
+    transaction_.FaultClear();
 }
 
 }  // namespace mzr::gui

@@ -9,6 +9,7 @@
 #include "pages/status_transaction.h"
 #include "runtime/qt_timers.h"
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -21,8 +22,14 @@ class StatusLamp;
 // The Status page of a model: its lamps, its measurements in read-only edits with their
 // labels and units, the fault list beside the fault values' labels, and the buttons "Read",
 // "RST" and "CLR". It shows what its StatusPageModel holds; its StatusTransaction checks the
-// device on entry, polls, and carries out the three buttons.
-class CStatusPage : public QWidget, private pages::StatusPageObserver {
+// device on entry, polls, and carries out the three buttons. A line above the readings says
+// how current they are; lamps and measurements that are no longer the relay's state are
+// shown as such (the lamps without data, the measurements greyed), and the buttons are
+// disabled while the port is closed. "CLR" asks before it erases the relay's fault record.
+class CStatusPage : public QWidget,
+                    private pages::StatusPageObserver,
+                    private pages::TransactionObserver,
+                    private comm::FrameReceiver {
     Q_OBJECT
 
   public:
@@ -35,6 +42,8 @@ class CStatusPage : public QWidget, private pages::StatusPageObserver {
     void OnSetActive();
     // Leaving it stops the polling.
     void OnKillActive();
+    // The port as the window finds it now (after every command and clock tick).
+    void FollowPort(bool open);
 
     pages::StatusPageModel& pageModel() { return model_; }
     pages::StatusTransaction& transaction() { return transaction_; }
@@ -44,6 +53,7 @@ class CStatusPage : public QWidget, private pages::StatusPageObserver {
     QPushButton* readButton() const { return readButton_; }
     QPushButton* resetButton() const { return resetButton_; }
     QPushButton* clearButton() const { return clearButton_; }
+    QLabel* readingsLine() const { return readingsLine_; }
 
   signals:
     // The device check on entering the page matched and polling has started.
@@ -52,6 +62,18 @@ class CStatusPage : public QWidget, private pages::StatusPageObserver {
   private:
     void OnPageChanged() override;
     void OnDeviceMatched() override { emit deviceMatched(); }
+    // TransactionObserver: a device check or command has ended; the page may have let the
+    // relay go.
+    void OnTransactionEnd(const pages::TransactionOutcome& outcome) override;
+    // FrameReceiver, registered in the transaction's place: every frame goes on to it; a port
+    // lost under the link is told on the page as well.
+    void OnFrame(std::span<const std::uint8_t> frame) override { transaction_.OnFrame(frame); }
+    void OnLinkLost(const std::string& reason) override;
+
+    // "CLR": the question, then the clear (once a poll sent while the question was shown has
+    // been answered).
+    void OnClearClicked();
+    void RunAskedClear();
 
     QWidget* BuildLamps();
     QWidget* BuildMeasurements();
@@ -60,6 +82,7 @@ class CStatusPage : public QWidget, private pages::StatusPageObserver {
     void Render();
 
     comm::Link& link_;
+    ui::UserInterface& ui_;
     pages::StatusPageModel model_;
     platform::QtTimers timers_;
     pages::StatusTransaction transaction_;
@@ -69,7 +92,10 @@ class CStatusPage : public QWidget, private pages::StatusPageObserver {
     QPushButton* readButton_ = nullptr;
     QPushButton* resetButton_ = nullptr;
     QPushButton* clearButton_ = nullptr;
+    QLabel* readingsLine_ = nullptr;
     PageSurface* surface_ = nullptr;
+    // "CLR" was answered with yes and the clear is still to be sent.
+    bool clearAsked_ = false;
 };
 
 }  // namespace mzr::gui

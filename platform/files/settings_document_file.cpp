@@ -6,7 +6,8 @@
 namespace mzr::platform {
 
 std::optional<doc::SettingsDocument> LoadSettingsDocument(const std::string& path,
-                                                          std::string& error) {
+                                                          std::string& error,
+                                                          std::vector<std::uint8_t>* fileBytes) {
     std::vector<std::uint8_t> bytes;
     if (!ReadFileLimited(path, bytes, error)) {
         return std::nullopt;
@@ -15,6 +16,9 @@ std::optional<doc::SettingsDocument> LoadSettingsDocument(const std::string& pat
     if (auto* failure = std::get_if<doc::FileError>(&result)) {
         error = path + ": " + failure->what;
         return std::nullopt;
+    }
+    if (fileBytes != nullptr) {
+        *fileBytes = std::move(bytes);
     }
     return std::get<doc::SettingsDocument>(std::move(result));
 }

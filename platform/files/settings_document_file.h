@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "doc/settings_file.h"
 
@@ -11,9 +12,10 @@ namespace mzr::platform {
 
 // A ".mzr" file read whole (up to the size limit) and checked; empty, with the reason
 // ("settings.mzr: the file ends after 96 of 140 payload bytes of MZR-A01"), when it cannot be
-// read or is not sound. `path` is the system's bytes of the name.
-std::optional<doc::SettingsDocument> LoadSettingsDocument(const std::string& path,
-                                                          std::string& error);
+// read or is not sound. `path` is the system's bytes of the name. `fileBytes`, when given,
+// receives the bytes read.
+std::optional<doc::SettingsDocument> LoadSettingsDocument(
+    const std::string& path, std::string& error, std::vector<std::uint8_t>* fileBytes = nullptr);
 
 // A model's settings and report text written as a ".mzr" file at `path`, atomically; false,
 // with the reason, when it cannot be written (the old file is then unchanged).

@@ -4,9 +4,10 @@
 
 namespace mzr::platform {
 
-std::optional<doc::SettingsDocument> LoadSettingsDocument(const QString& path, QString& error) {
+std::optional<doc::SettingsDocument> LoadSettingsDocument(const QString& path, QString& error,
+                                                          std::vector<std::uint8_t>* fileBytes) {
     std::string reason;
-    auto document = LoadSettingsDocument(FileNameToBytes(path), reason);
+    auto document = LoadSettingsDocument(FileNameToBytes(path), reason, fileBytes);
     if (!document) {
         error = FileNameFromBytes(reason);
     }

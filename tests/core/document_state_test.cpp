@@ -70,5 +70,43 @@ TEST(DocumentState, ModifiedMarkAndItsQuestion) {
     EXPECT_FALSE(document.IsModified());
 }
 
+// The mark follows the bytes: a change told while the document writes its file's bytes is
+// none. The file's own bytes may differ from what the document writes for them (an older
+// layout); the hash the record carries is that of the file on disk.
+TEST(DocumentState, TheMarkComparesTheBytesWithTheSavedFile) {
+    using Bytes = std::vector<std::uint8_t>;
+    const Bytes file = {1, 0, 0, 0, 'a', 'b', 'c'};
+    const Bytes document = {1, 0, 0, 0, 'a', 'b', 'c', 0, 0};
+    DocumentState state("Untitled");
+    state.OnNewDocument([] { return true; });
+    state.OnContentChanged(document);
+    EXPECT_TRUE(state.IsModified()) << "no file to equal";
+    EXPECT_FALSE(state.HasSavedFile());
+
+    state.SetSavedFile(file, document);
+    EXPECT_FALSE(state.IsModified());
+    // Worked out with sha256sum over the seven bytes of `file`.
+    EXPECT_EQ(state.savedFileSha256(),
+              "3bf37c3c6ed7cf7b3e2cf548695e9fa4201c82a1a579496a69d7f10b51fcddd2");
+    state.OnContentChanged(document);
+    EXPECT_FALSE(state.IsModified());
+    EXPECT_TRUE(state.HoldsSavedFile(document));
+    EXPECT_FALSE(state.HoldsSavedFile(file)) << "the file's bytes are not what it writes";
+
+    state.OnContentChanged(Bytes{1, 0, 0, 0, 'a', 'b', 'd', 0, 0});
+    EXPECT_TRUE(state.IsModified());
+    state.OnContentChanged(std::nullopt);
+    EXPECT_TRUE(state.IsModified()) << "a field that does not read";
+    state.OnContentChanged(document);
+    EXPECT_FALSE(state.IsModified());
+
+    // New forgets the file, also when its selection is cancelled.
+    state.OnNewDocument([] { return false; });
+    EXPECT_FALSE(state.HasSavedFile());
+    EXPECT_TRUE(state.savedFileSha256().empty());
+    state.OnContentChanged(document);
+    EXPECT_TRUE(state.IsModified());
+}
+
 }  // namespace
 }  // namespace mzr::app

@@ -4,18 +4,21 @@
 // pseudo-terminal and fills in its address.
 #include <QAction>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "doc/settings_file.h"
 #include "gui/app/compare_dialog.h"
 #include "gui/app/dlg_relay_sel.h"
 #include "gui/app/main_frame.h"
+#include "gui/app/set_mzr_series_doc.h"
 #include "gui/comm/port_dlg.h"
 #include "gui/pages/relay_view.h"
 #include "gui/pages/setting_page.h"
@@ -191,6 +194,67 @@ TEST_F(CommissioningGuiTest, VerifyAfterDownloadReadsBackAndTellsWhatTheRelayKee
         verifyMessage()->text.rfind("Verified: the relay reads back the settings written.", 0), 0U)
         << verifyMessage()->text;
     EXPECT_EQ(QDir(folder_.filePath(QStringLiteral("records"))).entryList(QDir::Files).size(), 1);
+    frame.OnDisconnect();
+}
+
+// The as-left record names the file the settings came from and carries its SHA-256 while the
+// document holds exactly that file, also after the Status page was visited (its return
+// redisplays the Setting page); a value typed since is told, and the hash left out.
+TEST_F(CommissioningGuiTest, TheAsLeftRecordCarriesTheFilesHashWhileTheDocumentHoldsIt) {
+    sim::PtyRelay relay(A01Profile(1));
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    settings_.WriteText(store::kCommKey, store::kDeviceValue, relay.DevicePath());
+    CMainFrame& frame = FrameWithA01();
+    const QString path = folder_.filePath(QStringLiteral("plant.mzr"));
+    frame.SetSaveFileChooser([&](const QString&, const QString&) { return path; });
+    CSetMZRSeriesDoc document(session_, frame, ui_);
+    frame.action(C::kSaveAs)->trigger();
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const std::string hash =
+        QCryptographicHash::hash(saved.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
+
+    const QString records = folder_.filePath(QStringLiteral("records"));
+    ASSERT_TRUE(QDir().mkpath(records));
+    frame.downloadVerifier().SetEnabled(true);
+    frame.downloadVerifier().SetRecordFolder(records.toStdString());
+    frame.OnConnect();
+    // The record of the next download, once its "Verify" message has been shown.
+    const auto downloadRecord = [&]() -> std::string {
+        ui_.Clear();
+        ui_.QueueAnswer(true);
+        frame.OnDownload();
+        const bool verified = test::WaitUntil(
+            [&] { return !ui_.messages().empty() && ui_.messages().back().caption == "Verify"; });
+        EXPECT_TRUE(verified);
+        QDir folder(records);
+        const QStringList files = folder.entryList(QDir::Files, QDir::Time);
+        if (!verified || files.isEmpty()) {
+            return {};
+        }
+        QFile file(folder.filePath(files.front()));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::string text = file.readAll().toStdString();
+        EXPECT_TRUE(file.remove());
+        return text;
+    };
+
+    frame.relayView()->sheet()->setCurrentIndex(1);
+    ASSERT_TRUE(test::WaitUntil([&] { return relay.RequestsDone() >= 2; }));
+    frame.relayView()->sheet()->setCurrentIndex(0);
+    EXPECT_FALSE(document.IsModified());
+    std::string record = downloadRecord();
+    EXPECT_NE(record.find("settings file: plant.mzr\n"), std::string::npos) << record;
+    EXPECT_NE(record.find("settings file SHA-256: " + hash + "\n"), std::string::npos) << record;
+
+    QLineEdit* pickup = frame.relayView()->settingPage()->findChild<QLineEdit*>("tocrPickup");
+    pickup->selectAll();
+    QTest::keyClicks(pickup, QStringLiteral("7.3"));
+    record = downloadRecord();
+    EXPECT_NE(record.find("settings file: plant.mzr (changed since it was saved)\n"),
+              std::string::npos)
+        << record;
+    EXPECT_EQ(record.find(hash), std::string::npos) << record;
     frame.OnDisconnect();
 }
 

@@ -379,6 +379,93 @@ TEST_F(DocumentTest, TheSaveQuestionComesBeforeOpenNewAndClosing) {
     EXPECT_TRUE(frame_->close());
 }
 
+// A document is modified when the bytes it would write differ from its file's, not when a
+// page merely says that something changed: the Setting page rewrites its snapped texts when it
+// is entered again, and a value typed and typed back leaves the file as it was.
+TEST_F(DocumentTest, ADocumentThatHoldsItsFileIsNotModified) {
+    const struct {
+        const char* file;
+        bool modified;
+    } cases[] = {
+        {"mzr-a01.mzr", false},
+        {"mzr-b01.mzr", false},
+        {"mzr-c01.mzr", false},
+        {"mzr-d01.mzr", false},
+        {"mzr-e01.mzr", false},
+        {"mzr-f01.mzr", false},
+        {"mzr-hg01.mzr", false},
+        {"mzr-ab02.mzr", false},
+        {"mzr-f02.mzr", false},
+        {"mzr-ab01.mzr", false},
+        {"mzr-cd01.mzr", false},
+        {"mzr-jd01.mzr", false},
+        {"mzr-acd01.mzr", false},
+        {"mzr-cde01.mzr", false},
+        {"mzr-p01.mzr", false},
+        {"mzr-th.mzr", false},
+        // The report's length in a longer prefix than needed, and a file of the layout before
+        // MZR-HG01 kept its mode: the document writes other bytes for the same content.
+        {"mzr-a01-prefix32.mzr", false},
+        {"mzr-hg01-without-mode.mzr", false},
+        // The file's Inst. OVGR pickup 155.5 V is off its 1 V step: entered again, the page
+        // shows it snapped to 155, which a save or a download takes. That is a change.
+        {"mzr-aef01.mzr", true},
+    };
+    for (const auto& c : cases) {
+        ui_.QueueAnswer(Answer::kNo);
+        Open(CorpusPath(c.file));
+        ASSERT_NE(View(), nullptr) << c.file;
+        EXPECT_FALSE(doc_->IsModified()) << c.file;
+        View()->sheet()->setCurrentIndex(1);
+        View()->sheet()->setCurrentIndex(0);
+        EXPECT_EQ(doc_->IsModified(), c.modified) << c.file;
+    }
+
+    // Back on MZR-A01's file: New asks nothing after the Status page was visited.
+    Open(CorpusPath("mzr-a01.mzr"));
+    View()->sheet()->setCurrentIndex(1);
+    View()->sheet()->setCurrentIndex(0);
+    ui_.Clear();
+    SelectModel(5);
+    EXPECT_TRUE(ui_.questions().empty());
+    EXPECT_EQ(View()->model().type, 5);
+
+    // A value typed is a change; typed back, it is none, and neither is a field that reads
+    // again as the file holds it.
+    Open(CorpusPath("mzr-a01.mzr"));
+    Type("tocrPickup", QStringLiteral("7.3"));
+    EXPECT_TRUE(doc_->IsModified());
+    Type("tocrPickup", QStringLiteral("6.5"));
+    EXPECT_FALSE(doc_->IsModified());
+    Type("tocrPickup", QStringLiteral("6.50"));
+    EXPECT_FALSE(doc_->IsModified()) << "6.50 reads as the 6.5 the file holds";
+    // A field that does not read cannot be the file's.
+    Type("tocrPickup", QStringLiteral("x"));
+    EXPECT_TRUE(doc_->IsModified());
+    Type("tocrPickup", QStringLiteral("6.5"));
+    EXPECT_FALSE(doc_->IsModified());
+
+    // The report text counts as well.
+    View()->sheet()->setCurrentIndex(2);
+    View()->reportPage()->editor()->setPlainText(QStringLiteral("another text"));
+    EXPECT_TRUE(doc_->IsModified());
+
+    // After a save the saved bytes are the measure.
+    saveAnswer_ = folder_.filePath(QStringLiteral("saved.mzr"));
+    frame_->action(C::kSaveAs)->trigger();
+    EXPECT_FALSE(doc_->IsModified());
+    View()->sheet()->setCurrentIndex(0);
+    Type("tocrPickup", QStringLiteral("7.3"));
+    EXPECT_TRUE(doc_->IsModified());
+    Type("tocrPickup", QStringLiteral("6.5"));
+    EXPECT_FALSE(doc_->IsModified());
+
+    // A new document has no file to equal: every change counts, as before.
+    SelectModel(1);
+    Type("tocrPickup", QStringLiteral("5.0"));
+    EXPECT_TRUE(doc_->IsModified());
+}
+
 TEST_F(DocumentTest, ACancelledNewRestoresTheSavedTitle) {
     // Opened at start-up: the file's title is the one to return to.
     ASSERT_TRUE(doc_->OnOpenDocument(CorpusPath("mzr-a01.mzr"), true));

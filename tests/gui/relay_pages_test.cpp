@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -322,9 +323,24 @@ TEST_F(RelayPagesTest, RemoteResetAndFaultClearFromTheStatusPage) {
     ASSERT_TRUE(
         test::WaitUntil([&] { return Status().lamp(0)->state() == pages::LampState::kClear; }));
 
+    // CLR asks first: the relay keeps its only fault record unless the user says yes.
     ui_.Clear();
     ASSERT_TRUE(test::WaitUntil([&] { return !Status().transaction().IsBusy(); }));
+    ui_.QueueAnswer(false);
     Status().clearButton()->click();
+    ASSERT_EQ(ui_.questions().size(), 1U);
+    EXPECT_EQ(ui_.questions()[0].text,
+              "계전기의 고장 기록을 지우시겠습니까?\n\n지운 기록은 되돌릴 수 없습니다.");
+    EXPECT_EQ(ui_.questions()[0].caption, "Fault Clear");
+    test::RunEventsFor(300ms);
+    EXPECT_EQ(relay_.FaultRecord()[0], 3) << "not cleared";
+    EXPECT_TRUE(ui_.messages().empty());
+
+    ui_.Clear();
+    ASSERT_TRUE(test::WaitUntil([&] { return !Status().transaction().IsBusy(); }));
+    ui_.QueueAnswer(true);
+    Status().clearButton()->click();
+    EXPECT_EQ(ui_.questions().size(), 1U);
     ASSERT_TRUE(test::WaitUntil([&] { return !ui_.messages().empty(); }, 5s));
     ASSERT_EQ(ui_.messages().size(), 1U);
     EXPECT_EQ(ui_.messages()[0].text, "Fault data cleared!   ");
@@ -336,6 +352,147 @@ TEST_F(RelayPagesTest, RemoteResetAndFaultClearFromTheStatusPage) {
     const std::vector<std::uint16_t> record = relay_.FaultRecord();
     EXPECT_TRUE(std::ranges::all_of(record, [](std::uint16_t word) { return word == 0; }));
     EXPECT_EQ(ui_.messages().size(), 1U) << "the read after the clear shows nothing";
+}
+
+// After the relay goes away the Status page does not pass old readings off as live: the lamps
+// show no data, the measurement keeps its last value greyed, a line says why and when the last
+// poll was answered, and Read, RST and CLR are disabled while the port is closed.
+TEST_F(RelayPagesTest, TheStatusPageTellsWhatIsNoLongerKnown) {
+    relay_.SetStateFlags(0x0005, 0x0001);
+    const std::uint16_t ip[] = {1234};
+    relay_.SetMeasurements(ip);
+    const auto buttonsEnabled = [&] {
+        return Status().readButton()->isEnabled() && Status().resetButton()->isEnabled() &&
+               Status().clearButton()->isEnabled();
+    };
+    const auto buttonsDisabled = [&] {
+        return !Status().readButton()->isEnabled() && !Status().resetButton()->isEnabled() &&
+               !Status().clearButton()->isEnabled();
+    };
+    const auto lampsWithoutData = [&] {
+        for (std::size_t i = 0; i < 7; ++i) {
+            if (Status().lamp(i)->state() != pages::LampState::kNoData) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto line = [&] { return Status().readingsLine()->text().toStdString(); };
+    const auto live = [&] {
+        return Status().lamp(0)->state() == pages::LampState::kSet &&
+               Status().measurement(0)->text() == "1.234" && Status().measurement(0)->isEnabled();
+    };
+
+    ShowPage(1);
+    EXPECT_TRUE(buttonsDisabled());
+    EXPECT_EQ(line(), "Not connected.");
+
+    Connect();
+    EXPECT_TRUE(buttonsEnabled());
+    ASSERT_TRUE(test::WaitUntil(live, 5s));
+    EXPECT_EQ(line().rfind("Last good poll: ", 0), 0U) << line();
+
+    // Disconnect: nothing the page shows is the relay's state any more.
+    frame_->action(C::kDisconnect)->trigger();
+    EXPECT_TRUE(lampsWithoutData());
+    EXPECT_EQ(Status().measurement(0)->text(), "1.234");
+    EXPECT_FALSE(Status().measurement(0)->isEnabled());
+    EXPECT_EQ(line().rfind("Port closed at ", 0), 0U) << line();
+    EXPECT_NE(line().find(". Last good poll: "), std::string::npos) << line();
+    EXPECT_TRUE(buttonsDisabled());
+    EXPECT_TRUE(ui_.messages().empty()) << "the user closed it";
+
+    // Connected again: live again.
+    Connect();
+    EXPECT_TRUE(buttonsEnabled());
+    ASSERT_TRUE(test::WaitUntil(live, 5s));
+
+    // The relay falls silent: the tick that finds a poll unanswered ends the readings, long
+    // before the page lets the relay go; its answer brings them back.
+    relay_.SetFaultPlan(sim::FaultPlan::Silent());
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return line().rfind("No reply from the relay.", 0) == 0; }, 8s))
+        << line();
+    EXPECT_TRUE(lampsWithoutData());
+    EXPECT_FALSE(Status().measurement(0)->isEnabled());
+    EXPECT_TRUE(comm_.channel().IsOpen());
+    EXPECT_TRUE(ui_.messages().empty());
+    relay_.SetFaultPlan({});
+    ASSERT_TRUE(test::WaitUntil(live, 8s));
+    frame_->action(C::kDisconnect)->trigger();
+}
+
+TEST_F(RelayPagesTest, APortLostUnderTheStatusPageIsTold) {
+    auto lost = std::make_unique<sim::PtyRelay>(ProfileOf(1));
+    ASSERT_TRUE(lost->Start()) << lost->Error();
+    settings_.WriteText(store::kCommKey, store::kDeviceValue, lost->DevicePath());
+    lost->SetStateFlags(0x0005, 0x0001);
+    ShowPage(1);
+    Connect();
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return Status().lamp(0)->state() == pages::LampState::kSet; }, 5s));
+
+    // The relay's end of the line goes away, as a USB adapter pulled out does.
+    lost.reset();
+    const auto line = [&] { return Status().readingsLine()->text().toStdString(); };
+    ASSERT_TRUE(test::WaitUntil([&] { return line().rfind("Port lost at ", 0) == 0; }, 5s))
+        << line();
+    EXPECT_NE(line().find(". Last good poll: "), std::string::npos) << line();
+    EXPECT_NE(line().find("went away (the device hung up). Last good poll: "), std::string::npos)
+        << line();
+    EXPECT_EQ(Status().lamp(0)->state(), pages::LampState::kNoData);
+    EXPECT_FALSE(Status().readButton()->isEnabled());
+    EXPECT_FALSE(comm_.channel().IsOpen());
+}
+
+// A user who takes time over the question: while it is shown the polls go on, and the answer
+// comes while one of them is outstanding.
+class SlowUser final : public ui::UserInterface {
+  public:
+    SlowUser(ui::ScriptedUserInterface& record, std::function<bool()> pollOutstanding)
+        : record_(record), pollOutstanding_(std::move(pollOutstanding)) {}
+    void ShowMessage(const ui::Message& message) override { record_.ShowMessage(message); }
+    bool AskYesNo(const std::string& text, const std::string& caption) override {
+        record_.AskYesNo(text, caption);
+        answeredDuringPoll = test::WaitUntil(pollOutstanding_, 5s);
+        return true;
+    }
+
+    bool answeredDuringPoll = false;
+
+  private:
+    ui::ScriptedUserInterface& record_;
+    std::function<bool()> pollOutstanding_;
+};
+
+// The clear the user said yes to is sent once that poll is answered, not dropped because the
+// page was busy at the moment of the answer.
+TEST_F(RelayPagesTest, AClearAnsweredWhileAPollIsOutstandingIsSentAfterIt) {
+    const std::uint16_t fault[] = {3, 1, 152, 4210};
+    relay_.SetFaultRecord(fault);
+    // Replies 300 ms late keep each poll outstanding long enough to answer in.
+    relay_.SetFaultPlan(sim::FaultPlan::Delay(300));
+    SlowUser user(ui_, [this] { return Status().transaction().IsBusy(); });
+    frame_ = std::make_unique<CMainFrame>(session_, settings_, user, comm_);
+    frame_->SetDialogRunner([](QDialog& dialog) {
+        auto& selection = dynamic_cast<CDlgRelaySel&>(dialog);
+        selection.radioButton(1)->click();
+        selection.accept();
+        return selection.result();
+    });
+    ASSERT_EQ(frame_->SelectRelay(), 1);
+    Connect();
+    ShowPage(1);
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return Status().lamp(0)->state() != pages::LampState::kNoData; }, 5s));
+    ASSERT_TRUE(test::WaitUntil([&] { return !Status().transaction().IsBusy(); }));
+
+    Status().clearButton()->click();
+    ASSERT_TRUE(user.answeredDuringPoll);
+    ASSERT_TRUE(test::WaitUntil([&] { return !ui_.messages().empty(); }, 8s));
+    EXPECT_EQ(ui_.messages()[0].text, "Fault data cleared!   ");
+    EXPECT_EQ(relay_.FaultRecord()[0], 0);
+    frame_->action(C::kDisconnect)->trigger();
 }
 
 TEST_F(RelayPagesTest, TheReportPageShowsTheSettingsAndSavesThemAsCrlfCp949) {

@@ -13,6 +13,7 @@
 #include "gui/app/translation.h"
 #include "gui/pages/relay_view.h"
 #include "gui_fixture.h"
+#include "pages/status_page_model.h"
 #include "store/registry_keys.h"
 
 namespace mzr::gui {
@@ -102,6 +103,9 @@ TEST_F(TranslationTest, LangEnShowsTheMainWindowAndItsDialogsInEnglish) {
     ASSERT_NE(frame.relayView(), nullptr);
     EXPECT_EQ(frame.relayView()->sheet()->tabText(0), "Setting");
     EXPECT_EQ(frame.windowTitle(), "MZR-A01 - Set MZR Series");
+    // The question before "CLR" erases the relay's fault record.
+    EXPECT_EQ(TrUtf8(pages::kFaultClearQuestion),
+              "Clear the relay's fault record?\n\nA cleared record cannot be brought back.");
 }
 
 TEST_F(TranslationTest, TheViewMenusChoiceChangesTheWindowAtOnceAndIsRemembered) {
