@@ -51,7 +51,8 @@ constexpr std::array<OptionHelp, 7> kOptions = {{
     {"--reply-window", "MS",
      "how long each try waits from its send, 1..10000 ms (default: the request's and the "
      "reply's time on the wire, 20 ms for a USB adapter's latency and 100 ms for the relay to "
-     "begin its answer: 148 ms at 19200 baud, 37 s for 247 addresses)"},
+     "begin its answer: 148 ms at 19200 baud); 247 addresses take 247 times the window, 37 s "
+     "by default"},
     {"--thorough", "",
      "after the first pass at each rate, try each address that stayed silent once more, "
      "waiting the device check's own 1000 ms: up to 247 s more for 247 silent addresses"},
@@ -90,6 +91,31 @@ std::optional<std::vector<int>> ParseBauds(const std::string& text, std::string&
         }
     }
     return bauds;
+}
+
+// The window each try of the first pass waits, 0 for the default of each baud rate.
+std::optional<int> ParseReplyWindow(const std::optional<std::string>& text,
+                                    const std::vector<int>& bauds, std::string& error) {
+    if (!text) {
+        return 0;
+    }
+    const auto windowMs = ParseInt(*text, 1, kMaxReplyWindowMs);
+    if (!windowMs) {
+        error = "--reply-window takes 1.." + std::to_string(kMaxReplyWindowMs) + " ms, not '" +
+                *text + "'";
+        return std::nullopt;
+    }
+    // A window that ends before a whole reply can have crossed the line finds nothing, and
+    // would report the line as empty.
+    const int slowest = *std::min_element(bauds.begin(), bauds.end());
+    if (*windowMs < pages::ScanWireMs(slowest)) {
+        error = "--reply-window " + *text +
+                " ms is shorter than the device check's time on the wire at " +
+                std::to_string(slowest) + " baud (" + std::to_string(pages::ScanWireMs(slowest)) +
+                " ms)";
+        return std::nullopt;
+    }
+    return *windowMs;
 }
 
 std::string FoundText(const pages::FoundRelay& relay) {
@@ -135,18 +161,18 @@ void PrintJson(const std::vector<pages::FoundRelay>& found, const pages::RelaySc
     out << ", " << kJsonFormatField << "}\n";
 }
 
-// "stopped by SIGINT at address 37 (19200 baud), 36 tries made: the scan is incomplete".
+// "stopped by SIGINT at address 37 (19200 baud) after 36 tries; the scan is incomplete".
 std::string StopText(const pages::RelayScan& scan, const StopReason& stopped) {
     const pages::ScanStopPoint& at = scan.StoppedAt();
-    std::string where = "at address " + std::to_string(at.address) + " (" +
-                        std::to_string(at.baud) + " baud" +
-                        (at.secondPass ? ", second pass" : "") + "), " +
-                        std::to_string(scan.TriesMade()) + " tries made";
+    const std::string where = "at address " + std::to_string(at.address) + " (" +
+                              std::to_string(at.baud) + " baud" +
+                              (at.secondPass ? ", second pass" : "") + ") after " +
+                              std::to_string(scan.TriesMade()) + " tries";
     std::string why;
     if (stopped.key == "signal") {
         why = "stopped by " + stopped.detail + " " + where;
     } else if (stopped.key == "port lost") {
-        why = "stopped " + where + ": " + stopped.detail;
+        why = stopped.detail + " Stopped " + where;
     } else {
         why = "stopped by its time limit " + where;
     }
@@ -235,9 +261,11 @@ int RunScan(CommandContext& context) {
     }
     const auto bauds =
         addresses ? ParseBauds(arguments->Value("--bauds").value_or("19200"), error) : std::nullopt;
+    const auto tryMs = bauds ? ParseReplyWindow(arguments->Value("--reply-window"), *bauds, error)
+                             : std::nullopt;
     const auto userStore = OpenUserStore();
     OverlayStore store(*userStore);
-    const auto port = bauds ? PortOf(*arguments, store, error) : std::nullopt;
+    const auto port = tryMs ? PortOf(*arguments, store, error) : std::nullopt;
     if (!port) {
         return UsageError(context, kName, error);
     }
@@ -246,31 +274,14 @@ int RunScan(CommandContext& context) {
     plan.bauds = *bauds;
     plan.addresses.assign(addresses->begin(), addresses->end());
     plan.stopAtFirst = arguments->Has("--first");
-    if (const auto text = arguments->Value("--reply-window")) {
-        const auto windowMs = ParseInt(*text, 1, kMaxReplyWindowMs);
-        if (!windowMs) {
-            return UsageError(context, kName,
-                              "--reply-window takes 1.." + std::to_string(kMaxReplyWindowMs) +
-                                  " ms, not '" + *text + "'");
-        }
-        // A window that ends before a whole reply can have crossed the line finds nothing,
-        // and would report the line as empty.
-        const int slowest = *std::min_element(plan.bauds.begin(), plan.bauds.end());
-        if (*windowMs < pages::ScanWireMs(slowest)) {
-            return UsageError(context, kName,
-                              "--reply-window " + *text + " ms is shorter than the device "
-                              "check's time on the wire at " + std::to_string(slowest) +
-                              " baud (" + std::to_string(pages::ScanWireMs(slowest)) + " ms)");
-        }
-        plan.tryMs = *windowMs;
-    }
+    plan.tryMs = *tryMs;
     if (arguments->Has("--thorough")) {
         plan.secondTryMs = comm::kDeviceCheckPeriodMs;
     }
     std::int64_t limitMs = kScanSlackMs;
     for (const int baud : plan.bauds) {
-        const int tryMs = plan.tryMs > 0 ? plan.tryMs : pages::ScanTryMs(baud);
-        limitMs += std::int64_t{tryMs + plan.secondTryMs} *
+        const int firstTryMs = plan.tryMs > 0 ? plan.tryMs : pages::ScanTryMs(baud);
+        limitMs += std::int64_t{firstTryMs + plan.secondTryMs} *
                    static_cast<std::int64_t>(plan.addresses.size());
     }
 
