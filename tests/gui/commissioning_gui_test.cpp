@@ -8,9 +8,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
+#include <regex>
 
 #include "doc/settings_file.h"
 #include "gui/app/compare_dialog.h"
@@ -25,6 +28,7 @@
 #include "sim/pty_relay.h"
 #include "store/registry_keys.h"
 #include "support/event_wait.h"
+#include "support/pseudo_terminal.h"
 
 namespace mzr::gui {
 namespace {
@@ -215,6 +219,48 @@ TEST_F(CommissioningGuiTest, SearchFindsTheRelayOnThePortAndFillsInItsAddress) {
     EXPECT_EQ(dialog.slaveAddressEdit()->text(), "3");
     ASSERT_EQ(ui_.messages().size(), 1U);
     EXPECT_EQ(ui_.messages()[0].text, "No relay answered on this port at 19200 baud.");
+}
+
+// A search that does not reach its end says where it stopped instead of "No relay
+// answered": the port going away under it (with the channel's reason), and Cancel.
+TEST_F(CommissioningGuiTest, ASearchCutShortSaysWhereItStoppedAndWhy) {
+    sim::PtyRelay relay(A01Profile(9), sim::FaultPlan::Silent());
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    CPortDlg dialog(settings_, ui_, {});
+    dialog.portList()->setEditText(QString::fromStdString(relay.DevicePath()));
+    dialog.slaveAddressEdit()->setText("3");
+
+    QTimer::singleShot(400, &dialog, [&] {
+        // As the user does: the dialog's own Cancel button.
+        auto* progress = dialog.findChild<QProgressDialog*>();
+        if (auto* cancel = progress != nullptr ? progress->findChild<QPushButton*>() : nullptr) {
+            cancel->click();
+        }
+    });
+    dialog.searchButton()->click();
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_TRUE(std::regex_match(
+        ui_.messages()[0].text,
+        std::regex(R"(The search was cancelled at address \d+ of 247; no relay answered before it\.)")))
+        << ui_.messages()[0].text;
+    EXPECT_EQ(dialog.slaveAddressEdit()->text(), "3");
+
+    // A line on which nobody answers, hung up under the search as a pulled adapter is.
+    test::PseudoTerminal line;
+    ASSERT_TRUE(line.IsValid());
+    dialog.portList()->setEditText(QString::fromStdString(line.SlavePath()));
+    ui_.Clear();
+    QTimer::singleShot(400, &dialog, [&] {
+        line.CloseMaster();
+        line.CloseSlave();
+    });
+    dialog.searchButton()->click();
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_TRUE(std::regex_match(
+        ui_.messages()[0].text,
+        std::regex(R"(The search stopped at address \d+ of 247: The serial port .+ went away .+)")))
+        << ui_.messages()[0].text;
+    EXPECT_EQ(dialog.slaveAddressEdit()->text(), "3");
 }
 
 }  // namespace
