@@ -188,6 +188,9 @@ class ScanPrinter final : public pages::ScanObserver {
 
     bool SwitchBaud(int baud) override { return session_.Open(port_, baud); }
     void OnTry(const pages::ScanTry& attempt) override {
+        // The loop asks again whether to stop at every try: on Windows a Ctrl+C has no
+        // descriptor to wake it.
+        session_.Wake();
         if (!context_.terminals.error) {
             return;
         }
@@ -261,8 +264,8 @@ int RunScan(CommandContext& context) {
     }
     const auto bauds =
         addresses ? ParseBauds(arguments->Value("--bauds").value_or("19200"), error) : std::nullopt;
-    const auto tryMs = bauds ? ParseReplyWindow(arguments->Value("--reply-window"), *bauds, error)
-                             : std::nullopt;
+    const auto tryMs =
+        bauds ? ParseReplyWindow(arguments->Value("--reply-window"), *bauds, error) : std::nullopt;
     const auto userStore = OpenUserStore();
     OverlayStore store(*userStore);
     const auto port = tryMs ? PortOf(*arguments, store, error) : std::nullopt;

@@ -97,8 +97,9 @@ std::optional<pages::FoundRelay> SearchForRelay(const app::PortChoice& port, QWi
                       .arg(kLastAddress)
                       .arg(QString::fromStdString(scan.LinkLostReason()));
     } else if (scan.End() == pages::ScanEnd::kCancelled) {
-        failure = QStringLiteral("The search was cancelled at address %1 of %2; no relay "
-                                 "answered before it.")
+        failure = QStringLiteral(
+                      "The search was cancelled at address %1 of %2; no relay "
+                      "answered before it.")
                       .arg(at.address)
                       .arg(kLastAddress);
     }

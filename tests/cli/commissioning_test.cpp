@@ -306,8 +306,8 @@ TEST_F(CommissioningTest, ScanFindsLateRelaysWithTheDefaultWindowAndSlowOnesWhen
               "address 2, 19200 baud: MZR-A01 firmware 2.10\n"
               "address 4, 19200 baud: MZR-A01 firmware 2.10\n");
 
-    const Result wide = RunMzr(
-        {"scan", "--port", line.DevicePath(), "--addresses", "6", "--reply-window", "500"});
+    const Result wide =
+        RunMzr({"scan", "--port", line.DevicePath(), "--addresses", "6", "--reply-window", "500"});
     EXPECT_EQ(wide.code, kExitOk) << wide.err;
     EXPECT_EQ(wide.out, "address 6, 19200 baud: MZR-A01 firmware 2.10\n");
 

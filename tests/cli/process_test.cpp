@@ -267,7 +267,8 @@ TEST_F(ProcessTest, AScanThatIsStoppedOrLosesItsPortSaysWhereAndWhyAndExitsEight
     for (const int signal : {SIGINT, SIGTERM}) {
         const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
         SCOPED_TRACE(name);
-        const Child scan = Spawn(MzrCommand({"--trace", "scan", "--port", device_, "--json"}), true);
+        const Child scan =
+            Spawn(MzrCommand({"--trace", "scan", "--port", device_, "--json"}), true);
         ASSERT_GT(scan.pid, 0);
         std::string err = ReadUntil(scan.stderrFd, third, 10s);
         ASSERT_NE(err.find(third), std::string::npos) << err;

@@ -83,8 +83,8 @@ TEST(ScanTryMs, IsTheExchangeOnTheWireAndTheAllowancesForAdapterAndRelay) {
     };
     // 19200: 4.167 + 23.438 = 27.605 -> 28, + 120 -> 148; 9600: 8.334 + 46.875 = 55.209;
     // 1200: 66.667 + 375 = 441.667; 115200: 0.695 + 3.907 = 4.602.
-    for (const Case c : {Case{19200, 28, 148}, Case{9600, 56, 176}, Case{1200, 442, 562},
-                         Case{115200, 5, 125}}) {
+    for (const Case c :
+         {Case{19200, 28, 148}, Case{9600, 56, 176}, Case{1200, 442, 562}, Case{115200, 5, 125}}) {
         EXPECT_EQ(ScanWireMs(c.baud), c.wireMs) << c.baud;
         EXPECT_EQ(ScanTryMs(c.baud), c.tryMs) << c.baud;
     }

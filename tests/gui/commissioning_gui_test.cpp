@@ -208,7 +208,7 @@ TEST_F(CommissioningGuiTest, SearchFindsTheRelayOnThePortAndFillsInItsAddress) {
     EXPECT_EQ(dialog.slaveAddressEdit()->text(), "9");
     EXPECT_EQ(dialog.searchResult()->text(), "MZR-A01 (2.10) at 9");
 
-    // Nobody answered (a whole silent line takes 247 tries of 52 ms; the scan's own tests
+    // Nobody answered (a whole silent line takes 247 tries of 148 ms; the scan's own tests
     // cover it): the dialog says so and keeps the address.
     dialog.slaveAddressEdit()->setText("3");
     dialog.SetRelaySearcher([&](const app::PortChoice& port, QWidget*, QString&) {
@@ -241,7 +241,8 @@ TEST_F(CommissioningGuiTest, ASearchCutShortSaysWhereItStoppedAndWhy) {
     ASSERT_EQ(ui_.messages().size(), 1U);
     EXPECT_TRUE(std::regex_match(
         ui_.messages()[0].text,
-        std::regex(R"(The search was cancelled at address \d+ of 247; no relay answered before it\.)")))
+        std::regex(
+            R"(The search was cancelled at address \d+ of 247; no relay answered before it\.)")))
         << ui_.messages()[0].text;
     EXPECT_EQ(dialog.slaveAddressEdit()->text(), "3");
 
