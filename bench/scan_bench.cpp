@@ -3,8 +3,9 @@
 // wire time at 19200 baud. The 246 silent addresses make up nearly all of the time; each is
 // bounded by the try's window, ScanTryMs(19200):
 //
-//   request 8 bytes x 10 bits / 19200 baud = 4.2 ms, reply window 2 x 45 x 10 / 19200 = 46.9 ms
-//   -> 52 ms a silent address (the 100 ms line silence would be 100, a device check's 1000)
+//   request 8 bytes x 10 bits / 19200 baud = 4.2 ms, reply 45 x 10 / 19200 = 23.4 ms,
+//   20 ms for a USB adapter's latency timer, 100 ms for the relay to begin its answer
+//   -> 148 ms a silent address (a device check's own time-out would be 1000)
 //
 // The time per silent address is the whole scan less the one found relay's exchange (its
 // wire time), divided by 246, against that floor.

@@ -15,7 +15,7 @@ struct ExitCodeHelp {
     std::string_view meaning;
 };
 
-constexpr std::array<ExitCodeHelp, 8> kExitCodes = {{
+constexpr std::array<ExitCodeHelp, 9> kExitCodes = {{
     {kExitOk, "success"},
     {kExitUsage, "usage (or a download the answer declined)"},
     {kExitNoReply, "no reply, or the port would not open"},
@@ -24,6 +24,7 @@ constexpr std::array<ExitCodeHelp, 8> kExitCodes = {{
     {kExitBadInput, "a bad file or value"},
     {kExitSettingsDiffer, "the settings differ (diff)"},
     {kExitVerifyFailed, "the relay reads back other values (download --verify)"},
+    {kExitInterrupted, "stopped before the end, by a signal or a port gone away (scan)"},
 }};
 
 constexpr std::string_view kUsageLine = "usage: mzr [--trace] COMMAND [ARGS...]";

@@ -16,6 +16,9 @@ enum ExitCode : int {
     kExitBadInput = 5,
     kExitSettingsDiffer = 6,  // `diff`: the two sides hold different settings
     kExitVerifyFailed = 7,    // `download --verify`: the relay reads back other values
+    // The command stopped before its end (a signal, the port gone away): what it printed is
+    // partial (`scan`).
+    kExitInterrupted = 8,
 };
 
 // Which of the streams are a terminal: questions are asked only on one, progress lines are

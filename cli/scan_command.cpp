@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -7,6 +10,7 @@
 
 #include "address_list.h"
 #include "arguments.h"
+#include "comm/device_identity.h"
 #include "comm/exception_names.h"
 #include "command.h"
 #include "json_text.h"
@@ -30,7 +34,13 @@ constexpr std::array kScanBauds = {300, 600, 1200, 2400, 4800, 9600, 19200, 3840
 // Room beyond the tries themselves for opening the port at each rate.
 constexpr int kScanSlackMs = 5'000;
 
-constexpr std::array<OptionHelp, 5> kOptions = {{
+// The costs the help gives for 247 addresses at 19200 baud.
+static_assert(pages::ScanTryMs(19200) == 148 && comm::kDeviceCheckPeriodMs == 1000);
+
+// Longer than this a try never needs to wait: ten device-check periods.
+constexpr int kMaxReplyWindowMs = 10 * comm::kDeviceCheckPeriodMs;
+
+constexpr std::array<OptionHelp, 7> kOptions = {{
     kPortOption,
     {"--addresses", "LIST",
      "the slave addresses to try, such as 1-8,12, each 1..254 (default 1-247, the unicast "
@@ -39,14 +49,26 @@ constexpr std::array<OptionHelp, 5> kOptions = {{
      "the baud rates to try, of 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600 and "
      "115200 (default 19200)"},
     {"--first", "", "stop at the first relay that answers"},
+    {"--reply-window", "MS",
+     "how long each try waits from its send, 1..10000 ms (default: the request's and the "
+     "reply's time on the wire, 20 ms for a USB adapter's latency and 100 ms for the relay to "
+     "begin its answer: 148 ms at 19200 baud); 247 addresses take 247 times the window, 37 s "
+     "by default"},
+    {"--thorough", "",
+     "after the first pass at each rate, try each address that stayed silent once more, "
+     "waiting the device check's own 1000 ms: up to 247 s more for 247 silent addresses"},
     {"--json", "",
      "{\"found\": [{\"address\": 3, \"baud\": 19200, \"model\": \"MZR-A01\", \"firmware\": "
-     "\"1.00\", \"exception\": null}, ...], \"format\": 1}: a slave that refuses the device "
-     "check has its exception code and no model or firmware"},
+     "\"1.00\", \"exception\": null}, ...], \"complete\": true, \"stopped\": null, "
+     "\"format\": 1}: a slave that refuses the device check has its exception code and no "
+     "model or firmware; a scan stopped before its end has \"complete\": false and "
+     "\"stopped\": {\"reason\": \"signal\" or \"port lost\" or \"time limit\", \"detail\": "
+     "..., \"address\": N, \"baud\": B, \"secondPass\": false, \"triesMade\": K}"},
 }};
-constexpr std::array<std::string_view, 3> kExamples = {
+constexpr std::array<std::string_view, 4> kExamples = {
     "mzr scan --port /dev/ttyUSB0",
     "mzr scan --port /dev/ttyUSB0 --addresses 1-32 --bauds 9600,19200 --first",
+    "mzr scan --port /dev/ttyUSB0 --addresses 1-32 --thorough",
     "mzr scan --port /dev/ttyUSB0 --json",
 };
 
@@ -72,6 +94,31 @@ std::optional<std::vector<int>> ParseBauds(const std::string& text, std::string&
     return bauds;
 }
 
+// The window each try of the first pass waits, 0 for the default of each baud rate.
+std::optional<int> ParseReplyWindow(const std::optional<std::string>& text,
+                                    const std::vector<int>& bauds, std::string& error) {
+    if (!text) {
+        return 0;
+    }
+    const auto windowMs = ParseInt(*text, 1, kMaxReplyWindowMs);
+    if (!windowMs) {
+        error = "--reply-window takes 1.." + std::to_string(kMaxReplyWindowMs) + " ms, not '" +
+                *text + "'";
+        return std::nullopt;
+    }
+    // A window that ends before a whole reply can have crossed the line finds nothing, and
+    // would report the line as empty.
+    const int slowest = *std::min_element(bauds.begin(), bauds.end());
+    if (*windowMs < pages::ScanWireMs(slowest)) {
+        error = "--reply-window " + *text +
+                " ms is shorter than the device check's time on the wire at " +
+                std::to_string(slowest) + " baud (" + std::to_string(pages::ScanWireMs(slowest)) +
+                " ms)";
+        return std::nullopt;
+    }
+    return *windowMs;
+}
+
 std::string FoundText(const pages::FoundRelay& relay) {
     std::string text =
         "address " + std::to_string(relay.address) + ", " + std::to_string(relay.baud) + " baud: ";
@@ -83,7 +130,15 @@ std::string FoundText(const pages::FoundRelay& relay) {
            text::EscapeControls(relay.firmware);
 }
 
-void PrintJson(const std::vector<pages::FoundRelay>& found, std::ostream& out) {
+// Why a scan that ended before its last try did, as the user is told and as the JSON names
+// it.
+struct StopReason {
+    std::string key;     // "signal", "port lost", "time limit"
+    std::string detail;  // the signal's name, the channel's words about the port
+};
+
+void PrintJson(const std::vector<pages::FoundRelay>& found, const pages::RelayScan& scan,
+               const std::optional<StopReason>& stopped, std::ostream& out) {
     out << "{\"found\": [";
     for (std::size_t i = 0; i < found.size(); ++i) {
         const pages::FoundRelay& relay = found[i];
@@ -94,7 +149,36 @@ void PrintJson(const std::vector<pages::FoundRelay>& found, std::ostream& out) {
             << ", \"exception\": "
             << (relay.exceptionCode ? std::to_string(*relay.exceptionCode) : "null") << "}";
     }
-    out << "], " << kJsonFormatField << "}\n";
+    out << "], \"complete\": " << (stopped ? "false" : "true") << ", \"stopped\": ";
+    if (stopped) {
+        const pages::ScanStopPoint& at = scan.StoppedAt();
+        out << "{\"reason\": " << JsonUtf8String(stopped->key)
+            << ", \"detail\": " << JsonUtf8String(stopped->detail)
+            << ", \"address\": " << unsigned{at.address} << ", \"baud\": " << at.baud
+            << ", \"secondPass\": " << (at.secondPass ? "true" : "false")
+            << ", \"triesMade\": " << scan.TriesMade() << "}";
+    } else {
+        out << "null";
+    }
+    out << ", " << kJsonFormatField << "}\n";
+}
+
+// "stopped by SIGINT at address 37 (19200 baud) after 36 tries; the scan is incomplete".
+std::string StopText(const pages::RelayScan& scan, const StopReason& stopped) {
+    const pages::ScanStopPoint& at = scan.StoppedAt();
+    const std::string where = "at address " + std::to_string(at.address) + " (" +
+                              std::to_string(at.baud) + " baud" +
+                              (at.secondPass ? ", second pass" : "") + ") after " +
+                              std::to_string(scan.TriesMade()) + " tries";
+    std::string why;
+    if (stopped.key == "signal") {
+        why = "stopped by " + stopped.detail + " " + where;
+    } else if (stopped.key == "port lost") {
+        why = stopped.detail + " Stopped " + where;
+    } else {
+        why = "stopped by its time limit " + where;
+    }
+    return why + "; the scan is incomplete";
 }
 
 // Opens the port at each rate, prints what is found as it is found and, on a terminal, one
@@ -105,12 +189,17 @@ class ScanPrinter final : public pages::ScanObserver {
         : session_(session), port_(std::move(port)), context_(context), json_(json) {}
 
     bool SwitchBaud(int baud) override { return session_.Open(port_, baud); }
-    void OnTry(int baud, std::uint8_t address, std::size_t index, std::size_t total) override {
+    void OnTry(const pages::ScanTry& attempt) override {
+        // The loop asks again whether to stop at every try: on Windows a Ctrl+C has no
+        // descriptor to wake it.
+        session_.Wake();
         if (!context_.terminals.error) {
             return;
         }
-        context_.err << "\r" << kName << baud << " baud, address " << unsigned{address} << " ("
-                     << index + 1 << "/" << total << ")   " << std::flush;
+        context_.err << "\r" << kName << attempt.baud << " baud, address "
+                     << unsigned{attempt.address} << " ("
+                     << (attempt.secondPass ? "second try " : "") << attempt.index + 1 << "/"
+                     << attempt.total << ")   " << std::flush;
         progressShown_ = true;
     }
     void OnFound(const pages::FoundRelay& relay) override {
@@ -150,11 +239,12 @@ class ScanPrinter final : public pages::ScanObserver {
 extern const CommandHelp kScanHelp = {
     .synopsis =
         "scan [--port DEV] [--addresses LIST] [--bauds B,...]\n"
-        "           [--first] [--json]",
+        "           [--first] [--reply-window MS] [--thorough] [--json]",
     .summary =
         "look for relays on the line: a device check to each address at each baud rate, one "
-        "try each, one line per relay that answers; exit 2 when none does. It never writes "
-        "to a relay",
+        "try each, one line per relay that answers; exit 2 when none does, 8 when the scan "
+        "is stopped before its end (Ctrl+C, SIGTERM, the port gone away). It never writes to "
+        "a relay",
     .options = kOptions,
     .examples = kExamples,
 };
@@ -176,9 +266,11 @@ int RunScan(CommandContext& context) {
     }
     const auto bauds =
         addresses ? ParseBauds(arguments->Value("--bauds").value_or("19200"), error) : std::nullopt;
+    const auto tryMs =
+        bauds ? ParseReplyWindow(arguments->Value("--reply-window"), *bauds, error) : std::nullopt;
     const auto userStore = OpenUserStore();
     OverlayStore store(*userStore);
-    const auto port = bauds ? PortOf(*arguments, store, error) : std::nullopt;
+    const auto port = tryMs ? PortOf(*arguments, store, error) : std::nullopt;
     if (!port) {
         return UsageError(context, kName, error);
     }
@@ -187,9 +279,15 @@ int RunScan(CommandContext& context) {
     plan.bauds = *bauds;
     plan.addresses.assign(addresses->begin(), addresses->end());
     plan.stopAtFirst = arguments->Has("--first");
-    int limitMs = kScanSlackMs;
+    plan.tryMs = *tryMs;
+    if (arguments->Has("--thorough")) {
+        plan.secondTryMs = comm::kDeviceCheckPeriodMs;
+    }
+    std::int64_t limitMs = kScanSlackMs;
     for (const int baud : plan.bauds) {
-        limitMs += pages::ScanTryMs(baud) * static_cast<int>(plan.addresses.size());
+        const int firstTryMs = plan.tryMs > 0 ? plan.tryMs : pages::ScanTryMs(baud);
+        limitMs += std::int64_t{firstTryMs + plan.secondTryMs} *
+                   static_cast<std::int64_t>(plan.addresses.size());
     }
 
     LinkSession session(context.err, context.trace);
@@ -209,11 +307,24 @@ int RunScan(CommandContext& context) {
             }
             return scan.Finished();
         },
-        limitMs);
+        static_cast<int>(std::min<std::int64_t>(limitMs, std::numeric_limits<int>::max())));
+    // Unfinished here, the scan outlived the limit (a scan that ends on a signal is stopped
+    // inside the loop).
+    const bool ranOut = !scan.Finished() && !stopSignals.Raised();
     scan.Stop();
     session.channel().SetReceiver(&session);
+    std::optional<StopReason> stopped;
+    if (scan.End() == pages::ScanEnd::kLinkLost) {
+        stopped = StopReason{"port lost", scan.LinkLostReason()};
+    } else if (scan.End() == pages::ScanEnd::kCancelled) {
+        stopped = ranOut ? StopReason{"time limit", ""} : StopReason{"signal", stopSignals.Name()};
+    }
     if (json) {
-        PrintJson(scan.Found(), context.out);
+        PrintJson(scan.Found(), scan, stopped, context.out);
+    }
+    if (stopped) {
+        context.err << kName << StopText(scan, *stopped) << "\n";
+        return kExitInterrupted;
     }
     if (scan.Found().empty()) {
         context.err << kName << "no relay answered\n";

@@ -16,6 +16,9 @@ class StopSignals {
     StopSignals& operator=(const StopSignals&) = delete;
 
     bool Raised() const;
+    // The stop's name as a user sees it ("SIGINT", "SIGTERM"; "Ctrl+C" on Windows); empty
+    // before one came.
+    const char* Name() const;
     // Becomes readable when a signal has come, so that an event loop can wake on it instead
     // of asking Raised() on a timer. -1 when no pipe could be made, and always on Windows,
     // where the loop sees a stop at its next event (a poll's reply or its give-up).

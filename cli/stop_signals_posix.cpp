@@ -8,13 +8,14 @@
 namespace mzr::cli {
 namespace {
 
+// The number of the signal that came; 0 before one did.
 volatile std::sig_atomic_t stopRequested = 0;
 // The self-pipe: the handler writes a byte, which is all a signal handler may safely do to
 // wake an event loop.
 int wakePipe[2] = {-1, -1};
 
-void OnStopSignal(int) {
-    stopRequested = 1;
+void OnStopSignal(int signal) {
+    stopRequested = signal;
     if (wakePipe[1] >= 0) {
         const int savedErrno = errno;
         const char byte = 1;
@@ -48,6 +49,19 @@ StopSignals::~StopSignals() {
 
 bool StopSignals::Raised() const {
     return stopRequested != 0;
+}
+
+const char* StopSignals::Name() const {
+    switch (stopRequested) {
+        case 0:
+            return "";
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        default:
+            return "a signal";
+    }
 }
 
 int StopSignals::WakeFd() const {

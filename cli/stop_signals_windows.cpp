@@ -9,9 +9,11 @@ namespace {
 
 // Set on the thread that the system starts for the console's event.
 std::atomic<bool> stopRequested = false;
+std::atomic<bool> breakRequested = false;
 
 BOOL WINAPI OnConsoleControl(DWORD event) {
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        breakRequested = event == CTRL_BREAK_EVENT;
         stopRequested = true;
         return TRUE;  // handled: the command ends by itself
     }
@@ -34,6 +36,13 @@ StopSignals::~StopSignals() {
 
 bool StopSignals::Raised() const {
     return stopRequested;
+}
+
+const char* StopSignals::Name() const {
+    if (!stopRequested) {
+        return "";
+    }
+    return breakRequested ? "Ctrl+Break" : "Ctrl+C";
 }
 
 int StopSignals::WakeFd() const {

@@ -19,6 +19,9 @@ inline constexpr std::size_t kModelFirstRegister = 1;
 inline constexpr std::size_t kMaxModelChars = 11;
 inline constexpr std::size_t kVersionFirstRegister = 12;
 inline constexpr std::size_t kVersionChars = 4;
+// How long a master waits for the device-check reply before it sends the check again (the
+// Setting page's timer 1), and so the longest a relay is given to begin its answer.
+inline constexpr int kDeviceCheckPeriodMs = 1000;
 
 struct DeviceIdentity {
     std::string modelString;      // up to the first zero byte, at most C characters

@@ -53,4 +53,11 @@ void Link::TraceDropped(std::span<const std::uint8_t> bytes, DropReason reason) 
     traceSink_->OnTrace(event);
 }
 
+void Link::TraceNote(const std::string& text) const {
+    if (traceSink_ == nullptr || text.empty()) {
+        return;
+    }
+    traceSink_->OnNote(traceClock_ != nullptr ? traceClock_->NowMs() : 0, text);
+}
+
 }  // namespace mzr::comm

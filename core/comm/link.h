@@ -53,6 +53,8 @@ class Link {
     void SetTrace(TraceSink* sink, const Clock* clock);
     // Traces received bytes that were not delivered, and why.
     void TraceDropped(std::span<const std::uint8_t> bytes, DropReason reason) const;
+    // Traces a line about the port rather than a frame (a driver mode taken at the open).
+    void TraceNote(const std::string& text) const;
 
   protected:
     virtual std::size_t WriteBytes(std::span<const std::uint8_t> bytes) = 0;

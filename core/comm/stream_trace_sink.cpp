@@ -11,4 +11,10 @@ void StreamTraceSink::OnTrace(const TraceEvent& event) {
     out_ << text << std::flush;
 }
 
+void StreamTraceSink::OnNote(std::int64_t timeMs, const std::string& text) {
+    const std::string line = FormatTraceNote(timeMs, text) + '\n';
+    const std::lock_guard lock(mutex_);
+    out_ << line << std::flush;
+}
+
 }  // namespace mzr::comm

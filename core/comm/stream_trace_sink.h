@@ -15,6 +15,7 @@ class StreamTraceSink final : public TraceSink {
     StreamTraceSink(std::ostream& out, TraceLevel level) : out_(out), level_(level) {}
 
     void OnTrace(const TraceEvent& event) override;
+    void OnNote(std::int64_t timeMs, const std::string& text) override;
 
   private:
     std::ostream& out_;

@@ -43,6 +43,12 @@ std::string Details(const TraceEvent& event) {
 
 }  // namespace
 
+std::string FormatTraceNote(std::int64_t timeMs, const std::string& text) {
+    return Printf("%lld.%03lld --  ", static_cast<long long>(timeMs / 1000),
+                  static_cast<long long>(timeMs % 1000)) +
+           text;
+}
+
 const char* FunctionName(std::uint8_t function) {
     if ((function & kExceptionFlag) != 0) {
         return "exception";

@@ -31,11 +31,19 @@ class TraceSink {
   public:
     virtual ~TraceSink() = default;
     virtual void OnTrace(const TraceEvent& event) = 0;
+    // A line about the port rather than a frame ("low latency: on (asked of the driver)"),
+    // at `timeMs`; a sink that shows frames only may ignore it.
+    virtual void OnNote(std::int64_t timeMs, const std::string& text) {
+        (void)timeMs;
+        (void)text;
+    }
 };
 
 // "TX  8 B  slave 1  fn 3 read holding registers 0..19" and the like; with kHexDump a second
 // line of hex bytes follows.
 std::string FormatTrace(const TraceEvent& event, TraceLevel level);
+// "0.003 --  low latency: on (asked of the driver)": a note, on the frames' time base.
+std::string FormatTraceNote(std::int64_t timeMs, const std::string& text);
 
 // The Modbus name of a function code byte, as a trace shows it.
 const char* FunctionName(std::uint8_t function);

@@ -1,33 +1,11 @@
 #include "pages/relay_scan.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "comm/device_identity.h"
 #include "comm/reply_view.h"
 
 namespace mzr::pages {
-namespace {
-
-constexpr int kBitsPerByte = 10;
-
-// Whole microseconds, rounded up.
-std::int64_t WireTimeUs(std::size_t bytes, int baud) {
-    const auto bits = static_cast<std::int64_t>(bytes) * kBitsPerByte * 1'000'000;
-    return (bits + baud - 1) / baud;
-}
-
-}  // namespace
-
-int ScanTryMs(int baud) {
-    if (baud <= 0) {
-        return kMinReplyWindowMs;
-    }
-    const std::int64_t replyWindowUs = std::max<std::int64_t>(
-        2 * WireTimeUs(kScanReplyBytes, baud), std::int64_t{kMinReplyWindowMs} * 1000);
-    const std::int64_t tryUs = WireTimeUs(kScanRequestBytes, baud) + replyWindowUs;
-    return static_cast<int>((tryUs + 999) / 1000);
-}
 
 RelayScan::RelayScan(comm::Link& link, Timers& timers, ScanObserver& observer, ScanPlan plan)
     : link_(link),
@@ -41,44 +19,69 @@ void RelayScan::Start() {
         return;
     }
     started_ = true;
-    baudIndex_ = 0;
-    addressIndex_ = 0;
     if (plan_.addresses.empty() || plan_.bauds.empty()) {
-        Finish();
+        Finish(ScanEnd::kComplete);
         return;
     }
     Next();
 }
 
 void RelayScan::Stop() {
-    if (started_ && !finished_) {
-        Finish();
+    if (started_ && !Finished()) {
+        Finish(ScanEnd::kCancelled);
     }
+}
+
+const std::vector<std::uint8_t>& RelayScan::PassAddresses() const {
+    return secondPass_ ? silent_ : plan_.addresses;
 }
 
 void RelayScan::Next() {
     while (baudIndex_ < plan_.bauds.size()) {
         const int baud = plan_.bauds[baudIndex_];
-        if (addressIndex_ == 0 && !observer_.SwitchBaud(baud)) {
-            observer_.OnBaudSkipped(baud);
-            ++baudIndex_;
+        if (!baudSwitched_) {
+            if (!observer_.SwitchBaud(baud)) {
+                observer_.OnBaudSkipped(baud);
+                ++baudIndex_;
+                continue;
+            }
+            baudSwitched_ = true;
+        }
+        if (position_ >= PassAddresses().size()) {
+            if (!secondPass_ && plan_.secondTryMs > 0 && !silent_.empty()) {
+                secondPass_ = true;
+            } else {
+                ++baudIndex_;
+                secondPass_ = false;
+                baudSwitched_ = false;
+                silent_.clear();
+            }
+            position_ = 0;
             continue;
         }
-        if (addressIndex_ >= plan_.addresses.size()) {
-            ++baudIndex_;
-            addressIndex_ = 0;
-            continue;
-        }
-        const std::uint8_t address = plan_.addresses[addressIndex_];
-        observer_.OnTry(baud, address, baudIndex_ * plan_.addresses.size() + addressIndex_,
-                        TotalTries());
+        const std::uint8_t address = PassAddresses()[position_];
+        ScanTry attempt;
+        attempt.baud = baud;
+        attempt.address = address;
+        attempt.secondPass = secondPass_;
+        attempt.index = secondPass_ ? position_ : baudIndex_ * plan_.addresses.size() + position_;
+        attempt.total = secondPass_ ? silent_.size() : TotalTries();
+        observer_.OnTry(attempt);
         filter_.SetSlave(address);
         trying_ = true;
         link_.ReadHoldingRegisters(address, comm::kDeviceCheckStart, comm::kDeviceCheckCount);
-        timers_.SetTimer(kTryTimer, ScanTryMs(baud));
+        const int firstTryMs = plan_.tryMs > 0 ? plan_.tryMs : ScanTryMs(baud);
+        timers_.SetTimer(kTryTimer, secondPass_ ? plan_.secondTryMs : firstTryMs);
         return;
     }
-    Finish();
+    Finish(ScanEnd::kComplete);
+}
+
+void RelayScan::EndTry() {
+    timers_.KillTimer(kTryTimer);
+    trying_ = false;
+    ++triesMade_;
+    ++position_;
 }
 
 void RelayScan::OnTimer(int id) {
@@ -87,21 +90,23 @@ void RelayScan::OnTimer(int id) {
     }
     timers_.KillTimer(kTryTimer);
     // A tick for a try already answered, or after the end, is ignored.
-    if (!trying_ || finished_) {
+    if (!trying_ || Finished()) {
         return;
     }
-    trying_ = false;
-    ++addressIndex_;
+    if (!secondPass_) {
+        silent_.push_back(PassAddresses()[position_]);
+    }
+    EndTry();
     Next();
 }
 
 void RelayScan::OnReply(std::span<const std::uint8_t> frame) {
-    if (!trying_ || finished_) {
+    if (!trying_ || Finished()) {
         return;
     }
     const comm::ReplyView view(frame);
     FoundRelay relay;
-    relay.address = plan_.addresses[addressIndex_];
+    relay.address = PassAddresses()[position_];
     relay.baud = plan_.bauds[baudIndex_];
     if (view.IsException()) {
         relay.exceptionCode = view.ExceptionCode();
@@ -111,22 +116,34 @@ void RelayScan::OnReply(std::span<const std::uint8_t> frame) {
     } else {
         return;  // not an answer to the device check: the try waits on
     }
-    timers_.KillTimer(kTryTimer);
-    trying_ = false;
+    EndTry();
     found_.push_back(relay);
     observer_.OnFound(found_.back());
     if (plan_.stopAtFirst) {
-        Finish();
+        Finish(ScanEnd::kComplete);
         return;
     }
-    ++addressIndex_;
     Next();
 }
 
-void RelayScan::Finish() {
+void RelayScan::OnLinkLost(const std::string& reason) {
+    if (!started_ || Finished()) {
+        return;
+    }
+    linkLostReason_ = reason;
+    Finish(ScanEnd::kLinkLost);
+}
+
+void RelayScan::Finish(ScanEnd end) {
+    if (end != ScanEnd::kComplete && baudIndex_ < plan_.bauds.size()) {
+        stoppedAt_.baud = plan_.bauds[baudIndex_];
+        const auto& addresses = PassAddresses();
+        stoppedAt_.address = position_ < addresses.size() ? addresses[position_] : 0;
+        stoppedAt_.secondPass = secondPass_;
+    }
     timers_.KillTimer(kTryTimer);
     trying_ = false;
-    finished_ = true;
+    end_ = end;
     observer_.OnScanEnd();
 }
 

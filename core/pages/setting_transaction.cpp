@@ -23,7 +23,7 @@ constexpr auto kWriteMultiple =
 // a download 1 + 1 times, giving up after 2 x 3000 ms; an upload 1 + 3 times, giving up after
 // 4 x 1500 ms. The download waits longest because the relay writes its settings memory first.
 const SettingTransaction::GuardedRequest SettingTransaction::kGuardedRequests[] = {
-    {TIMER_DEVICE_CHECK, 1000, 3, TransactionStep::kDeviceCheck,
+    {TIMER_DEVICE_CHECK, comm::kDeviceCheckPeriodMs, 3, TransactionStep::kDeviceCheck,
      &SettingTransaction::SendDeviceCheckFrame},
     {TIMER_DOWNLOAD, 3000, 1, TransactionStep::kDownload, &SettingTransaction::SendDownloadFrame},
     {TIMER_UPLOAD, 1500, 3, TransactionStep::kUpload, &SettingTransaction::SendUploadFrame},

@@ -24,12 +24,12 @@ class SearchProgress final : public pages::ScanObserver {
 
     // The port was opened at the line's rate before the scan began.
     bool SwitchBaud(int /*baud*/) override { return true; }
-    void OnTry(int baud, std::uint8_t address, std::size_t index, std::size_t total) override {
-        progress_.setMaximum(static_cast<int>(total));
-        progress_.setValue(static_cast<int>(index));
+    void OnTry(const pages::ScanTry& attempt) override {
+        progress_.setMaximum(static_cast<int>(attempt.total));
+        progress_.setValue(static_cast<int>(attempt.index));
         progress_.setLabelText(QStringLiteral("Looking for a relay at address %1 (%2 baud)...")
-                                   .arg(address)
-                                   .arg(baud));
+                                   .arg(attempt.address)
+                                   .arg(attempt.baud));
     }
     void OnScanEnd() override { loop_.quit(); }
 
@@ -86,10 +86,24 @@ std::optional<pages::FoundRelay> SearchForRelay(const app::PortChoice& port, QWi
     }
     channel.SetReceiver(nullptr);
     channel.Close();
-    if (scan.Found().empty()) {
-        return std::nullopt;
+    if (!scan.Found().empty()) {
+        return scan.Found().front();
     }
-    return scan.Found().front();
+    // Not "none answered": the addresses from here on were never asked.
+    const pages::ScanStopPoint& at = scan.StoppedAt();
+    if (scan.End() == pages::ScanEnd::kLinkLost) {
+        failure = QStringLiteral("The search stopped at address %1 of %2: %3")
+                      .arg(at.address)
+                      .arg(kLastAddress)
+                      .arg(QString::fromStdString(scan.LinkLostReason()));
+    } else if (scan.End() == pages::ScanEnd::kCancelled) {
+        failure = QStringLiteral(
+                      "The search was cancelled at address %1 of %2; no relay "
+                      "answered before it.")
+                      .arg(at.address)
+                      .arg(kLastAddress);
+    }
+    return std::nullopt;
 }
 
 }  // namespace mzr::gui

@@ -22,4 +22,12 @@ void LoggingTraceSink::OnTrace(const comm::TraceEvent& event) {
     }
 }
 
+void LoggingTraceSink::OnNote(std::int64_t timeMs, const std::string& text) {
+    if (!lcLink().isInfoEnabled()) {
+        return;
+    }
+    const std::lock_guard lock(mutex_);
+    qCInfo(lcLink).noquote() << QString::fromStdString(comm::FormatTraceNote(timeMs, text));
+}
+
 }  // namespace mzr::platform

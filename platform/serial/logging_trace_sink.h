@@ -12,6 +12,8 @@ namespace mzr::platform {
 class LoggingTraceSink final : public comm::TraceSink {
   public:
     void OnTrace(const comm::TraceEvent& event) override;
+    // At info level, as a frame's summary.
+    void OnNote(std::int64_t timeMs, const std::string& text) override;
 
   private:
     std::mutex mutex_;

@@ -27,6 +27,7 @@ bool PollChannel::Open() {
     // Most drivers have no RS-485 mode (a pseudo-terminal, most USB adapters): the port is
     // used as it is then.
     (void)rs485_.Enable(terminal_.Descriptor());
+    TraceNote(terminal_.LowLatencyNote());
     loop_.WatchReadable(terminal_.Descriptor(), [this] { OnReadable(); });
     isOpen_ = true;
     return true;

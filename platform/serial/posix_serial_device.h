@@ -26,6 +26,7 @@ class PosixSerialDevice final : public SerialDevice {
     bool Write(const QByteArray& bytes, QString& why) override;
     void DiscardInput() override;
     int NativeHandle() const override;
+    std::string OpenNote() const override { return terminal_.LowLatencyNote(); }
 
   private:
     void onReadable();

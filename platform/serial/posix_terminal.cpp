@@ -6,6 +6,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#ifdef __linux__
+#include <linux/serial.h>
+#endif
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -95,13 +99,54 @@ OpenFailure PosixTerminal::Open(const std::string& devicePath, const LineSetting
     original_ = original;
     failedReadsInARow_ = 0;
     lost_ = false;
+    AskLowLatency();
     return {};
+}
+
+void PosixTerminal::AskLowLatency() {
+    lowLatencySet_ = false;
+#ifdef __linux__
+    serial_struct serial{};
+    if (::ioctl(fd_, TIOCGSERIAL, &serial) != 0) {
+        lowLatencyNote_ =
+            std::string("low latency: not offered by the driver (") + std::strerror(errno) + ")";
+        return;
+    }
+    constexpr int kLowLatency = static_cast<int>(ASYNC_LOW_LATENCY);
+    if ((serial.flags & kLowLatency) != 0) {
+        lowLatencyNote_ = "low latency: already on";
+        return;
+    }
+    serial.flags |= kLowLatency;
+    if (::ioctl(fd_, TIOCSSERIAL, &serial) != 0) {
+        lowLatencyNote_ =
+            std::string("low latency: refused by the driver (") + std::strerror(errno) + ")";
+        return;
+    }
+    lowLatencySet_ = true;
+    lowLatencyNote_ = "low latency: on (asked of the driver)";
+#else
+    lowLatencyNote_ = "low latency: not asked (no such request on this system)";
+#endif
+}
+
+void PosixTerminal::RestoreLowLatency() {
+#ifdef __linux__
+    serial_struct serial{};
+    if (lowLatencySet_ && ::ioctl(fd_, TIOCGSERIAL, &serial) == 0) {
+        serial.flags &= ~static_cast<int>(ASYNC_LOW_LATENCY);
+        (void)::ioctl(fd_, TIOCSSERIAL, &serial);
+    }
+#endif
+    lowLatencySet_ = false;
+    lowLatencyNote_.clear();
 }
 
 void PosixTerminal::Close() {
     if (fd_ < 0) {
         return;
     }
+    RestoreLowLatency();
     (void)::ioctl(fd_, TIOCNXCL);
     // The next program finds the terminal as it was; a port gone away refuses, which is fine.
     (void)::tcsetattr(fd_, TCSANOW, &original_);

@@ -55,9 +55,24 @@ class PosixTerminal {
     // Drops what the driver has received and not yet given out.
     void DiscardInput();
 
+    // What the open did about the driver's low-latency mode, for the trace: "low latency:
+    // on (asked of the driver)", "... already on", "... not offered by the driver (...)".
+    // Empty while closed.
+    const std::string& LowLatencyNote() const { return lowLatencyNote_; }
+
   private:
+    // On Linux, asks the driver to pass received bytes on at once (ASYNC_LOW_LATENCY): a USB
+    // adapter otherwise holds them up to its latency timer, 16 ms by default on a common chip
+    // family, which a reply's time-out has to allow for. Pseudo-terminals and many drivers
+    // have no such mode and refuse, which is fine.
+    void AskLowLatency();
+    void RestoreLowLatency();
+
     int fd_ = -1;
     termios original_{};
+    std::string lowLatencyNote_;
+    // The mode was off and this open turned it on: Close turns it off again.
+    bool lowLatencySet_ = false;
     int failedReadsInARow_ = 0;
     bool lost_ = false;
 };

@@ -35,6 +35,9 @@ class SerialDevice : public QObject {
     virtual void DiscardInput() = 0;
     // The operating system's descriptor, for driver modes of its own (RS-485); -1 when none.
     virtual int NativeHandle() const = 0;
+    // What the open did about the driver's own modes (low latency), for the trace; empty when
+    // there is nothing to say.
+    virtual std::string OpenNote() const { return {}; }
 
   signals:
     // Bytes wait to be read.

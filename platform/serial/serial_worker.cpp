@@ -33,6 +33,9 @@ comm::OpenFailure SerialWorker::open(const std::string& devicePath, const LineSe
     if (const int fd = port_->NativeHandle(); fd >= 0 && rs485_.Enable(fd)) {
         qCInfo(lcSerial) << "RS-485 mode on" << devicePath_.c_str() << ": RTS raised while sending";
     }
+    if (const std::string note = port_->OpenNote(); !note.empty() && traceSink_ != nullptr) {
+        traceSink_->OnNote(traceClock_ != nullptr ? traceClock_->NowMs() : 0, note);
+    }
 
     silenceTimer_ = new QTimer(this);
     silenceTimer_->setSingleShot(true);

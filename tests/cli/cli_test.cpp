@@ -162,6 +162,11 @@ TEST_F(CliTest, AUsageErrorIsOneLineThatPointsToTheHelp) {
         {{"scan", "--addresses", "1-300"},
          "mzr scan: --addresses: '1-300' is not an address 1..254 or a range such as 1-8 (in "
          "'1-300') (see 'mzr scan --help')\n"},
+        {{"scan", "--reply-window", "fast"},
+         "mzr scan: --reply-window takes 1..10000 ms, not 'fast' (see 'mzr scan --help')\n"},
+        {{"scan", "--bauds", "19200,1200", "--reply-window", "300"},
+         "mzr scan: --reply-window 300 ms is shorter than the device check's time on the wire "
+         "at 1200 baud (442 ms) (see 'mzr scan --help')\n"},
         {{"download", "x.mzr", "--record", "as-left"},
          "mzr download: --record keeps the record of a verified download; give --verify (see "
          "'mzr download --help')\n"},

@@ -310,7 +310,8 @@ TEST_F(CommissioningTest, ScanFindsTheRelaysOnALineAndNothingAtASilentAddress) {
     EXPECT_EQ(first.code, kExitOk);
     EXPECT_EQ(first.out,
               "{\"found\": [{\"address\": 2, \"baud\": 19200, \"model\": \"MZR-A01\", "
-              "\"firmware\": \"2.10\", \"exception\": null}], \"format\": 1}\n");
+              "\"firmware\": \"2.10\", \"exception\": null}], \"complete\": true, \"stopped\": "
+              "null, \"format\": 1}\n");
 
     // --first over the whole range ends with the relay at 2: the command does not wait out the
     // windows of the 245 addresses it no longer tries (half of them is the bound here).
@@ -323,6 +324,35 @@ TEST_F(CommissioningTest, ScanFindsTheRelaysOnALineAndNothingAtASilentAddress) {
     const Result none = RunMzr({"scan", "--port", line.DevicePath(), "--addresses", "5"});
     EXPECT_EQ(none.code, kExitNoReply);
     EXPECT_EQ(none.out, "");
+}
+
+// Relays that take their time, replying at line speed: 30 and 60 ms late are found with the
+// default window; one 300 ms late is missed by it (its reply comes in the next address's
+// window and is not taken for that address's), and found by a wider --reply-window or by the
+// second pass of --thorough.
+TEST_F(CommissioningTest, ScanFindsLateRelaysWithTheDefaultWindowAndSlowOnesWhenAskedTo) {
+    sim::PtyRelay thirty(A01Profile(2), sim::FaultPlan::Delay(30).AtLineSpeed());
+    sim::PtyRelay sixty(A01Profile(4), sim::FaultPlan::Delay(60).AtLineSpeed());
+    sim::PtyRelay slow(A01Profile(6), sim::FaultPlan::Delay(300).AtLineSpeed());
+    sim::SharedLine line;
+    ASSERT_TRUE(thirty.Start() && sixty.Start() && slow.Start());
+    ASSERT_TRUE(line.Start({&thirty, &sixty, &slow})) << line.Error();
+
+    const Result scan = RunMzr({"scan", "--port", line.DevicePath(), "--addresses", "1-7"});
+    EXPECT_EQ(scan.code, kExitOk) << scan.err;
+    EXPECT_EQ(scan.out,
+              "address 2, 19200 baud: MZR-A01 firmware 2.10\n"
+              "address 4, 19200 baud: MZR-A01 firmware 2.10\n");
+
+    const Result wide =
+        RunMzr({"scan", "--port", line.DevicePath(), "--addresses", "6", "--reply-window", "500"});
+    EXPECT_EQ(wide.code, kExitOk) << wide.err;
+    EXPECT_EQ(wide.out, "address 6, 19200 baud: MZR-A01 firmware 2.10\n");
+
+    const Result thorough =
+        RunMzr({"scan", "--port", line.DevicePath(), "--addresses", "5-7", "--thorough"});
+    EXPECT_EQ(thorough.code, kExitOk) << thorough.err;
+    EXPECT_EQ(thorough.out, "address 6, 19200 baud: MZR-A01 firmware 2.10\n");
 }
 
 }  // namespace

@@ -87,6 +87,25 @@ std::string ReadAll(int fd, std::chrono::milliseconds timeout, bool firstLineOnl
     return out;
 }
 
+// Reads the child's output until it holds `needle`, it closes or `timeout` passes.
+std::string ReadUntil(int fd, const std::string& needle, std::chrono::milliseconds timeout) {
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (out.find(needle) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) {
+            continue;
+        }
+        char buffer[512];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
 // Waits for the child's exit code; -1 when it did not end within `timeout` (it is killed).
 int WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -234,6 +253,64 @@ TEST_F(ProcessTest, WatchingARelayThatGoesAwayExitsTwoWithTheReason) {
     close(watch.stdoutFd);
     close(watch.stderrFd);
     EXPECT_NE(err.find("went away"), std::string::npos) << "stderr: '" << err << "'";
+}
+
+// A scan stopped by Ctrl+C or SIGTERM, or whose port goes away, while it is under way: exit 8,
+// where it stopped and why on stderr, the relay found before it in the JSON, marked
+// incomplete. The trace says what the open asked of the driver (a pseudo-terminal has no
+// low-latency mode).
+TEST_F(ProcessTest, AScanThatIsStoppedOrLosesItsPortSaysWhereAndWhyAndExitsEight) {
+    // The relay answers at 1; the stop comes while address 3 is being tried.
+    const std::string third = "slave 3 fn 3 read holding registers";
+    const std::string where = R"(at address \d+ \(19200 baud\) after \d+ tries; )"
+                              R"(the scan is incomplete\n$)";
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
+        SCOPED_TRACE(name);
+        const Child scan =
+            Spawn(MzrCommand({"--trace", "scan", "--port", device_, "--json"}), true);
+        ASSERT_GT(scan.pid, 0);
+        std::string err = ReadUntil(scan.stderrFd, third, 10s);
+        ASSERT_NE(err.find(third), std::string::npos) << err;
+        kill(scan.pid, signal);
+        const std::string out = ReadAll(scan.stdoutFd, 10s);
+        err += ReadAll(scan.stderrFd, 10s);
+        EXPECT_EQ(WaitExit(scan.pid, 10s), 8);
+        close(scan.stdoutFd);
+        close(scan.stderrFd);
+        EXPECT_NE(err.find(" --  low latency: not offered by the driver"), std::string::npos)
+            << err;
+        EXPECT_TRUE(
+            std::regex_search(err, std::regex("\nmzr scan: stopped by " + name + " " + where)))
+            << err;
+        EXPECT_TRUE(std::regex_match(
+            out, std::regex(R"(\{"found": \[\{"address": 1, "baud": 19200, "model": "MZR-A01", )"
+                            R"("firmware": "4.20", "exception": null\}\], "complete": false, )"
+                            R"("stopped": \{"reason": "signal", "detail": ")" +
+                            name +
+                            R"(", "address": \d+, "baud": 19200, "secondPass": false, )"
+                            R"("triesMade": \d+\}, "format": 1\}\n)")))
+            << out;
+    }
+
+    const Child scan = Spawn(MzrCommand({"--trace", "scan", "--port", device_, "--json"}), true);
+    ASSERT_GT(scan.pid, 0);
+    std::string err = ReadUntil(scan.stderrFd, third, 10s);
+    ASSERT_NE(err.find(third), std::string::npos) << err;
+    StopRelay();
+    const std::string out = ReadAll(scan.stdoutFd, 10s);
+    err += ReadAll(scan.stderrFd, 10s);
+    EXPECT_EQ(WaitExit(scan.pid, 10s), 8);
+    close(scan.stdoutFd);
+    close(scan.stderrFd);
+    EXPECT_TRUE(std::regex_search(
+        err, std::regex(R"(\nmzr scan: The serial port \S+ went away \(.+\)\. Stopped )" + where)))
+        << err;
+    EXPECT_NE(out.find(R"("address": 1, )"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"("complete": false, "stopped": {"reason": "port lost", "detail": )"
+                       R"("The serial port )"),
+              std::string::npos)
+        << out;
 }
 
 // The stray and late-echo faults from the command line: a stray in each burst and a second

@@ -9,10 +9,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <regex>
 
 #include "doc/settings_file.h"
 #include "gui/app/compare_dialog.h"
@@ -28,6 +31,7 @@
 #include "sim/pty_relay.h"
 #include "store/registry_keys.h"
 #include "support/event_wait.h"
+#include "support/pseudo_terminal.h"
 
 namespace mzr::gui {
 namespace {
@@ -268,7 +272,7 @@ TEST_F(CommissioningGuiTest, SearchFindsTheRelayOnThePortAndFillsInItsAddress) {
     EXPECT_EQ(dialog.slaveAddressEdit()->text(), "9");
     EXPECT_EQ(dialog.searchResult()->text(), "MZR-A01 (2.10) at 9");
 
-    // Nobody answered (a whole silent line takes 247 tries of 52 ms; the scan's own tests
+    // Nobody answered (a whole silent line takes 247 tries of 148 ms; the scan's own tests
     // cover it): the dialog says so and keeps the address.
     dialog.slaveAddressEdit()->setText("3");
     dialog.SetRelaySearcher([&](const app::PortChoice& port, QWidget*, QString&) {
@@ -297,6 +301,49 @@ TEST_F(CommissioningGuiTest, SearchShowsAForgedRelayNameAsEscapedText) {
     dialog.searchButton()->click();
     EXPECT_EQ(dialog.searchResult()->textFormat(), Qt::PlainText);
     EXPECT_EQ(dialog.searchResult()->text(), "<b>\\x1b]0;X\\x07 (\\x1b[8A) at 4");
+}
+
+// A search that does not reach its end says where it stopped instead of "No relay
+// answered": the port going away under it (with the channel's reason), and Cancel.
+TEST_F(CommissioningGuiTest, ASearchCutShortSaysWhereItStoppedAndWhy) {
+    sim::PtyRelay relay(A01Profile(9), sim::FaultPlan::Silent());
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    CPortDlg dialog(settings_, ui_, {});
+    dialog.portList()->setEditText(QString::fromStdString(relay.DevicePath()));
+    dialog.slaveAddressEdit()->setText("3");
+
+    QTimer::singleShot(400, &dialog, [&] {
+        // As the user does: the dialog's own Cancel button.
+        auto* progress = dialog.findChild<QProgressDialog*>();
+        if (auto* cancel = progress != nullptr ? progress->findChild<QPushButton*>() : nullptr) {
+            cancel->click();
+        }
+    });
+    dialog.searchButton()->click();
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_TRUE(std::regex_match(
+        ui_.messages()[0].text,
+        std::regex(
+            R"(The search was cancelled at address \d+ of 247; no relay answered before it\.)")))
+        << ui_.messages()[0].text;
+    EXPECT_EQ(dialog.slaveAddressEdit()->text(), "3");
+
+    // A line on which nobody answers, hung up under the search as a pulled adapter is.
+    test::PseudoTerminal line;
+    ASSERT_TRUE(line.IsValid());
+    dialog.portList()->setEditText(QString::fromStdString(line.SlavePath()));
+    ui_.Clear();
+    QTimer::singleShot(400, &dialog, [&] {
+        line.CloseMaster();
+        line.CloseSlave();
+    });
+    dialog.searchButton()->click();
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_TRUE(std::regex_match(
+        ui_.messages()[0].text,
+        std::regex(R"(The search stopped at address \d+ of 247: The serial port .+ went away .+)")))
+        << ui_.messages()[0].text;
+    EXPECT_EQ(dialog.slaveAddressEdit()->text(), "3");
 }
 
 }  // namespace
