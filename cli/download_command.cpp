@@ -60,7 +60,7 @@ constexpr std::array<OptionHelp, 6> kOptions = {{
 constexpr std::array<std::string_view, 5> kExamples = {
     "mzr download relay.mzr --port /dev/ttyUSB0 --yes",
     "mzr download relay.mzr --port /dev/ttyUSB0 --address 1-8,12 --yes",
-    "mzr download relay.mzr --port /dev/ttyUSB0 --address 1-8 --verify --record as-left --yes",
+    "mzr download relay.mzr --port /dev/ttyUSB0 --address 1-8 --verify --yes",
     "mzr download relay.mzr --port /dev/ttyUSB0 --before --verify --yes",
     "mzr download relay.mzr --port /dev/ttyUSB0 --verify --record as-left --yes",
 };
@@ -79,7 +79,8 @@ std::string ResultText(const CliUserInterface& ui, int code) {
 }
 
 std::string Seconds(std::chrono::steady_clock::duration elapsed) {
-    const auto tenths = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 100;
+    const auto tenths =
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 100;
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
 }
 
@@ -175,12 +176,12 @@ int DownloadBatch(CommandContext& context, LinkSession& session, OverlayStore& s
                        static_cast<std::uint8_t>(address));
         run.SetProgressInPlace(inPlace);
         int code = run.Download(pages::WithRelayAddress(model, document.record, address));
-        std::string result = ResultText(ui, code);
+        BatchRow row{address, ResultText(ui, code), {}};
+        std::string result = row.result;
         if (code == kExitOk) {
             ++downloaded;
             result += " (address setting " + std::to_string(address) + ")";
         }
-        BatchRow row{address, ResultText(ui, code), {}};
         std::optional<VerifyResult> verifiedResult;
         if (code == kExitOk && request.verify) {
             VerifyRequest verifyRequest = request.verifyRequest;
@@ -333,9 +334,9 @@ int RunDownload(CommandContext& context) {
         }
         // What the question says when the download moves the relay, for scripts that answer
         // it with --yes and never see it.
-        for (const std::string& warning : pages::LinkChangeWarnings(
-                 pages::LinkSettingsOf(*document->model, document->record), addresses.front(),
-                 session.Baud())) {
+        for (const std::string& warning :
+             pages::LinkChangeWarnings(pages::LinkSettingsOf(*document->model, document->record),
+                                       addresses.front(), session.Baud())) {
             context.err << kName << warning << "\n";
         }
     }
