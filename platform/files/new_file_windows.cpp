@@ -70,7 +70,9 @@ std::optional<std::string> NotAFolderReason(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesW(name->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD code = ::GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+        // ERROR_DIRECTORY: a file where the path needs a folder on the way.
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
+            code == ERROR_DIRECTORY) {
             return "does not exist";
         }
         return "cannot be looked at: " + SystemErrorText(static_cast<int>(code));
