@@ -16,6 +16,9 @@ using pages::SettingTransaction;
 // check given up after 4 x 1000 ms is 10 s; the rest is room for a slow machine.
 constexpr int kTransactionLimitMs = 30'000;
 
+// Back to the start of the line, which is cleared: a line rewritten in place.
+constexpr const char* kClearLine = "\r\033[K";
+
 }  // namespace
 
 SettingRun::SettingRun(LinkSession& session, store::SettingsStore& store, CliUserInterface& ui,
@@ -31,6 +34,7 @@ SettingRun::SettingRun(LinkSession& session, store::SettingsStore& store, CliUse
                    *timers_, page_, pages::AutoDownload{}),
       tap_(transaction_, transaction_, session) {
     page_.OnInitDialog();
+    page_.SetLineBaud(session.Baud());
     page_.SetObserver(&readBack_);
     transaction_.SetObserver(&tap_);
     timers_->SetHandler(&tap_);
@@ -108,21 +112,36 @@ void SettingRun::ReportStep() {
     }
     reportedOperation_ = operation;
     const unsigned registers = page_.RegisterCount();
+    if (progressInPlace_) {
+        *progress_ << kClearLine;
+    }
     *progress_ << progressPrefix_;
     switch (operation) {
         case SettingTransaction::OP_DEVICE_CHECK:
-            *progress_ << "device check: reading the relay's identity...\n";
+            *progress_ << "device check: reading the relay's identity...";
             break;
         case SettingTransaction::OP_DOWNLOAD:
-            *progress_ << "write: " << registers << " registers from 4000...\n";
+            *progress_ << "write: " << registers << " registers from 4000...";
             break;
         case SettingTransaction::OP_UPLOAD:
-            *progress_ << "read back: " << registers << " registers from 1200...\n";
+            *progress_ << "read back: " << registers << " registers from 1200...";
             break;
         default:
             break;
     }
+    if (progressInPlace_) {
+        progressShown_ = true;
+    } else {
+        *progress_ << "\n";
+    }
     progress_->flush();
+}
+
+void SettingRun::ClearProgress() {
+    if (progressShown_ && progress_ != nullptr) {
+        *progress_ << kClearLine << std::flush;
+    }
+    progressShown_ = false;
 }
 
 }  // namespace mzr::cli

@@ -44,6 +44,11 @@ class SettingRun {
     // Device check and upload; on success Page().Record() holds the relay's settings.
     int Upload();
 
+    // On a terminal: each step's line replaces the one before it on the same line, so that a
+    // batch shows one line per relay; ClearProgress takes it away before the result is written.
+    void SetProgressInPlace(bool inPlace) { progressInPlace_ = inPlace; }
+    void ClearProgress();
+
     pages::SettingPageModel& Page() { return page_; }
     // The report the Report page would show now: after an upload, the relay's settings and
     // firmware version.
@@ -78,6 +83,8 @@ class SettingRun {
     CliUserInterface& ui_;
     std::ostream* progress_;
     std::string progressPrefix_;
+    bool progressInPlace_ = false;
+    bool progressShown_ = false;
     pages::ReportFields reportFields_;
     bool documentLoading_ = false;
     NoInputLock inputLock_;

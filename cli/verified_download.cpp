@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <ostream>
+#include <sstream>
 
 #include "app/as_left_record.h"
 #include "app/verify_plan.h"
@@ -22,8 +23,8 @@ std::ostream* ProgressOf(CommandContext& context) {
     return context.terminals.error ? &context.err : nullptr;
 }
 
-bool WriteRecord(CommandContext& context, SettingRun& run, const VerifyRequest& request,
-                 int readBackAddress, int baud) {
+std::optional<std::string> WriteRecord(SettingRun& run, const VerifyRequest& request,
+                                       int readBackAddress, int baud, std::string& error) {
     app::AsLeftRecord record;
     record.localTime = LocalTimeNow();
     record.port = request.port;
@@ -36,65 +37,85 @@ bool WriteRecord(CommandContext& context, SettingRun& run, const VerifyRequest& 
     record.settingsFile = request.filePath;
     record.settingsSha256 = request.fileSha256;
     record.reportText = run.ReportText();
-    std::string error;
-    const auto written = platform::WriteAsLeftRecord(*request.recordFolder, record, error);
-    if (!written) {
-        context.err << kName << "verified, but the record was not written: " << error << "\n";
-        return false;
-    }
-    context.err << kName << "as-left record written to " << *written << "\n";
-    return true;
+    return platform::WriteAsLeftRecord(*request.recordFolder, record, error);
+}
+
+std::string SettingsCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " setting" : " settings");
 }
 
 }  // namespace
 
-int VerifyDownload(CommandContext& context, LinkSession& session, OverlayStore& store,
-                   SettingRun& run, const VerifyRequest& request) {
+VerifyResult VerifyRelay(LinkSession& session, OverlayStore& store, SettingRun& run,
+                         const VerifyRequest& request, std::ostream* messages,
+                         const std::string& prefix) {
+    std::ostringstream quiet;
+    std::ostream& say = messages != nullptr ? *messages : quiet;
     const models::ModelDescription& model = run.Page().Model();
     // What went to the relay: the download read the page back snapped to the steps.
     const pages::SettingsRecord sent = run.Page().Record();
+    VerifyResult result;
 
     const app::VerifyPlan plan =
         app::PlanVerify(pages::LinkSettingsOf(model, sent), request.address, session.Baud(), true);
     if (plan.kind == app::VerifyPlan::Kind::kSkip) {
-        context.err << kName << "verify skipped: " << plan.skipReason << "\n";
-        return kExitOk;
+        result.outcome = "verify skipped: " + plan.skipReason;
+        say << prefix << result.outcome << "\n";
+        return result;
     }
     const int address = plan.address;
     if (plan.addressChanged) {
-        context.err << kName << "the relay now answers to address " << address
-                    << ": reading back there\n";
+        say << prefix << "the relay now answers to address " << address << ": reading back there\n";
     }
     if (plan.baudChanged) {
-        context.err << kName << "the relay now talks at " << plan.baud
-                    << " baud: reading back at that rate\n";
+        say << prefix << "the relay now talks at " << plan.baud
+            << " baud: reading back at that rate\n";
         if (!session.Open(request.port, plan.baud)) {
-            context.err << kName << "verify skipped: the port does not open at " << plan.baud
-                        << " baud\n";
-            return kExitOk;
+            result.outcome =
+                "verify skipped: the port does not open at " + std::to_string(plan.baud) + " baud";
+            say << prefix << result.outcome << "\n";
+            return result;
         }
     }
     store.Override(store::kCommKey, store::kSlaveAddressValue, address);
 
     const int code = run.Upload();
     if (code != kExitOk && code != kExitBadInput) {
-        context.err << kName << "the download was echoed, but its read-back failed\n";
-        return code;
+        result.code = code;
+        result.outcome = "the download was echoed, but its read-back failed";
+        say << prefix << result.outcome << "\n";
+        return result;
     }
-    const auto differences = pages::CompareSettings(
+    result.differences = pages::CompareSettings(
         model, pages::ToSend(sent), pages::HeldByRelay(run.Page().UploadedRecord()));
-    if (!differences.empty()) {
-        context.err << kName << "the relay reads back " << differences.size()
-                    << (differences.size() == 1 ? " setting" : " settings")
-                    << " other than written (written -> read back):\n";
-        PrintDifferences(differences, context.out);
-        return kExitVerifyFailed;
+    if (!result.differences.empty()) {
+        result.code = kExitVerifyFailed;
+        result.outcome = "reads back " + SettingsCount(result.differences.size()) + " otherwise";
+        say << prefix << "the relay reads back " << SettingsCount(result.differences.size())
+            << " other than written (written -> read back):\n";
+        return result;
     }
-    context.err << kName << "verified: the relay reads back the settings written\n";
-    if (request.recordFolder && !WriteRecord(context, run, request, address, session.Baud())) {
-        return kExitBadInput;
+    result.outcome = "verified";
+    say << prefix << "verified: the relay reads back the settings written\n";
+    if (request.recordFolder) {
+        std::string error;
+        result.recordPath = WriteRecord(run, request, address, session.Baud(), error);
+        if (!result.recordPath) {
+            result.code = kExitBadInput;
+            result.outcome = "verified, but the record was not written: " + error;
+            say << prefix << result.outcome << "\n";
+            return result;
+        }
+        say << prefix << "as-left record written to " << *result.recordPath << "\n";
     }
-    return kExitOk;
+    return result;
+}
+
+int VerifyDownload(CommandContext& context, LinkSession& session, OverlayStore& store,
+                   SettingRun& run, const VerifyRequest& request) {
+    const VerifyResult result = VerifyRelay(session, store, run, request, &context.err, kName);
+    PrintDifferences(result.differences, context.out);
+    return result.code;
 }
 
 int ShowDifferencesBeforeDownload(CommandContext& context, LinkSession& session,

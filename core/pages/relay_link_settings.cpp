@@ -33,6 +33,14 @@ RelayLinkSettings LinkSettingsOf(const models::ModelDescription& model,
     return settings;
 }
 
+SettingsRecord WithRelayAddress(const models::ModelDescription& model, SettingsRecord record,
+                                int address) {
+    if (const auto field = model.FindField(kAddressField)) {
+        record.Set(*field, ValueOfStorage(model.fields[*field].storage, address));
+    }
+    return record;
+}
+
 std::optional<std::uint16_t> AddressRegisterOf(const models::ModelDescription& model) {
     const auto field = model.FindField(kAddressField);
     if (!field) {

@@ -19,6 +19,12 @@ struct RelayLinkSettings {
 RelayLinkSettings LinkSettingsOf(const models::ModelDescription& model,
                                  const SettingsRecord& record);
 
+// `record` with its address setting replaced by `address`: what a download to several relays
+// of one line writes to each, so that every relay keeps answering where it did. Unchanged for
+// a model without the setting.
+SettingsRecord WithRelayAddress(const models::ModelDescription& model, SettingsRecord record,
+                                int address);
+
 // The register of the settings block (an offset from 4000) that carries the relay's address.
 std::optional<std::uint16_t> AddressRegisterOf(const models::ModelDescription& model);
 

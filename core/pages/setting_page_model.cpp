@@ -1,8 +1,10 @@
 #include "pages/setting_page_model.h"
 
+#include "pages/download_question.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
 #include "pages/redisplay.h"
+#include "pages/relay_link_settings.h"
 #include "pages/settings_encoding.h"
 #include "pages/settings_report.h"
 #include "pages/status_decoding.h"
@@ -117,6 +119,10 @@ void SettingPageModel::OnDeviceIdentified(const std::string& model, const std::s
     if (observer_ != nullptr) {
         observer_->OnDeviceIdentified(model);
     }
+}
+
+std::string SettingPageModel::DownloadQuestion(int slaveAddress) const {
+    return DownloadQuestionText(LinkSettingsOf(model_, record_), slaveAddress, lineBaud_);
 }
 
 std::vector<std::uint16_t> SettingPageModel::EncodeSettings() {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "comm/port_config.h"
 #include "models/form_state.h"
 #include "models/model_description.h"
 #include "pages/report_fields.h"
@@ -56,6 +57,10 @@ class SettingPageModel final : public SettingPageHooks {
     // its steps: what the relay holds, for comparing with what was or would be sent.
     const SettingsRecord& UploadedRecord() const { return uploaded_; }
 
+    // The rate the line talks at, which the download's question compares the record's baud
+    // rate with; every port opens at 19200 bps unless it is told otherwise.
+    void SetLineBaud(int baud) { lineBaud_ = baud; }
+
     // The user typed into an edit: a change of the settings, nothing read yet.
     void OnEditChanged(models::FieldIndex field, std::string text);
     // The user picked a list item: a change of the settings (a list stays quiet while a
@@ -93,6 +98,7 @@ class SettingPageModel final : public SettingPageHooks {
     const DeviceIdentitySpec& Identity() const override { return identity_; }
     std::uint16_t RegisterCount() const override { return model_.RegisterCount(); }
     void OnDeviceIdentified(const std::string& model, const std::string& version) override;
+    std::string DownloadQuestion(int slaveAddress) const override;
     std::vector<std::uint16_t> EncodeSettings() override;
     std::optional<std::string> ApplyUpload(const comm::ReplyView& reply) override;
 
@@ -113,6 +119,7 @@ class SettingPageModel final : public SettingPageHooks {
     models::FormValues form_;
     models::EnableStates enables_;
     bool enteredBefore_ = false;
+    int lineBaud_ = comm::PortConfig{}.baudRate;
 };
 
 }  // namespace mzr::pages

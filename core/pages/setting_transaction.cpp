@@ -145,8 +145,8 @@ void SettingTransaction::SendDownload() {
         return;
     }
     const bool automatic = autoDownload_.isStarted && autoDownload_.isStarted();
-    if (!automatic &&
-        !ui_.AskYesNo(std::string(kDownloadQuestion), std::string(kDownloadQuestionCaption))) {
+    if (!automatic && !ui_.AskYesNo(hooks_.DownloadQuestion(session_.slaveAddress),
+                                    std::string(kDownloadQuestionCaption))) {
         // Declined: nothing is sent and pendingOperation stays OP_DEVICE_CHECK.
         Finish(TransactionOutcome::Declined());
         return;

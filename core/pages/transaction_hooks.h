@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "comm/reply_view.h"
+#include "pages/transaction_texts.h"
 
 namespace mzr::pages {
 
@@ -30,6 +31,12 @@ class SettingPageHooks {
 
     // The device check matched `model` (one of the accepted strings) with this firmware.
     virtual void OnDeviceIdentified(const std::string& model, const std::string& version) = 0;
+
+    // The question asked before the block is written to `slaveAddress`. A page that knows its
+    // record adds what the block does to the relay's own address and baud rate.
+    virtual std::string DownloadQuestion(int /*slaveAddress*/) const {
+        return std::string(kDownloadQuestion);
+    }
 
     // Reads the controls into the record (the framework's save-and-validate exchange; its
     // result is not looked at here) and encodes the record into N words in register order.

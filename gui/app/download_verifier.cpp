@@ -60,6 +60,20 @@ void DownloadVerifier::SetRecordFolder(const std::string& folder) {
     context_.store.WriteText(store::kVerifyKey, store::kRecordFolderValue, folder);
 }
 
+bool DownloadVerifier::RecordFolderReady() {
+    if (!Enabled() || (context_.autoDownloadStarted && context_.autoDownloadStarted())) {
+        return true;
+    }
+    const std::string folder = RecordFolder();
+    std::string error;
+    if (folder.empty() || platform::CheckRecordFolder(folder, error)) {
+        return true;
+    }
+    context_.ui.ShowMessage("Nothing was sent: " + error + ".", kVerifyCaption,
+                            ui::MessageIcon::kStop);
+    return false;
+}
+
 void DownloadVerifier::OnTransactionEnd(const pages::TransactionOutcome& outcome) {
     if (outcome.kind != pages::OutcomeKind::kSuccess ||
         outcome.step != pages::TransactionStep::kDownload || !Enabled() ||

@@ -54,6 +54,11 @@ class DownloadVerifier final : public QObject, public pages::TransactionObserver
     std::string RecordFolder() const;
     void SetRecordFolder(const std::string& folder);
 
+    // Before a download is started: false, with the reason shown, when a verified download's
+    // record would have nowhere to go (the folder missing, not a folder, read-only or full),
+    // so that the relay is not written only to find its record cannot be kept.
+    bool RecordFolderReady();
+
     void OnTransactionEnd(const pages::TransactionOutcome& outcome) override;
     // The read-back and the compare, after the download's own message.
     void Verify();

@@ -667,7 +667,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 void CMainFrame::OnDownload() {
-    if (!connection_.IsOpen()) {
+    if (!connection_.IsOpen() || !verifier_->RecordFolderReady()) {
         return;
     }
     // The capture is released by the transaction when it ends.

@@ -12,6 +12,10 @@ namespace {
 // More downloads to one relay within one second than any line could carry.
 constexpr int kMostPerSecond = 100;
 
+// A record is its header lines and a report of a few kilobytes; the probe takes as much room.
+constexpr std::size_t kProbeBytes = 8 * 1024;
+constexpr const char* kProbeName = ".mzr-record-probe-";
+
 #ifdef _WIN32
 constexpr char kSeparator = '\\';
 #else
@@ -35,10 +39,39 @@ std::optional<std::string> FileSha256(const std::string& path, std::string& erro
     return text::Sha256Hex(bytes);
 }
 
+bool CheckRecordFolder(const std::string& folder, std::string& error) {
+    if (const auto reason = NotAFolderReason(folder)) {
+        error = "the record folder " + folder + " " + *reason;
+        return false;
+    }
+    const std::vector<std::uint8_t> probe(kProbeBytes, std::uint8_t{' '});
+    // Another download checking the same folder at the same moment has its own probe name.
+    for (int sequence = 1; sequence <= kMostPerSecond; ++sequence) {
+        const std::string path = PathIn(folder, kProbeName + std::to_string(sequence));
+        std::string reason;
+        switch (CreateNewFile(path, probe, reason)) {
+            case NewFileResult::kCreated:
+                if (!RemoveNewFile(path)) {
+                    error = "the record folder " + folder + " keeps its test file " + path +
+                            ": it cannot be removed";
+                    return false;
+                }
+                return true;
+            case NewFileResult::kNameTaken:
+                continue;
+            case NewFileResult::kFailed:
+                error = "no record can be written into " + folder + ": " + reason;
+                return false;
+        }
+    }
+    error = "no record can be written into " + folder + ": every test file name is taken";
+    return false;
+}
+
 std::optional<std::string> WriteAsLeftRecord(const std::string& folder,
                                              const app::AsLeftRecord& record, std::string& error) {
-    if (!IsFolder(folder)) {
-        error = "the record folder " + folder + " is not a folder";
+    if (const auto reason = NotAFolderReason(folder)) {
+        error = "the record folder " + folder + " " + *reason;
         return std::nullopt;
     }
     const std::string text = app::AsLeftRecordText(record);

@@ -5,6 +5,7 @@
 // replaced. A name is the system's bytes of it, as in whole_file.h.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -24,5 +25,12 @@ NewFileResult CreateNewFile(const std::string& path, std::span<const std::uint8_
 
 // True when `path` is a folder, or a link to one.
 bool IsFolder(const std::string& path);
+
+// Why `path` is no folder to write into, in words that follow its name: "does not exist",
+// "is a FIFO, not a folder"; empty when it is a folder (or a link to one).
+std::optional<std::string> NotAFolderReason(const std::string& path);
+
+// Removes a file that CreateNewFile made; false when the system refuses.
+bool RemoveNewFile(const std::string& path);
 
 }  // namespace mzr::platform

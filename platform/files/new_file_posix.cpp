@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "files/file_kind.h"
 #include "files/new_file.h"
 #include "files/whole_file.h"
 #include "files/write_every_byte.h"
@@ -36,6 +37,25 @@ NewFileResult CreateNewFile(const std::string& path, std::span<const std::uint8_
 bool IsFolder(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::optional<std::string> NotAFolderReason(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        // ENOTDIR: a file where the path needs a folder on the way ("a.txt/records").
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return "does not exist";
+        }
+        return "cannot be looked at: " + SystemErrorText(errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return std::nullopt;
+    }
+    return std::string("is ") + FileKindName(status.st_mode) + ", not a folder";
+}
+
+bool RemoveNewFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
 }
 
 }  // namespace mzr::platform

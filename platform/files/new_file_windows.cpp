@@ -62,4 +62,30 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+std::optional<std::string> NotAFolderReason(const std::string& path) {
+    const auto name = WideName(path);
+    if (!name) {
+        return "is not a valid UTF-8 name";
+    }
+    const DWORD attributes = ::GetFileAttributesW(name->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = ::GetLastError();
+        // ERROR_DIRECTORY: a file where the path needs a folder on the way.
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
+            code == ERROR_DIRECTORY) {
+            return "does not exist";
+        }
+        return "cannot be looked at: " + SystemErrorText(static_cast<int>(code));
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return std::nullopt;
+    }
+    return "is a file, not a folder";
+}
+
+bool RemoveNewFile(const std::string& path) {
+    const auto name = WideName(path);
+    return name && ::DeleteFileW(name->c_str()) != 0;
+}
+
 }  // namespace mzr::platform

@@ -1,7 +1,9 @@
 // Commissioning in-process against virtual relays on pseudo-terminals: the compare of two
 // files and of a file with the relay, the download verified by a read-back (passing, finding
 // a value the relay keeps otherwise, following the relay to the address the file gives it),
-// the as-left record, and the scan of a line with two relays and a silent address.
+// the as-left record and its folder checked before anything is sent, the batch that leaves
+// each relay at its own address, verified or not, and the scan of a line with two relays and a
+// silent address.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -27,6 +29,9 @@
 #include "sim/pty_relay.h"
 #include "sim/shared_line.h"
 #include "user_settings_folder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mzr::cli {
 namespace {
@@ -284,6 +289,186 @@ TEST_F(CommissioningTest, BeforeShowsWhatTheDownloadChanges) {
               "Time OCR / Pickup: 5.0 A -> 7.3 A\n"
               "Inst. OCR / Pickup: 50 A -> 64 A\n");
     EXPECT_EQ(relay.DownloadBlock()[1], 73);
+    EXPECT_FALSE(Contains(before.err, "the relay will")) << "it stays where it is";
+
+    // A file that moves the relay says so in the question, and with --before for a script
+    // that answers it with --yes.
+    const std::string moved = WriteFile(
+        "moved.mzr", A01(), {{"modbusAddress", std::int32_t{7}}, {"baudRate", std::int32_t{5}}});
+    const Result asked =
+        RunMzr({"download", moved, "--port", relay.DevicePath()}, "n\n", {true, false});
+    EXPECT_EQ(asked.code, kExitUsage) << asked.err;
+    EXPECT_TRUE(Contains(asked.err,
+                         "DOWNLOAD: 정정치를 변경하시겠습니까?\n\n"
+                         "the relay will answer at address 7 after this download\n"
+                         "the relay will talk at 9600 bps; this line stays at 19200 bps [y/N] "))
+        << asked.err;
+    EXPECT_EQ(relay.DownloadBlock()[*pages::AddressRegisterOf(A01())], 1) << "not downloaded";
+    const Result moves =
+        RunMzr({"download", moved, "--port", relay.DevicePath(), "--yes", "--before"});
+    EXPECT_EQ(moves.code, kExitOk) << moves.err;
+    EXPECT_TRUE(Contains(moves.err,
+                         "mzr download: the relay will answer at address 7 after this download\n"
+                         "mzr download: the relay will talk at 9600 bps; this line stays at "
+                         "19200 bps\n"))
+        << moves.err;
+}
+
+// Three relays on one line at 1, 2 and 3 that move to the address a download gives them. The
+// file says address 1: written as it stands to all three, every relay would answer at 1 and
+// none could be told apart again. Each gets its own address in its block instead.
+TEST_F(CommissioningTest, ABatchLeavesEachRelayAtItsOwnAddress) {
+    sim::PtyRelay first(A01Profile(1));
+    sim::PtyRelay second(A01Profile(2));
+    sim::PtyRelay third(A01Profile(3));
+    sim::SharedLine line;
+    ASSERT_TRUE(first.Start() && second.Start() && third.Start());
+    ASSERT_TRUE(line.Start({&first, &second, &third})) << line.Error();
+    const std::string file = ChangedA01File();
+    const Result batch =
+        RunMzr({"download", file, "--port", line.DevicePath(), "--address", "1-3", "--yes"});
+    EXPECT_EQ(batch.code, kExitOk) << batch.err;
+    EXPECT_EQ(batch.out,
+              "address 1: Download Success! (address setting 1)\n"
+              "address 2: Download Success! (address setting 2)\n"
+              "address 3: Download Success! (address setting 3)\n");
+    EXPECT_TRUE(Contains(batch.err,
+                         "each relay keeps its own address: the file's address "
+                         "setting (1) is written as the relay's own\n"))
+        << batch.err;
+    EXPECT_TRUE(std::regex_search(
+        batch.err, std::regex("mzr download: 3 relays in \\d+\\.\\d s: 3 downloaded\n")))
+        << batch.err;
+
+    const std::uint16_t addressRegister = *pages::AddressRegisterOf(A01());
+    int address = 1;
+    for (const sim::PtyRelay* relay : {&first, &second, &third}) {
+        EXPECT_EQ(relay->DownloadBlock()[addressRegister], address);
+        EXPECT_EQ(relay->DownloadBlock()[1], 73) << "the file's pickup, 7.3 A";
+        const Result identify =
+            RunMzr({"identify", "--port", line.DevicePath(), "--address", std::to_string(address)});
+        EXPECT_EQ(identify.code, kExitOk) << "address " << address << ": " << identify.err;
+        EXPECT_EQ(identify.out, "MZR-A01 firmware 2.10\n");
+        ++address;
+    }
+
+    // On a terminal: one line per relay, rewritten for each step, and one question for all.
+    const Result terminal = RunMzr(
+        {"download", file, "--port", line.DevicePath(), "--address", "1-2"}, "y\n", {true, true});
+    EXPECT_EQ(terminal.code, kExitOk) << terminal.err;
+    EXPECT_TRUE(Contains(terminal.err,
+                         "\r\033[Kaddress 1: device check: reading the relay's identity..."
+                         "\r\033[Kaddress 1: DOWNLOAD: 정정치를 변경하시겠습니까? [y/N] "
+                         "\r\033[Kaddress 1: write: 26 registers from 4000...\r\033[K"))
+        << terminal.err;
+    EXPECT_TRUE(Contains(terminal.err,
+                         "\r\033[Kaddress 2: device check: reading the relay's identity..."
+                         "\r\033[Kaddress 2: write: 26 registers from 4000...\r\033[K"))
+        << terminal.err;
+    EXPECT_FALSE(Contains(terminal.err, "...\n")) << "no step takes a line of its own";
+    EXPECT_EQ(terminal.out,
+              "address 1: Download Success! (address setting 1)\n"
+              "address 2: Download Success! (address setting 2)\n");
+}
+
+// Relays at 1 to 3 on one line, of which 2 keeps 9.9 A as its pickup, and a silent one at 4:
+// each read back at its own address, a record for each verified one, one table at the end.
+TEST_F(CommissioningTest, AVerifiedBatchReadsEachRelayBackAndEndsWithOneTable) {
+    sim::PtyRelay first(A01Profile(1));
+    sim::PtyRelay second(A01Profile(2), sim::FaultPlan::KeepsOther(1, 99));
+    sim::PtyRelay third(A01Profile(3));
+    sim::PtyRelay silent(A01Profile(4), sim::FaultPlan::Silent());
+    sim::SharedLine line;
+    ASSERT_TRUE(first.Start() && second.Start() && third.Start() && silent.Start());
+    ASSERT_TRUE(line.Start({&first, &second, &third, &silent})) << line.Error();
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("records"));
+    const std::string records = dir_.filePath("records").toStdString();
+
+    const Result batch = RunMzr({"download", ChangedA01File(), "--port", line.DevicePath(),
+                                 "--address", "1-4", "--yes", "--verify", "--record", records});
+    EXPECT_EQ(batch.code, kExitVerifyFailed) << batch.err;
+    EXPECT_EQ(batch.out,
+              "address 1: Download Success! (address setting 1), verified\n"
+              "address 2: Download Success! (address setting 2), reads back 1 setting otherwise\n"
+              "address 3: Download Success! (address setting 3), verified\n"
+              "address 4: Communication failure!\n"
+              "address  result                          differs (written -> read back)\n"
+              "1        verified\n"
+              "2        reads back 1 setting otherwise  Time OCR / Pickup: 7.3 A -> 9.9 A\n"
+              "3        verified\n"
+              "4        Communication failure!\n");
+    EXPECT_TRUE(std::regex_search(
+        batch.err,
+        std::regex("mzr download: 4 relays in \\d+\\.\\d s: 3 downloaded, 2 verified\n")))
+        << batch.err;
+
+    const QStringList names = QDir(dir_.filePath("records")).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(names.size(), 2) << "a record for each relay that was verified";
+    EXPECT_TRUE(
+        std::regex_match(names[0].toStdString(), std::regex(R"(\d{8}-\d{6}-MZR-A01-a1\.txt)")));
+    EXPECT_TRUE(
+        std::regex_match(names[1].toStdString(), std::regex(R"(\d{8}-\d{6}-MZR-A01-a3\.txt)")));
+    QFile record(dir_.filePath("records/" + names[1]));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const std::string text = record.readAll().toStdString();
+    EXPECT_TRUE(Contains(text, "address: 3\nbaud: 19200\n")) << text;
+    EXPECT_TRUE(Contains(batch.err, "address 3: as-left record written to ")) << batch.err;
+}
+
+// The record folder is checked before the device check: a download whose record cannot be
+// kept is never made, for one relay or a batch.
+TEST_F(CommissioningTest, ARecordFolderThatCannotBeWrittenSendsNothing) {
+    sim::PtyRelay relay(A01Profile(1));
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    const std::string file = ChangedA01File();
+
+    ASSERT_TRUE(QFile(dir_.filePath("plain")).open(QIODevice::WriteOnly));
+    const std::string fifo = dir_.filePath("fifo").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A folder no file can be made in: as root, whom permissions do not stop, one of the
+    // kernel's; otherwise a folder without write permission.
+    std::string readOnly = "/sys";
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(QDir(dir_.path()).mkdir("locked"));
+        readOnly = dir_.filePath("locked").toStdString();
+        ASSERT_EQ(::chmod(readOnly.c_str(), 0555), 0);
+    }
+    struct Case {
+        std::string folder;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir_.filePath("missing").toStdString(), "does not exist"},
+        {dir_.filePath("plain/below").toStdString(), "does not exist"},
+        {dir_.filePath("plain").toStdString(), "is a regular file, not a folder"},
+        {fifo, "is a FIFO, not a folder"},
+        {"/dev/null", "is a character device, not a folder"},
+        {readOnly, "no record can be written into " + readOnly + ": cannot create "},
+    };
+    for (const Case& c : cases) {
+        for (const char* addresses : {"1", "1-2"}) {
+            SCOPED_TRACE(c.folder + " for " + addresses);
+            const Result download =
+                RunMzr({"download", file, "--port", relay.DevicePath(), "--address", addresses,
+                        "--yes", "--verify", "--record", c.folder});
+            EXPECT_EQ(download.code, kExitBadInput);
+            EXPECT_TRUE(Contains(download.err, c.reason)) << download.err;
+            EXPECT_TRUE(Contains(download.err, "; nothing was sent\n")) << download.err;
+            EXPECT_EQ(download.out, "");
+        }
+    }
+    EXPECT_EQ(relay.RequestsReceived(), 0U);
+    EXPECT_EQ(relay.DownloadBlock(), std::vector<std::uint16_t>(26, 0));
+    EXPECT_TRUE(QDir(readOnly.c_str())
+                    .entryList({".mzr-record-probe-*"}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
+    // The probe leaves nothing behind where it could write.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("records"));
+    EXPECT_EQ(RunMzr({"download", file, "--port", relay.DevicePath(), "--yes", "--verify",
+                      "--record", dir_.filePath("records").toStdString()})
+                  .code,
+              kExitOk);
+    EXPECT_EQ(QDir(dir_.filePath("records")).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 // Relays at 2 and 9 on one line, and one at 5 that never answers.

@@ -470,7 +470,7 @@ TEST_F(LinkCommandTest, BatchDownloadGoesAddressByAddress) {
     EXPECT_EQ(batch.code, kExitNoReply) << "the worst of the results";
     EXPECT_EQ(batch.out,
               "address 1: Communication failure!\n"
-              "address 2: Download Success!\n");
+              "address 2: Download Success! (address setting 2)\n");
     EXPECT_EQ(relay.DownloadBlock()[1], 73);
 }
 
@@ -492,7 +492,7 @@ TEST_F(LinkCommandTest, BatchOnASharedLineTakesOnlyTheAddressedRelaysEcho) {
     const Result silentSecond = RunMzr(batch);
     EXPECT_EQ(silentSecond.code, kExitNoReply);
     EXPECT_EQ(silentSecond.out,
-              "address 1: Download Success!\n"
+              "address 1: Download Success! (address setting 1)\n"
               "address 2: Download failure!\n");
     EXPECT_EQ(first.DownloadBlock()[1], 73);
 
@@ -502,8 +502,8 @@ TEST_F(LinkCommandTest, BatchOnASharedLineTakesOnlyTheAddressedRelaysEcho) {
     const Result both = RunMzr(batch);
     EXPECT_EQ(both.code, kExitOk) << both.err;
     EXPECT_EQ(both.out,
-              "address 1: Download Success!\n"
-              "address 2: Download Success!\n");
+              "address 1: Download Success! (address setting 1)\n"
+              "address 2: Download Success! (address setting 2)\n");
     EXPECT_EQ(second.DownloadBlock()[1], 73);
 }
 

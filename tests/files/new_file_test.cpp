@@ -31,6 +31,21 @@ TEST_F(WholeFileTest, OnlyAFolderIsAFolder) {
     EXPECT_TRUE(IsFolder(NativePathOf("folder")));
     EXPECT_FALSE(IsFolder(NativePathOf("file")));
     EXPECT_FALSE(IsFolder(NativePathOf("nothing")));
+
+    // What a record folder's message says after its name.
+    EXPECT_EQ(NotAFolderReason(NativePathOf("folder")), std::nullopt);
+    EXPECT_EQ(NotAFolderReason(NativePathOf("nothing")), "does not exist");
+    EXPECT_NE(NotAFolderReason(NativePathOf("file")).value_or("").find("not a folder"),
+              std::string::npos);
+}
+
+TEST_F(WholeFileTest, ANewFileIsRemovedAgain) {
+    std::string error;
+    const std::string path = NativePathOf("probe");
+    ASSERT_EQ(CreateNewFile(path, Bytes{1}, error), NewFileResult::kCreated) << error;
+    EXPECT_TRUE(RemoveNewFile(path));
+    EXPECT_TRUE(Entries().empty());
+    EXPECT_FALSE(RemoveNewFile(path));
 }
 
 }  // namespace

@@ -262,6 +262,50 @@ TEST_F(CommissioningGuiTest, TheAsLeftRecordCarriesTheFilesHashWhileTheDocumentH
     frame.OnDisconnect();
 }
 
+// The download's question says when the page's settings would move the relay to another
+// address or baud rate; declined, nothing is written.
+TEST_F(CommissioningGuiTest, TheDownloadQuestionSaysWhenTheRelayWouldMove) {
+    sim::PtyRelay relay(A01Profile(1));
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    settings_.WriteText(store::kCommKey, store::kDeviceValue, relay.DevicePath());
+    CMainFrame& frame = FrameWithA01();
+    frame.OnConnect();
+    const auto question = [&]() -> std::string {
+        ui_.Clear();
+        ui_.QueueAnswer(false);
+        frame.OnDownload();
+        if (!test::WaitUntil([&] { return !ui_.questions().empty(); })) {
+            return "no question";
+        }
+        return ui_.questions().front().text;
+    };
+    EXPECT_EQ(question(), "정정치를 변경하시겠습니까?");
+
+    const models::ModelDescription& a01 = models::MzrA01Description();
+    pages::SettingPageModel& page = frame.relayView()->settingPage()->pageModel();
+    page.OnEditChanged(*a01.FindField("modbusAddress"), "3");
+    page.OnSelectionChanged(*a01.FindField("baudRate"), 5);
+    EXPECT_EQ(question(),
+              "정정치를 변경하시겠습니까?\n\n"
+              "the relay will answer at address 3 after this download\n"
+              "the relay will talk at 9600 bps; this line stays at 19200 bps");
+    EXPECT_EQ(relay.DownloadBlock(), std::vector<std::uint16_t>(26, 0)) << "declined";
+
+    // A verified download whose record folder is not there is not started at all.
+    frame.action(C::kVerifyAfterDownload)->setChecked(true);
+    const std::string missing = folder_.filePath(QStringLiteral("missing")).toStdString();
+    frame.downloadVerifier().SetRecordFolder(missing);
+    ui_.Clear();
+    const std::size_t requests = relay.RequestsReceived();
+    frame.OnDownload();
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text,
+              "Nothing was sent: the record folder " + missing + " does not exist.");
+    EXPECT_TRUE(ui_.questions().empty());
+    EXPECT_EQ(relay.RequestsReceived(), requests);
+    frame.OnDisconnect();
+}
+
 TEST_F(CommissioningGuiTest, SearchFindsTheRelayOnThePortAndFillsInItsAddress) {
     sim::PtyRelay relay(A01Profile(9));
     ASSERT_TRUE(relay.Start()) << relay.Error();
