@@ -120,7 +120,7 @@ std::string StatusPageModel::ReadingsText() const {
     switch (readings_) {
         case ReadingsState::kLive:
             break;
-        case ReadingsState::kNotConnected:
+        case ReadingsState::kNeverConnected:
             text = "Not connected.";
             break;
         case ReadingsState::kWaiting:

@@ -24,12 +24,12 @@ inline constexpr std::string_view kFaultClearQuestionCaption = "Fault Clear";
 
 // Why the page's readings are not (or no longer) the relay's state now.
 enum class ReadingsState {
-    kLive,          // the last poll was answered
-    kNotConnected,  // the port is closed and the page has seen no close
-    kWaiting,       // the port is open; no poll answered since it opened or the page was entered
-    kNoReply,       // the port is open, and a poll has gone unanswered since the last reply
-    kPortClosed,    // the port closed while the page watched it (Disconnect, let go)
-    kPortLost,      // the port went away under the program (an adapter pulled out)
+    kLive,            // the last poll was answered
+    kNeverConnected,  // the port is closed and the page has seen no close
+    kWaiting,         // the port is open; no poll answered since it opened or the page was entered
+    kNoReply,         // the port is open, and a poll has gone unanswered since the last reply
+    kPortClosed,      // the port closed while the page watched it (Disconnect, let go)
+    kPortLost,        // the port went away under the program (an adapter pulled out)
 };
 
 class StatusPageObserver {
@@ -130,7 +130,7 @@ class StatusPageModel final : public StatusPageHooks {
 
     std::function<std::tm()> localTime_;
     bool portOpen_ = false;
-    ReadingsState readings_ = ReadingsState::kNotConnected;
+    ReadingsState readings_ = ReadingsState::kNeverConnected;
     bool measurementsCurrent_ = false;
     std::optional<std::tm> lastGoodPoll_;
     std::optional<std::tm> closedAt_;

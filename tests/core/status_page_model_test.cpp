@@ -71,7 +71,7 @@ class StatusPageModelTest : public ::testing::Test {
 TEST_F(StatusPageModelTest, ANewPageHasNoReadingsAndItsButtonsFollowThePort) {
     ReportFields otherFields;
     StatusPageModel fresh(models::MzrA01Description(), otherFields);
-    EXPECT_EQ(fresh.Readings(), ReadingsState::kNotConnected);
+    EXPECT_EQ(fresh.Readings(), ReadingsState::kNeverConnected);
     EXPECT_EQ(fresh.ReadingsText(), "Not connected.");
     EXPECT_FALSE(fresh.CommandsEnabled());
     EXPECT_FALSE(fresh.LastGoodPoll());
