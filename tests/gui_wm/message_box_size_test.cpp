@@ -214,7 +214,8 @@ SeenBox Show(MessageBoxUi& ui, const BoxCase& box) {
 }
 
 // The rectangle the label's text takes as laid out at the label's width with its wrapping.
-// A word wider than the widest box QMessageBox allows is wrapped anywhere.
+// QMessageBox wraps a word wider than the widest box it allows anywhere; a label whose word
+// ran past its edge instead would show fewer lines than that takes, and fail on its height.
 QRect TextRect(const SeenLabel& label) {
     const QFontMetrics metrics(label.font);
     const int width = label.contents.width();

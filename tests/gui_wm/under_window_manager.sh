@@ -18,8 +18,9 @@ done
 work=$(mktemp -d)
 server=
 manager=
+program=
 cleanup() {
-    for pid in $manager $server; do
+    for pid in $program $manager $server; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
@@ -56,6 +57,14 @@ DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
 manager=$!
 wait_for -e "$work/managing" "$manager" "openbox did not start"
 
+# In the background, so that a signal to this script is taken at once, not after PROGRAM.
+# The server has no session bus; without an address of one that fails at once, D-Bus would
+# look for a bus through the display (and keep memory it found there, which a leak checker
+# reports).
+DISPLAY=$display QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus \
+    timeout --kill-after=5 100 "$@" &
+program=$!
 status=0
-DISPLAY=$display QT_QPA_PLATFORM=xcb timeout --kill-after=5 100 "$@" || status=$?
+wait "$program" || status=$?
+program=
 exit "$status"
