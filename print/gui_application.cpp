@@ -36,13 +36,14 @@ bool EnsureGuiApplication(QString& error) {
         error = QStringLiteral("the PDF needs fonts, which this process has not loaded");
         return false;
     }
-    // A report printed from a script or a build server has no display to ask for its fonts.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
+    // A report printed from a script or a build server has no display, and painting a PDF
+    // needs none: always the offscreen platform, whatever QT_QPA_PLATFORM names (xcb without
+    // a display would end the process). "-platform" on the command line wins over it.
+    static int argc = 3;
     static char name[] = "mzr";
-    static char* argv[] = {name, nullptr};
+    static char platformOption[] = "-platform";
+    static char platform[] = "offscreen";
+    static char* argv[] = {name, platformOption, platform, nullptr};
     previousHandler = qInstallMessageHandler(WithoutRuntimeFolderNotice);
     static QGuiApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);

@@ -2,15 +2,19 @@
 
 #include <QBuffer>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/atomic_file.h"
@@ -25,6 +29,7 @@ constexpr qreal kBodyPointSize = 10.0;
 constexpr qreal kSmallestPointSize = 6.0;
 constexpr qreal kHeaderPointSize = 9.0;
 constexpr double kMarginMm = 15.0;
+constexpr const char* kReportFace = "NanumGothicCoding";
 
 QFont BodyFontFitting(const std::vector<QString>& lines, qreal width, QPaintDevice& device) {
     QFont font = ReportPrintFont(kBodyPointSize);
@@ -61,11 +66,47 @@ void DrawLineByWords(QPainter& painter, const QFontMetricsF& metrics, QPointF or
     }
 }
 
+// The first character of the page's texts that neither the report's face nor any face Qt
+// falls back to can show, with where it is; empty when every one shows. Without such a font
+// Qt paints each character as an empty box and the PDF still comes out, which would pass for
+// a report. Blanks, line ends and the characters that draw nothing need no glyph.
+QString FirstCharacterWithoutGlyph(const ReportPrintJob& job) {
+    const QFontMetrics metrics(ReportPrintFont(kBodyPointSize));
+    const QString foot = QString::fromStdString(pages::PageNumberText(1, 1));
+    const std::array<std::pair<const QString*, QString>, 4> texts = {{
+        {&job.text, QStringLiteral("line %1 of the report")},
+        {&job.fileName, QStringLiteral("the file name in the header")},
+        {&job.date, QStringLiteral("the date in the header")},
+        {&foot, QStringLiteral("the page number")},
+    }};
+    std::set<char32_t> checked;
+    for (const auto& [text, place] : texts) {
+        int line = 1;
+        for (const char32_t character : text->toUcs4()) {
+            if (character == U'\n') {
+                ++line;
+            }
+            const QChar::Category category = QChar::category(character);
+            if (QChar::isSpace(character) || category == QChar::Other_Control ||
+                category == QChar::Other_Format || !checked.insert(character).second) {
+                continue;
+            }
+            if (!metrics.inFontUcs4(character)) {
+                return QStringLiteral("\"%1\" (U+%2) of %3")
+                    .arg(QString::fromUcs4(&character, 1),
+                         QString::number(character, 16).toUpper().rightJustified(4, u'0'),
+                         text == &job.text ? place.arg(line) : place);
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 QFont ReportPrintFont(qreal pointSize) {
     // The Report page's face, so that paper shows the columns the screen shows.
-    const QString korean = QStringLiteral("NanumGothicCoding");
+    const QString korean = QString::fromLatin1(kReportFace);
     QFont font = QFontDatabase::hasFamily(korean)
                      ? QFont(korean)
                      : QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -143,6 +184,13 @@ int PaintReport(QPagedPaintDevice& device, const ReportPrintJob& job) {
 }
 
 bool ExportReportPdf(const ReportPrintJob& job, const QString& path, QString& error) {
+    if (const QString missing = FirstCharacterWithoutGlyph(job); !missing.isEmpty()) {
+        error = QStringLiteral(
+                    "no installed font can show %1; the report is set in %2 "
+                    "(the Korean fixed-pitch face), and %3 was not written")
+                    .arg(missing, QString::fromLatin1(kReportFace), path);
+        return false;
+    }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {

@@ -31,8 +31,8 @@ bool ExportReportPdf(const ReportPrintJob& job, const QString& path, QString& er
 // The face of the printed report: the fixed-pitch Korean face where one is installed.
 QFont ReportPrintFont(qreal pointSize);
 
-// Painting text needs a QGuiApplication; a command-line program makes one here, on the
-// offscreen platform unless QT_QPA_PLATFORM says otherwise, so that no display is needed.
+// Painting text needs a QGuiApplication; a command-line program makes one here, always on the
+// offscreen platform, so that no display is needed.
 // False, with `error`, when the process already runs a plain QCoreApplication.
 bool EnsureGuiApplication(QString& error);
 

@@ -11,6 +11,7 @@ packages=(
   mbpoll python3
   fonts-nanum
   poppler-utils desktop-file-utils libxml2-utils lintian
+  xvfb openbox
 )
 
 missing=()

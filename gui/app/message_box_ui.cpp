@@ -23,33 +23,28 @@ QMessageBox::Icon IconOf(ui::MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-int Run(QMessageBox& box) {
-    KeepWordsWhole(box);
-    return box.exec();
-}
-
 }  // namespace
 
 void MessageBoxUi::ShowMessage(const ui::Message& message) {
-    QMessageBox box(IconOf(message.icon), Tr(message.caption), Tr(message.text), QMessageBox::Ok,
-                    parent_);
+    WholeWordMessageBox box(IconOf(message.icon), Tr(message.caption), Tr(message.text),
+                            QMessageBox::Ok, parent_);
     if (!message.detail.empty()) {
         box.setInformativeText(Tr(message.detail));
     }
-    Run(box);
+    box.exec();
 }
 
 bool MessageBoxUi::AskYesNo(const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::Question, Tr(caption), Tr(text),
-                    QMessageBox::Yes | QMessageBox::No, parent_);
-    return Run(box) == QMessageBox::Yes;
+    WholeWordMessageBox box(QMessageBox::Question, Tr(caption), Tr(text),
+                            QMessageBox::Yes | QMessageBox::No, parent_);
+    return box.exec() == QMessageBox::Yes;
 }
 
 ui::Answer MessageBoxUi::AskYesNoCancel(const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::Warning, Tr(caption), Tr(text),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+    WholeWordMessageBox box(QMessageBox::Warning, Tr(caption), Tr(text),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
     box.setDefaultButton(QMessageBox::Yes);
-    switch (Run(box)) {
+    switch (box.exec()) {
         case QMessageBox::Yes:
             return ui::Answer::kYes;
         case QMessageBox::No:

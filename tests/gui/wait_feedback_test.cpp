@@ -5,6 +5,7 @@
 // the transactions' own give-up (about four seconds), bounded by the test's wait.
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 #include "gui_fixture.h"
 #include "sim/pty_relay.h"
 #include "store/registry_keys.h"
+#include "support/broken_words.h"
 #include "support/event_wait.h"
 
 namespace mzr::gui {
@@ -129,21 +131,27 @@ TEST_F(WaitFeedbackTest, WhenTheStatusPageLetsASilentRelayGoThePaneSaysThePortIs
     EXPECT_FALSE(BusyCursor());
 }
 
-TEST(MessageBoxWidthTest, ALongDevicePathOrModelNameKeepsItsLineWhole) {
-    const QString path =
-        QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10KXYZW-if00-port0");
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Fail"),
-                    QStringLiteral("Communication failure!   "), QMessageBox::Ok);
-    box.setInformativeText(QStringLiteral("No reply from address 1 on ") + path + ".");
-    KeepWordsWhole(box);
-    bool found = false;
-    for (const QLabel* label : box.findChildren<QLabel*>()) {
-        if (label->text().contains(path)) {
-            found = true;
-            EXPECT_GE(label->minimumWidth(), label->fontMetrics().horizontalAdvance(path + "."));
-        }
-    }
-    EXPECT_TRUE(found);
+// The width a box grows by to keep a device path whole: the narrowest at which no line ends
+// inside a word, and none at all when the screen's limit leaves no such width.
+TEST(MessageBoxWidthTest, ALongDevicePathIsKeptWholeWhereTheLimitAllows) {
+    const QString detail = QStringLiteral(
+        "No reply from address 1 on "
+        "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10KXYZW-if00-port0 (19200 baud, 8 data "
+        "bits, no parity, 1 stop bit).");
+    const QFont font = QApplication::font();
+    const int narrow =
+        QFontMetrics(font).horizontalAdvance(QStringLiteral("No reply from address"));
+    ASSERT_NE(test::FirstBrokenWord(detail, font, narrow), QString()) << "the path breaks";
+
+    const int extra = ExtraWidthKeepingWordsWhole({{detail, font, narrow}}, 2000);
+    ASSERT_GT(extra, 0);
+    EXPECT_EQ(test::FirstBrokenWord(detail, font, narrow + extra), QString());
+    EXPECT_NE(test::FirstBrokenWord(detail, font, narrow + extra - 1), QString())
+        << "the narrowest such width";
+    EXPECT_EQ(ExtraWidthKeepingWordsWhole({{detail, font, narrow}}, extra - 1), 0);
+    // A text that breaks only at blanks already needs nothing.
+    EXPECT_EQ(
+        ExtraWidthKeepingWordsWhole({{QStringLiteral("Download Success!   "), font, 30}}, 500), 0);
 }
 
 }  // namespace

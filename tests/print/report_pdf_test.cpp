@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <array>
 #include <sstream>
 
 #include "print/report_printer.h"
@@ -96,11 +98,15 @@ struct CommandResult {
 };
 
 CommandResult RunMzr(const QStringList& arguments,
-                     const QString& program = QStringLiteral(MZR_CLI_PATH)) {
+                     const QString& program = QStringLiteral(MZR_CLI_PATH),
+                     const QStringList& settings = {}) {
     QProcess process;
     // As a build server or a scheduled job runs it: outside a desktop session.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    for (const QString& setting : settings) {
+        environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    }
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     CommandResult result;
@@ -140,6 +146,104 @@ TEST_F(ReportPdfTest, TheCommandWritesThePdfOfTheFilesReport) {
     EXPECT_EQ(refused.exitCode, cli::kExitBadInput);
     EXPECT_TRUE(refused.err.contains("mzr report: ")) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains("no-such-folder")) << refused.err.toStdString();
+}
+
+// The module draws offscreen whatever Qt platform the environment names: a desktop's "xcb"
+// in a job that has no display ended the process (abort) before it wrote a byte.
+TEST_F(ReportPdfTest, TheCommandDrawsOffscreenWhateverPlatformTheEnvironmentNames) {
+    const QString pdf = PathOf("xcb.pdf");
+    const CommandResult written =
+        RunMzr({QStringLiteral("report"), QStringLiteral(MZR_TEST_DATA_DIR "/mzr-a01.mzr"),
+                QStringLiteral("--pdf"), pdf},
+               QStringLiteral(MZR_CLI_PATH),
+               {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY="),
+                QStringLiteral("WAYLAND_DISPLAY=")});
+    EXPECT_EQ(written.exitCode, cli::kExitOk) << written.err.toStdString();
+    EXPECT_TRUE(written.err.isEmpty()) << written.err.toStdString();
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("R E P O R T")));
+}
+
+// The fonts fontconfig offers the command: only those of `fontFolder`.
+QString FontConfigOf(const QTemporaryDir& folder, const QString& fontFolder) {
+    const QString path = folder.filePath(QStringLiteral("fonts.conf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    file.write(
+        QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                       "<fontconfig><dir>%1</dir><cachedir>%2</cachedir></fontconfig>\n")
+            .arg(fontFolder, folder.filePath(QStringLiteral("font-cache")))
+            .toUtf8());
+    return path;
+}
+
+// An installed fixed-pitch face without Korean glyphs, as fontconfig lists them; empty when
+// there is none.
+QString FaceWithoutKorean() {
+    const QString korean = PopplerOutput(QStringLiteral("fc-list"),
+                                         {QStringLiteral(":lang=ko"), QStringLiteral("file")});
+    const QString faces =
+        PopplerOutput(QStringLiteral("fc-list"),
+                      {QStringLiteral(":lang=en:spacing=mono"), QStringLiteral("file")});
+    for (const QString& line : faces.split('\n', Qt::SkipEmptyParts)) {
+        const QString file = line.section(':', 0, 0).trimmed();
+        if (!korean.contains(file)) {
+            return file;
+        }
+    }
+    return {};
+}
+
+// Without a font for the report's characters Qt paints empty boxes, and the PDF used to come
+// out of that with exit 0: the command names the first character no font shows and writes
+// nothing, with no font at all and with a face that has no Korean for a Korean file name.
+TEST_F(ReportPdfTest, WithoutAFontForItsCharactersTheCommandSaysWhichAndWritesNothing) {
+    QTemporaryDir fonts;
+    ASSERT_TRUE(QDir(fonts.path()).mkpath(QStringLiteral("none")));
+    ASSERT_TRUE(QDir(fonts.path()).mkpath(QStringLiteral("latin")));
+    const QString latinFace = FaceWithoutKorean();
+    if (latinFace.isEmpty()) {
+        GTEST_SKIP() << "no installed face without Korean glyphs";
+    }
+    ASSERT_TRUE(QFile::copy(
+        latinFace, fonts.filePath(QStringLiteral("latin/")) + QFileInfo(latinFace).fileName()));
+    const QString korean = PathOf("시험 3.mzr");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MZR_TEST_DATA_DIR "/mzr-a01.mzr"), korean));
+
+    QTemporaryDir noneConfig;
+    QTemporaryDir latinConfig;
+    const QString none = FontConfigOf(noneConfig, fonts.filePath(QStringLiteral("none")));
+    const QString latin = FontConfigOf(latinConfig, fonts.filePath(QStringLiteral("latin")));
+    struct Case {
+        QString fontConfig;
+        QString file;
+        const char* missing;  // empty: the PDF is written
+    };
+    const std::array<Case, 3> cases = {{
+        {none, QStringLiteral(MZR_TEST_DATA_DIR "/mzr-a01.mzr"), "\"*\" (U+002A) of line 1"},
+        {latin, korean, "\"시\" (U+C2DC) of the file name"},
+        {latin, QStringLiteral(MZR_TEST_DATA_DIR "/mzr-a01.mzr"), ""},
+    }};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.fontConfig.toStdString() + " " + test.file.toStdString());
+        const QString pdf = PathOf("fonts.pdf");
+        QFile::remove(pdf);
+        const CommandResult result = RunMzr(
+            {QStringLiteral("report"), test.file, QStringLiteral("--pdf"), pdf},
+            QStringLiteral(MZR_CLI_PATH), {QStringLiteral("FONTCONFIG_FILE=") + test.fontConfig});
+        if (*test.missing == '\0') {
+            EXPECT_EQ(result.exitCode, cli::kExitOk) << result.err.toStdString();
+            EXPECT_TRUE(QFile::exists(pdf));
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, cli::kExitBadInput);
+        const std::string err = result.err.toStdString();
+        EXPECT_NE(err.find("mzr report: no installed font can show "), std::string::npos) << err;
+        EXPECT_NE(err.find(test.missing), std::string::npos) << err;
+        EXPECT_NE(err.find("NanumGothicCoding"), std::string::npos) << err;
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
 }
 
 // A program copied away from its PDF module (a broken install) says so and writes nothing;
