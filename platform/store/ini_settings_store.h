@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "store/ini_document.h"
+#include "store/ini_value.h"
 #include "store/settings_store.h"
 
 namespace mzr::platform {
@@ -23,8 +25,22 @@ namespace mzr::platform {
 // - values are spelled as QSettings spells them, so either program reads what the other wrote.
 //
 // Where QSettings waits for a held lock for ever, a write here waits at most `lockWait` (10 s
-// unless told otherwise) and then fails, saying who holds it: QSettings holds it only for the
+// unless told otherwise) and then fails, saying who holds it: a writer holds it only for the
 // moment it writes, so a longer wait means a holder that is stuck.
+//
+// On POSIX systems this is the one store of both programs, the window program's and `mzr`'s;
+// the file stays one that QSettings reads and writes (an earlier version of the window
+// program, or another Qt program, may still be at it), and what an earlier version wrote reads
+// as QSettings read it. What stands at the path is looked at before it is opened:
+// - a link to /dev/null (the usual way to keep a program from saving its settings) keeps
+//   nothing: reads give the defaults and writes are refused, saying so, and never replace it;
+// - a FIFO, a device, a folder, a file that cannot be read or one larger than any settings
+//   file (16 MiB) is never opened for reading: values read as those of a key that cannot be
+//   opened (0), ReadProblem() says why, and writes are refused, the file left as it was;
+// - with no settings folder (neither HOME nor XDG_CONFIG_HOME set) there is no file: reads give
+//   the defaults, writes are refused at once and nothing is made anywhere;
+// - a write reads the value back, before and after the file is replaced, and fails when it
+//   does not read as written.
 class IniSettingsStore final : public store::SettingsStore {
   public:
     static constexpr std::chrono::milliseconds kDefaultLockWait{10000};
@@ -46,16 +62,28 @@ class IniSettingsStore final : public store::SettingsStore {
     bool WriteText(const std::string& keyPath, const std::string& name,
                    const std::string& value) override;
 
+    std::string ReadProblem() const override { return readProblem_; }
+    std::string WriteProblem() const override { return lastError_; }
+    bool KeepsNothing() const override { return keepsNothing_; }
+
     const std::string& Path() const { return path_; }
     // Why the last write failed: "cannot write /home/u/.config/...: Permission denied".
     const std::string& LastError() const { return lastError_; }
 
   private:
+    // The file as it is now; records what stood in the way of reading it.
+    ini::IniDocument Load();
+    // Whether a missing key could be made (the file may be written, or keeps nothing).
+    bool CanCreateKeys() const;
+    std::optional<ini::StoredValue> Read(const std::string& keyPath, const std::string& name,
+                                         bool& openable);
     bool Write(const std::string& keyPath, const std::string& name, const std::string& spelled);
 
     std::string path_;
     std::chrono::milliseconds lockWait_;
     std::string lastError_;
+    std::string readProblem_;
+    bool keepsNothing_ = false;
 };
 
 }  // namespace mzr::platform

@@ -22,8 +22,11 @@ class StartupTest : public GuiFixture {
         });
         EXPECT_TRUE(app.InitInstance(arguments));
         EXPECT_TRUE(app.mainFrame()->isVisible());
+        autoTestEnabled_ = app.IsAutoTestEnabled();
         return seen;
     }
+
+    int autoTestEnabled_ = -1;
 };
 
 TEST_F(StartupTest, FirstStartCreatesTheSwitchOffAndOnlyOpensTheFile) {
@@ -32,7 +35,7 @@ TEST_F(StartupTest, FirstStartCreatesTheSwitchOffAndOnlyOpensTheFile) {
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->documentToOpen, "settings.mzr");
     EXPECT_FALSE(plan->autoDownload);
-    EXPECT_EQ(settings_.IsAutoTestEnabled(), 0);
+    EXPECT_EQ(autoTestEnabled_, 0);
 }
 
 TEST_F(StartupTest, WithTheSwitchOnOnlyABareFileNameDownloads) {
@@ -52,7 +55,7 @@ TEST_F(StartupTest, WithTheSwitchOnOnlyABareFileNameDownloads) {
         ASSERT_TRUE(plan) << c.argument;
         EXPECT_EQ(plan->autoDownload, c.autoDownload) << c.argument;
     }
-    EXPECT_EQ(settings_.IsAutoTestEnabled(), 1);
+    EXPECT_EQ(autoTestEnabled_, 1);
     EXPECT_FALSE(Start({})) << "no argument: a normal start, nothing to carry out";
 }
 
