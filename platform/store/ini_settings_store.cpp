@@ -254,7 +254,7 @@ bool IniSettingsStore::Write(const std::string& keyPath, const std::string& name
     const bool existed = ::stat(path_.c_str(), &before) == 0;
     Loaded current = ReadDocument(path_);
     if (!current.problem.empty()) {
-        lastError_ = "cannot write " + path_ + ": " + current.problem;
+        lastError_ = current.problem;
         return false;
     }
     const std::u16string key = KeyOf(keyPath, name);
@@ -268,9 +268,9 @@ bool IniSettingsStore::Write(const std::string& keyPath, const std::string& name
     const std::optional<ini::StoredValue> intended =
         ValueIn(ini::IniDocument(ini::IniDocument(std::string()).With(key, spelled)), key);
     if (!SameValue(ValueIn(ini::IniDocument(edited), key), intended)) {
-        lastError_ = "cannot write " + keyName + " to " + path_ +
-                     ": it would not read back as written (a value before it leaves a quote "
-                     "open or goes on over its line break); the file is left as it was";
+        lastError_ = keyName + " would not read back as written from " + path_ +
+                     ": a value before it leaves a quote open or goes on over its line break; "
+                     "the file is left as it was";
         return false;
     }
     const auto* data = reinterpret_cast<const std::uint8_t*>(edited.data());
