@@ -1,6 +1,16 @@
 // Start-up as the user sees it: the window is shown first, the auto-test switch is created
 // off on the first start, and the command line decides the production mode.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QSettings>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/settings_notice.h"
 
 #include "gui/app/main_frame.h"
 #include "gui/app/set_mzr_series_app.h"
@@ -57,6 +67,68 @@ TEST_F(StartupTest, WithTheSwitchOnOnlyABareFileNameDownloads) {
     }
     EXPECT_EQ(autoTestEnabled_, 1);
     EXPECT_FALSE(Start({})) << "no argument: a normal start, nothing to carry out";
+}
+
+// `ln -s /dev/null ~/.config/.../SetMZRSeries.conf` keeps the settings from being saved: the
+// first start saves nothing, says nothing, and never puts a file in place of the device.
+TEST_F(StartupTest, AFirstStartWithTheFileLinkedToDevNullKeepsNothingAndLeavesTheDevice) {
+    const QByteArray path = QFile::encodeName(SettingsPath());
+    ASSERT_EQ(::symlink("/dev/null", path.constData()), 0);
+    const auto plan = Start({"settings.mzr"});
+    ASSERT_TRUE(plan);
+    EXPECT_FALSE(plan->autoDownload);
+    EXPECT_EQ(autoTestEnabled_, 0);
+    EXPECT_TRUE(ui_.messages().empty());
+    struct stat status {};
+    ASSERT_EQ(::lstat(path.constData(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    ASSERT_EQ(::stat("/dev/null", &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+// A settings file that is no settings file: the window starts (a FIFO is never opened to wait
+// for its writer), says once that the settings could not be read, and leaves the file alone.
+TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndTheWindowStarts) {
+    const QByteArray path = QFile::encodeName(SettingsPath());
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "larger than any settings file");
+        ::unlink(path.constData());
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
+        } else {
+            QFile file(SettingsPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[AutoTest]\nAuto=1\n");
+            ASSERT_TRUE(file.resize(16 * 1024 * 1024 + 1));
+        }
+        ui_.Clear();
+        // Should start-up open the FIFO and wait, a writer lets it go and the test fails.
+        std::atomic<bool> started = false;
+        std::atomic<bool> released = false;
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && !started; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (!started && fifo) {
+                released = true;
+                ::close(::open(path.constData(), O_WRONLY | O_NONBLOCK));
+            }
+        });
+        const auto plan = Start({"settings.mzr"});
+        started = true;
+        watchdog.join();
+        EXPECT_FALSE(released) << "start-up waited for a writer of the FIFO";
+        ASSERT_TRUE(plan);
+        EXPECT_FALSE(plan->autoDownload);
+        ASSERT_EQ(ui_.messages().size(), 1U);
+        EXPECT_EQ(ui_.messages()[0].text, app::kSettingsNotReadText);
+        EXPECT_NE(ui_.messages()[0].detail.find(fifo ? "it is a FIFO" : "larger than any"),
+                  std::string::npos)
+            << ui_.messages()[0].detail;
+        struct stat status {};
+        ASSERT_EQ(::lstat(path.constData(), &status), 0);
+        EXPECT_TRUE(fifo ? S_ISFIFO(status.st_mode) : status.st_size == 16 * 1024 * 1024 + 1);
+    }
 }
 
 }  // namespace
