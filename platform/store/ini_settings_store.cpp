@@ -105,8 +105,7 @@ std::optional<ini::StoredValue> ValueIn(const ini::IniDocument& document, std::u
 }
 
 bool SameValue(const std::optional<ini::StoredValue>& a, const std::optional<ini::StoredValue>& b) {
-    return a.has_value() == b.has_value() &&
-           (!a || (a->kind == b->kind && a->text == b->text));
+    return a.has_value() == b.has_value() && (!a || (a->kind == b->kind && a->text == b->text));
 }
 
 std::int64_t Milliseconds(const struct timespec& time) {
@@ -185,8 +184,8 @@ std::optional<ini::StoredValue> IniSettingsStore::Read(const std::string& keyPat
     const ini::IniDocument document = Load();
     // As the registry store: a key that cannot be opened reads 0, not the fallback. With no
     // settings folder at all there is simply no file yet, and the defaults hold.
-    openable = readProblem_.empty() && (document.HasGroup(GroupOf(keyPath)) || path_.empty() ||
-                                        CanCreateKeys());
+    openable = readProblem_.empty() &&
+               (document.HasGroup(GroupOf(keyPath)) || path_.empty() || CanCreateKeys());
     if (!openable) {
         return std::nullopt;
     }

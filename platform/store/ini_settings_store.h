@@ -10,19 +10,19 @@
 
 namespace mzr::platform {
 
-// The program's settings store on the INI file that the window program keeps through
-// QSettings, read and written without Qt, so that the command-line tool starts without loading
-// it. Both programs may use the file at the same moment, so this store behaves as
-// CRegistrySettings does on that file, call for call:
+// The program's settings store on the INI file under the user's configuration folder, read and
+// written without Qt, so that the command-line tool starts without loading it. Both programs
+// may use the file at the same moment, and a Qt program (an earlier version of the window
+// program) may still keep it through QSettings, so this store keeps the file as QSettings
+// does, call for call, as CRegistrySettings on that file:
 // - key paths are given as the registry names them ("Software\Quenwal Co.\SetMZRSeries\COMM");
 //   below the program's own key they become groups of the file;
-// - every call reads the file afresh, since the other program may have written it meanwhile;
+// - every call reads the file afresh, since another program may have written it meanwhile;
 //   reading takes no lock, as the file is only ever replaced whole;
-// - a write takes "<file>.lock" as QSettings does, reads the file again under it, changes the
-//   one value and replaces the file atomically, so that neither program loses the other's
-//   write; every other line (the window program's own groups, comments, lines QSettings would
-//   not understand) keeps its bytes;
-// - values are spelled as QSettings spells them, so either program reads what the other wrote.
+// - a write takes "<file>.lock" (SettingsLockFile), reads the file again under it, changes the
+//   one value and replaces the file atomically, so that no writer loses another's write; every
+//   other line (other groups, comments, lines QSettings would not understand) keeps its bytes;
+// - values are spelled as QSettings spells them, so either reads what the other wrote.
 //
 // Where QSettings waits for a held lock for ever, a write here waits at most `lockWait` (10 s
 // unless told otherwise) and then fails, saying who holds it: a writer holds it only for the

@@ -246,8 +246,9 @@ int OpenLockFile(const std::string& path, struct stat& status, std::string& refu
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) {
-            refusal = "cannot lock " + path + ": " +
-                      (errno == ELOOP ? std::string("it is a symbolic link") : SystemErrorText(errno));
+            refusal =
+                "cannot lock " + path + ": " +
+                (errno == ELOOP ? std::string("it is a symbolic link") : SystemErrorText(errno));
         }
         return -1;
     }

@@ -95,8 +95,9 @@ TEST(NoticedSettingsStore, SettingsTheUserKeepsNowhereAreNoFault) {
 
 TEST(NoticedSettingsStore, AFileThatCannotBeReadIsSaidOnceAndItsFailedWritesAddNothing) {
     FailingStore below;
-    below.readProblem = "cannot read /home/u/.config/SetMZRSeries.conf: it is a FIFO, not a "
-                        "regular file";
+    below.readProblem =
+        "cannot read /home/u/.config/SetMZRSeries.conf: it is a FIFO, not a "
+        "regular file";
     ui::ScriptedUserInterface ui;
     NoticedSettingsStore store(below, ui);
     store.NoticeReadProblem();

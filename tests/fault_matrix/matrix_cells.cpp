@@ -14,8 +14,8 @@
 #include "run.h"
 #include "serial/modbus_lxr.h"
 #include "sim/pty_relay.h"
-#include "store/registry_keys.h"
 #include "store/ini_settings_store.h"
+#include "store/registry_keys.h"
 #include "support/event_wait.h"
 #include "ui/scripted_user_interface.h"
 

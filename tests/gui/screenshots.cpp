@@ -35,8 +35,8 @@
 #include "pages/settings_encoding.h"
 #include "serial/modbus_lxr.h"
 #include "sim/pty_relay.h"
-#include "store/registry_keys.h"
 #include "store/ini_settings_store.h"
+#include "store/registry_keys.h"
 #include "ui/scripted_user_interface.h"
 
 namespace {

@@ -168,15 +168,16 @@ const char* const kHandSpelledValues[] = {
     "a, b",  // a list
     "a,@b",
     "\"a, b\"",
-    "\xe2\x82z",     // a cut UTF-8 sequence before a letter
-    "a\xc3",         // at the end
-    "\xc3\"\xa9\"",  // split by a quote
+    "\xe2\x82z",              // a cut UTF-8 sequence before a letter
+    "a\xc3",                  // at the end
+    "\xc3\"\xa9\"",           // split by a quote
     "\"\xc3\" and \"\xa9\"",  // cut by a quote before a letter, which goes with it
     "\"\xc3\"\xc3\xa9x",
     "\"\xe2\x82\"xyz",
     "\"\xe2\"\x82xyz",  // continued after the quote, then cut
-    "\"\xc3\"\\x41b",  // cut before an escape
-    "\"\xf0\x9f\"\x98" "ab",
+    "\"\xc3\"\\x41b",   // cut before an escape
+    "\"\xf0\x9f\"\x98"
+    "ab",
     "\xed\xa0\x80",  // an encoded surrogate
     "\xef\xbb\xbf"
     "bom",  // a byte order mark that starts the text is dropped
@@ -384,7 +385,8 @@ TEST(IniExchangeTest, FilesAnEarlierWindowProgramWroteReadAsQSettingsReadsThem) 
         earlier->setValue(QStringLiteral("COMM/ComPort"), 3);
         earlier->setValue(QStringLiteral("COMM/Baudrate"), 19200);
         earlier->setValue(QStringLiteral("COMM/Slave Address"), 17);
-        earlier->setValue(QStringLiteral("COMM/Device"), QStringLiteral("/dev/serial/by-id/usb-a b"));
+        earlier->setValue(QStringLiteral("COMM/Device"),
+                          QStringLiteral("/dev/serial/by-id/usb-a b"));
         earlier->setValue(QStringLiteral("Relay/TYPE"), 12);
         earlier->setValue(QStringLiteral("View/Language"), QStringLiteral("en"));
         earlier->setValue(QStringLiteral("Verify/AfterDownload"), true);
@@ -404,12 +406,14 @@ TEST(IniExchangeTest, FilesAnEarlierWindowProgramWroteReadAsQSettingsReadsThem) 
         ASSERT_EQ(earlier->status(), QSettings::NoError);
     }
     QByteArray bytes = folder.Bytes();
-    bytes += "\n[Hand]\n"
-             "raw=caf\xe9 \xff\xfe end\n"
-             "cut=\xe2\x82\n"
-             "lone=\xed\xa0\x80\n"
-             "quoted=\"\xc3\" and \"\xa9\"\n"
-             "number=\xef\xbb\xbf" "42\n";
+    bytes +=
+        "\n[Hand]\n"
+        "raw=caf\xe9 \xff\xfe end\n"
+        "cut=\xe2\x82\n"
+        "lone=\xed\xa0\x80\n"
+        "quoted=\"\xc3\" and \"\xa9\"\n"
+        "number=\xef\xbb\xbf"
+        "42\n";
     ASSERT_TRUE(folder.Write(bytes));
 
     const QStringList keys = folder.FreshQSettings()->allKeys();
@@ -421,9 +425,10 @@ TEST(IniExchangeTest, FilesAnEarlierWindowProgramWroteReadAsQSettingsReadsThem) 
         const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));
         const std::string keyPath =
             std::string(kProgramKey) +
-            (slash < 0 ? std::string()
-                       : "\\" + key.left(slash).replace(QLatin1Char('/'), QLatin1Char('\\'))
-                                    .toStdString());
+            (slash < 0
+                 ? std::string()
+                 : "\\" +
+                       key.left(slash).replace(QLatin1Char('/'), QLatin1Char('\\')).toStdString());
         const std::string name = key.mid(slash + 1).toStdString();
         EXPECT_EQ(ours.ReadText(keyPath, name), theirs.ReadText(keyPath, name));
         EXPECT_EQ(ours.ReadValue(keyPath, name, -1), theirs.ReadValue(keyPath, name, -1));

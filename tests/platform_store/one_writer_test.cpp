@@ -96,7 +96,8 @@ TEST(OneWriterTest, TheWindowProgramsStoreAndFiftyMzrConfigWritersLoseNoKey) {
     for (int key = 0; key < kWindowWrites; ++key) {
         SCOPED_TRACE("window key " + std::to_string(key));
         const std::string name = "Key" + std::to_string(key);
-        const std::string expected = key % 2 == 0 ? std::to_string(key) : "text " + std::to_string(key);
+        const std::string expected =
+            key % 2 == 0 ? std::to_string(key) : "text " + std::to_string(key);
         EXPECT_EQ(fresh.ReadText(kWindowKey, name), expected);
         EXPECT_EQ(qt.value(QStringLiteral("Window/") + QString::fromStdString(name)).toString(),
                   QString::fromStdString(expected));

@@ -194,8 +194,8 @@ TEST(SettingsLockTest, ALeftLockIsJudgedAsQLockFileJudgesItUnlessItNamesNoHolder
     const QByteArray boot = QSysInfo::bootUniqueId();
     const QByteArray gone = "999999999";  // past the largest process id Linux gives
     const LeftLock cases[] = {
-        {"a live holder", self + "\n" + name + "\n" + host + "\n" + machine + "\n" + boot + "\n",
-         0, false, false},
+        {"a live holder", self + "\n" + name + "\n" + host + "\n" + machine + "\n" + boot + "\n", 0,
+         false, false},
         {"a holder that is gone",
          gone + "\n" + name + "\n" + host + "\n" + machine + "\n" + boot + "\n", 0, true, true},
         {"its id given to another program",
