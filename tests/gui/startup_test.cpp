@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "app/settings_notice.h"
+#include "gui/app/translation.h"
+#include "store/ini_settings_store.h"
 
 #include "gui/app/main_frame.h"
 #include "gui/app/set_mzr_series_app.h"
@@ -129,6 +133,40 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndTheWindowStarts) {
         ASSERT_EQ(::lstat(path.constData(), &status), 0);
         EXPECT_TRUE(fifo ? S_ISFIFO(status.st_mode) : status.st_size == 16 * 1024 * 1024 + 1);
     }
+}
+
+// The settings cannot be written (here a program that holds their lock and is stuck): the
+// first start says so once, with the reason, and the language chosen after it adds no second
+// message; once a write goes through again, the next failure is told again.
+TEST_F(StartupTest, AFailedSettingsWriteIsSaidOnceWithItsReason) {
+    using namespace std::chrono_literals;
+    QLockFile stuck(SettingsPath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(stuck.tryLock(0));
+    platform::IniSettingsStore settings(SettingsPath().toStdString(), 50ms);
+    CSetMZRSeriesApp app(settings, ui_, comm_);
+    app.SetStartupHook([](CMainFrame&, const app::StartupPlan&) {});
+    ASSERT_TRUE(app.InitInstance({}));
+    const auto choose = [&](const char* name) {
+        for (QAction* choice : app.mainFrame()->languageActions()) {
+            if (choice->text() == QString::fromUtf8(name)) {
+                choice->trigger();
+            }
+        }
+    };
+    choose("English");
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, app::kSettingsNotSavedText);
+    EXPECT_NE(ui_.messages()[0].detail.find("held by process " + std::to_string(::getpid())),
+              std::string::npos)
+        << ui_.messages()[0].detail;
+
+    stuck.unlock();
+    choose("한국어");
+    ASSERT_TRUE(stuck.tryLock(0));
+    choose("English");
+    EXPECT_EQ(ui_.messages().size(), 2U);
+    stuck.unlock();
+    SpeakLanguage("");
 }
 
 }  // namespace
