@@ -243,6 +243,14 @@ bool IsStale(const std::string& path, Holding holding, const struct stat& status
 
 // Opens a lock file to judge it; never a FIFO, device or link put there in its place.
 int OpenLockFile(const std::string& path, struct stat& status, std::string& refusal) {
+    // Looked at first, so that a device put there is not even opened (a terminal's lines
+    // would move); then checked again on what was opened.
+    if (::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        refusal = S_ISLNK(status.st_mode)
+                      ? "cannot lock " + path + ": it is a symbolic link"
+                      : NotARegularFile("cannot lock ", path, FileKindName(status.st_mode));
+        return -1;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) {
