@@ -21,9 +21,11 @@ struct ProgramRun {
 
 class StartedProgram {
   public:
-    // `environment` as "NAME=value" entries, the whole of it.
+    // `environment` as "NAME=value" entries, the whole of it; `user`, when not -1, the user
+    // the program runs as (a test run by root sees a file it may not read).
     StartedProgram(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& environment, const std::string& folder) {
+                   const std::vector<std::string>& environment, const std::string& folder,
+                   int user = -1) {
         int out[2];
         int err[2];
         if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
@@ -48,6 +50,10 @@ class StartedProgram {
             ::dup2(err[1], STDERR_FILENO);
             if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
                 ::_exit(127);
+            }
+            if (user >= 0 && (::setgid(static_cast<gid_t>(user)) != 0 ||
+                              ::setuid(static_cast<uid_t>(user)) != 0)) {
+                ::_exit(126);
             }
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);

@@ -145,15 +145,22 @@ TEST(SettingsFileFaultsTest, AFileLargerThanAnySettingsFileIsRefusedAndLeftAsItI
 }
 
 TEST(SettingsFileFaultsTest, AFileThatCannotBeReadFailsMzrConfigWithItsReason) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads a file whatever its mode";
-    }
+    // Root reads a file whatever its mode: `mzr` then runs as nobody, in folders it may enter.
+    constexpr int kNobody = 65534;
+    const bool root = ::geteuid() == 0;
     ConfigHome home;
     ASSERT_EQ(::close(::open(home.File().c_str(), O_CREAT | O_WRONLY, 0000)), 0);
-    const test::ProgramRun run = MzrConfig(home.Home(), {});
-    EXPECT_EQ(run.exitCode, kExitBadInput);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
+    ASSERT_EQ(::chmod(home.Home().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((home.Home() + "/Quenwal Co.").c_str(), 0755), 0);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"config"}, {"config", "COMM/ComPort"}}) {
+        test::StartedProgram started(MZR_CLI_PATH, arguments, {"XDG_CONFIG_HOME=" + home.Home()},
+                                     std::string(), root ? kNobody : -1);
+        const test::ProgramRun run = started.Wait();
+        EXPECT_EQ(run.exitCode, kExitBadInput) << run.err;
+        EXPECT_EQ(run.out, "") << "no listing of zeros";
+        EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
+    }
 }
 
 // Neither HOME nor XDG_CONFIG_HOME: there is no settings folder, and the working folder is
