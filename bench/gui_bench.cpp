@@ -32,7 +32,7 @@
 #include "gui/pages/relay_view.h"
 #include "serial/modbus_lxr.h"
 #include "store/registry_keys.h"
-#include "store/registry_settings.h"
+#include "store/user_settings_store.h"
 
 extern char** environ;
 
@@ -64,10 +64,10 @@ double CpuSeconds() {
 // relay on DEVICE, enter MZR-A01's Status page, and print the share of one core it takes.
 int RunChild(int argc, char** argv) {
     QApplication application(argc, argv);
-    mzr::platform::CRegistrySettings settings;
+    const auto settings = mzr::platform::OpenUserSettingsStore();
     mzr::gui::MessageBoxUi ui;
     mzr::platform::CModbusLxr comm;
-    mzr::gui::CSetMZRSeriesApp app(settings, ui, comm);
+    mzr::gui::CSetMZRSeriesApp app(*settings, ui, comm);
     if (!app.InitInstance({})) {
         return 1;
     }
@@ -82,7 +82,7 @@ int RunChild(int argc, char** argv) {
         const char shown = 1;
         return ::write(fd, &shown, 1) == 1 ? 0 : 1;
     }
-    settings.WriteText(mzr::store::kCommKey, mzr::store::kDeviceValue, argv[3]);
+    settings->WriteText(mzr::store::kCommKey, mzr::store::kDeviceValue, argv[3]);
     frame.SwitchRelayView(1);
     frame.OnConnect();
     frame.relayView()->sheet()->setCurrentIndex(1);

@@ -1,6 +1,6 @@
 // The command's link on Qt: the channel of the window program with its reader in this thread's
-// event loop, a QEventLoop to wait in, the core's timers on QTimer and the settings store on
-// QSettings (the registry on Windows). Windows builds `mzr` on this.
+// event loop, a QEventLoop to wait in, the core's timers on QTimer and the settings store both
+// programs keep (the registry on Windows, the INI file elsewhere). Windows builds `mzr` on this.
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -12,7 +12,7 @@
 #include "command_link.h"
 #include "runtime/qt_timers.h"
 #include "serial/modbus_thread.h"
-#include "store/registry_settings.h"
+#include "store/user_settings_store.h"
 
 namespace mzr::cli {
 namespace {
@@ -97,7 +97,7 @@ std::unique_ptr<CommandLink> MakeCommandLink() {
 }
 
 std::unique_ptr<store::SettingsStore> MakeUserSettingsStore() {
-    return std::make_unique<platform::CRegistrySettings>();
+    return platform::OpenUserSettingsStore();
 }
 
 }  // namespace mzr::cli

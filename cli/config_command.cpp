@@ -1,5 +1,6 @@
 #include <array>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -93,6 +94,13 @@ constexpr std::array<std::string_view, 3> kExamples = {
     "mzr config AutoTest/Auto 1",
 };
 
+// The settings that could not be read list nothing: a listing of zeros would read as the
+// stored values. The file stays as it was.
+int ReadFailed(CommandContext& context, const std::string& problem) {
+    context.err << kName << problem << "\n";
+    return kExitBadInput;
+}
+
 std::string KeyNames() {
     std::string names;
     for (const ConfigKey& key : kKeys) {
@@ -120,7 +128,12 @@ int RunConfig(CommandContext& context) {
     const auto userStore = OpenUserStore();
     const auto& positional = arguments->Positional();
     if (positional.empty()) {
-        PrintAll(context.out, *userStore, arguments->Has("--json"));
+        std::ostringstream listing;
+        PrintAll(listing, *userStore, arguments->Has("--json"));
+        if (const std::string problem = userStore->ReadProblem(); !problem.empty()) {
+            return ReadFailed(context, problem);
+        }
+        context.out << listing.str();
         return kExitOk;
     }
     const ConfigKey* key = FindKey(positional[0]);
@@ -129,7 +142,11 @@ int RunConfig(CommandContext& context) {
                           "no key '" + positional[0] + "'; the keys are " + KeyNames());
     }
     if (positional.size() == 1) {
-        context.out << ValueText(*userStore, *key) << "\n";
+        const std::string value = ValueText(*userStore, *key);
+        if (const std::string problem = userStore->ReadProblem(); !problem.empty()) {
+            return ReadFailed(context, problem);
+        }
+        context.out << value << "\n";
         return kExitOk;
     }
     const std::string& value = positional[1];
@@ -146,7 +163,9 @@ int RunConfig(CommandContext& context) {
         written = userStore->WriteValue(key->keyPath, key->valueName, *number);
     }
     if (!written) {
-        context.err << kName << "could not write " << key->name << "\n";
+        const std::string reason = userStore->WriteProblem();
+        context.err << kName << "could not write " << key->name
+                    << (reason.empty() ? "" : ": " + reason) << "\n";
         return kExitBadInput;
     }
     return kExitOk;

@@ -10,7 +10,7 @@
 #include "gui/app/message_box_ui.h"
 #include "gui/app/set_mzr_series_app.h"
 #include "serial/modbus_lxr.h"
-#include "store/registry_settings.h"
+#include "store/user_settings_store.h"
 
 int main(int argc, char** argv) {
     // Answered before the application object, which would need a display.
@@ -19,10 +19,12 @@ int main(int argc, char** argv) {
         return *exitCode;
     }
     QApplication application(argc, argv);
-    mzr::platform::CRegistrySettings settings;
+    // The store `mzr` keeps too: on POSIX systems the INI file without QSettings, so that one
+    // writer of it exists.
+    const auto settings = mzr::platform::OpenUserSettingsStore();
     mzr::gui::MessageBoxUi ui;
     mzr::platform::CModbusLxr comm;
-    mzr::gui::CSetMZRSeriesApp app(settings, ui, comm);
+    mzr::gui::CSetMZRSeriesApp app(*settings, ui, comm);
     // The raw arguments, as the shell passed them (Qt's own options already taken out). On
     // Windows argv holds them in the ANSI code page, which cannot hold every file name; Qt
     // takes them from the UTF-16 command line, and a name's bytes are UTF-8 there.

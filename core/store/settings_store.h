@@ -28,6 +28,18 @@ class SettingsStore {
                                                 const std::string& name) = 0;
     virtual bool WriteText(const std::string& keyPath, const std::string& name,
                            const std::string& value) = 0;
+
+    // Why the settings could not be read at the last read (the file unreadable, too large, a
+    // FIFO or a device): the values then read as those of a key that cannot be opened. Empty
+    // when they were read, or when there is simply nothing stored yet.
+    virtual std::string ReadProblem() const { return {}; }
+    // Why the last write failed ("... is held by process 4242 (setmzr)", "No space left on
+    // device"); empty after a write that succeeded.
+    virtual std::string WriteProblem() const { return {}; }
+    // True when the user has asked that nothing be kept (the settings file is a link to
+    // /dev/null): reads give the defaults and writes are refused, by choice rather than by a
+    // fault.
+    virtual bool KeepsNothing() const { return false; }
 };
 
 }  // namespace mzr::store

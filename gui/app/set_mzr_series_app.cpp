@@ -11,7 +11,6 @@
 #include "gui/app/set_mzr_series_doc.h"
 #include "gui/app/shell_log.h"
 #include "gui/app/translation.h"
-#include "store/registry_settings.h"
 
 namespace mzr::gui {
 namespace {
@@ -33,10 +32,10 @@ void LogStartupPlan(CMainFrame&, const app::StartupPlan& plan) {
                     << (plan.autoDownload ? "and download it (production mode)" : "");
 }
 
-CSetMZRSeriesApp::CSetMZRSeriesApp(platform::CRegistrySettings& settings, ui::UserInterface& ui,
+CSetMZRSeriesApp::CSetMZRSeriesApp(store::SettingsStore& settings, ui::UserInterface& ui,
                                    platform::CModbusLxr& comm)
-    : settings_(settings),
-      ui_(ui),
+    : ui_(ui),
+      settings_(settings, ui),
       comm_(comm),
       session_(app::kUntitledTitle),
       startupHook_([this](CMainFrame& frame, const app::StartupPlan& plan) {
@@ -65,7 +64,7 @@ bool CSetMZRSeriesApp::InitInstance(const std::vector<std::string>& arguments) {
     // Looked up when a download's reply arrives: the production mode may begin after the
     // view was made.
     mainFrame_->SetAutoDownload(pages::AutoDownload{
-        [this] { return settings_.IsAutoDownloadStarted() != 0; },
+        [this] { return IsAutoDownloadStarted() != 0; },
         [this](int exitCode) {
             qCInfo(lcShell) << "production mode: the relay took the settings, exit" << exitCode;
             if (quit_) {
@@ -75,8 +74,10 @@ bool CSetMZRSeriesApp::InitInstance(const std::vector<std::string>& arguments) {
     mainFrame_->show();
     mainFrame_->FitToAvailableArea();
 
-    settings_.SetAutoTestEnabled(app::ReadAutoTestSwitch(settings_));
-    plan_ = app::PlanStartup(settings_.IsAutoTestEnabled(), line.arguments, kPosix);
+    SetAutoTestEnabled(app::ReadAutoTestSwitch(settings_));
+    // Said once, now that the window is there to say it over.
+    settings_.NoticeReadProblem();
+    plan_ = app::PlanStartup(IsAutoTestEnabled(), line.arguments, kPosix);
     if (plan_.documentToOpen && startupHook_) {
         startupHook_(*mainFrame_, plan_);
     }
@@ -94,7 +95,7 @@ void CSetMZRSeriesApp::RunStartupPlan(const app::StartupPlan& plan) {
     if (!plan.autoDownload) {
         return;
     }
-    settings_.SetAutoDownloadStarted(1);
+    SetAutoDownloadStarted(1);
     if (!opened) {
         // Its message has been shown; the view holds no settings from this file to send.
         qCInfo(lcShell) << "production mode: the file did not open, nothing is sent";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "app/settings_notice.h"
 #include "app/startup.h"
 
 namespace mzr::ui {
@@ -13,8 +14,10 @@ class UserInterface;
 }
 namespace mzr::platform {
 class CModbusLxr;
-class CRegistrySettings;
-}  // namespace mzr::platform
+}
+namespace mzr::store {
+class SettingsStore;
+}
 
 namespace mzr::gui {
 
@@ -31,6 +34,10 @@ class CSetMZRSeriesDoc;
 // the download the program ends with exit code 18. Every other outcome shows its usual message
 // and leaves the program open, still in the production mode. A file that failed to open is
 // never downloaded.
+//
+// The settings are the user's store (the INI file on POSIX systems, the registry on Windows),
+// seen through NoticedSettingsStore: a settings file that cannot be read is said once the
+// window is shown, and a write that fails is said once, not once per value.
 class CSetMZRSeriesApp {
   public:
     // Called once the window is shown, with what start-up decided. The default carries it out
@@ -40,7 +47,7 @@ class CSetMZRSeriesApp {
     // the event loop returns the code as the process's exit code.
     using Quit = std::function<void(int exitCode)>;
 
-    CSetMZRSeriesApp(platform::CRegistrySettings& settings, ui::UserInterface& ui,
+    CSetMZRSeriesApp(store::SettingsStore& settings, ui::UserInterface& ui,
                      platform::CModbusLxr& comm);
     ~CSetMZRSeriesApp();
 
@@ -55,11 +62,17 @@ class CSetMZRSeriesApp {
     CSetMZRSeriesDoc* document() const { return document_.get(); }
     const app::StartupPlan& startupPlan() const { return plan_; }
     void SetStartupHook(StartupHook hook) { startupHook_ = std::move(hook); }
+
+    // "Auto" as start-up read it; the production mode once it has begun (never cleared).
+    void SetAutoTestEnabled(int enabled) { autoTestEnabled_ = enabled; }
+    int IsAutoTestEnabled() const { return autoTestEnabled_; }
+    void SetAutoDownloadStarted(int started) { autoDownloadStarted_ = started; }
+    int IsAutoDownloadStarted() const { return autoDownloadStarted_; }
     void SetQuit(Quit quit) { quit_ = std::move(quit); }
 
   private:
-    platform::CRegistrySettings& settings_;
     ui::UserInterface& ui_;
+    app::NoticedSettingsStore settings_;
     platform::CModbusLxr& comm_;
     // The relay type, the document's state, the report fields: the window and the document
     // watch it, so it outlives both.
@@ -70,6 +83,8 @@ class CSetMZRSeriesApp {
     app::StartupPlan plan_;
     StartupHook startupHook_;
     Quit quit_;
+    int autoTestEnabled_ = 0;
+    int autoDownloadStarted_ = 0;
 };
 
 // The default hook: records the plan in the shell's log.

@@ -229,6 +229,26 @@ SpelledValue UnescapedValue(std::string_view spelled) {
     // byte order mark that starts the first of them.
     bool firstPiece = true;
     const auto appendPiece = [&](std::string_view piece) {
+        // QSettings' decoder, holding the start of a sequence that the piece before ended in,
+        // makes one replacement character of the whole sequence when this piece breaks it off;
+        // when the very first byte breaks it, that byte is lost with it.
+        if (!firstPiece && !pending.empty()) {
+            const auto lead = static_cast<unsigned char>(pending.front());
+            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            const auto continues = [](char c) {
+                return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+            };
+            std::size_t taken = 0;
+            while (pending.size() + taken < length && taken < piece.size() &&
+                   continues(piece[taken])) {
+                ++taken;
+            }
+            if (pending.size() + taken < length && taken < piece.size()) {
+                text += u'\uFFFD';
+                pending.clear();
+                piece.remove_prefix(taken == 0 ? 1 : taken);
+            }
+        }
         pending += piece;
         if (firstPiece) {
             if (pending.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(pending)) {

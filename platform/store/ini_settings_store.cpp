@@ -54,14 +54,58 @@ std::u16string KeyOf(const std::string& keyPath, const std::string& name) {
                                             : group + u"/" + ini::FromUtf8(name));
 }
 
-// The file as it is now; a missing or unreadable one reads as empty, as QSettings reads it.
-ini::IniDocument ReadDocument(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!ReadFileLimited(path, bytes, error)) {
-        bytes.clear();
+constexpr const char* kNoFolderText =
+    "settings are not kept: no folder for them (neither HOME nor XDG_CONFIG_HOME is set)";
+
+// Temporary files of a killed writer older than this, whose process is gone, are removed.
+constexpr std::chrono::seconds kStaleTemporaryAge{60};
+
+// The file as it is now, looked at before it is opened: a missing file or the null device
+// reads as empty; anything else that cannot be read (a FIFO, a device, a folder, no
+// permission, larger than any settings file) leaves `problem` saying why, and is not read.
+struct Loaded {
+    ini::IniDocument document{std::string()};
+    std::string problem;
+    bool keepsNothing = false;
+};
+
+Loaded ReadDocument(const std::string& path) {
+    Loaded loaded;
+    if (path.empty()) {
+        return loaded;
     }
-    return ini::IniDocument(std::string(bytes.begin(), bytes.end()));
+    const SettingsFileState state = ExamineSettingsFile(path);
+    switch (state.kind) {
+        case SettingsFileState::Kind::kMissing:
+            return loaded;
+        case SettingsFileState::Kind::kKeepsNothing:
+            loaded.keepsNothing = true;
+            return loaded;
+        case SettingsFileState::Kind::kUnusable:
+            loaded.problem = state.problem;
+            return loaded;
+        case SettingsFileState::Kind::kRegular:
+            break;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileLimited(path, bytes, loaded.problem)) {
+        return loaded;
+    }
+    loaded.document = ini::IniDocument(std::string(bytes.begin(), bytes.end()));
+    return loaded;
+}
+
+// What `key` reads as in `document`, in the form a comparison needs.
+std::optional<ini::StoredValue> ValueIn(const ini::IniDocument& document, std::u16string_view key) {
+    const std::optional<std::string_view> spelled = document.Find(key);
+    if (!spelled) {
+        return std::nullopt;
+    }
+    return ini::ReadStoredValue(*spelled);
+}
+
+bool SameValue(const std::optional<ini::StoredValue>& a, const std::optional<ini::StoredValue>& b) {
+    return a.has_value() == b.has_value() && (!a || (a->kind == b->kind && a->text == b->text));
 }
 
 std::int64_t Milliseconds(const struct timespec& time) {
@@ -107,31 +151,58 @@ std::string IniSettingsStore::UserSettingsPath() {
     return CleanAbsolutePath(folder + std::string(kFileBelowConfigFolder));
 }
 
-std::optional<bool> IniSettingsStore::OpenKey(const std::string& keyPath) {
-    if (ReadDocument(path_).HasGroup(GroupOf(keyPath))) {
+ini::IniDocument IniSettingsStore::Load() {
+    Loaded loaded = ReadDocument(path_);
+    readProblem_ = std::move(loaded.problem);
+    keepsNothing_ = loaded.keepsNothing;
+    return std::move(loaded.document);
+}
+
+bool IniSettingsStore::CanCreateKeys() const {
+    if (path_.empty()) {
         return false;
     }
-    if (SettingsWriteError(path_) != 0) {
+    return keepsNothing_ || SettingsWriteProblem(path_).empty();
+}
+
+std::optional<bool> IniSettingsStore::OpenKey(const std::string& keyPath) {
+    const ini::IniDocument document = Load();
+    if (!readProblem_.empty()) {
+        return std::nullopt;
+    }
+    if (document.HasGroup(GroupOf(keyPath))) {
+        return false;
+    }
+    if (!CanCreateKeys()) {
         return std::nullopt;
     }
     return true;  // an INI file holds no empty key: it exists once a value is written
 }
 
+std::optional<ini::StoredValue> IniSettingsStore::Read(const std::string& keyPath,
+                                                       const std::string& name, bool& openable) {
+    const ini::IniDocument document = Load();
+    // As the registry store: a key that cannot be opened reads 0, not the fallback. With no
+    // settings folder at all there is simply no file yet, and the defaults hold.
+    openable = readProblem_.empty() &&
+               (document.HasGroup(GroupOf(keyPath)) || path_.empty() || CanCreateKeys());
+    if (!openable) {
+        return std::nullopt;
+    }
+    return ValueIn(document, KeyOf(keyPath, name));
+}
+
 int IniSettingsStore::ReadValue(const std::string& keyPath, const std::string& name, int fallback) {
-    const ini::IniDocument document = ReadDocument(path_);
-    if (!document.HasGroup(GroupOf(keyPath)) && SettingsWriteError(path_) != 0) {
-        return 0;  // as the registry store: an unopenable key reads 0, not the fallback
+    bool openable = false;
+    const std::optional<ini::StoredValue> value = Read(keyPath, name, openable);
+    if (!openable) {
+        return 0;
     }
-    const std::optional<std::string_view> spelled = document.Find(KeyOf(keyPath, name));
-    if (!spelled) {
-        return fallback;
-    }
-    const ini::StoredValue value = ini::ReadStoredValue(*spelled);
-    if (value.kind != ini::StoredValue::Kind::kText) {
+    if (!value || value->kind != ini::StoredValue::Kind::kText) {
         return fallback;
     }
     // A text that is not a 32-bit integer is a value of another type, which reads as missing.
-    return ini::ParseInt(value.text).value_or(fallback);
+    return ini::ParseInt(value->text).value_or(fallback);
 }
 
 bool IniSettingsStore::WriteValue(const std::string& keyPath, const std::string& name, int value) {
@@ -140,20 +211,13 @@ bool IniSettingsStore::WriteValue(const std::string& keyPath, const std::string&
 
 std::optional<std::string> IniSettingsStore::ReadText(const std::string& keyPath,
                                                       const std::string& name) {
-    const ini::IniDocument document = ReadDocument(path_);
-    if (!document.HasGroup(GroupOf(keyPath)) && SettingsWriteError(path_) != 0) {
-        return std::nullopt;
-    }
-    const std::optional<std::string_view> spelled = document.Find(KeyOf(keyPath, name));
-    if (!spelled) {
-        return std::nullopt;
-    }
-    const ini::StoredValue value = ini::ReadStoredValue(*spelled);
-    if (value.kind == ini::StoredValue::Kind::kMissing) {
+    bool openable = false;
+    const std::optional<ini::StoredValue> value = Read(keyPath, name, openable);
+    if (!value || value->kind == ini::StoredValue::Kind::kMissing) {
         return std::nullopt;
     }
     // A list or another type has no text: it reads as an empty one, as QVariant gives it.
-    return ini::ToUtf8(value.text);
+    return ini::ToUtf8(value->text);
 }
 
 bool IniSettingsStore::WriteText(const std::string& keyPath, const std::string& name,
@@ -164,8 +228,15 @@ bool IniSettingsStore::WriteText(const std::string& keyPath, const std::string& 
 bool IniSettingsStore::Write(const std::string& keyPath, const std::string& name,
                              const std::string& spelled) {
     lastError_.clear();
-    if (const int error = SettingsWriteError(path_); error != 0) {
-        lastError_ = "cannot write " + path_ + ": " + SystemErrorText(error);
+    if (path_.empty()) {
+        lastError_ = kNoFolderText;
+        return false;
+    }
+    // Refused before the lock is taken or anything is made: the null device (nothing is kept,
+    // as the user asked), a FIFO, a device, a folder, a file that may not be written.
+    if (std::string problem = SettingsWriteProblem(path_); !problem.empty()) {
+        keepsNothing_ = ExamineSettingsFile(path_).kind == SettingsFileState::Kind::kKeepsNothing;
+        lastError_ = std::move(problem);
         return false;
     }
     SettingsLockFile lock(path_ + ".lock");
@@ -174,22 +245,35 @@ bool IniSettingsStore::Write(const std::string& keyPath, const std::string& name
         lastError_ = "cannot write " + path_ + ": " + lockError;
         return false;
     }
+    // Under the lock no live writer has a temporary file open: any left is a killed one's.
+    RemoveStaleTemporaries(path_, kStaleTemporaryAge);
 
     // Under the lock, the file as the last writer left it.
     struct stat before {};
     const bool existed = ::stat(path_.c_str(), &before) == 0;
-    std::vector<std::uint8_t> old;
-    std::string error;
-    if (existed && !ReadFileLimited(path_, old, error)) {
-        lastError_ = error;
+    Loaded current = ReadDocument(path_);
+    if (!current.problem.empty()) {
+        lastError_ = current.problem;
         return false;
     }
-    const ini::IniDocument document(std::string(old.begin(), old.end()));
-    const std::string edited = document.With(KeyOf(keyPath, name), spelled);
-    if (existed && edited == document.bytes()) {
+    const std::u16string key = KeyOf(keyPath, name);
+    const std::string keyName = ini::ToUtf8(key);
+    const std::string edited = current.document.With(key, spelled);
+    if (existed && edited == current.document.bytes()) {
         return true;
     }
+    // What the value must read as: what it reads as alone in a file. A line before it that
+    // leaves a quote open (or goes on over its line break) would swallow the new line.
+    const std::optional<ini::StoredValue> intended =
+        ValueIn(ini::IniDocument(ini::IniDocument(std::string()).With(key, spelled)), key);
+    if (!SameValue(ValueIn(ini::IniDocument(edited), key), intended)) {
+        lastError_ = keyName + " would not read back as written from " + path_ +
+                     ": a value before it leaves a quote open or goes on over its line break; "
+                     "the file is left as it was";
+        return false;
+    }
     const auto* data = reinterpret_cast<const std::uint8_t*>(edited.data());
+    std::string error;
     if (!SaveFileAtomically(path_, std::span(data, edited.size()), error)) {
         lastError_ = error;
         return false;
@@ -199,6 +283,13 @@ bool IniSettingsStore::Write(const std::string& keyPath, const std::string& name
     } else if (struct stat made{}; ::stat(path_.c_str(), &made) == 0) {
         // A file QSettings creates is always its owner's to read and write, whatever the umask.
         ::chmod(path_.c_str(), (made.st_mode & 07777) | S_IRUSR | S_IWUSR);
+    }
+    // Read back from the disk: what is there now is what the user will get.
+    const Loaded written = ReadDocument(path_);
+    if (!written.problem.empty() || !SameValue(ValueIn(written.document, key), intended)) {
+        lastError_ = path_ + " does not read back " + keyName + " as written" +
+                     (written.problem.empty() ? "" : ": " + written.problem);
+        return false;
     }
     return true;
 }

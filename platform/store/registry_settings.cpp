@@ -123,9 +123,14 @@ int CRegistrySettings::ReadValue(const std::string& keyPath, const std::string& 
     return ok ? number : fallback;
 }
 
+bool CRegistrySettings::Written(bool written) {
+    lastError_ = written ? std::string() : "cannot write " + Location().toStdString();
+    return written;
+}
+
 bool CRegistrySettings::WriteValue(const std::string& keyPath, const std::string& name, int value) {
     Section section(iniPath_, keyPath);
-    return section.Store(section.Name(name), QVariant(value));
+    return Written(section.Store(section.Name(name), QVariant(value)));
 }
 
 std::optional<std::string> CRegistrySettings::ReadText(const std::string& keyPath,
@@ -144,7 +149,7 @@ std::optional<std::string> CRegistrySettings::ReadText(const std::string& keyPat
 bool CRegistrySettings::WriteText(const std::string& keyPath, const std::string& name,
                                   const std::string& value) {
     Section section(iniPath_, keyPath);
-    return section.Store(section.Name(name), QVariant(QString::fromStdString(value)));
+    return Written(section.Store(section.Name(name), QVariant(QString::fromStdString(value))));
 }
 
 }  // namespace mzr::platform

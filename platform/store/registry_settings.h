@@ -10,8 +10,9 @@ namespace mzr::platform {
 
 // The program's settings store on QSettings in the platform's native format: on Windows the
 // registry under HKEY_CURRENT_USER\Software\Quenwal Co.\SetMZRSeries, with the keys AutoTest,
-// COMM and Relay and their values as REG_DWORD; elsewhere an INI file under the user's
-// configuration folder ("Quenwal Co./SetMZRSeries.conf"), one section per key.
+// COMM and Relay and their values as REG_DWORD, the store of both programs there. Elsewhere
+// both programs keep the INI file through IniSettingsStore, and this store on that file is
+// what QSettings makes of it: the tests check the file's format against it.
 //
 // Key paths are given as the registry names them ("Software\Quenwal Co.\SetMZRSeries\COMM");
 // below the program's own key they become groups of the file. Every operation opens the
@@ -37,19 +38,16 @@ class CRegistrySettings final : public store::SettingsStore {
     bool WriteText(const std::string& keyPath, const std::string& name,
                    const std::string& value) override;
 
-    // "Auto" as start-up read it; the production mode once it has begun (never cleared).
-    void SetAutoTestEnabled(int enabled) { autoTestEnabled = enabled; }
-    int IsAutoTestEnabled() const { return autoTestEnabled; }
-    void SetAutoDownloadStarted(int started) { autoDownloadStarted = started; }
-    int IsAutoDownloadStarted() const { return autoDownloadStarted; }
+    std::string WriteProblem() const override { return lastError_; }
 
     // Where the settings live: the file, or the registry path on Windows.
     QString Location() const;
 
   private:
-    int autoTestEnabled = 0;
-    int autoDownloadStarted = 0;
+    bool Written(bool written);
+
     QString iniPath_;  // empty: the native store
+    std::string lastError_;
 };
 
 }  // namespace mzr::platform

@@ -14,8 +14,8 @@
 #include "run.h"
 #include "serial/modbus_lxr.h"
 #include "sim/pty_relay.h"
+#include "store/ini_settings_store.h"
 #include "store/registry_keys.h"
-#include "store/registry_settings.h"
 #include "support/event_wait.h"
 #include "ui/scripted_user_interface.h"
 
@@ -99,7 +99,8 @@ CellOutcome RunProductionCell(const sim::FaultPlan& plan, const std::string& set
         return {{"virtual relay: " + relay.Error()}, 0, std::nullopt, {}};
     }
     QTemporaryDir folder;
-    platform::CRegistrySettings settings(folder.filePath(QStringLiteral("SetMZRSeries.conf")));
+    platform::IniSettingsStore settings(
+        folder.filePath(QStringLiteral("SetMZRSeries.conf")).toStdString());
     settings.WriteText(store::kCommKey, store::kDeviceValue, relay.DevicePath());
     settings.WriteValue(store::kAutoTestKey, store::kAutoValue, 1);
     // The production mode takes a bare file name, in the working folder.

@@ -7,20 +7,20 @@
 #include "app/session.h"
 #include "app/shell_texts.h"
 #include "serial/modbus_lxr.h"
-#include "store/registry_settings.h"
+#include "store/ini_settings_store.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::gui {
 
-// The program-wide objects of one test: settings in a file of a temporary folder, a user who
-// answers from a script, the communication object and the session the window and the
-// document share.
+// The program-wide objects of one test: settings in a file of a temporary folder, kept as the
+// window program keeps them on this system, a user who answers from a script, the
+// communication object and the session the window and the document share.
 class GuiFixture : public testing::Test {
   protected:
     QString SettingsPath() const { return folder_.filePath(QStringLiteral("SetMZRSeries.conf")); }
 
     QTemporaryDir folder_;
-    platform::CRegistrySettings settings_{SettingsPath()};
+    platform::IniSettingsStore settings_{SettingsPath().toStdString()};
     ui::ScriptedUserInterface ui_;
     platform::CModbusLxr comm_;
     app::Session session_{app::kUntitledTitle};

@@ -101,7 +101,7 @@ TEST_F(ProductionModeTest, ABareFileNameIsDownloadedWithoutAskingAndEndsWith18) 
     EXPECT_EQ(relay_.DownloadBlock(), CorpusA01Block());
     EXPECT_TRUE(ui_.questions().empty()) << "no confirmation";
     EXPECT_TRUE(ui_.messages().empty());
-    EXPECT_EQ(settings_.IsAutoDownloadStarted(), 1);
+    EXPECT_EQ(app.IsAutoDownloadStarted(), 1);
     EXPECT_EQ(app.mainFrame()->paneText(2), "port close") << "the pane is Connect's, not this";
     EXPECT_EQ(app.document()->pathName(), work_.filePath(QStringLiteral("plant.mzr")));
 }
@@ -120,7 +120,7 @@ TEST_F(ProductionModeTest, WithoutTheSwitchOrWithAPathTheFileOnlyOpens) {
         EXPECT_EQ(relay_.RequestsReceived(), 0U) << c.argument;
         EXPECT_FALSE(comm_.channel().IsOpen());
         EXPECT_TRUE(exitCodes_.empty());
-        EXPECT_EQ(settings_.IsAutoDownloadStarted(), 0);
+        EXPECT_EQ(app.IsAutoDownloadStarted(), 0);
     }
 }
 
@@ -129,7 +129,7 @@ TEST_F(ProductionModeTest, ASilentRelayOrARefusalIsShownAndTheProgramStaysOpen) 
     Start({"plant.mzr"});
     EXPECT_EQ(FirstMessage(), "Communication failure!   ");
     EXPECT_TRUE(exitCodes_.empty());
-    EXPECT_EQ(settings_.IsAutoDownloadStarted(), 1) << "it stays set for the run";
+    EXPECT_EQ(app_->IsAutoDownloadStarted(), 1) << "it stays set for the run";
 
     // The relay answers the device check, then refuses the download as busy.
     ui_.Clear();
@@ -188,7 +188,7 @@ TEST_F(ProductionModeTest, AFileThatFailsToOpenOrAPortThatFailsSendsNothing) {
     test::RunEventsFor(300ms);
     EXPECT_EQ(relay_.RequestsReceived(), 0U);
     EXPECT_FALSE(comm_.channel().IsOpen());
-    EXPECT_EQ(settings_.IsAutoDownloadStarted(), 1);
+    EXPECT_EQ(app_->IsAutoDownloadStarted(), 1);
 
     ui_.Clear();
     app_.reset();
@@ -206,8 +206,8 @@ TEST_F(ProductionModeTest, AFileThatFailsToOpenOrAPortThatFailsSendsNothing) {
 TEST_F(ProductionModeTest, TheProgramExitsWith18) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    platform::CRegistrySettings store(
-        home.filePath(QStringLiteral("Quenwal Co./SetMZRSeries.conf")));
+    platform::IniSettingsStore store(
+        home.filePath(QStringLiteral("Quenwal Co./SetMZRSeries.conf")).toStdString());
     store.WriteText(store::kCommKey, store::kDeviceValue, relay_.DevicePath());
     store.WriteValue(store::kAutoTestKey, store::kAutoValue, 1);
 

@@ -35,8 +35,8 @@
 #include "pages/settings_encoding.h"
 #include "serial/modbus_lxr.h"
 #include "sim/pty_relay.h"
+#include "store/ini_settings_store.h"
 #include "store/registry_keys.h"
-#include "store/registry_settings.h"
 #include "ui/scripted_user_interface.h"
 
 namespace {
@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const QDir folder(QString::fromLocal8Bit(argv[1]));
 
-    mzr::platform::CRegistrySettings settings(settingsFolder.filePath("SetMZRSeries.conf"));
+    mzr::platform::IniSettingsStore settings(
+        settingsFolder.filePath("SetMZRSeries.conf").toStdString());
     mzr::ui::ScriptedUserInterface ui;
     mzr::platform::CModbusLxr comm;
     mzr::app::Session session(mzr::app::kUntitledTitle);

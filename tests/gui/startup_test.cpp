@@ -1,6 +1,20 @@
 // Start-up as the user sees it: the window is shown first, the auto-test switch is created
 // off on the first start, and the command line decides the production mode.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLockFile>
 #include <QSettings>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/settings_notice.h"
+#include "gui/app/translation.h"
+#include "store/ini_settings_store.h"
 
 #include "gui/app/main_frame.h"
 #include "gui/app/set_mzr_series_app.h"
@@ -22,8 +36,11 @@ class StartupTest : public GuiFixture {
         });
         EXPECT_TRUE(app.InitInstance(arguments));
         EXPECT_TRUE(app.mainFrame()->isVisible());
+        autoTestEnabled_ = app.IsAutoTestEnabled();
         return seen;
     }
+
+    int autoTestEnabled_ = -1;
 };
 
 TEST_F(StartupTest, FirstStartCreatesTheSwitchOffAndOnlyOpensTheFile) {
@@ -32,7 +49,7 @@ TEST_F(StartupTest, FirstStartCreatesTheSwitchOffAndOnlyOpensTheFile) {
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->documentToOpen, "settings.mzr");
     EXPECT_FALSE(plan->autoDownload);
-    EXPECT_EQ(settings_.IsAutoTestEnabled(), 0);
+    EXPECT_EQ(autoTestEnabled_, 0);
 }
 
 TEST_F(StartupTest, WithTheSwitchOnOnlyABareFileNameDownloads) {
@@ -52,7 +69,7 @@ TEST_F(StartupTest, WithTheSwitchOnOnlyABareFileNameDownloads) {
         ASSERT_TRUE(plan) << c.argument;
         EXPECT_EQ(plan->autoDownload, c.autoDownload) << c.argument;
     }
-    EXPECT_EQ(settings_.IsAutoTestEnabled(), 1);
+    EXPECT_EQ(autoTestEnabled_, 1);
     EXPECT_FALSE(Start({})) << "no argument: a normal start, nothing to carry out";
 }
 
@@ -72,6 +89,102 @@ TEST_F(StartupTest, AFileNamedLikeAnOptionOpensByItsPathOrAfterTheEndOfOptions) 
         ASSERT_TRUE(plan) << c.opened;
         EXPECT_EQ(plan->documentToOpen, c.opened);
     }
+}
+
+// `ln -s /dev/null ~/.config/.../SetMZRSeries.conf` keeps the settings from being saved: the
+// first start saves nothing, says nothing, and never puts a file in place of the device.
+TEST_F(StartupTest, AFirstStartWithTheFileLinkedToDevNullKeepsNothingAndLeavesTheDevice) {
+    const QByteArray path = QFile::encodeName(SettingsPath());
+    ASSERT_EQ(::symlink("/dev/null", path.constData()), 0);
+    const auto plan = Start({"settings.mzr"});
+    ASSERT_TRUE(plan);
+    EXPECT_FALSE(plan->autoDownload);
+    EXPECT_EQ(autoTestEnabled_, 0);
+    EXPECT_TRUE(ui_.messages().empty());
+    struct stat status {};
+    ASSERT_EQ(::lstat(path.constData(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    ASSERT_EQ(::stat("/dev/null", &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+// A settings file that is no settings file: the window starts (a FIFO is never opened to wait
+// for its writer), says once that the settings could not be read, and leaves the file alone.
+TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndTheWindowStarts) {
+    const QByteArray path = QFile::encodeName(SettingsPath());
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "larger than any settings file");
+        ::unlink(path.constData());
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
+        } else {
+            QFile file(SettingsPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[AutoTest]\nAuto=1\n");
+            ASSERT_TRUE(file.resize(16 * 1024 * 1024 + 1));
+        }
+        ui_.Clear();
+        // Should start-up open the FIFO and wait, a writer lets it go and the test fails.
+        std::atomic<bool> started = false;
+        std::atomic<bool> released = false;
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && !started; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (!started && fifo) {
+                released = true;
+                ::close(::open(path.constData(), O_WRONLY | O_NONBLOCK));
+            }
+        });
+        const auto plan = Start({"settings.mzr"});
+        started = true;
+        watchdog.join();
+        EXPECT_FALSE(released) << "start-up waited for a writer of the FIFO";
+        ASSERT_TRUE(plan);
+        EXPECT_FALSE(plan->autoDownload);
+        ASSERT_EQ(ui_.messages().size(), 1U);
+        EXPECT_EQ(ui_.messages()[0].text, app::kSettingsNotReadText);
+        EXPECT_NE(ui_.messages()[0].detail.find(fifo ? "it is a FIFO" : "larger than any"),
+                  std::string::npos)
+            << ui_.messages()[0].detail;
+        struct stat status {};
+        ASSERT_EQ(::lstat(path.constData(), &status), 0);
+        EXPECT_TRUE(fifo ? S_ISFIFO(status.st_mode) : status.st_size == 16 * 1024 * 1024 + 1);
+    }
+}
+
+// The settings cannot be written (here a program that holds their lock and is stuck): the
+// first start says so once, with the reason, and the language chosen after it adds no second
+// message; once a write goes through again, the next failure is told again.
+TEST_F(StartupTest, AFailedSettingsWriteIsSaidOnceWithItsReason) {
+    using namespace std::chrono_literals;
+    QLockFile stuck(SettingsPath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(stuck.tryLock(0));
+    platform::IniSettingsStore settings(SettingsPath().toStdString(), 50ms);
+    CSetMZRSeriesApp app(settings, ui_, comm_);
+    app.SetStartupHook([](CMainFrame&, const app::StartupPlan&) {});
+    ASSERT_TRUE(app.InitInstance({}));
+    const auto choose = [&](const char* name) {
+        for (QAction* choice : app.mainFrame()->languageActions()) {
+            if (choice->text() == QString::fromUtf8(name)) {
+                choice->trigger();
+            }
+        }
+    };
+    choose("English");
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, app::kSettingsNotSavedText);
+    EXPECT_NE(ui_.messages()[0].detail.find("held by process " + std::to_string(::getpid())),
+              std::string::npos)
+        << ui_.messages()[0].detail;
+
+    stuck.unlock();
+    choose("한국어");
+    ASSERT_TRUE(stuck.tryLock(0));
+    choose("English");
+    EXPECT_EQ(ui_.messages().size(), 2U);
+    stuck.unlock();
+    SpeakLanguage("");
 }
 
 }  // namespace

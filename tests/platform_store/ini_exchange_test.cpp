@@ -168,9 +168,16 @@ const char* const kHandSpelledValues[] = {
     "a, b",  // a list
     "a,@b",
     "\"a, b\"",
-    "\xe2\x82z",     // a cut UTF-8 sequence before a letter
-    "a\xc3",         // at the end
-    "\xc3\"\xa9\"",  // split by a quote
+    "\xe2\x82z",              // a cut UTF-8 sequence before a letter
+    "a\xc3",                  // at the end
+    "\xc3\"\xa9\"",           // split by a quote
+    "\"\xc3\" and \"\xa9\"",  // cut by a quote before a letter, which goes with it
+    "\"\xc3\"\xc3\xa9x",
+    "\"\xe2\x82\"xyz",
+    "\"\xe2\"\x82xyz",  // continued after the quote, then cut
+    "\"\xc3\"\\x41b",   // cut before an escape
+    "\"\xf0\x9f\"\x98"
+    "ab",
     "\xed\xa0\x80",  // an encoded surrogate
     "\xef\xbb\xbf"
     "bom",  // a byte order mark that starts the text is dropped
@@ -364,6 +371,76 @@ TEST(IniExchangeTest, TheWindowProgramsWriteKeepsEverythingOursWrote) {
     EXPECT_EQ(ours.ReadText(store::kVerifyKey, store::kRecordFolderValue), folderText);
     EXPECT_EQ(ours.ReadText(store::kViewKey, store::kLanguageValue), "en");
     EXPECT_EQ(ours.ReadValue(store::kRelayKey, store::kTypeValue, 9), 7);
+}
+
+// Files an earlier version of the window program left, written by its QSettings: its own
+// values and whatever else a Qt program keeps there (groups within groups, Qt's @ forms,
+// escapes, lists), with lines a hand or another tool added, bytes that are no UTF-8 among them.
+// The one store reads every key of them as QSettings reads it, and its write keeps them.
+TEST(IniExchangeTest, FilesAnEarlierWindowProgramWroteReadAsQSettingsReadsThem) {
+    SettingsFolder folder;
+    {
+        const auto earlier = folder.FreshQSettings();
+        earlier->setValue(QStringLiteral("AutoTest/Auto"), 1);
+        earlier->setValue(QStringLiteral("COMM/ComPort"), 3);
+        earlier->setValue(QStringLiteral("COMM/Baudrate"), 19200);
+        earlier->setValue(QStringLiteral("COMM/Slave Address"), 17);
+        earlier->setValue(QStringLiteral("COMM/Device"),
+                          QStringLiteral("/dev/serial/by-id/usb-a b"));
+        earlier->setValue(QStringLiteral("Relay/TYPE"), 12);
+        earlier->setValue(QStringLiteral("View/Language"), QStringLiteral("en"));
+        earlier->setValue(QStringLiteral("Verify/AfterDownload"), true);
+        earlier->setValue(QStringLiteral("Verify/RecordFolder"),
+                          QString::fromUtf8("/home/u/\xea\xb2\x80\xec\xa6\x9d \"x\"; y\tz\\w"));
+        earlier->setValue(QStringLiteral("Window/geometry"), QByteArray("\x01\x00\xff\n", 4));
+        earlier->setValue(QStringLiteral("Window/recent"), QStringList{"a.mzr", "b, c.mzr"});
+        earlier->setValue(QStringLiteral("Window/one"), QStringList{"only"});
+        earlier->setValue(QStringLiteral("Window/none"), QStringList{});
+        earlier->setValue(QStringLiteral("Window/area"), QRect(1, 2, 3, 4));
+        earlier->setValue(QStringLiteral("Window/scale"), 1.5);
+        earlier->setValue(QStringLiteral("Window/at"), QStringLiteral("@home"));
+        earlier->setValue(QStringLiteral("Window/Panels/left open"), true);
+        earlier->setValue(QStringLiteral("Window/Panels/Deep/er"), QStringLiteral("\x01\x7f"));
+        earlier->setValue(QStringLiteral("top level"), QStringLiteral("t"));
+        earlier->sync();
+        ASSERT_EQ(earlier->status(), QSettings::NoError);
+    }
+    QByteArray bytes = folder.Bytes();
+    bytes +=
+        "\n[Hand]\n"
+        "raw=caf\xe9 \xff\xfe end\n"
+        "cut=\xe2\x82\n"
+        "lone=\xed\xa0\x80\n"
+        "quoted=\"\xc3\" and \"\xa9\"\n"
+        "number=\xef\xbb\xbf"
+        "42\n";
+    ASSERT_TRUE(folder.Write(bytes));
+
+    const QStringList keys = folder.FreshQSettings()->allKeys();
+    ASSERT_EQ(keys.size(), 24) << "nineteen of its own, five by hand";
+    IniSettingsStore ours = OwnStore(folder);
+    CRegistrySettings theirs = folder.FreshWindowStore();
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));
+        const std::string keyPath =
+            std::string(kProgramKey) +
+            (slash < 0
+                 ? std::string()
+                 : "\\" +
+                       key.left(slash).replace(QLatin1Char('/'), QLatin1Char('\\')).toStdString());
+        const std::string name = key.mid(slash + 1).toStdString();
+        EXPECT_EQ(ours.ReadText(keyPath, name), theirs.ReadText(keyPath, name));
+        EXPECT_EQ(ours.ReadValue(keyPath, name, -1), theirs.ReadValue(keyPath, name, -1));
+    }
+    EXPECT_EQ(ours.ReadValue(store::kCommKey, store::kSlaveAddressValue, 1), 17);
+    EXPECT_EQ(ours.ReadValue(store::kAutoTestKey, store::kAutoValue, 0), 1);
+
+    // A write by the one store changes that value and QSettings reads every other as before.
+    std::map<QString, QVariant> before = EveryValue(*folder.FreshQSettings());
+    ASSERT_TRUE(ours.WriteValue(store::kRelayKey, store::kTypeValue, 5)) << ours.LastError();
+    before[QStringLiteral("Relay/TYPE")] = QStringLiteral("5");
+    EXPECT_EQ(EveryValue(*folder.FreshQSettings()), before);
 }
 
 // The window program's QSettings keeps the file in memory and reads it again only when its

@@ -174,15 +174,19 @@ TEST(SettingsLockTest, AHeldLockIsNeverTakenOverHoweverOld) {
     EXPECT_FALSE(ours.Lock(0ms, error));
 }
 
-// Lock files as a holder may have left them, judged by both: either both take the lock over
-// at once, or neither does.
+// Lock files as a holder may have left them, none flock()ed, judged by both. Where the lines
+// name no holder, QLockFile waits 30 seconds for the file to age; nobody holds such a file, so
+// ours takes it over at once (an empty one after a second, which a QLockFile takes between
+// making its file and locking it). Everywhere else the two judge alike.
 struct LeftLock {
     const char* label;
     QByteArray contents;
     int ageSeconds;
+    bool oursTakesOver;
+    bool qtTakesOver;
 };
 
-TEST(SettingsLockTest, OurJudgementOfALeftLockIsQLockFiles) {
+TEST(SettingsLockTest, ALeftLockIsJudgedAsQLockFileJudgesItUnlessItNamesNoHolder) {
     const QByteArray self = QByteArray::number(::getpid());
     const QByteArray name = OwnProgramName().toUtf8();
     const QByteArray host = QSysInfo::machineHostName().toUtf8();
@@ -190,26 +194,32 @@ TEST(SettingsLockTest, OurJudgementOfALeftLockIsQLockFiles) {
     const QByteArray boot = QSysInfo::bootUniqueId();
     const QByteArray gone = "999999999";  // past the largest process id Linux gives
     const LeftLock cases[] = {
-        {"a live holder", self + "\n" + name + "\n" + host + "\n" + machine + "\n" + boot + "\n",
-         0},
+        {"a live holder", self + "\n" + name + "\n" + host + "\n" + machine + "\n" + boot + "\n", 0,
+         false, false},
         {"a holder that is gone",
-         gone + "\n" + name + "\n" + host + "\n" + machine + "\n" + boot + "\n", 0},
+         gone + "\n" + name + "\n" + host + "\n" + machine + "\n" + boot + "\n", 0, true, true},
         {"its id given to another program",
-         self + "\nanother-program\n" + host + "\n" + machine + "\n" + boot + "\n", 0},
+         self + "\nanother-program\n" + host + "\n" + machine + "\n" + boot + "\n", 0, true, true},
         {"a holder of an earlier boot",
          self + "\n" + name + "\n" + host + "\n" + machine +
              "\n00000000-0000-0000-0000-000000000000\n",
-         0},
+         0, true, true},
         {"a holder on another machine",
-         gone + "\n" + name + "\nother-host\nffffffffffffffffffffffffffffffff\n" + boot + "\n", 0},
+         gone + "\n" + name + "\nother-host\nffffffffffffffffffffffffffffffff\n" + boot + "\n", 0,
+         false, false},
         {"another machine's, long ago",
-         gone + "\n" + name + "\nother-host\nffffffffffffffffffffffffffffffff\n" + boot + "\n", 40},
+         gone + "\n" + name + "\nother-host\nffffffffffffffffffffffffffffffff\n" + boot + "\n", 40,
+         true, true},
         {"a live holder, long ago",
-         self + "\n" + name + "\n" + host + "\n" + machine + "\n" + boot + "\n", 40},
-        {"the older form of three lines", gone + "\n" + name + "\n" + host + "\n", 0},
-        {"no final line break", self + "\n" + name + "\n" + host + "\n" + machine + "\n" + boot, 0},
-        {"no process id", "\n" + name + "\n", 0},
-        {"nothing", "", 0},
+         self + "\n" + name + "\n" + host + "\n" + machine + "\n" + boot + "\n", 40, true, true},
+        {"the older form of three lines", gone + "\n" + name + "\n" + host + "\n", 0, true, true},
+        // The last line loses its last letter, as QLockFile reads it: the boot is another.
+        {"no final line break", self + "\n" + name + "\n" + host + "\n" + machine + "\n" + boot, 0,
+         true, true},
+        {"no process id", "\n" + name + "\n", 0, true, false},
+        {"nothing, just made", "", 0, false, false},
+        {"nothing, made two seconds ago", "", 2, true, false},
+        {"nothing, long ago", "", 40, true, true},
     };
     for (const LeftLock& c : cases) {
         SCOPED_TRACE(c.label);
@@ -226,7 +236,51 @@ TEST(SettingsLockTest, OurJudgementOfALeftLockIsQLockFiles) {
         QLockFile theirs(theirsPath);
         SettingsLockFile ours(oursPath.toStdString());
         std::string error;
-        EXPECT_EQ(ours.Lock(0ms, error), theirs.tryLock(0));
+        EXPECT_EQ(ours.Lock(0ms, error), c.oursTakesOver);
+        EXPECT_EQ(theirs.tryLock(0), c.qtTakesOver);
+    }
+}
+
+// A writer killed right after making its lock file, before a line of it was written: the next
+// writer goes on within the second QLockFile's own moment takes, not after 30 seconds.
+TEST(SettingsLockTest, AnEmptyLockNobodyHoldsStallsAWriteNoMoreThanASecond) {
+    SettingsFolder folder;
+    ASSERT_TRUE(folder.Write("[COMM]\nComPort=1\n"));
+    {
+        QFile lock(folder.LockPath());
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    }
+    IniSettingsStore ours(folder.StdPath(), 5s);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ours.WriteValue(store::kCommKey, store::kComPortValue, 3)) << ours.LastError();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s) << "not QLockFile's 30 seconds";
+    EXPECT_EQ(folder.Bytes(), "[COMM]\nComPort=3\n");
+    EXPECT_FALSE(QFileInfo::exists(folder.LockPath()));
+}
+
+// Something that is no lock file where the lock goes: refused at once, never opened so that
+// it could block, never removed.
+TEST(SettingsLockTest, AFifoOrALinkInPlaceOfTheLockIsRefusedAtOnce) {
+    SettingsFolder folder;
+    ASSERT_TRUE(folder.Write("[COMM]\nComPort=1\n"));
+    const QByteArray lockPath = QFile::encodeName(folder.LockPath());
+    const QByteArray target = QFile::encodeName(folder.FolderPath() + QStringLiteral("/target"));
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a symbolic link");
+        ::unlink(lockPath.constData());
+        ASSERT_EQ(fifo ? ::mkfifo(lockPath.constData(), 0600)
+                       : ::symlink(target.constData(), lockPath.constData()),
+                  0);
+        IniSettingsStore ours(folder.StdPath(), 5s);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(ours.WriteValue(store::kCommKey, store::kComPortValue, 3));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+        EXPECT_NE(ours.LastError().find(fifo ? "it is a FIFO" : "it is a symbolic link"),
+                  std::string::npos)
+            << ours.LastError();
+        struct stat status {};
+        EXPECT_EQ(::lstat(lockPath.constData(), &status), 0) << "left where it is";
+        EXPECT_EQ(folder.Bytes(), "[COMM]\nComPort=1\n");
     }
 }
 
