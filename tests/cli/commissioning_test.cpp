@@ -498,13 +498,14 @@ TEST_F(CommissioningTest, ScanFindsTheRelaysOnALineAndNothingAtASilentAddress) {
               "\"firmware\": \"2.10\", \"exception\": null}], \"complete\": true, \"stopped\": "
               "null, \"format\": 1}\n");
 
-    // --first over the whole range ends with the relay at 2: the command does not wait out the
-    // windows of the 245 addresses it no longer tries (half of them is the bound here).
-    const auto started = std::chrono::steady_clock::now();
+    // --first over the whole range ends with the relay at 2: the addresses after it are never
+    // asked. Every relay on the line hears every request: those to 1 and 2, and no more.
+    const std::size_t fifthBefore = silent.RequestsReceived();
+    const std::size_t ninthBefore = ninth.RequestsReceived();
     const Result whole = RunMzr({"scan", "--port", line.DevicePath(), "--first"});
-    const auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(whole.out, "address 2, 19200 baud: MZR-A01 firmware 2.10\n");
-    EXPECT_LT(elapsed, std::chrono::milliseconds(245 * pages::ScanTryMs(19200) / 2));
+    EXPECT_EQ(silent.RequestsReceived(), fifthBefore + 2);
+    EXPECT_EQ(ninth.RequestsReceived(), ninthBefore + 2);
 
     const Result none = RunMzr({"scan", "--port", line.DevicePath(), "--addresses", "5"});
     EXPECT_EQ(none.code, kExitNoReply);
