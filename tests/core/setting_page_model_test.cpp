@@ -124,7 +124,7 @@ TEST_F(SettingPageModelTest, UploadReplacesTheRecordAndRefreshesThePage) {
     words[1] = 123;  // pickup 12.3
     words[22] = 1;   // tsReset[5] Manual
     const auto frame = testing_support::RegisterReply(words);
-    EXPECT_FALSE(page.ApplyUpload(comm::ReplyView(frame)).has_value());
+    EXPECT_EQ(page.ApplyUpload(comm::ReplyView(frame)).result, UploadResult::kTaken);
     EXPECT_EQ(page.Selection(Field("tocrCurve")), 0);
     EXPECT_FALSE(page.IsEnabled(Field("tocrPickup")));
     EXPECT_FALSE(page.IsEnabled(Field("tsDelay[5]")));
@@ -143,9 +143,9 @@ TEST_F(SettingPageModelTest, RefusedUploadLeavesThePageAsItWas) {
                                 SettingsRecord::Initial(models::MzrA01Description()));
     words[24] = 7;  // baud list has entries 0 to 6
     const auto frame = testing_support::RegisterReply(words);
-    const auto refusal = page.ApplyUpload(comm::ReplyView(frame));
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_NE(refusal->find("baudRate"), std::string::npos);
+    const UploadApplied applied = page.ApplyUpload(comm::ReplyView(frame));
+    ASSERT_EQ(applied.result, UploadResult::kRefused);
+    EXPECT_NE(applied.refusal.find("baudRate"), std::string::npos);
     EXPECT_EQ(page.EditText(Field("tocrPickup")), "7.5");
     EXPECT_EQ(page.Record(), SettingsRecord::Initial(models::MzrA01Description()));
     EXPECT_EQ(fields.A01Ocr.timedPickup, "none") << "no report refresh";
