@@ -36,6 +36,9 @@ SettingRun::SettingRun(LinkSession& session, store::SettingsStore& store, CliUse
     page_.OnInitDialog();
     page_.SetLineBaud(session.Baud());
     page_.SetObserver(&readBack_);
+    // What the relay holds is what a command reads it for (a file of its settings, a
+    // comparison, a read-back): settings outside their ranges are taken as they are and named.
+    page_.SetOutOfRangeUpload(pages::OutOfRangeUpload::kTake);
     transaction_.SetObserver(&tap_);
     timers_->SetHandler(&tap_);
     // With one relay on the line, a reply with another slave address but a valid CRC is taken

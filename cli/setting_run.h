@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli_user_interface.h"
 #include "comm/slave_address_filter.h"
@@ -65,11 +66,15 @@ class SettingRun {
         void Release() override {}
     };
 
-    // Whether a read-back of the controls failed (the framework's message has been shown):
-    // the relay holds a value outside its range.
+    // Whether a read-back of the controls failed (the framework's message has been shown),
+    // or an upload took settings outside their ranges (its message named them): the relay
+    // holds a value outside its range.
     class ReadBackWatch final : public pages::SettingPageObserver {
       public:
         void OnFocusField(models::FieldIndex /*field*/) override { failed = true; }
+        void OnUploadOutsideRanges(const std::vector<models::FieldIndex>& /*fields*/) override {
+            failed = true;
+        }
         void OnDeviceIdentified(std::string_view model) override { identifiedModel = model; }
         bool failed = false;
         std::string identifiedModel;

@@ -84,8 +84,8 @@ int RunUpload(CommandContext& context) {
     CliUserInterface ui(context.in, context.err, {});
     SettingRun run(session, store, ui, *model, context.terminals.error ? &context.err : nullptr);
     // Settings outside their ranges (a relay never written to holds zeros) are taken as the
-    // relay holds them, as the page takes them: the framework's message says which, and the
-    // file is written all the same, since it is meant to hold what the relay holds. The
+    // relay holds them: one message names them all, and the file is written all the same,
+    // since it is meant to hold what the relay holds. The
     // command still ends with exit 5, so that a script does not take such a file for one that
     // can be downloaded as it stands.
     const int code = run.Upload();

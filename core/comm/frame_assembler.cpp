@@ -20,6 +20,10 @@ const char* DropReasonName(DropReason reason) {
             return "arrived before the request";
         case DropReason::kOtherSlave:
             return "not from the addressed slave";
+        case DropReason::kAlreadyAnswered:
+            return "its request was already answered";
+        case DropReason::kNotAwaited:
+            return "no request awaits it";
     }
     return "?";
 }

@@ -18,6 +18,11 @@ enum class DropReason : std::uint8_t {
     kBeforeRequest,
     // A whole frame from a slave other than the addressed one, on a line with several.
     kOtherSlave,
+    // A whole frame of the addressed slave, dropped by the transaction that receives it: a
+    // second answer to a request whose reply has been taken (the answer to its re-send, or a
+    // stray of the same shape), or a frame that no request outstanding waits for.
+    kAlreadyAnswered,
+    kNotAwaited,
 };
 
 const char* DropReasonName(DropReason reason);

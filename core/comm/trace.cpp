@@ -76,8 +76,11 @@ std::string FormatTrace(const TraceEvent& event, TraceLevel level) {
     if (event.dropReason) {
         line += Printf("  dropped: %s", DropReasonName(*event.dropReason));
     }
-    // A frame of another slave is whole and valid: which slave sent what is the point.
-    const bool showFrame = !event.dropReason || *event.dropReason == DropReason::kOtherSlave;
+    // A frame of another slave, or one its receiver had no use for, is whole and valid: which
+    // slave sent what is the point.
+    const bool showFrame = !event.dropReason || *event.dropReason == DropReason::kOtherSlave ||
+                           *event.dropReason == DropReason::kAlreadyAnswered ||
+                           *event.dropReason == DropReason::kNotAwaited;
     if (showFrame && event.bytes.size() >= 2) {
         line += Printf("  slave %u fn %u %s", unsigned{event.bytes[0]}, unsigned{event.bytes[1]},
                        FunctionName(event.bytes[1]));

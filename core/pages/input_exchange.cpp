@@ -210,6 +210,44 @@ std::optional<ExchangeFailure> ExchangeIn(const models::ModelDescription& model,
     return std::nullopt;
 }
 
+std::vector<ExchangeFailure> ExchangeFailures(const models::ModelDescription& model,
+                                              const models::FormValues& form) {
+    std::vector<ExchangeFailure> failures;
+    for (const models::FieldIndex index : model.exchangeOrder) {
+        const FieldDescription& field = model.fields[index];
+        if (field.IsList()) {
+            continue;
+        }
+        const EditReading reading = ReadEdit(field, form.texts[index]);
+        if (!reading.value) {
+            failures.push_back({index, reading.parseFailure});
+        } else if (auto failure = RangeFailure(field, reading.tested)) {
+            failures.push_back({index, std::move(*failure)});
+        }
+    }
+    return failures;
+}
+
+std::string RangeBoundsText(const FieldDescription& field) {
+    switch (field.validation) {
+        case Validation::kNone:
+            return {};
+        case Validation::kInt:
+            return std::to_string(static_cast<int>(field.low)) + " to " +
+                   std::to_string(static_cast<int>(field.high));
+        case Validation::kFloat:
+            return GeneralText(static_cast<double>(static_cast<float>(field.low)),
+                               std::numeric_limits<float>::digits10) +
+                   " to " +
+                   GeneralText(static_cast<double>(static_cast<float>(field.high)),
+                               std::numeric_limits<float>::digits10);
+        case Validation::kDouble:
+            return GeneralText(field.low, std::numeric_limits<double>::digits10) + " to " +
+                   GeneralText(field.high, std::numeric_limits<double>::digits10);
+    }
+    return {};
+}
+
 std::string ExchangeText(models::Storage storage, const SettingValue& value) {
     switch (storage) {
         case Storage::kListIndex:

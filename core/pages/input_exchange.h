@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "models/form_state.h"
 #include "models/model_description.h"
@@ -33,6 +34,15 @@ struct ExchangeFailure {
 // before it is tested), and the fields after it are not read.
 std::optional<ExchangeFailure> ExchangeIn(const models::ModelDescription& model,
                                           const models::FormValues& form, SettingsRecord& record);
+
+// Every field of the form that its exchange would refuse, in the model's exchange order, each
+// with the framework's message; unlike ExchangeIn, the fields after a failure are tested too.
+std::vector<ExchangeFailure> ExchangeFailures(const models::ModelDescription& model,
+                                              const models::FormValues& form);
+
+// The bounds a field's range test takes, as the framework's message prints them: "5 to
+// 10000", "0.04 to 60". Empty for a field without a range test.
+std::string RangeBoundsText(const models::FieldDescription& field);
 
 // Copies the record into the controls (the framework's other direction): list fields as their
 // index, edits as the framework writes numbers: ints "%d", doubles "%.15g", floats "%.6g".

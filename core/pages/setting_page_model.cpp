@@ -8,6 +8,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/settings_report.h"
 #include "pages/status_decoding.h"
+#include "pages/upload_ranges.h"
 #include "ui/application_title.h"
 
 namespace mzr::pages {
@@ -130,17 +131,50 @@ std::vector<std::uint16_t> SettingPageModel::EncodeSettings() {
     return pages::EncodeSettings(model_, record_);
 }
 
-std::optional<std::string> SettingPageModel::ApplyUpload(const comm::ReplyView& reply) {
+UploadApplied SettingPageModel::ApplyUpload(const comm::ReplyView& reply) {
     const std::vector<std::uint16_t> words = RegistersOf(reply, model_.RegisterCount());
-    if (auto refusal = DecodeUpload(model_, words, record_)) {
-        return refusal;
+    SettingsRecord relay = record_;
+    if (auto refusal = DecodeUpload(model_, words, relay)) {
+        return {UploadResult::kRefused, std::move(*refusal)};
     }
-    uploaded_ = record_;
+    // What the relay holds, as decoded and before the page snaps anything: what a compare with
+    // the relay counts, whether or not the page takes it.
+    uploaded_ = relay;
+    // Settings the form would refuse are said once, all of them, before the page changes:
+    // taken field by field, they would each show the framework's message, and the page would
+    // hold them in place of the user's values whatever the user thought of them.
+    const std::vector<OutOfRangeSetting> outside = OutOfRangeSettings(model_, relay);
+    if (!outside.empty()) {
+        const bool asking = outOfRangeUpload_ == OutOfRangeUpload::kAsk;
+        const std::string text = OutOfRangeText(outside, asking);
+        if (asking) {
+            if (!user_.AskYesNo(text, std::string(kOutOfRangeCaption))) {
+                return {UploadResult::kKept, {}};
+            }
+        } else {
+            user_.ShowMessage(text, std::string(kOutOfRangeCaption), ui::MessageIcon::kExclamation);
+        }
+    }
+    record_ = std::move(relay);
     WriteControls();
     ApplyEnablingRules();
     RedisplaySettings();
-    RefreshReportFields();
-    return std::nullopt;
+    if (outside.empty()) {
+        RefreshReportFields();
+        return {};
+    }
+    // Read back as far as the exchange goes without the framework's message, which would only
+    // repeat the first line of the one just shown.
+    ExchangeIn(model_, form_, record_);
+    WriteSettingsReportFields(model_, record_, reportFields_);
+    if (observer_ != nullptr) {
+        std::vector<models::FieldIndex> fields;
+        for (const OutOfRangeSetting& setting : outside) {
+            fields.push_back(setting.field);
+        }
+        observer_->OnUploadOutsideRanges(fields);
+    }
+    return {};
 }
 
 void SettingPageModel::ApplyRule(const models::EnablingRule& rule) {

@@ -29,6 +29,19 @@ class SettingPageObserver {
     virtual void OnFocusField(models::FieldIndex /*field*/) {}
     // A device check matched this relay (for MZR-TH, the variant the status bar then shows).
     virtual void OnDeviceIdentified(std::string_view /*model*/) {}
+    // An upload was taken with these settings outside the form's ranges (in the order of the
+    // page; its message has been shown).
+    virtual void OnUploadOutsideRanges(const std::vector<models::FieldIndex>& /*fields*/) {}
+};
+
+// What an upload does with settings that lie outside the form's ranges (a relay never set
+// holds zeros): one message lists them all, and then
+enum class OutOfRangeUpload {
+    // the user is asked whether the page is to take them; "no" keeps the page's own values;
+    kAsk,
+    // they are taken as the relay holds them, for a reader that must see what the relay holds
+    // (a file of the relay's settings, a comparison with the relay).
+    kTake,
 };
 
 // The Setting page of one model without its window: the texts of its edits, the selections
@@ -45,6 +58,8 @@ class SettingPageModel final : public SettingPageHooks {
 
     const models::ModelDescription& Model() const { return model_; }
     void SetObserver(SettingPageObserver* observer) { observer_ = observer; }
+    // kAsk unless told otherwise.
+    void SetOutOfRangeUpload(OutOfRangeUpload policy) { outOfRangeUpload_ = policy; }
 
     // What the page shows.
     const models::FormValues& Form() const { return form_; }
@@ -100,7 +115,7 @@ class SettingPageModel final : public SettingPageHooks {
     void OnDeviceIdentified(const std::string& model, const std::string& version) override;
     std::string DownloadQuestion(int slaveAddress) const override;
     std::vector<std::uint16_t> EncodeSettings() override;
-    std::optional<std::string> ApplyUpload(const comm::ReplyView& reply) override;
+    UploadApplied ApplyUpload(const comm::ReplyView& reply) override;
 
   private:
     // A list's enabling rule, and the notification of the handler it chains to.
@@ -113,6 +128,7 @@ class SettingPageModel final : public SettingPageHooks {
     ui::UserInterface& user_;
     const bool& documentLoading_;
     SettingPageObserver* observer_ = nullptr;
+    OutOfRangeUpload outOfRangeUpload_ = OutOfRangeUpload::kAsk;
     DeviceIdentitySpec identity_;
     SettingsRecord record_;
     SettingsRecord uploaded_;

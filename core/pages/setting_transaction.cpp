@@ -1,5 +1,6 @@
 #include "pages/setting_transaction.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -57,16 +58,18 @@ bool SettingTransaction::StartTransaction(SettingOperation requestedOperation) {
     session_.commBusy = 1;
     pendingOperation_ = OP_DEVICE_CHECK;
     deviceCheckExceptions_ = 0;
+    replies_.Begin();
     session_.slaveAddress = ReadSlaveAddress(store_);
     SendDeviceCheckFrame();
+    replies_.Sent();
     Arm(TIMER_DEVICE_CHECK);
     BeginWait(TransactionStep::kDeviceCheck);
     return true;
 }
 
-bool SettingTransaction::IsReplyToPending(const comm::ReplyView& reply,
-                                          std::span<const std::uint8_t> frame) const {
-    switch (pendingOperation_) {
+bool SettingTransaction::IsReplyTo(SettingOperation operation, const comm::ReplyView& reply,
+                                   std::span<const std::uint8_t> frame) const {
+    switch (operation) {
         case OP_DEVICE_CHECK:
             return reply.IsRegisterReply(kReadHolding, comm::kDeviceCheckCount);
         case OP_DOWNLOAD:
@@ -83,18 +86,22 @@ bool SettingTransaction::IsReplyToPending(const comm::ReplyView& reply,
 
 void SettingTransaction::OnFrame(std::span<const std::uint8_t> frame) {
     const comm::ReplyView reply(frame);
-    if (pendingOperation_ == OP_DEVICE_CHECK && session_.commBusy == 1 &&
+    if (replies_.IsDue() && pendingOperation_ == OP_DEVICE_CHECK &&
         IsExceptionTo(reply, kReadHolding)) {
         OnDeviceCheckException(reply);
         return;
     }
-    if (!IsReplyToPending(reply, frame)) {
+    if (!replies_.IsDue() || !IsReplyTo(pendingOperation_, reply, frame)) {
+        Drop(reply, frame);
         return;
     }
+    // Taken before anything is shown or asked, so that a box that lets the re-send's answer in
+    // while it is up does not take that one too.
+    replies_.Taken(pendingOperation_);
     session_.commBusy = 0;
     retryCount_ = 0;
     // pendingOperation stays as it is: a finished download or upload keeps 2 or 3 until the
-    // page is left, so a second reply to the same request is handled again.
+    // page is left; a second reply to the same request is dropped as answered.
     switch (pendingOperation_) {
         case OP_DEVICE_CHECK:
             timers_.KillTimer(TIMER_DEVICE_CHECK);
@@ -111,6 +118,14 @@ void SettingTransaction::OnFrame(std::span<const std::uint8_t> frame) {
         default:
             break;
     }
+}
+
+void SettingTransaction::Drop(const comm::ReplyView& reply,
+                              std::span<const std::uint8_t> frame) const {
+    const bool answered = std::ranges::any_of(
+        replies_.Answered(), [&](SettingOperation step) { return IsReplyTo(step, reply, frame); });
+    link_.TraceDropped(
+        frame, answered ? comm::DropReason::kAlreadyAnswered : comm::DropReason::kNotAwaited);
 }
 
 void SettingTransaction::OnDeviceCheckException(const comm::ReplyView& reply) {
@@ -156,6 +171,7 @@ void SettingTransaction::SendDownload() {
     pendingOperation_ = OP_DOWNLOAD;
     session_.slaveAddress = ReadSlaveAddress(store_);
     SendDownloadFrame();
+    replies_.Sent();
     Arm(TIMER_DOWNLOAD);
     BeginWait(TransactionStep::kDownload);
 }
@@ -168,6 +184,7 @@ void SettingTransaction::SendUpload() {
     pendingOperation_ = OP_UPLOAD;
     session_.slaveAddress = ReadSlaveAddress(store_);
     SendUploadFrame();
+    replies_.Sent();
     Arm(TIMER_UPLOAD);
     BeginWait(TransactionStep::kUpload);
 }
@@ -191,11 +208,19 @@ void SettingTransaction::OnUploadReply(const comm::ReplyView& reply) {
     timers_.KillTimer(TIMER_UPLOAD);
     inputLock_.Release();
     EndWait();
-    // A refusal leaves the record as it was.
-    if (auto refusal = hooks_.ApplyUpload(reply)) {
-        Finish(TransactionOutcome::UploadRefused(std::move(*refusal)));
-    } else {
-        Finish(TransactionOutcome::Success(TransactionStep::kUpload));
+    // A refusal, or the user's "no" to settings outside the form's ranges, leaves the record
+    // as it was.
+    UploadApplied applied = hooks_.ApplyUpload(reply);
+    switch (applied.result) {
+        case UploadResult::kTaken:
+            Finish(TransactionOutcome::Success(TransactionStep::kUpload));
+            break;
+        case UploadResult::kKept:
+            Finish(TransactionOutcome::Declined(TransactionStep::kUpload));
+            break;
+        case UploadResult::kRefused:
+            Finish(TransactionOutcome::UploadRefused(std::move(applied.refusal)));
+            break;
     }
 }
 
@@ -227,10 +252,15 @@ void SettingTransaction::Finish(const TransactionOutcome& outcome) {
     EndWait();
     // The user has been told that the relay did not answer the device check: a reply that
     // comes after that must not go on to ask for, or in the production mode send, a download
-    // (or replace the settings by an upload) that the user has already seen fail. Later
-    // replies to a download or an upload still tell what the relay did, and are still shown.
+    // (or replace the settings by an upload) that the user has already seen fail. Nor may a
+    // late upload reply replace the settings that the user has had back since its give-up.
+    // A download given up is the one request still taken late, once: its echo says that the
+    // relay holds the settings after all, which the user must not be left without.
     if (outcome.kind == OutcomeKind::kNoReply && outcome.step == TransactionStep::kDeviceCheck) {
         pendingOperation_ = OP_NONE;
+    }
+    if (outcome.kind != OutcomeKind::kNoReply || outcome.step != TransactionStep::kDownload) {
+        replies_.Close();
     }
     // In the production mode the exit code tells the line that the relay took the settings,
     // so only the relay's echo ends the program, without a message; a refusal is shown like

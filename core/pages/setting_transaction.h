@@ -8,6 +8,7 @@
 #include "comm/comm_session.h"
 #include "comm/link.h"
 #include "comm/reply_view.h"
+#include "pages/reply_book.h"
 #include "pages/transaction_context.h"
 #include "pages/transaction_hooks.h"
 #include "pages/transaction_outcome.h"
@@ -34,6 +35,10 @@ enum class SettingOperation { OP_NONE = 0, OP_DEVICE_CHECK = 1, OP_DOWNLOAD = 2,
 // a tick re-sends the same request until its limit and then gives up with one message.
 // Every end (a reply that ends it, a give-up, a refusal, a declined question) goes through
 // Finish, which cleans up, shows the outcome's message and tells the observer.
+//
+// A reply is taken only while its request is out, and once: a relay that answers late answers
+// the re-sends too, and a question or message box lets frames in while it is up, but a step
+// is never started or ended a second time. What is not taken is traced as dropped, with why.
 //
 // Wiring by the page: construct it with the program's context, a Timers of the page's own
 // (the transaction takes the timers' handler role), its hooks and the production-mode hooks;
@@ -95,9 +100,14 @@ class SettingTransaction final : public comm::FrameReceiver, public TimerHandler
     static constexpr int kDeviceCheckExceptionLimit = 2;
     static const GuardedRequest kGuardedRequests[];
 
-    // Whether a frame counts as the reply to what is pending; any other frame is treated as
-    // no reply at all: it resets nothing and the guard timer re-sends.
-    bool IsReplyToPending(const comm::ReplyView& reply, std::span<const std::uint8_t> frame) const;
+    // Whether a frame has the shape of the reply to `operation`'s request. A frame that is not
+    // taken as the reply to what is pending is no reply at all: it resets nothing and the
+    // guard timer re-sends.
+    bool IsReplyTo(SettingOperation operation, const comm::ReplyView& reply,
+                   std::span<const std::uint8_t> frame) const;
+    // Traces a frame that is not taken: a second answer to a step already answered, or one
+    // that nothing waits for.
+    void Drop(const comm::ReplyView& reply, std::span<const std::uint8_t> frame) const;
 
     void OnDeviceCheckException(const comm::ReplyView& reply);
     void OnDeviceCheckReply(const comm::ReplyView& reply);
@@ -135,6 +145,7 @@ class SettingTransaction final : public comm::FrameReceiver, public TimerHandler
     SettingOperation pendingOperation_ = OP_NONE;
     SettingOperation requestedOperation_ = OP_NONE;
     int retryCount_ = 0;
+    ReplyBook<SettingOperation> replies_;
     // Exception replies to the device check since the transaction started.
     int deviceCheckExceptions_ = 0;
     std::vector<std::uint16_t> downloadRegisters_;

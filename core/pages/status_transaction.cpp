@@ -1,5 +1,6 @@
 #include "pages/status_transaction.h"
 
+#include <algorithm>
 #include <string>
 
 #include "comm/device_identity.h"
@@ -89,8 +90,10 @@ void StatusTransaction::StartStatusCheck() {
     session_.commBusy = 1;
     pendingOperation_ = ST_DEVICE_CHECK;
     deviceCheckExceptions_ = 0;
+    replies_.Begin();
     session_.slaveAddress = ReadSlaveAddress(store_);
     SendDeviceCheck();
+    replies_.Sent();
     timers_.SetTimer(TIMER_DEVICE_CHECK, kCheckPeriodMs);
     BeginWait(TransactionStep::kStatusCheck);
 }
@@ -102,6 +105,7 @@ void StatusTransaction::StartPolling() {
     // commBusy stays 0 for this first poll, and it is not counted as unanswered.
     session_.slaveAddress = ReadSlaveAddress(store_);
     SendStatePoll();
+    replies_.Sent();
     pendingOperation_ = ST_POLL_STATE;
     timers_.SetTimer(TIMER_POLL, kPollPeriodMs);
 }
@@ -131,15 +135,16 @@ void StatusTransaction::RunCommand(const Command& command) {
     pendingOperation_ = command.operation;
     session_.slaveAddress = ReadSlaveAddress(store_);
     (this->*command.send)();
+    replies_.Sent();
     session_.commBusy = 1;
     inputLock_.Acquire();
     timers_.SetTimer(command.timerId, kCommandPeriodMs);
     BeginWait(command.step);
 }
 
-bool StatusTransaction::IsReplyToPending(const comm::ReplyView& reply,
-                                         std::span<const std::uint8_t> frame) const {
-    switch (pendingOperation_) {
+bool StatusTransaction::IsReplyTo(StatusOperation operation, const comm::ReplyView& reply,
+                                  std::span<const std::uint8_t> frame) const {
+    switch (operation) {
         case ST_DEVICE_CHECK:
             return reply.IsRegisterReply(kReadHolding, comm::kDeviceCheckCount);
         case ST_POLL_STATE:
@@ -162,15 +167,19 @@ bool StatusTransaction::IsReplyToPending(const comm::ReplyView& reply,
 
 void StatusTransaction::OnFrame(std::span<const std::uint8_t> frame) {
     const comm::ReplyView reply(frame);
-    if (pendingOperation_ == ST_DEVICE_CHECK && IsExceptionTo(reply, kReadHolding)) {
+    if (replies_.IsDue() && pendingOperation_ == ST_DEVICE_CHECK &&
+        IsExceptionTo(reply, kReadHolding)) {
         OnDeviceCheckException(reply);
         return;
     }
     // A frame that does not fit the request is no reply: the guard timer re-sends, and an
     // unfitting poll reply still counts as an unanswered poll.
-    if (!IsReplyToPending(reply, frame)) {
+    if (!replies_.IsDue() || !IsReplyTo(pendingOperation_, reply, frame)) {
+        Drop(reply, frame);
         return;
     }
+    // Taken before a message is shown: its box lets the re-send's answer in while it is up.
+    replies_.Taken(pendingOperation_);
     retryCount_ = 0;
     session_.commBusy = 0;
     inputLock_.Release();
@@ -209,6 +218,14 @@ void StatusTransaction::OnFrame(std::span<const std::uint8_t> frame) {
     }
 }
 
+void StatusTransaction::Drop(const comm::ReplyView& reply,
+                             std::span<const std::uint8_t> frame) const {
+    const bool answered = std::ranges::any_of(
+        replies_.Answered(), [&](StatusOperation step) { return IsReplyTo(step, reply, frame); });
+    link_.TraceDropped(
+        frame, answered ? comm::DropReason::kAlreadyAnswered : comm::DropReason::kNotAwaited);
+}
+
 void StatusTransaction::OnCoilReply(const comm::ReplyView& reply, const Command& command) {
     if (reply.IsException()) {
         // The relay refused the command: say so, and go on watching it, since it answers.
@@ -222,6 +239,7 @@ void StatusTransaction::OnCoilReply(const comm::ReplyView& reply, const Command&
         // count and without commBusy.
         pendingOperation_ = ST_POLL_STATE;
         SendStatePoll();
+        replies_.Sent();
         timers_.SetTimer(TIMER_POLL, kPollPeriodMs);
     } else {
         // Show the cleared record, exactly as if "Read" had been pressed.
@@ -268,6 +286,7 @@ void StatusTransaction::OnPollTimer() {
         pendingOperation_ = ST_POLL_MEASURE;
         SendMeasurePoll();
     }
+    replies_.Sent();
     ++retryCount_;
 }
 

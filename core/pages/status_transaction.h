@@ -7,6 +7,7 @@
 #include "comm/comm_session.h"
 #include "comm/link.h"
 #include "comm/reply_view.h"
+#include "pages/reply_book.h"
 #include "pages/transaction_context.h"
 #include "pages/transaction_hooks.h"
 #include "pages/transaction_outcome.h"
@@ -39,6 +40,10 @@ enum class StatusOperation {
 // for each request and releases it on the reply or the give-up. The device check and each
 // command end through Finish, which cleans up, shows the outcome's message and tells the
 // observer; the polls have no end but the disconnect.
+//
+// As on the Setting page, a reply is taken only while its request is out, and once: the answer
+// to a re-send, or one that comes in while the message of a command's success is up, is
+// dropped and traced as such, so that no command ends twice.
 class StatusTransaction final : public comm::FrameReceiver, public TimerHandler {
   public:
     using enum StatusOperation;
@@ -113,7 +118,9 @@ class StatusTransaction final : public comm::FrameReceiver, public TimerHandler 
     void StartStatusCheck();
     void StartPolling();
     void RunCommand(const Command& command);
-    bool IsReplyToPending(const comm::ReplyView& reply, std::span<const std::uint8_t> frame) const;
+    bool IsReplyTo(StatusOperation operation, const comm::ReplyView& reply,
+                   std::span<const std::uint8_t> frame) const;
+    void Drop(const comm::ReplyView& reply, std::span<const std::uint8_t> frame) const;
     void OnCoilReply(const comm::ReplyView& reply, const Command& command);
     void ResumePolling();
     void OnPollTimer();
@@ -149,6 +156,7 @@ class StatusTransaction final : public comm::FrameReceiver, public TimerHandler 
 
     StatusOperation pendingOperation_ = ST_NONE;
     int retryCount_ = 0;
+    ReplyBook<StatusOperation> replies_;
     // Exception replies to the device check since it was sent.
     int deviceCheckExceptions_ = 0;
 };

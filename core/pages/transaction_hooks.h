@@ -19,6 +19,17 @@ struct DeviceIdentitySpec {
     std::size_t modelChars = 7;
 };
 
+// What a Setting page did with the registers of an upload.
+enum class UploadResult {
+    kTaken,    // the record and the page hold the relay's settings
+    kKept,     // they lie outside the form's ranges, and the user kept the page's own
+    kRefused,  // they cannot be taken at all (a list index outside its list): `refusal` says why
+};
+struct UploadApplied {
+    UploadResult result = UploadResult::kTaken;
+    std::string refusal;
+};
+
 // What a setting transaction needs from its page: the mechanics (timers, re-sends, commBusy,
 // messages) are the transaction's; the settings record and its controls are the page's.
 class SettingPageHooks {
@@ -43,10 +54,9 @@ class SettingPageHooks {
     virtual std::vector<std::uint16_t> EncodeSettings() = 0;
 
     // Decodes an upload reply (function 4, N registers, already checked) into the record and
-    // refreshes the page: controls, enabling rules, redisplay, report fields. Returns the text
-    // to show when the reply cannot be taken (a list index outside its list); the record is
-    // then left as it was.
-    virtual std::optional<std::string> ApplyUpload(const comm::ReplyView& reply) = 0;
+    // refreshes the page: controls, enabling rules, redisplay, report fields. Unless it is
+    // taken, the record and the page are left as they were.
+    virtual UploadApplied ApplyUpload(const comm::ReplyView& reply) = 0;
 };
 
 // What a status transaction needs from its page.

@@ -27,7 +27,9 @@ enum class OutcomeKind {
     kExceptionReply,      // the relay refused the step's request with `exceptionCode`
     kDeviceCheckRefused,  // the relay answered the device check with exceptions only
     kUploadRefused,       // the upload's registers could not be taken: `reason`
-    kDeclined,            // the user answered the download's question with "no"
+    // The user answered "no": to the download's question (step kDeviceCheck), or to taking
+    // an upload's settings that lie outside the form's ranges (step kUpload).
+    kDeclined,
 };
 
 struct TransactionOutcome {
@@ -56,8 +58,8 @@ struct TransactionOutcome {
         outcome.reason = std::move(reason);
         return outcome;
     }
-    static TransactionOutcome Declined() {
-        return Of(OutcomeKind::kDeclined, TransactionStep::kDeviceCheck);
+    static TransactionOutcome Declined(TransactionStep step = TransactionStep::kDeviceCheck) {
+        return Of(OutcomeKind::kDeclined, step);
     }
     static TransactionOutcome Of(OutcomeKind kind, TransactionStep step,
                                  std::uint8_t exceptionCode = 0) {

@@ -49,6 +49,9 @@ std::optional<RelaySettings> ReadRelaySettings(const models::ModelDescription& m
     const bool documentLoading = false;
     pages::SettingPageModel page(model, reportFields, context.ui, documentLoading);
     page.OnInitDialog();
+    // The relay's settings are to be compared as it holds them; the one message names those
+    // outside the form's ranges.
+    page.SetOutOfRangeUpload(pages::OutOfRangeUpload::kTake);
     IdentityWatch identity;
     page.SetObserver(&identity);
     platform::QtTimers timers;

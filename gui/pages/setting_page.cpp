@@ -252,6 +252,13 @@ void CSettingPage::OnFocusField(models::FieldIndex field) {
     }
 }
 
+void CSettingPage::OnUploadOutsideRanges(const std::vector<models::FieldIndex>& fields) {
+    // The relay's values were taken as they are: the first that needs correcting has the focus.
+    if (!fields.empty()) {
+        OnFocusField(fields.front());
+    }
+}
+
 void CSettingPage::OnDeviceIdentified(std::string_view model) {
     emit deviceIdentified(Text(model));
 }

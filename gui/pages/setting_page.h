@@ -54,6 +54,7 @@ class CSettingPage : public QWidget,
     void OnPageChanged() override;
     void OnSettingChanged() override;
     void OnFocusField(models::FieldIndex field) override;
+    void OnUploadOutsideRanges(const std::vector<models::FieldIndex>& fields) override;
     void OnDeviceIdentified(std::string_view model) override;
     // SettingTransfer
     void StartDownload() override;

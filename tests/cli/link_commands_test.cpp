@@ -56,6 +56,15 @@ void AfterDeviceCheck(sim::PtyRelay& relay, sim::FaultPlan plan) {
     });
 }
 
+std::size_t Occurrences(const std::string& text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
 class LinkCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -141,9 +150,24 @@ TEST_F(LinkCommandTest, AnUploadOutsideTheRangesIsWrittenAndEndsWithFive) {
     const Result upload = RunMzr({"upload", "MZR-A01", "-o", out, "--port", relay.DevicePath()});
     EXPECT_EQ(upload.code, kExitBadInput) << upload.err;
     EXPECT_TRUE(Contains(upload.err, "outside their ranges")) << upload.err;
+    // One message names them all, as the page shows them; the framework's message for the
+    // first one is not printed on top.
+    EXPECT_EQ(Occurrences(upload.err,
+                          "Relay -> PC: The relay holds settings outside the form's "
+                          "ranges: Time OCR / Pickup: 0.0 A (range 2 to 12.5)"),
+              1U)
+        << upload.err;
+    EXPECT_TRUE(Contains(upload.err,
+                         "Power System / Phase CT Ratio: 0 : 5 (range 5 to 10000) "
+                         "Modbus / Address: 0 (range 1 to 254)\n"))
+        << upload.err;
+    EXPECT_FALSE(Contains(upload.err, "Please enter")) << upload.err;
     const auto document = ReadFile(out);
     ASSERT_TRUE(document);
     EXPECT_EQ(document->type, 1);
+    // The file holds what the relay holds.
+    EXPECT_EQ(document->record.Integer(*A01().FindField("phaseCtRatio")), 0);
+    EXPECT_EQ(document->record.Integer(*A01().FindField("modbusAddress")), 0);
 }
 
 // A file that exists is kept unless --force: before the relay is asked anything, and again
@@ -280,8 +304,8 @@ TEST_F(LinkCommandTest, AStrayEchoIsNeverTheDownloadsSuccess) {
     EXPECT_EQ(strayOnly.err, "Fail: Download failure!\n");
 
     // The stray on either side of the device check's reply, and a real echo of the write:
-    // that one counts. (A stray behind the echo itself would be a second echo of the same
-    // write, which the page shows as a second success.)
+    // that one counts. (A stray behind the echo itself is a second echo of the same write,
+    // dropped as such: see the test below.)
     for (const auto& plan : {sim::FaultPlan::StrayAfter(), sim::FaultPlan::StrayBefore()}) {
         relay.SetFaultPlan(plan);
         AfterDeviceCheck(relay, sim::FaultPlan::None());
@@ -290,6 +314,44 @@ TEST_F(LinkCommandTest, AStrayEchoIsNeverTheDownloadsSuccess) {
         EXPECT_EQ(real.err, "Success: Download Success!\n");
         EXPECT_EQ(relay.DownloadBlock()[1], 73);
     }
+}
+
+// A relay that sends a reply twice: a stray of the echo's shape in the same burst as the
+// echo, or the answers to a request and to its re-send (1200 ms late, past the device check's
+// 1000 ms). One request gets one result; what comes after is traced as a second answer.
+TEST_F(LinkCommandTest, OneRequestGetsOneResultWhenTheRelayAnswersTwice) {
+    sim::PtyRelay& relay = StartRelay();
+    const std::string file = WriteFile("in.mzr", ChangedRecord());
+    const std::vector<std::string> download = {"--trace", "download",         file,
+                                               "--port",  relay.DevicePath(), "--yes"};
+    struct Case {
+        const char* name;
+        sim::FaultPlan plan;
+    };
+    const Case cases[] = {
+        {"stray-before", sim::FaultPlan::StrayBefore()},
+        {"stray-after", sim::FaultPlan::StrayAfter()},
+        {"delay:1200", sim::FaultPlan::Delay(1200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relay.SetFaultPlan(c.plan);
+        const Result result = RunMzr(download);
+        EXPECT_EQ(result.code, kExitOk) << result.err;
+        EXPECT_EQ(Occurrences(result.err, "Download Success!"), 1U) << result.err;
+        // A stray next to the device check's reply is not the write's echo (the channel drops
+        // the one that comes before the write); next to the echo, the second of the two is a
+        // second answer. A late relay answers the re-sent device check after the write.
+        EXPECT_EQ(Occurrences(result.err, "dropped: its request was already answered"), 1U)
+            << result.err;
+        EXPECT_EQ(relay.DownloadBlock()[1], 73);
+    }
+
+    // The relay is reset once per command, and says so once, also when it answers late.
+    relay.SetFaultPlan(sim::FaultPlan::Delay(1200));
+    const Result reset = RunMzr({"reset", "MZR-A01", "--port", relay.DevicePath()});
+    EXPECT_EQ(reset.code, kExitOk) << reset.err;
+    EXPECT_EQ(Occurrences(reset.err, "Remote Reset!"), 1U) << reset.err;
 }
 
 TEST_F(LinkCommandTest, AnEmptyPortIsAUsageErrorAndSendsNothing) {

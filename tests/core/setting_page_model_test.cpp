@@ -25,11 +25,15 @@ class RecordingObserver final : public SettingPageObserver {
     void OnSettingChanged() override { ++settingChanges; }
     void OnFocusField(FieldIndex field) override { focused.push_back(field); }
     void OnDeviceIdentified(std::string_view model) override { identified = model; }
+    void OnUploadOutsideRanges(const std::vector<FieldIndex>& fields) override {
+        outsideRanges = fields;
+    }
 
     int pageChanges = 0;
     int settingChanges = 0;
     std::vector<FieldIndex> focused;
     std::string identified;
+    std::vector<FieldIndex> outsideRanges;
 };
 
 class SettingPageModelTest : public ::testing::Test {
@@ -124,7 +128,7 @@ TEST_F(SettingPageModelTest, UploadReplacesTheRecordAndRefreshesThePage) {
     words[1] = 123;  // pickup 12.3
     words[22] = 1;   // tsReset[5] Manual
     const auto frame = testing_support::RegisterReply(words);
-    EXPECT_FALSE(page.ApplyUpload(comm::ReplyView(frame)).has_value());
+    EXPECT_EQ(page.ApplyUpload(comm::ReplyView(frame)).result, UploadResult::kTaken);
     EXPECT_EQ(page.Selection(Field("tocrCurve")), 0);
     EXPECT_FALSE(page.IsEnabled(Field("tocrPickup")));
     EXPECT_FALSE(page.IsEnabled(Field("tsDelay[5]")));
@@ -143,12 +147,82 @@ TEST_F(SettingPageModelTest, RefusedUploadLeavesThePageAsItWas) {
                                 SettingsRecord::Initial(models::MzrA01Description()));
     words[24] = 7;  // baud list has entries 0 to 6
     const auto frame = testing_support::RegisterReply(words);
-    const auto refusal = page.ApplyUpload(comm::ReplyView(frame));
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_NE(refusal->find("baudRate"), std::string::npos);
+    const UploadApplied applied = page.ApplyUpload(comm::ReplyView(frame));
+    ASSERT_EQ(applied.result, UploadResult::kRefused);
+    EXPECT_NE(applied.refusal.find("baudRate"), std::string::npos);
     EXPECT_EQ(page.EditText(Field("tocrPickup")), "7.5");
     EXPECT_EQ(page.Record(), SettingsRecord::Initial(models::MzrA01Description()));
     EXPECT_EQ(fields.A01Ocr.timedPickup, "none") << "no report refresh";
+}
+
+// A relay that was never set holds zeros: seven settings of MZR-A01 lie outside the form's
+// ranges. One question names them all, in the order of the page, with the value the page
+// would show and the range the form takes; "no" keeps the user's values, "yes" takes the
+// relay's without a message of the framework for each. A reader that must see what the relay
+// holds takes them and is told in one message.
+TEST_F(SettingPageModelTest, AnUploadOutsideTheRangesIsSaidOnceAndTakenOnlyWhenAccepted) {
+    const std::string list =
+        "The relay holds settings outside the form's ranges:\n"
+        "\n"
+        "Time OCR / Pickup: 0.0 A (range 2 to 12.5)\n"
+        "Time OCR / Time Dial: 0.0 (range 0.1 to 10)\n"
+        "Time OCR / DT Time: 0.00 sec (range 0.04 to 60)\n"
+        "Inst. OCR / Pickup: 0 A (range 10 to 90)\n"
+        "Inst. OCR / DT Time: 0.00 sec (range 0.04 to 60)\n"
+        "Power System / Phase CT Ratio: 0 : 5 (range 5 to 10000)\n"
+        "Modbus / Address: 0 (range 1 to 254)";
+    const auto zeros = testing_support::RegisterReply(std::vector<std::uint16_t>(26, 0));
+    const SettingsRecord initial = SettingsRecord::Initial(models::MzrA01Description());
+
+    page.OnEditChanged(Field("tocrPickup"), "7.5");
+    observer.settingChanges = 0;
+    EXPECT_EQ(page.ApplyUpload(comm::ReplyView(zeros)).result, UploadResult::kKept);
+    ASSERT_EQ(user.questions().size(), 1U);
+    EXPECT_EQ(user.questions()[0].text,
+              list + "\n\nTake the relay's values anyway? No keeps the values on the page.   ");
+    EXPECT_EQ(user.questions()[0].caption, "Relay -> PC");
+    EXPECT_TRUE(user.messages().empty());
+    EXPECT_EQ(page.EditText(Field("tocrPickup")), "7.5");
+    EXPECT_EQ(page.EditText(Field("phaseCtRatio")), "5");
+    EXPECT_EQ(page.Record(), initial);
+    EXPECT_EQ(observer.settingChanges, 0);
+    EXPECT_EQ(fields.A01Ocr.timedPickup, "none") << "no report refresh";
+
+    user.Clear();
+    user.QueueAnswer(true);
+    EXPECT_EQ(page.ApplyUpload(comm::ReplyView(zeros)).result, UploadResult::kTaken);
+    EXPECT_EQ(user.questions().size(), 1U);
+    EXPECT_TRUE(user.messages().empty()) << "no \"Please enter ...\" on top";
+    EXPECT_EQ(page.EditText(Field("tocrPickup")), "0.0");
+    EXPECT_EQ(page.EditText(Field("phaseCtRatio")), "0");
+    EXPECT_EQ(page.Record().Integer(Field("phaseCtRatio")), 0);
+    EXPECT_EQ(fields.A01Ocr.timedPickup, "0.0 A");
+    EXPECT_EQ(observer.outsideRanges.size(), 7U);
+    EXPECT_EQ(observer.outsideRanges.front(), Field("tocrPickup"));
+    EXPECT_EQ(observer.outsideRanges.back(), Field("modbusAddress"));
+    // The page holds them now; a download reads the page back and stops at the first in the
+    // exchange's order.
+    EXPECT_FALSE(page.ReadControls());
+    ASSERT_EQ(user.messages().size(), 1U);
+    EXPECT_EQ(user.messages()[0].text, "Please enter an integer between 5 and 10000.");
+
+    ui::ScriptedUserInterface reader;
+    SettingPageModel taking{models::MzrA01Description(), fields, reader, documentLoading};
+    taking.SetOutOfRangeUpload(OutOfRangeUpload::kTake);
+    EXPECT_EQ(taking.ApplyUpload(comm::ReplyView(zeros)).result, UploadResult::kTaken);
+    EXPECT_TRUE(reader.questions().empty());
+    ASSERT_EQ(reader.messages().size(), 1U);
+    EXPECT_EQ(reader.messages()[0].text, list + "   ");
+    EXPECT_EQ(reader.messages()[0].caption, "Relay -> PC");
+    EXPECT_EQ(taking.Record().Integer(Field("phaseCtRatio")), 0);
+
+    // Inside the ranges nothing is asked.
+    user.Clear();
+    const auto inRange =
+        testing_support::RegisterReply(EncodeSettings(models::MzrA01Description(), initial));
+    EXPECT_EQ(page.ApplyUpload(comm::ReplyView(inRange)).result, UploadResult::kTaken);
+    EXPECT_TRUE(user.questions().empty());
+    EXPECT_TRUE(user.messages().empty());
 }
 
 TEST_F(SettingPageModelTest, DeviceCheckStoresTheFirmwareVersion) {

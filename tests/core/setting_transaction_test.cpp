@@ -43,19 +43,24 @@ class FakeSettingPage : public SettingPageHooks {
         }
         return words;
     }
-    std::optional<std::string> ApplyUpload(const comm::ReplyView& reply) override {
+    UploadApplied ApplyUpload(const comm::ReplyView& reply) override {
         std::vector<std::uint16_t> registers;
         for (std::size_t k = 0; k < reply.RegisterCount(); ++k) {
             registers.push_back(reply.Register(k));
         }
         uploads.push_back(registers);
-        return refusal;
+        if (refusal) {
+            return {UploadResult::kRefused, *refusal};
+        }
+        return {keep ? UploadResult::kKept : UploadResult::kTaken, {}};
     }
 
     std::vector<std::string> identified;
     int encodes = 0;
     std::vector<std::vector<std::uint16_t>> uploads;
     std::optional<std::string> refusal;
+    // The registers lie outside the form's ranges and the user keeps the page's values.
+    bool keep = false;
 
   private:
     DeviceIdentitySpec identity_{{"MZR-A01"}, 7};
@@ -260,19 +265,104 @@ TEST_F(SettingTransactionTest, DownloadRepliesAreWordedByFunctionAndExceptionCod
     }
 }
 
-TEST_F(SettingTransactionTest, ASecondReplyToTheSameDownloadShowsASecondSuccess) {
-    StartThroughDeviceCheck(Tx::OP_DOWNLOAD);
-    timers.AdvanceMs(3000);  // the slow relay's first reply is still on its way: re-sent
-    EXPECT_EQ(link.Frames(), (std::vector<Frame>{kDeviceCheck1, kDownload1, kDownload1}));
-    Reply(EchoOf(kDownload1));
-    Reply(EchoOf(kDownload1));
-    ASSERT_EQ(ui.messages().size(), 2U);
-    EXPECT_EQ(ui.messages()[1].text, "Download Success!   ");
-    timers.AdvanceMs(10000);
-    EXPECT_EQ(ui.messages().size(), 2U) << "no give-up after the reply";
+// A relay that answers late answers the request and its re-send each once. The first answer
+// is the step's reply; the second starts nothing and ends nothing (no second question, write,
+// message or upload) and is traced as a second answer. A frame of no step's shape is traced as
+// one that nothing waits for.
+TEST_F(SettingTransactionTest, TheAnswerToAReSendIsDroppedOnceItsStepHasItsReply) {
+    const Frame check = DeviceCheckReply("MZR-A01");
+    const Frame echo = EchoOf(kDownload1);
+    const Frame upload = RegisterReply(4, std::vector<std::uint16_t>(kRegisters));
+    struct Case {
+        const char* name;
+        SettingOperation operation;
+        bool throughDeviceCheck;
+        std::int64_t resendAfterMs;
+        Frame answer;
+        std::vector<Frame> sent;
+        std::size_t messages;
+    };
+    const Case cases[] = {
+        {"device check",
+         Tx::OP_DOWNLOAD,
+         false,
+         1000,
+         check,
+         {kDeviceCheck1, kDeviceCheck1, kDownload1},
+         0},
+        {"download", Tx::OP_DOWNLOAD, true, 3000, echo, {kDeviceCheck1, kDownload1, kDownload1}, 1},
+        {"upload", Tx::OP_UPLOAD, true, 1500, upload, {kDeviceCheck1, kUpload1, kUpload1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock caseClock;
+        ManualTimers caseTimers{caseClock};
+        test::FakeLink caseLink{caseClock};
+        test::DropTrace trace;
+        caseLink.SetTrace(&trace, &caseClock);
+        comm::CommSession caseShared{caseLink};
+        ui::ScriptedUserInterface caseUi;
+        test::FakeInputLock caseLock;
+        FakeSettingPage casePage;
+        SettingTransaction t{TransactionContext{caseShared, store, caseUi, caseLock}, caseTimers,
+                             casePage, AutoDownload{}};
+        caseUi.QueueAnswer(true);
+        caseUi.QueueAnswer(true);
+        caseLock.Acquire();
+        t.StartTransaction(c.operation);
+        if (c.throughDeviceCheck) {
+            t.OnFrame(check);
+        }
+        caseTimers.AdvanceMs(c.resendAfterMs);  // the first answer is still on its way
+        t.OnFrame(c.answer);
+        t.OnFrame(c.answer);
+        t.OnFrame(ExceptionReply(5, 2));
+        EXPECT_EQ(caseLink.Frames(), c.sent);
+        EXPECT_EQ(caseUi.questions().size(), c.operation == Tx::OP_DOWNLOAD ? 1U : 0U);
+        EXPECT_EQ(casePage.identified.size(), 1U);
+        EXPECT_EQ(casePage.encodes, c.operation == Tx::OP_DOWNLOAD ? 1 : 0);
+        EXPECT_EQ(casePage.uploads.size(), c.answer == upload ? 1U : 0U);
+        EXPECT_EQ(caseUi.messages().size(), c.messages);
+        EXPECT_EQ(trace.dropped, (std::vector<test::DropTrace::Dropped>{
+                                     {c.answer, comm::DropReason::kAlreadyAnswered},
+                                     {ExceptionReply(5, 2), comm::DropReason::kNotAwaited}}));
+        if (c.throughDeviceCheck) {  // else the download that followed is still out
+            caseTimers.AdvanceMs(20000);
+            EXPECT_EQ(caseLink.Frames(), c.sent) << "nothing re-sent after the reply";
+            EXPECT_EQ(caseUi.messages().size(), c.messages) << "no give-up after the reply";
+        }
+    }
 }
 
-TEST_F(SettingTransactionTest, ADeclinedDownloadSendsNothingAndAStrayCheckReplyAsksAgain) {
+// The answer to the re-sent device check arrives while the download's question is up, and the
+// answer to the re-sent download while "Download Success!" is: one question, one write, one
+// message, as the window program must show them for one click.
+TEST_F(SettingTransactionTest, AReplyThatComesWhileABoxIsUpIsNotTakenAgain) {
+    test::ModalUser user;
+    SettingTransaction t{TransactionContext{shared, store, user, lock}, timers, page,
+                         AutoDownload{}};
+    user.receiver = &t;
+    user.script.QueueAnswer(true);
+    user.script.QueueAnswer(true);
+    user.whileUp = {{DeviceCheckReply("MZR-A01")}, {EchoOf(kDownload1), EchoOf(kDownload1)}};
+    lock.Acquire();
+    t.StartTransaction(Tx::OP_DOWNLOAD);
+    timers.AdvanceMs(1000);
+    t.OnFrame(DeviceCheckReply("MZR-A01"));
+    EXPECT_EQ(user.script.questions().size(), 1U);
+    EXPECT_EQ(link.Frames(), (std::vector<Frame>{kDeviceCheck1, kDeviceCheck1, kDownload1}));
+    timers.AdvanceMs(3000);
+    t.OnFrame(EchoOf(kDownload1));
+    EXPECT_EQ(user.script.questions().size(), 1U);
+    ASSERT_EQ(user.script.messages().size(), 1U);
+    EXPECT_EQ(user.script.messages()[0].text, "Download Success!   ");
+    EXPECT_EQ(page.encodes, 1);
+    EXPECT_FALSE(t.IsBusy());
+    timers.AdvanceMs(20000);
+    EXPECT_EQ(link.sent.size(), 4U) << "the one re-send of the download, nothing after";
+}
+
+TEST_F(SettingTransactionTest, ADeclinedDownloadSendsNothingAndALaterCheckReplyIsDropped) {
     Start(Tx::OP_DOWNLOAD);
     ui.QueueAnswer(false);
     Reply(DeviceCheckReply("MZR-A01"));
@@ -283,10 +373,41 @@ TEST_F(SettingTransactionTest, ADeclinedDownloadSendsNothingAndAStrayCheckReplyA
     EXPECT_FALSE(lock.held);
     EXPECT_TRUE(ui.messages().empty());
 
+    // The user said no: a stray or late check reply does not ask again.
     ui.QueueAnswer(true);
     Reply(DeviceCheckReply("MZR-A01"));
-    EXPECT_EQ(ui.questions().size(), 2U);
-    EXPECT_EQ(link.Frames(), (std::vector<Frame>{kDeviceCheck1, kDownload1}));
+    EXPECT_EQ(ui.questions().size(), 1U);
+    EXPECT_EQ(link.Frames(), std::vector<Frame>{kDeviceCheck1});
+    EXPECT_EQ(page.encodes, 0);
+}
+
+// A give-up ends what the relay is waited for. An echo of the download that comes after it
+// still says that the relay took the settings, once; a late upload reply would replace the
+// settings the user has had back since "Upload failure!", and is dropped.
+TEST_F(SettingTransactionTest, AfterAGiveUpOnlyTheDownloadsEchoIsStillTakenAndOnce) {
+    test::DropTrace trace;
+    link.SetTrace(&trace, &clock);
+    StartThroughDeviceCheck(Tx::OP_DOWNLOAD);
+    timers.AdvanceMs(6000);
+    ExpectOnlyMessage("Download failure!   ", "Fail", MessageIcon::kExclamation);
+    Reply(EchoOf(kDownload1));
+    Reply(EchoOf(kDownload1));
+    ASSERT_EQ(ui.messages().size(), 2U);
+    EXPECT_EQ(ui.messages()[1].text, "Download Success!   ");
+    ASSERT_EQ(trace.dropped.size(), 1U);
+    EXPECT_EQ(trace.dropped[0].reason, comm::DropReason::kAlreadyAnswered);
+
+    ui.Clear();
+    trace.dropped.clear();
+    StartThroughDeviceCheck(Tx::OP_UPLOAD);
+    timers.AdvanceMs(6000);
+    ExpectOnlyMessage("Upload failure!   ", "Fail", MessageIcon::kExclamation);
+    const Frame upload = RegisterReply(4, std::vector<std::uint16_t>(kRegisters));
+    Reply(upload);
+    EXPECT_TRUE(page.uploads.empty());
+    EXPECT_EQ(ui.messages().size(), 1U);
+    EXPECT_EQ(trace.dropped,
+              (std::vector<test::DropTrace::Dropped>{{upload, comm::DropReason::kNotAwaited}}));
 }
 
 // A relay that answers the device check only after the give-up (5 s late): the user has seen
@@ -580,6 +701,7 @@ TEST_F(SettingTransactionTest, EveryEndIsReportedOnceWithItsOutcome) {
         std::int64_t waitMs;
         std::optional<std::string> refusal;
         TransactionOutcome expected;
+        bool keep = false;
     };
     const Frame echo = EchoOf(kDownload1);
     const Frame upload = RegisterReply(4, std::vector<std::uint16_t>(kRegisters));
@@ -618,6 +740,14 @@ TEST_F(SettingTransactionTest, EveryEndIsReportedOnceWithItsOutcome) {
          0,
          {},
          O::ExceptionReply(S::kUpload, 2)},
+        {"upload outside the ranges, kept by the user",
+         Tx::OP_UPLOAD,
+         true,
+         {check, upload},
+         0,
+         {},
+         O::Declined(S::kUpload),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -629,6 +759,7 @@ TEST_F(SettingTransactionTest, EveryEndIsReportedOnceWithItsOutcome) {
         test::FakeInputLock caseLock;
         FakeSettingPage casePage;
         casePage.refusal = c.refusal;
+        casePage.keep = c.keep;
         OutcomeRecorder recorder;
         SettingTransaction t{TransactionContext{caseSession, store, caseUi, caseLock}, caseTimers,
                              casePage, AutoDownload{}};

@@ -230,6 +230,80 @@ TEST_F(StatusTransactionTest, ACommandStopsPollingAndGivesUpAfterThreeResendsWit
     }
 }
 
+// A relay that answers late answers a command and its re-send each once, the second answer
+// coming while the first one's message is up, or after it: each command ends once (one
+// message, one fault list, one clear's read), and the second answer is traced as such.
+TEST_F(StatusTransactionTest, ACommandAnsweredTwiceEndsOnce) {
+    struct Case {
+        const CommandCase& command;
+        Frame answer;
+        std::vector<std::string> shown;
+        std::vector<Frame> sent;  // from the press on
+    };
+    const Frame record = RegisterReply(4, {3, 1, 250, 4000});
+    const Case cases[] = {
+        {kCommandCases[0], record, {"fault 3"}, {kFaultRead, kFaultRead}},
+        {kCommandCases[1], EchoOf(kRemoteReset), {}, {kRemoteReset, kRemoteReset, kStatePoll}},
+        {kCommandCases[2], EchoOf(kFaultClear), {}, {kFaultClear, kFaultClear, kFaultRead}},
+    };
+    for (const bool whileTheBoxIsUp : {false, true}) {
+        for (const Case& c : cases) {
+            if (whileTheBoxIsUp && !c.shown.empty()) {
+                continue;  // a fault read ends without a box
+            }
+            SCOPED_TRACE(std::string(c.command.name) + (whileTheBoxIsUp ? ", box up" : ""));
+            ManualClock caseClock;
+            ManualTimers caseTimers{caseClock};
+            test::FakeLink caseLink{caseClock};
+            test::DropTrace trace;
+            caseLink.SetTrace(&trace, &caseClock);
+            comm::CommSession caseShared{caseLink};
+            test::ModalUser user;
+            test::FakeInputLock caseLock;
+            FakeStatusPage casePage;
+            StatusTransaction t{TransactionContext{caseShared, store, user, caseLock}, caseTimers,
+                                casePage};
+            user.receiver = &t;
+            t.Enter(true);
+            t.OnFrame(DeviceCheckReply("MZR-A01"));
+            t.OnFrame(RegisterReply(4, {0, 0}));
+            casePage.shown.clear();
+            caseLink.sent.clear();
+            (t.*c.command.press)();
+            caseTimers.AdvanceMs(1000);  // the first answer is still on its way: re-sent
+            if (whileTheBoxIsUp) {
+                user.whileUp = {{c.answer}};
+                t.OnFrame(c.answer);
+            } else {
+                t.OnFrame(c.answer);
+                t.OnFrame(c.answer);
+            }
+            EXPECT_EQ(casePage.shown, c.shown);
+            EXPECT_EQ(caseLink.Frames(), c.sent);
+            EXPECT_EQ(user.script.messages().size(), c.shown.empty() ? 1U : 0U);
+            EXPECT_EQ(trace.dropped, (std::vector<test::DropTrace::Dropped>{
+                                         {c.answer, comm::DropReason::kAlreadyAnswered}}));
+        }
+    }
+}
+
+// The device check on entering the page, answered twice: one round of polling.
+TEST_F(StatusTransactionTest, ADeviceCheckAnsweredTwiceStartsThePollingOnce) {
+    test::DropTrace trace;
+    link.SetTrace(&trace, &clock);
+    tx.Enter(true);
+    timers.AdvanceMs(1000);
+    Reply(DeviceCheckReply("MZR-A01"));
+    Reply(DeviceCheckReply("MZR-A01"));
+    EXPECT_EQ(link.Frames(), (std::vector<Frame>{kDeviceCheck, kDeviceCheck, kStatePoll}));
+    ASSERT_EQ(trace.dropped.size(), 1U);
+    EXPECT_EQ(trace.dropped[0].reason, comm::DropReason::kAlreadyAnswered);
+    Reply(RegisterReply(4, {1, 2}));
+    Reply(RegisterReply(4, {1, 2}));  // no state poll is out any more
+    EXPECT_EQ(page.shown, std::vector<std::string>{"state 1 2"});
+    EXPECT_EQ(tx.pendingOperation(), Tx::ST_POLL_MEASURE);
+}
+
 TEST_F(StatusTransactionTest, ACommandWithThePortClosedSaysNotConnected) {
     link.open = false;
     for (const CommandCase& c : kCommandCases) {

@@ -31,6 +31,15 @@ TEST(Trace, SummaryAndHexDump) {
                           TraceLevel::kSummary),
               "0.040 RX   8 B  dropped: not from the addressed slave  slave 1 fn 16 write "
               "multiple registers 4000, 26");
+    // One that its receiver had no use for, too: which request it answers is the point.
+    EXPECT_EQ(FormatTrace({40, TraceDirection::kReceived, DropReason::kAlreadyAnswered, echo},
+                          TraceLevel::kSummary),
+              "0.040 RX   8 B  dropped: its request was already answered  slave 1 fn 16 write "
+              "multiple registers 4000, 26");
+    EXPECT_EQ(FormatTrace({40, TraceDirection::kReceived, DropReason::kNotAwaited, echo},
+                          TraceLevel::kSummary),
+              "0.040 RX   8 B  dropped: no request awaits it  slave 1 fn 16 write multiple "
+              "registers 4000, 26");
 
     TraceEvent exception{
         1000, TraceDirection::kReceived, std::nullopt, {0x01, 0x90, 0x06, 0xCC, 0x02}};

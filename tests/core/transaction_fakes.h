@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "comm/frame.h"
 #include "comm/link.h"
 #include "comm/request_builder.h"
+#include "comm/trace.h"
 #include "pages/input_lock.h"
 #include "runtime/clock.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::test {
 
@@ -67,6 +70,22 @@ class FakeLink final : public comm::Link {
     const Clock& clock_;
 };
 
+// The frames the link was told were dropped, with why (a transaction's second answers).
+class DropTrace final : public comm::TraceSink {
+  public:
+    struct Dropped {
+        comm::Frame bytes;
+        comm::DropReason reason;
+        bool operator==(const Dropped&) const = default;
+    };
+    void OnTrace(const comm::TraceEvent& event) override {
+        if (event.dropReason) {
+            dropped.push_back({event.bytes, *event.dropReason});
+        }
+    }
+    std::vector<Dropped> dropped;
+};
+
 class FakeInputLock final : public pages::InputLock {
   public:
     void Acquire() override {
@@ -77,6 +96,39 @@ class FakeInputLock final : public pages::InputLock {
 
     bool held = false;
     int acquires = 0;
+};
+
+// A question or message box is modal: while it is up, the event loop runs and frames come in.
+// This user lets them in, one box after the other, before answering from the script.
+class ModalUser final : public ui::UserInterface {
+  public:
+    using UserInterface::ShowMessage;
+    void ShowMessage(const ui::Message& message) override {
+        script.ShowMessage(message);
+        LetFramesIn();
+    }
+    bool AskYesNo(const std::string& text, const std::string& caption) override {
+        const bool yes = script.AskYesNo(text, caption);
+        LetFramesIn();
+        return yes;
+    }
+
+    ui::ScriptedUserInterface script;
+    comm::FrameReceiver* receiver = nullptr;
+    // Frames that arrive while the next box is up.
+    std::vector<std::vector<comm::Frame>> whileUp;
+
+  private:
+    void LetFramesIn() {
+        if (whileUp.empty() || receiver == nullptr) {
+            return;
+        }
+        const std::vector<comm::Frame> frames = whileUp.front();
+        whileUp.erase(whileUp.begin());
+        for (const comm::Frame& frame : frames) {
+            receiver->OnFrame(frame);
+        }
+    }
 };
 
 inline comm::Frame WithCrc(comm::Frame frame) {

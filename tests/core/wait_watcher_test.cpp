@@ -76,7 +76,7 @@ class FakeSettingPage final : public SettingPageHooks {
     std::uint16_t RegisterCount() const override { return 26; }
     void OnDeviceIdentified(const std::string&, const std::string&) override {}
     std::vector<std::uint16_t> EncodeSettings() override { return std::vector<std::uint16_t>(26); }
-    std::optional<std::string> ApplyUpload(const comm::ReplyView&) override { return {}; }
+    UploadApplied ApplyUpload(const comm::ReplyView&) override { return {}; }
 
   private:
     DeviceIdentitySpec identity_{{"MZR-A01"}, 7};

@@ -1,5 +1,6 @@
 // The fault matrix: every fault of the virtual relay against what the user sees from a
-// download, an upload, one status poll and the production mode. Each row is one test, so
+// download, an upload, one status poll, the production mode and one click on "PC -> Relay" in
+// the window program. Each row is one test, so
 // that the rows run side by side; each writes its row of the Markdown table into the build
 // tree, where scripts/fault-matrix.sh puts them together for the README and checks that the
 // README's table is still the one they make.
@@ -57,6 +58,11 @@ const Column kColumns[] = {
          return RunProductionCell(plan, kSettingsFile);
      },
      ProductionCellText},
+    {"`setmzr`, one click on PC -> Relay",
+     [](const sim::FaultPlan& plan, const std::string&) {
+         return RunClickCell(plan, kSettingsFile);
+     },
+     ClickCellText},
 };
 constexpr std::size_t kProductionColumn = 3;
 

@@ -21,16 +21,18 @@ struct FaultRow {
 //   first reply comes at 1200 ms, and the relay, which answers one request after the other,
 //   then spends 1200 ms on the needless re-send before it reads the write. The echo comes at
 //   3 x 1200 = 3600 ms, 600 ms before the download's guard (1200 + 3000 ms) would re-send;
+// - delay:3000 is three device-check periods and one download period: the first reply comes
+//   with the third re-send (whichever of the two is first, the check is answered before its
+//   give-up), the relay then works off the re-sent checks before it reads the write, and the
+//   echo comes after the download's 6 s give-up, which every cell shows as it is;
 // - delay:5000 outlasts the device check's whole 4 s, so no reply ever comes in time;
 // - one request of silence or refusal is what a single re-send must cover.
 inline constexpr std::array kFaultRows = {
-    FaultRow{"none"},         FaultRow{"silent"},
-    FaultRow{"silent", 1},    FaultRow{"delay:500"},
-    FaultRow{"delay:1200"},   FaultRow{"delay:5000"},
-    FaultRow{"exception:6"},  FaultRow{"exception:6", 1},
-    FaultRow{"noise"},        FaultRow{"split"},
-    FaultRow{"gap"},          FaultRow{"wrong-model"},
-    FaultRow{"stray-before"}, FaultRow{"stray-after"},
+    FaultRow{"none"},        FaultRow{"silent"},       FaultRow{"silent", 1},
+    FaultRow{"delay:500"},   FaultRow{"delay:1200"},   FaultRow{"delay:3000"},
+    FaultRow{"delay:5000"},  FaultRow{"exception:6"},  FaultRow{"exception:6", 1},
+    FaultRow{"noise"},       FaultRow{"split"},        FaultRow{"gap"},
+    FaultRow{"wrong-model"}, FaultRow{"stray-before"}, FaultRow{"stray-after"},
     FaultRow{"late-echo"},
 };
 

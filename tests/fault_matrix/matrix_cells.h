@@ -20,6 +20,10 @@ struct CellOutcome {
     std::optional<int> exitCode;
     // The settings block the relay holds at the end.
     std::vector<std::uint16_t> relayBlock;
+    // For the window program's click: the questions it asked, and the writes of the settings
+    // block the relay received.
+    std::size_t questions = 0;
+    std::size_t writes = 0;
 };
 
 // `mzr ARGS --port DEV` in-process against a fresh virtual MZR-A01 with `plan`. A relay never
@@ -34,9 +38,17 @@ CellOutcome RunCliCell(const sim::FaultPlan& plan, std::vector<std::string> args
 // the line has gone quiet.
 CellOutcome RunProductionCell(const sim::FaultPlan& plan, const std::string& settingsFile);
 
+// One click on "PC -> Relay" in the window program, run offscreen in-process with `settingsFile`
+// open and the port connected to a fresh virtual MZR-A01 with `plan`, until the line has gone
+// quiet. The user reads every box for 2 s, as a modal box keeps the program running meanwhile,
+// and answers "yes" to every question.
+CellOutcome RunClickCell(const sim::FaultPlan& plan, const std::string& settingsFile);
+
 // The cell as the table shows it: "`Fail: Download failure!`, exit 2".
 std::string CliCellText(const CellOutcome& outcome);
 // "exit 18", or "`Fail: Communication failure!`, stays open".
 std::string ProductionCellText(const CellOutcome& outcome);
+// "1 question, `Success: Download Success!`, 1 write".
+std::string ClickCellText(const CellOutcome& outcome);
 
 }  // namespace mzr::test
