@@ -196,7 +196,8 @@ CellOutcome RunClickCell(const sim::FaultPlan& plan, const std::string& settings
         return {{"virtual relay: " + relay.Error()}, 0, std::nullopt, {}};
     }
     QTemporaryDir folder;
-    platform::CRegistrySettings settings(folder.filePath(QStringLiteral("SetMZRSeries.conf")));
+    platform::IniSettingsStore settings(
+        folder.filePath(QStringLiteral("SetMZRSeries.conf")).toStdString());
     settings.WriteText(store::kCommKey, store::kDeviceValue, relay.DevicePath());
 
     ModalUserInterface ui(kReadingTime);
