@@ -86,8 +86,8 @@ VerifyResult VerifyRelay(LinkSession& session, OverlayStore& store, SettingRun& 
         say << prefix << result.outcome << "\n";
         return result;
     }
-    result.differences = pages::CompareSettings(
-        model, pages::ToSend(sent), pages::HeldByRelay(run.Page().UploadedRecord()));
+    result.differences = pages::CompareSettings(model, pages::ToSend(sent),
+                                                pages::HeldByRelay(run.Page().UploadedRecord()));
     if (!result.differences.empty()) {
         result.code = kExitVerifyFailed;
         result.outcome = "reads back " + SettingsCount(result.differences.size()) + " otherwise";
