@@ -29,6 +29,7 @@
 #include <string>
 
 #include "gui/app/main_frame.h"
+#include "gui/app/translation.h"
 #include "gui/gui_fixture.h"
 #include "gui/pages/relay_view.h"
 #include "gui/pages/setting_page.h"
@@ -40,7 +41,6 @@ namespace {
 
 constexpr int kSettingTab = 0;
 constexpr int kStatusTab = 1;
-constexpr int kModelCount = 17;
 constexpr int kTallestModel = 16;  // MZR-P01
 
 // Lets the window manager and the layouts answer until the window has kept its place and
@@ -73,10 +73,10 @@ void KeepScreenshot(const QScreen& screen, const models::ModelDescription& model
     const QSize size = screen.geometry().size();
     const QDir folder(root + QStringLiteral("/%1x%2").arg(size.width()).arg(size.height()));
     ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    const QString name = QString::fromUtf8(model.modelName.data(),
-                                           static_cast<int>(model.modelName.size()))
-                             .toLower() +
-                         QLatin1Char('-') + PageName(tab) + QStringLiteral(".png");
+    const QString name =
+        QString::fromUtf8(model.modelName.data(), static_cast<int>(model.modelName.size()))
+            .toLower() +
+        QLatin1Char('-') + PageName(tab) + QStringLiteral(".png");
     // Until the scroll bars have been drawn where the page went back to.
     QTest::qWait(100);
     const QImage picture = const_cast<QScreen&>(screen).grabWindow(0).toImage();
@@ -113,11 +113,12 @@ class WindowFitTest : public GuiFixture {
     void ExpectWindowOnScreen() {
         EXPECT_TRUE(Area().contains(frame_.frameGeometry()))
             << "frame " << frame_.frameGeometry().x() << "," << frame_.frameGeometry().y() << " "
-            << frame_.frameGeometry().width() << "x" << frame_.frameGeometry().height()
-            << " on " << Area().width() << "x" << Area().height();
+            << frame_.frameGeometry().width() << "x" << frame_.frameGeometry().height() << " on "
+            << Area().width() << "x" << Area().height();
         const QStatusBar* bar = frame_.statusBar();
         EXPECT_TRUE(bar->isVisible());
-        EXPECT_TRUE(Area().contains(GlobalRect(*bar))) << "status bar at y " << GlobalRect(*bar).y();
+        EXPECT_TRUE(Area().contains(GlobalRect(*bar)))
+            << "status bar at y " << GlobalRect(*bar).y();
     }
 
     // Every control of the page can be seen: on the screen, inside the part of its page that
@@ -144,10 +145,9 @@ class WindowFitTest : public GuiFixture {
             const QRect rect = GlobalRect(*control);
             EXPECT_TRUE(shown.contains(rect) && Area().contains(rect))
                 << control->metaObject()->className() << " \""
-                << control->objectName().toStdString() << "\" at " << rect.x() << ","
-                << rect.y() << " " << rect.width() << "x" << rect.height() << ", page shows "
-                << shown.x() << "," << shown.y() << " " << shown.width() << "x"
-                << shown.height();
+                << control->objectName().toStdString() << "\" at " << rect.x() << "," << rect.y()
+                << " " << rect.width() << "x" << rect.height() << ", page shows " << shown.x()
+                << "," << shown.y() << " " << shown.width() << "x" << shown.height();
             ++checked;
         }
         EXPECT_GT(checked, 0);
@@ -162,8 +162,7 @@ class WindowFitTest : public GuiFixture {
 };
 
 TEST_F(WindowFitTest, EveryPageOfEveryModelIsOnTheScreen) {
-    for (int type = 1; type <= kModelCount; ++type) {
-        const models::ModelDescription* model = models::FindModelDescription(type);
+    for (const models::ModelDescription* model : models::ModelDescriptions()) {
         for (const int tab : {kSettingTab, kStatusTab}) {
             SCOPED_TRACE(std::string(model->modelName) + " " + PageName(tab).toStdString());
             Show(model->type, tab);
@@ -186,35 +185,61 @@ TEST_F(WindowFitTest, TheWindowComesBackAfterTheTallestModel) {
     EXPECT_EQ(frame_.frameGeometry(), first);
 }
 
-// Where the window has room for the whole sheet, the sheet stands in its middle and its pages
-// need no scroll bar.
+// Where the window has room for the whole sheet, the sheet stands in its middle, as large as
+// it asks, and its pages need no scroll bar. False when it has no room.
+bool ExpectSheetInTheMiddle(CRelayView& view) {
+    QTabWidget* sheet = view.sheet();
+    const QSize room = view.layout()->contentsRect().size();
+    const QSize asked = sheet->sizeHint();
+    if (asked.width() > room.width() || asked.height() > room.height()) {
+        return false;
+    }
+    const QRect placed = sheet->geometry();
+    // Not stretched over the window with the form in its corner.
+    EXPECT_EQ(placed.size(), asked);
+    const int left = placed.left() - view.rect().left();
+    const int right = view.rect().right() - placed.right();
+    const int top = placed.top() - view.rect().top();
+    const int bottom = view.rect().bottom() - placed.bottom();
+    EXPECT_LE(std::abs(left - right), 1) << left << " left, " << right << " right";
+    EXPECT_LE(std::abs(top - bottom), 1) << top << " above, " << bottom << " below";
+    const int shown = sheet->currentIndex();
+    for (const int tab : {kSettingTab, kStatusTab}) {
+        sheet->setCurrentIndex(tab);
+        QApplication::processEvents();
+        if (auto* scroll = sheet->widget(tab)->findChild<QScrollArea*>()) {
+            EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << PageName(tab).toStdString();
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << PageName(tab).toStdString();
+        }
+    }
+    sheet->setCurrentIndex(shown);
+    return true;
+}
+
+// A desktop's screen has room for every model's sheet.
 TEST_F(WindowFitTest, TheSheetStandsInTheMiddleWhereThereIsRoom) {
-    for (int type = 1; type <= kModelCount; ++type) {
-        const models::ModelDescription* model = models::FindModelDescription(type);
+    const bool desktop = Area().width() >= 1920 && Area().height() >= 1000;
+    for (const models::ModelDescription* model : models::ModelDescriptions()) {
         SCOPED_TRACE(std::string(model->modelName));
         Show(model->type, kSettingTab);
-        CRelayView* view = frame_.relayView();
-        const QTabWidget* sheet = view->sheet();
-        const QSize room = view->layout()->contentsRect().size();
-        if (sheet->sizeHint().width() > room.width() ||
-            sheet->sizeHint().height() > room.height()) {
-            continue;
-        }
-        const QRect placed = sheet->geometry();
-        const int left = placed.left() - view->rect().left();
-        const int right = view->rect().right() - placed.right();
-        const int top = placed.top() - view->rect().top();
-        const int bottom = view->rect().bottom() - placed.bottom();
-        EXPECT_LE(std::abs(left - right), 1) << left << " left, " << right << " right";
-        EXPECT_LE(std::abs(top - bottom), 1) << top << " above, " << bottom << " below";
-        for (const int tab : {kSettingTab, kStatusTab}) {
-            view->sheet()->setCurrentIndex(tab);
-            QApplication::processEvents();
-            if (auto* scroll = Page(tab)->findChild<QScrollArea*>()) {
-                EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible())
-                    << PageName(tab).toStdString();
-            }
-        }
+        const bool hadRoom = ExpectSheetInTheMiddle(*frame_.relayView());
+        EXPECT_TRUE(hadRoom || !desktop)
+            << "the sheet asks for " << frame_.relayView()->sheet()->sizeHint().width() << "x"
+            << frame_.relayView()->sheet()->sizeHint().height();
+    }
+}
+
+// The sheet's words change with the language, and so does the room it asks for.
+TEST_F(WindowFitTest, TheSheetFollowsTheLanguage) {
+    for (const int type : {1, kTallestModel}) {
+        Show(type, kSettingTab);
+        ASSERT_TRUE(SpeakLanguage("en"));
+        Settle(frame_);
+        ExpectWindowOnScreen();
+        ExpectSheetInTheMiddle(*frame_.relayView());
+        SpeakLanguage("");
+        Settle(frame_);
+        ExpectSheetInTheMiddle(*frame_.relayView());
     }
 }
 
