@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 
 namespace mzr::gui {
 
@@ -29,6 +30,21 @@ void PageSurface::mousePressEvent(QMouseEvent* event) {
     }
     // Taken here: passed on, the click would reach the view, which clears the focus entirely.
     event->accept();
+}
+
+PageScroll::PageScroll(PageSurface* surface, QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("pageScroll"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setWidget(surface);
+}
+
+QSize PageScroll::sizeHint() const {
+    // With room for a scroll bar in each direction: a window short of room in one direction
+    // scrolls in that one only.
+    const int frame = 2 * frameWidth();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return widget()->sizeHint() + QSize(frame + bar, frame + bar);
 }
 
 }  // namespace mzr::gui

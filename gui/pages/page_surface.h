@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QScrollArea>
 #include <QWidget>
 
 class QPushButton;
@@ -23,6 +24,19 @@ class PageSurface : public QWidget {
 
   private:
     QPushButton* focusSink_ = nullptr;
+};
+
+// What a page shows of its surface: all of it where the window has room, else the part in
+// view, with scroll bars, so that a small screen scrolls the page rather than pushing the
+// window past its edge. It asks for the surface's whole size, so that a window with room shows
+// the page unscrolled (a plain scroll area asks for no more than a few dozen lines).
+class PageScroll : public QScrollArea {
+    Q_OBJECT
+
+  public:
+    PageScroll(PageSurface* surface, QWidget* parent);
+
+    QSize sizeHint() const override;
 };
 
 }  // namespace mzr::gui

@@ -34,9 +34,12 @@ CRelayView::CRelayView(const models::ModelDescription& model, const RelayPageCon
     sheet_->addTab(settingPage_, Tr("Setting"));
     sheet_->addTab(statusPage_, Tr("Status"));
     sheet_->addTab(reportPage_, Tr("Report"));
+    // As large as its pages ask where the window has room, in the middle of it; smaller where
+    // it has not, the pages scrolling.
+    sheet_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(sheet_);
+    layout->addWidget(sheet_, 0, Qt::AlignCenter);
 
     connect(settingPage_, &CSettingPage::settingChanged, this, &CRelayView::NoteChange);
     connect(reportPage_, &CReportPage::textChanged, this, &CRelayView::NoteChange);

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -53,10 +52,7 @@ CSettingPage::CSettingPage(const models::ModelDescription& model, const RelayPag
     columns->addStretch();
 
     // The form is taller than a small screen: it scrolls rather than squeezes.
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(surface_);
+    auto* scroll = new PageScroll(surface_, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);

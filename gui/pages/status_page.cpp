@@ -32,10 +32,12 @@ CStatusPage::CStatusPage(const models::ModelDescription& model, const RelayPageC
       model_(model, context.reportFields),
       transaction_(context.transaction, timers_, model_) {
     setObjectName(QStringLiteral("statusPage"));
-    surface_ = new PageSurface(true, this);
+    surface_ = new PageSurface(true);
+    // Taller than a laptop's screen for some models: the page scrolls rather than the window
+    // growing past the screen's edge.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(surface_);
+    outer->addWidget(new PageScroll(surface_, this));
 
     auto* columns = new QHBoxLayout(surface_);
     columns->setContentsMargins(12, 12, 12, 12);
