@@ -54,12 +54,6 @@ const CatalogueRow* FindCatalogueRow(int type) {
     return &kCatalogue[static_cast<std::size_t>(type - 1)];
 }
 
-ModelFacts FactsOf(const CatalogueRow& row) {
-    const ModelDescription& model = row.describe();
-    return {model.classPrefix, model.selectionSetsTitle, model.acceptedModels.front(),
-            model.modelChars,  model.RegisterCount(),    &model.reportLayout};
-}
-
 std::span<const ModelDescription* const> ModelDescriptions() {
     static const std::vector<const ModelDescription*> kDescriptions = [] {
         std::vector<const ModelDescription*> described;
@@ -74,11 +68,6 @@ std::span<const ModelDescription* const> ModelDescriptions() {
 const ModelDescription* FindModelDescription(int type) {
     const CatalogueRow* row = FindCatalogueRow(type);
     return row != nullptr ? &row->describe() : nullptr;
-}
-
-const ReportLayout* FindReportLayout(int type) {
-    const CatalogueRow* row = FindCatalogueRow(type);
-    return row != nullptr ? FactsOf(*row).report : nullptr;
 }
 
 }  // namespace mzr::models

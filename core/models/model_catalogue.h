@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "models/model_description.h"
-#include "models/report_layout_rows.h"
 
 namespace mzr::models {
 
@@ -31,28 +30,16 @@ inline constexpr std::size_t kCatalogueSize = 17;
 // Seventeen rows in type order.
 std::span<const CatalogueRow, kCatalogueSize> Catalogue();
 
-// The row of a type number; nullptr outside the catalogue.
+// The row of a type number; nullptr outside the catalogue. The one look-up of a relay type:
+// everything else a type has (its description, its report layout, the shell's entry) is read
+// from its row.
 const CatalogueRow* FindCatalogueRow(int type);
 
-// What the shell and the line need of a row, from its description.
-struct ModelFacts {
-    std::string_view classPrefix;
-    bool selectionSetsTitle;
-    std::string_view identity;  // the first model string the device check accepts
-    std::size_t modelChars;     // C
-    std::size_t registerCount;  // N
-    const ReportLayout* report;
-};
-ModelFacts FactsOf(const CatalogueRow& row);
-
-// The description of a relay type; nullptr outside 1..17.
+// The description of a relay type (its row's); nullptr outside 1..17.
 const ModelDescription* FindModelDescription(int type);
 
 // Every description there is, in type order.
 std::span<const ModelDescription* const> ModelDescriptions();
-
-// The report layout of a type; nullptr outside the catalogue.
-const ReportLayout* FindReportLayout(int type);
 
 // One function per model file.
 const ModelDescription& MzrA01Description();

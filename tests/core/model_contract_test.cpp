@@ -283,16 +283,20 @@ TEST_P(ModelContract, ReportLayoutFollowsTheOutputsAndTheFaultValues) {
     }
 
     EXPECT_FALSE(layout.settingBlocks.empty());
-    std::set<int> slotsWritten;
+    std::set<const ReportSlot*> slotsWritten;
     for (const ReportRow& row : model().report) {
         if (row.target.area == ReportFieldRef::Area::kSlot) {
-            slotsWritten.insert(row.target.group);
+            slotsWritten.insert(row.target.slot);
         }
     }
+    std::set<const ReportSlot*> slotsPrinted;
     for (const SettingBlock& block : layout.settingBlocks) {
-        EXPECT_TRUE(slotsWritten.contains(static_cast<int>(block.slot)))
-            << "a printed block that the model never writes";
+        ASSERT_NE(block.slot, nullptr);
+        EXPECT_TRUE(slotsWritten.contains(block.slot))
+            << "a printed block that the model never writes: " << block.slot->name;
+        slotsPrinted.insert(block.slot);
     }
+    EXPECT_EQ(slotsWritten, slotsPrinted) << "a slot the model writes but never prints";
     EXPECT_FALSE(model().classPrefix.empty());
 }
 
@@ -326,14 +330,13 @@ std::string ModelName(const ::testing::TestParamInfo<const ModelDescription*>& i
 // and its blocks print slots of their own kind.
 TEST(Catalogue, EveryReportLayoutFitsTheReportRecord) {
     for (const CatalogueRow& row : Catalogue()) {
-        const ReportLayout* layout = FactsOf(row).report;
-        ASSERT_NE(layout, nullptr) << row.modelName;
+        const ReportLayout* layout = &row.describe().reportLayout;
         EXPECT_LE(layout->faultLabels.size(), static_cast<std::size_t>(kFaultFieldCount))
             << row.modelName;
         EXPECT_GE(layout->outputCount, 5U) << row.modelName;
         EXPECT_LE(layout->outputCount, static_cast<std::size_t>(kMaxOutputCount)) << row.modelName;
         EXPECT_FALSE(layout->settingBlocks.empty()) << row.modelName;
-        EXPECT_EQ(FindReportLayout(row.type), layout) << row.modelName;
+        EXPECT_EQ(FindCatalogueRow(row.type), &row) << row.modelName;
     }
 }
 

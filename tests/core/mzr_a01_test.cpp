@@ -16,6 +16,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -316,7 +317,7 @@ TEST(MzrA01, LeavingThePageWritesItsReportFields) {
     page.OnEditChanged(Field("tsDelay[3]"), "1.25");
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 1);
-    EXPECT_EQ(fields.A01Ocr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "A01Ocr"),
               (OcrBlock{"KVI", "5.0 A", "10.0", "0.04 sec", "DT", "50 A", "0.04 sec"}));
     EXPECT_EQ(fields.frequency, "60");
     EXPECT_EQ(fields.phaseCtRatio, "5 : 5");

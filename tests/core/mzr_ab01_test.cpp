@@ -25,6 +25,7 @@
 #include "pages/transaction_support.h"
 #include "register_reply.h"
 #include "report_sections.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -420,9 +421,9 @@ TEST_F(AB01Page, LeavingThePageFillsBothSlotsAndTheReportListsSevenOutputs) {
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_TRUE(user.messages().empty());
     EXPECT_EQ(fields.reportRelayType, 10);
-    EXPECT_EQ(fields.AbOcr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "AbOcr"),
               (OcrBlock{"KVI", "5.0 A", "10.0", "0.04 sec", "DT", "50 A", "0.04 sec"}));
-    EXPECT_EQ(fields.AbOcgr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "AbOcgr"),
               (OcrBlock{"OFF", "0.5 A", "10.0", "0.04 sec", "DT", "12 A", "0.04 sec"}));
     EXPECT_EQ(fields.phaseCtRatio, "600 : 5");
     EXPECT_EQ(fields.groundCtRatio, "5 : 5");

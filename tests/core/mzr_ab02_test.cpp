@@ -23,6 +23,7 @@
 #include "pages/transaction_support.h"
 #include "register_reply.h"
 #include "report_sections.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -201,9 +202,9 @@ TEST(MzrAb02, TheReportListsFiveOutputsWhateverTheRecordHoldsForTheOthers) {
     page.OnEditChanged(*AB02().FindField("iocrPickup"), "7");
     ASSERT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 8);
-    EXPECT_EQ(fields.AbOcr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "AbOcr"),
               (OcrBlock{"KVI", "5.0 A", "10.0", "0.04 sec", "DT", "7 A", "0.04 sec"}));
-    EXPECT_EQ(fields.AbOcgr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "AbOcgr"),
               (OcrBlock{"KVI", "0.5 A", "10.0", "0.04 sec", "DT", "5 A", "0.04 sec"}));
     // T/S 6 and 7 as a seven-output model left them.
     fields.outputs[5] = {"IOCR+TOCR", "Self", "1.00 sec"};

@@ -23,6 +23,7 @@
 #include "pages/status_page_model.h"
 #include "register_reply.h"
 #include "report_sections.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -349,7 +350,7 @@ TEST_F(B01Page, LeavingThePageWritesTheOcgrSlotAndTheReportPrintsIt) {
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_TRUE(user.messages().empty());
     EXPECT_EQ(fields.reportRelayType, 2);
-    EXPECT_EQ(fields.B01Ocgr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "B01Ocgr"),
               (OcrBlock{"DT", "0.5 A", "10.0", "1.50 sec", "Inst.", "5 A", "0.04 sec"}));
     EXPECT_EQ(fields.groundCtRatio, "400 : 5");
     EXPECT_EQ(fields.outputs[1], (OutputFields{"IOCGR", "Manual", "0.00 sec"}));

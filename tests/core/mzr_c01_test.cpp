@@ -25,6 +25,7 @@
 #include "pages/status_page_model.h"
 #include "register_reply.h"
 #include "report_lines.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -362,7 +363,8 @@ TEST_F(C01Page, TheReportCarriesTheOvrBlockThePtRatioAndVp) {
     page.OnSelectionChanged(Field("baudRate"), 5);
     ASSERT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 3);
-    EXPECT_EQ(fields.C01Ovr, (OvrBlock{"DT", "150.0 V", "10.0", "1.50 sec"}));
+    EXPECT_EQ(SlotBlock<OvrBlock>(fields, "C01Ovr"),
+              (OvrBlock{"DT", "150.0 V", "10.0", "1.50 sec"}));
 
     StatusPageModel status(C01(), fields);
     const auto frame = testing_support::RegisterReply({2, 1, 4, 1300});

@@ -29,6 +29,7 @@
 #include "pages/transaction_support.h"
 #include "register_reply.h"
 #include "report_lines.h"
+#include "report_slots.h"
 #include "transaction_fakes.h"
 #include "ui/scripted_user_interface.h"
 
@@ -505,8 +506,9 @@ TEST_F(Cd01Page, TheReportCarriesBothElementsThePtConnectionAndLineVoltages) {
     page.OnEditChanged(Field("tsDelay[7]"), "2.5");
     ASSERT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 11);
-    EXPECT_EQ(fields.Cd01Ovr, (OvrBlock{"DT", "130.0 V", "10.0", "0.50 sec"}));
-    EXPECT_EQ(fields.Cd01Uvr,
+    EXPECT_EQ(SlotBlock<OvrBlock>(fields, "Cd01Ovr"),
+              (OvrBlock{"DT", "130.0 V", "10.0", "0.50 sec"}));
+    EXPECT_EQ(SlotBlock<UvrBlock>(fields, "Cd01Uvr"),
               (UvrBlock{"OFF", "90.0 V", "10.0", "0.04 sec", "INDUCTION", "OFF", "60.0 sec"}));
     EXPECT_EQ(fields.ptConnection, "Wye");
 

@@ -25,6 +25,7 @@
 #include "pages/status_page_model.h"
 #include "register_reply.h"
 #include "report_lines.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -328,7 +329,7 @@ TEST_F(D01Page, TheOpModeStandsOnTheManualResetLine) {
     page.OnSelectionChanged(Field("tsReset[5]"), 1);
     ASSERT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 4);
-    EXPECT_EQ(fields.D01Uvr,
+    EXPECT_EQ(SlotBlock<UvrBlock>(fields, "D01Uvr"),
               (UvrBlock{"NI", "30.0 V", "10.0", "0.04 sec", "INDUCTION", "ON", "180.0 sec"}));
     EXPECT_EQ(fields.phasePtRatio, "0.1 : 1");
     EXPECT_EQ(fields.outputs[0], (OutputFields{"UVR", "Self", "0.00 sec"}));

@@ -19,6 +19,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -275,7 +276,7 @@ TEST_F(E01Page, LeavingThePageWritesItsReportFields) {
     page.OnSelectionChanged(Field("tovgrCurve"), 2);
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 5);
-    EXPECT_EQ(fields.E01Ovgr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "E01Ovgr"),
               (OcrBlock{"DT", "60.0 V", "10.0", "0.04 sec", "DT", "135.0 V", "0.04 sec"}));
     EXPECT_EQ(fields.groundPtRatio, "66.7 : 1");
     EXPECT_EQ(fields.frequency, "60");

@@ -20,6 +20,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -295,7 +296,8 @@ TEST_F(F01Page, LeavingThePageWritesItsReportFields) {
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 6);
     // The REF phase with the degree sign, the time dial without a unit.
-    EXPECT_EQ(fields.F01Sgr, (SgrBlock{"NI", "60.0 V", "1.0 mA", "30 °", "2.5", "0.04 sec"}));
+    EXPECT_EQ(SlotBlock<SgrBlock>(fields, "F01Sgr"),
+              (SgrBlock{"NI", "60.0 V", "1.0 mA", "30 °", "2.5", "0.04 sec"}));
     EXPECT_EQ(fields.frequency, "60");
     EXPECT_EQ(fields.groundPtRatio, "66.7 : 1");
     EXPECT_EQ(fields.modbusBaudrate, "19200");

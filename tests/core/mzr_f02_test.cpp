@@ -20,6 +20,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -326,8 +327,9 @@ TEST_F(F02Page, LeavingThePageWritesItsReportFields) {
     page.OnSelectionChanged(Field("tsReset[5]"), 1);
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 9);
-    EXPECT_EQ(fields.F02Dgr, (DgrBlock{"NI", "15.0 V", "0.5 A", "45 °", "10.0 sec", "0.04 sec",
-                                       "DT", "15.0 V", "5.0 A", "30 °", "0.04 sec"}));
+    EXPECT_EQ(SlotBlock<DgrBlock>(fields, "F02Dgr"),
+              (DgrBlock{"NI", "15.0 V", "0.5 A", "45 °", "10.0 sec", "0.04 sec", "DT", "15.0 V",
+                        "5.0 A", "30 °", "0.04 sec"}));
     EXPECT_EQ(fields.frequency, "60");
     EXPECT_EQ(fields.groundPtRatio, "1.0 : 1");
     EXPECT_EQ(fields.groundCtRatio, "400 : 5");

@@ -23,6 +23,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "pages/transaction_support.h"
+#include "report_slots.h"
 #include "transaction_fakes.h"
 #include "ui/scripted_user_interface.h"
 
@@ -198,7 +199,7 @@ TEST(MzrHg01, ReportShowsTheGrBlockNoRatioLinesAndThreeFaultLines) {
     settingPage.OnEditChanged(Field("grDtTime"), "1.5");
     ASSERT_TRUE(settingPage.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 7);
-    EXPECT_EQ(fields.Hg01Gr, (GrBlock{"DT", "0.2 A", "1.50 sec"}));
+    EXPECT_EQ(SlotBlock<GrBlock>(fields, "Hg01Gr"), (GrBlock{"DT", "0.2 A", "1.50 sec"}));
     EXPECT_EQ(fields.frequency, "60");
     EXPECT_EQ(fields.outputs[0], (OutputFields{"GR", "Self", "0.00 sec"}));
     EXPECT_EQ(fields.outputs[1], (OutputFields{"OFF", "Self", "0.00 sec"}));

@@ -29,6 +29,7 @@
 #include "pages/status_page_model.h"
 #include "register_reply.h"
 #include "report_lines.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -497,10 +498,10 @@ TEST_F(Jd01Page, TheReportCarriesThreeBlocksTheRatedVoltageAndPhasors) {
     page.OnSelectionChanged(Field("tsContact[7]"), 6);
     ASSERT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 12);
-    EXPECT_EQ(fields.Jd01Uvr,
+    EXPECT_EQ(SlotBlock<UvrBlock>(fields, "Jd01Uvr"),
               (UvrBlock{"NI", "90.0 V", "10.0", "0.04 sec", "INDUCTION", "ON", "0.5 sec"}));
-    EXPECT_EQ(fields.Jd01Por, (PorBlock{"DT", "90 °", "2.00 sec"}));
-    EXPECT_EQ(fields.Jd01Rpr, (RprBlock{"OFF", "0.50 sec"}));
+    EXPECT_EQ(SlotBlock<PorBlock>(fields, "Jd01Por"), (PorBlock{"DT", "90 °", "2.00 sec"}));
+    EXPECT_EQ(SlotBlock<RprBlock>(fields, "Jd01Rpr"), (RprBlock{"OFF", "0.50 sec"}));
     EXPECT_EQ(fields.ratedVoltage, "63.5 ") << "with its trailing blank";
 
     StatusPageModel status(Jd01(), fields);

@@ -20,6 +20,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -519,10 +520,13 @@ TEST(MzrP01, LeavingThePageWritesItsReportFields) {
     page.OnEditChanged(Field("tsDelay[6]"), "1.25");
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 16);
-    EXPECT_EQ(fields.P01Orpr, (DirectionalBlock{"NI-1", "Forward", "750 W", "10.0", "0.04 sec"}));
-    EXPECT_EQ(fields.P01Upr, (UprBlock{"NI", "Reverse", "450 W", "10.0", "0.04 sec", "INDUCTION",
-                                       "ON", "60.0 sec"}));
-    EXPECT_EQ(fields.P01Repr, (DirectionalBlock{"DT", "Forward", "3 Var", "10.0", "0.04 sec"}));
+    EXPECT_EQ(SlotBlock<DirectionalBlock>(fields, "P01Orpr"),
+              (DirectionalBlock{"NI-1", "Forward", "750 W", "10.0", "0.04 sec"}));
+    EXPECT_EQ(
+        SlotBlock<UprBlock>(fields, "P01Upr"),
+        (UprBlock{"NI", "Reverse", "450 W", "10.0", "0.04 sec", "INDUCTION", "ON", "60.0 sec"}));
+    EXPECT_EQ(SlotBlock<DirectionalBlock>(fields, "P01Repr"),
+              (DirectionalBlock{"DT", "Forward", "3 Var", "10.0", "0.04 sec"}));
     EXPECT_EQ(fields.frequency, "60");
     EXPECT_EQ(fields.phasePtRatio, "3200.0 : 1");
     EXPECT_EQ(fields.phaseCtRatio, "5 : 5");

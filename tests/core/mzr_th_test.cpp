@@ -22,6 +22,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "pages/status_transaction.h"
+#include "report_slots.h"
 #include "runtime/manual_timers.h"
 #include "store/memory_store.h"
 #include "transaction_fakes.h"
@@ -204,7 +205,7 @@ TEST_F(MzrThLink, AnUploadFromAnMzrTh05ReportsThatVariant) {
     EXPECT_TRUE(ui.messages().empty());
     EXPECT_EQ(page.EditText(Field("iocrPickup")), "2.3");
     EXPECT_EQ(fields.reportRelayType, 17);
-    EXPECT_EQ(fields.ThOcr.instPickup, "2.3 A");
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "ThOcr").instPickup, "2.3 A");
 
     const std::tm now{};
     const std::string report = BuildReport(fields, now);
