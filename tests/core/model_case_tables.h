@@ -21,9 +21,11 @@
 #include "pages/input_exchange.h"
 #include "pages/redisplay.h"
 #include "pages/report_fields.h"
+#include "pages/setting_page_model.h"
 #include "pages/settings_record.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "ui/scripted_user_interface.h"
 
 namespace mzr::testing_support {
 
@@ -58,6 +60,27 @@ inline void ExpectEntries(const models::ModelDescription& model, std::span<const
     }
 }
 
+// Texts typed into a new page's edits, and the field whose test fails first when the page is
+// read back: the first failure in the model's test order stops the read-back.
+struct OrderCase {
+    std::vector<std::pair<const char*, const char*>> entries;
+    const char* failing;
+};
+
+inline void ExpectFirstFailures(const models::ModelDescription& model,
+                                std::span<const OrderCase> cases) {
+    for (const OrderCase& c : cases) {
+        models::FormValues form = pages::InitialForm(model);
+        for (const auto& [field, text] : c.entries) {
+            form.texts[FieldOf(model, field)] = text;
+        }
+        pages::SettingsRecord record = pages::SettingsRecord::Initial(model);
+        const auto failure = pages::ExchangeIn(model, form, record);
+        ASSERT_TRUE(failure.has_value()) << c.failing;
+        EXPECT_EQ(model.fields[failure->field].name, c.failing);
+    }
+}
+
 using EnabledFields = std::vector<std::pair<const char*, bool>>;
 
 // A list's selection on a new page and the enable states its rule leaves on named fields.
@@ -76,6 +99,30 @@ inline void ExpectRules(const models::ModelDescription& model, std::span<const R
         for (const auto& [field, expected] : c.enabled) {
             EXPECT_EQ(enables.IsEnabled(FieldOf(model, field)), expected)
                 << c.list << " = " << c.selection << ": " << field;
+        }
+    }
+}
+
+// Selections made one after the other on a new page, each with its list's rule, and the enable
+// states they leave on named fields.
+struct RuleStepsCase {
+    std::vector<std::pair<const char*, int>> selections;
+    EnabledFields enabled;
+};
+
+inline void ExpectRuleSteps(const models::ModelDescription& model,
+                            std::span<const RuleStepsCase> cases) {
+    for (const RuleStepsCase& c : cases) {
+        models::FormValues form = pages::InitialForm(model);
+        models::EnableStates enables = pages::InitialEnableStates(model, form);
+        std::string steps;
+        for (const auto& [list, selection] : c.selections) {
+            form.selections[FieldOf(model, list)] = selection;
+            ASSERT_TRUE(pages::ApplyRuleOf(model, FieldOf(model, list), form, enables)) << list;
+            steps += std::string(list) + " = " + std::to_string(selection) + "; ";
+        }
+        for (const auto& [field, expected] : c.enabled) {
+            EXPECT_EQ(enables.IsEnabled(FieldOf(model, field)), expected) << steps << field;
         }
     }
 }
@@ -154,5 +201,28 @@ inline std::vector<int> IconsAfterStateFlags(const models::ModelDescription& mod
     }
     return icons;
 }
+
+// Counts the changes a Setting page reports.
+class ChangeCounter : public pages::SettingPageObserver {
+  public:
+    void OnSettingChanged() override { ++changes; }
+    int changes = 0;
+};
+
+// A Setting page of a new document of the model, entered once as the sheet does when it is
+// shown.
+template <const models::ModelDescription& (*kModel)()>
+class NewSettingPage : public ::testing::Test {
+  protected:
+    NewSettingPage() : page(kModel(), fields, user, loading) {
+        page.OnInitDialog();
+        page.OnSetActive();
+    }
+
+    pages::ReportFields fields;
+    ui::ScriptedUserInterface user;
+    bool loading = false;
+    pages::SettingPageModel page;
+};
 
 }  // namespace mzr::testing_support

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comm/reply_view.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -23,15 +24,14 @@ namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::RuleCase;
 
 const models::ModelDescription& A01() {
     return models::MzrA01Description();
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = A01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(A01(), name);
 }
 
 TEST(MzrA01, InitialSettingsDownloadAsWorkedOutByHand) {
@@ -129,10 +129,7 @@ TEST(MzrA01, ValuesAreShownSnappedDownToTheirSteps) {
     record.Set(Field("tocrDtTime"), 60.004);
     record.Set(Field("phaseCtRatio"), std::int32_t{13});
     record.Set(Field("tsDelay[1]"), 0.04);
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(A01(), record)) {
-        shown[A01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(A01(), record);
     EXPECT_EQ(shown["tocrPickup"], "2.9");
     EXPECT_EQ(shown["tocrDtTime"], "60.00");
     EXPECT_EQ(shown["phaseCtRatio"], "10");
@@ -144,12 +141,6 @@ TEST(MzrA01, ValuesAreShownSnappedDownToTheirSteps) {
 }
 
 // --- Enabling rules ---
-
-struct RuleCase {
-    const char* list;
-    int selection;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
 
 TEST(MzrA01, EnablingRules) {
     const RuleCase cases[] = {
@@ -163,16 +154,7 @@ TEST(MzrA01, EnablingRules) {
         {"tsContact[3]", 0, {{"tsReset[3]", false}, {"tsDelay[3]", false}, {"tsDelay[2]", true}}},
         {"tsReset[5]", 1, {{"tsReset[5]", true}, {"tsDelay[5]", false}}},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(A01());
-        models::EnableStates enables = InitialEnableStates(A01(), form);
-        form.selections[Field(c.list)] = c.selection;
-        ASSERT_TRUE(ApplyRuleOf(A01(), Field(c.list), form, enables)) << c.list;
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(enables.IsEnabled(Field(field)), expected)
-                << c.list << " = " << c.selection << ": " << field;
-        }
-    }
+    testing_support::ExpectRules(A01(), cases);
 }
 
 TEST(MzrA01, ResetRuleWaitsForTheContactAndTheContactRunsIt) {

@@ -13,6 +13,7 @@
 #include "comm/device_identity.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -32,30 +33,19 @@ namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::EntryCase;
+using testing_support::RuleCase;
 
 const models::ModelDescription& AB01() {
     return models::MzrAb01Description();
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = AB01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(AB01(), name);
 }
 
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class AB01Page : public ::testing::Test {
-  protected:
-    AB01Page() : page(AB01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using AB01Page = testing_support::NewSettingPage<&AB01>;
 
 TEST(MzrAb01, InitialSettingsDownloadAsWorkedOutByHand) {
     // Time OCR 4000..4003: KVI = 6, 5.0 x 10, 10.0 x 10, (0.04 + 0.0005) x 100 = 4.05 -> 4;
@@ -159,12 +149,6 @@ TEST_F(AB01Page, ValuesOffTheirStepsAreShownAndSentOnThem) {
     EXPECT_EQ(words[16], 9995);
 }
 
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
-
 TEST(MzrAb01, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
         // A T/S delay may be 0; every protection definite time needs 0.04 s.
@@ -188,19 +172,7 @@ TEST(MzrAb01, EntriesTheFormTakesAndRefuses) {
         {"groundCtRatio", "4", "Please enter an integer between 5 and 10000."},
         {"modbusAddress", "255", "Please enter an integer between 1 and 254."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(AB01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(AB01());
-        const auto failure = ExchangeIn(AB01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(AB01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(AB01(), cases);
 }
 
 TEST(MzrAb01, TheTestsRunInTheirOrder) {
@@ -277,12 +249,6 @@ TEST(MzrAb01, UploadDecodesEachRegisterOfTheBlock) {
 
 // --- Enabling rules ---
 
-struct RuleCase {
-    const char* list;
-    int selection;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
-
 TEST(MzrAb01, EnablingRulesOfBothPairsAndTheSeventhOutput) {
     const RuleCase cases[] = {
         {"tocrCurve", 0, {{"tocrPickup", false}, {"tocrTimeDial", false}, {"tocrDtTime", false}}},
@@ -304,16 +270,7 @@ TEST(MzrAb01, EnablingRulesOfBothPairsAndTheSeventhOutput) {
         {"tsContact[6]", 18, {{"tsReset[6]", true}, {"tsDelay[6]", true}}},
         {"tsReset[7]", 1, {{"tsReset[7]", true}, {"tsDelay[7]", false}}},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(AB01());
-        models::EnableStates enables = InitialEnableStates(AB01(), form);
-        form.selections[Field(c.list)] = c.selection;
-        ASSERT_TRUE(ApplyRuleOf(AB01(), Field(c.list), form, enables)) << c.list;
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(enables.IsEnabled(Field(field)), expected)
-                << c.list << " = " << c.selection << ": " << field;
-        }
-    }
+    testing_support::ExpectRules(AB01(), cases);
     EXPECT_EQ(AB01().RuleOf(Field("frequency")), nullptr) << "the frequency has no rule";
 }
 
@@ -475,8 +432,7 @@ TEST(MzrAb01, PayloadIsTheHandCountedBytes) {
     const auto file = doc::WriteSettingsFile(AB01(), record, "");
     ASSERT_EQ(file.size(), 4U + 220U + 1U) << "type, payload, empty string";
     auto bytesAt = [&file](std::size_t payloadOffset, std::size_t count) {
-        const auto first = file.begin() + static_cast<std::ptrdiff_t>(4 + payloadOffset);
-        return std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(count));
+        return testing_support::PayloadBytes(file, payloadOffset, count);
     };
     using Bytes = std::vector<std::uint8_t>;
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), (Bytes{10, 0, 0, 0}));

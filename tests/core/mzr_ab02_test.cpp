@@ -13,6 +13,7 @@
 #include "comm/device_identity.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/input_exchange.h"
 #include "pages/report_builder.h"
@@ -40,9 +41,7 @@ const models::ModelDescription& AB01() {
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = AB02().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(AB02(), name);
 }
 
 TEST(MzrAb02, InitialSettingsDownloadAsWorkedOutByHand) {
@@ -235,8 +234,7 @@ TEST(MzrAb02, PayloadIsTheHandCountedBytes) {
     const auto file = doc::WriteSettingsFile(AB02(), record, "");
     ASSERT_EQ(file.size(), 4U + 188U + 1U);
     auto bytesAt = [&file](std::size_t payloadOffset, std::size_t count) {
-        const auto first = file.begin() + static_cast<std::ptrdiff_t>(4 + payloadOffset);
-        return std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(count));
+        return testing_support::PayloadBytes(file, payloadOffset, count);
     };
     using Bytes = std::vector<std::uint8_t>;
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), (Bytes{8, 0, 0, 0}));

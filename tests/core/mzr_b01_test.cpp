@@ -12,6 +12,7 @@
 
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -30,30 +31,19 @@ namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::EntryCase;
+using testing_support::RuleCase;
 
 const models::ModelDescription& B01() {
     return models::MzrB01Description();
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = B01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(B01(), name);
 }
 
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class B01Page : public ::testing::Test {
-  protected:
-    B01Page() : page(B01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using B01Page = testing_support::NewSettingPage<&B01>;
 
 TEST(MzrB01, InitialSettingsDownloadAsWorkedOutByHand) {
     // 4000 curve KVI = 6; 4001 pickup (0.5 + 0.0005) x 10 = 5.005 -> 5; 4002 time dial
@@ -102,12 +92,6 @@ TEST_F(B01Page, ANewPageShowsItsInitialTexts) {
     EXPECT_TRUE(page.IsEnabled(Field("iocgrDtTime")));
 }
 
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
-
 TEST(MzrB01, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
         {"tocgrPickup", "0.2", nullptr},
@@ -129,19 +113,7 @@ TEST(MzrB01, EntriesTheFormTakesAndRefuses) {
         {"tsDelay[5]", "60.01", "Please enter a number between 0 and 60."},
         {"modbusAddress", "0", "Please enter an integer between 1 and 254."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(B01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(B01());
-        const auto failure = ExchangeIn(B01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(B01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(B01(), cases);
 }
 
 TEST(MzrB01, TheDelaysAndTheCtRatioAreTestedBeforeThePickups) {
@@ -194,10 +166,7 @@ TEST(MzrB01, UploadScalesTheRealsAndTakesTheRest) {
     EXPECT_EQ(record.Real(Field("tsDelay[5]")), 6000 * 0.01);
     EXPECT_EQ(record.Integer(Field("baudRate")), 0);
     EXPECT_EQ(record.Integer(Field("modbusAddress")), 254);
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(B01(), record)) {
-        shown[B01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(B01(), record);
     EXPECT_EQ(shown["tocgrPickup"], "2.5");
     EXPECT_EQ(shown["tocgrTimeDial"], "0.3");
     EXPECT_EQ(shown["tocgrDtTime"], "1.25");
@@ -207,12 +176,6 @@ TEST(MzrB01, UploadScalesTheRealsAndTakesTheRest) {
 }
 
 // --- Enabling rules ---
-
-struct RuleCase {
-    const char* list;
-    int selection;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
 
 TEST(MzrB01, EnablingRules) {
     const RuleCase cases[] = {
@@ -227,16 +190,7 @@ TEST(MzrB01, EnablingRules) {
         {"tsContact[5]", 0, {{"tsReset[5]", false}, {"tsDelay[5]", false}, {"tsDelay[4]", true}}},
         {"tsReset[5]", 1, {{"tsReset[5]", true}, {"tsDelay[5]", false}}},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(B01());
-        models::EnableStates enables = InitialEnableStates(B01(), form);
-        form.selections[Field(c.list)] = c.selection;
-        ASSERT_TRUE(ApplyRuleOf(B01(), Field(c.list), form, enables)) << c.list;
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(enables.IsEnabled(Field(field)), expected)
-                << c.list << " = " << c.selection << ": " << field;
-        }
-    }
+    testing_support::ExpectRules(B01(), cases);
 }
 
 TEST_F(B01Page, ClickingThroughTheT5ControlsFollowsTheContactThenTheReset) {
@@ -407,8 +361,7 @@ TEST(MzrB01, PayloadIsTheHandCountedBytes) {
     const auto file = doc::WriteSettingsFile(B01(), record, "");
     ASSERT_EQ(file.size(), 4U + 140U + 1U) << "type, payload, empty string";
     auto bytesAt = [&file](std::size_t payloadOffset, std::size_t count) {
-        const auto first = file.begin() + static_cast<std::ptrdiff_t>(4 + payloadOffset);
-        return std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(count));
+        return testing_support::PayloadBytes(file, payloadOffset, count);
     };
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 4),
               (std::vector<std::uint8_t>{2, 0, 0, 0}));

@@ -14,6 +14,7 @@
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "hand_laid_bytes.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -33,6 +34,7 @@ namespace {
 
 using models::FieldIndex;
 using testing_support::Between;
+using testing_support::EntryCase;
 using testing_support::JoinLines;
 using testing_support::PutDouble;
 using testing_support::PutInt;
@@ -42,9 +44,7 @@ const models::ModelDescription& C01() {
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = C01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(C01(), name);
 }
 
 std::vector<std::uint16_t> InitialWords() {
@@ -52,18 +52,7 @@ std::vector<std::uint16_t> InitialWords() {
 }
 
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class C01Page : public ::testing::Test {
-  protected:
-    C01Page() : page(C01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using C01Page = testing_support::NewSettingPage<&C01>;
 
 TEST(MzrC01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(C01().type, 3);
@@ -132,10 +121,7 @@ TEST(MzrC01, UploadScalesTheRealsAndTakesTheListsAsTheyCome) {
     EXPECT_EQ(record.Integer(Field("baudRate")), 3);
     EXPECT_EQ(record.Integer(Field("modbusAddress")), 254);
     // Shown snapped: 165.9 at step 1 is "165.0"; 32000 x 0.1 is 3200 and shows as "3200.0".
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(C01(), record)) {
-        shown[C01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(C01(), record);
     EXPECT_EQ(shown["ovrPickup"], "165.0");
     EXPECT_EQ(shown["ovrDtTime"], "60.00");
     EXPECT_EQ(shown["ptRatio"], "3200.0");
@@ -155,12 +141,6 @@ TEST(MzrC01, UploadWithACurvePastItsListIsRefused) {
 }
 
 // --- Validation ---
-
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
 
 TEST(MzrC01, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
@@ -183,19 +163,7 @@ TEST(MzrC01, EntriesTheFormTakesAndRefuses) {
         {"modbusAddress", "1.0", "Please enter an integer."},
         {"ovrTimeDial", "ten", "Please enter a number."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(C01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(C01());
-        const auto failure = ExchangeIn(C01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(C01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(C01(), cases);
 }
 
 TEST(MzrC01, TheFirstFailureInTestOrderStopsTheReadBack) {

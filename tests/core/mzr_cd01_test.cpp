@@ -18,6 +18,7 @@
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "hand_laid_bytes.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/input_exchange.h"
 #include "pages/redisplay.h"
@@ -38,6 +39,8 @@ namespace {
 
 using models::FieldIndex;
 using testing_support::Between;
+using testing_support::ChangeCounter;
+using testing_support::EntryCase;
 using testing_support::JoinLines;
 using testing_support::PutDouble;
 using testing_support::PutInt;
@@ -47,34 +50,15 @@ const models::ModelDescription& Cd01() {
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = Cd01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(Cd01(), name);
 }
 
 std::vector<std::uint16_t> InitialWords() {
     return EncodeSettings(Cd01(), SettingsRecord::Initial(Cd01()));
 }
 
-class ChangeCounter : public SettingPageObserver {
-  public:
-    void OnSettingChanged() override { ++changes; }
-    int changes = 0;
-};
-
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class Cd01Page : public ::testing::Test {
-  protected:
-    Cd01Page() : page(Cd01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    bool loading = false;
-    SettingPageModel page;
-};
+using Cd01Page = testing_support::NewSettingPage<&Cd01>;
 
 TEST(MzrCd01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(Cd01().type, 11);
@@ -170,10 +154,7 @@ TEST(MzrCd01, UploadScalesTheRealsAndTakesTheListsAsTheyCome) {
     EXPECT_EQ(record.Integer(Field("tsContact[7]")), 9);
     EXPECT_EQ(record.Real(Field("tsDelay[7]")), 4321 * 0.01);
     EXPECT_EQ(record.Integer(Field("modbusAddress")), 247);
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(Cd01(), record)) {
-        shown[Cd01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(Cd01(), record);
     EXPECT_EQ(shown["uvrPickup"], "104.0");
     EXPECT_EQ(shown["ovrTimeDial"], "0.5");
     EXPECT_EQ(shown["rstTime"], "0.1");
@@ -190,12 +171,6 @@ TEST(MzrCd01, UploadScalesTheRealsAndTakesTheListsAsTheyCome) {
 }
 
 // --- Validation ---
-
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
 
 TEST(MzrCd01, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
@@ -215,19 +190,7 @@ TEST(MzrCd01, EntriesTheFormTakesAndRefuses) {
         {"tsDelay[6]", "60.01", "Please enter a number between 0 and 60."},
         {"modbusAddress", "0", "Please enter an integer between 1 and 254."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(Cd01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(Cd01());
-        const auto failure = ExchangeIn(Cd01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(Cd01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(Cd01(), cases);
 }
 
 TEST(MzrCd01, TheReadBackStopsAtTheFirstFailureInItsOrder) {

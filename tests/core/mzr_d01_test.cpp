@@ -15,6 +15,7 @@
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "hand_laid_bytes.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/input_exchange.h"
 #include "pages/redisplay.h"
@@ -33,6 +34,7 @@ namespace {
 
 using models::FieldIndex;
 using testing_support::Between;
+using testing_support::EntryCase;
 using testing_support::JoinLines;
 using testing_support::PutDouble;
 using testing_support::PutInt;
@@ -42,9 +44,7 @@ const models::ModelDescription& D01() {
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = D01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(D01(), name);
 }
 
 std::vector<std::uint16_t> InitialWords() {
@@ -52,18 +52,7 @@ std::vector<std::uint16_t> InitialWords() {
 }
 
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class D01Page : public ::testing::Test {
-  protected:
-    D01Page() : page(D01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using D01Page = testing_support::NewSettingPage<&D01>;
 
 TEST(MzrD01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(D01().type, 4);
@@ -136,10 +125,7 @@ TEST(MzrD01, UploadScalesTheRealsAndTakesTheListsAsTheyCome) {
     EXPECT_EQ(record.Value(Field("rstTime")), SettingValue{1799 * 0.1});
     EXPECT_EQ(record.Value(Field("ptRatio")), SettingValue{31999 * 0.1});
     EXPECT_EQ(record.Real(Field("tsDelay[5]")), 6000 * 0.01);
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(D01(), record)) {
-        shown[D01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(D01(), record);
     EXPECT_EQ(shown["uvrPickup"], "30.0");
     EXPECT_EQ(shown["rstTime"], "179.9");
     EXPECT_EQ(shown["ptRatio"], "3199.9");
@@ -150,12 +136,6 @@ TEST(MzrD01, UploadScalesTheRealsAndTakesTheListsAsTheyCome) {
 }
 
 // --- Validation ---
-
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
 
 TEST(MzrD01, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
@@ -176,19 +156,7 @@ TEST(MzrD01, EntriesTheFormTakesAndRefuses) {
         {"modbusAddress", "255", "Please enter an integer between 1 and 254."},
         {"rstTime", "1 min", "Please enter a number."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(D01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(D01());
-        const auto failure = ExchangeIn(D01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(D01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(D01(), cases);
 }
 
 TEST(MzrD01, TheResetTimeIsTestedLast) {

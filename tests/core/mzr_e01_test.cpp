@@ -10,6 +10,7 @@
 
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -26,30 +27,19 @@ namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::EntryCase;
+using testing_support::RuleCase;
 
 const models::ModelDescription& E01() {
     return models::MzrE01Description();
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = E01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(E01(), name);
 }
 
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class E01Page : public ::testing::Test {
-  protected:
-    E01Page() : page(E01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using E01Page = testing_support::NewSettingPage<&E01>;
 
 TEST(MzrE01, InitialSettingsDownloadAsWorkedOutByHand) {
     // 4000 curve NI = 1; 4001 pickup 60.0 x 10; 4002 time dial 10.0 x 10;
@@ -89,12 +79,6 @@ TEST_F(E01Page, PickupsAreShownAndSentOnTheirSteps) {
     EXPECT_EQ(words[8], 32000);
 }
 
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
-
 TEST(MzrE01, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
         // The ratio is tested as a double: 3200.0001 is 3200 in single precision, and so is
@@ -120,19 +104,7 @@ TEST(MzrE01, EntriesTheFormTakesAndRefuses) {
         {"modbusAddress", "255", "Please enter an integer between 1 and 254."},
         {"modbusAddress", "1.0", "Please enter an integer."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(E01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(E01());
-        const auto failure = ExchangeIn(E01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(E01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(E01(), cases);
 }
 
 TEST(MzrE01, ThePtRatioIsTestedLast) {
@@ -163,10 +135,7 @@ TEST(MzrE01, UploadDividesTheIntegerPickupAndScalesTheReals) {
     EXPECT_EQ(record.Real(Field("groundPtRatio")), 31999 * 0.1);
     EXPECT_EQ(record.Real(Field("tsDelay[1]")), 29 * 0.01);
     // Shown snapped: 57.8 at step 1 is "57.0"; 3199.9 at step 0.1 is "3199.9".
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(E01(), record)) {
-        shown[E01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(E01(), record);
     EXPECT_EQ(shown["tovgrPickup"], "57.0");
     EXPECT_EQ(shown["iovgrPickup"], "125.0");
     EXPECT_EQ(shown["groundPtRatio"], "3199.9");
@@ -175,12 +144,6 @@ TEST(MzrE01, UploadDividesTheIntegerPickupAndScalesTheReals) {
 }
 
 // --- Enabling rules ---
-
-struct RuleCase {
-    const char* list;
-    int selection;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
 
 TEST(MzrE01, EnablingRules) {
     const RuleCase cases[] = {
@@ -195,16 +158,7 @@ TEST(MzrE01, EnablingRules) {
         {"tsContact[5]", 0, {{"tsReset[5]", false}, {"tsDelay[5]", false}, {"tsDelay[4]", true}}},
         {"tsReset[1]", 1, {{"tsReset[1]", true}, {"tsDelay[1]", false}}},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(E01());
-        models::EnableStates enables = InitialEnableStates(E01(), form);
-        form.selections[Field(c.list)] = c.selection;
-        ASSERT_TRUE(ApplyRuleOf(E01(), Field(c.list), form, enables)) << c.list;
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(enables.IsEnabled(Field(field)), expected)
-                << c.list << " = " << c.selection << ": " << field;
-        }
-    }
+    testing_support::ExpectRules(E01(), cases);
 }
 
 TEST(MzrE01, ANewPageStartsWithNiAndDt) {
@@ -297,8 +251,7 @@ TEST(MzrE01, PayloadIsTheHandCountedBytes) {
     const auto file = doc::WriteSettingsFile(E01(), record, "");
     ASSERT_EQ(file.size(), 4U + 144U + 1U) << "type, payload, empty string";
     auto bytesAt = [&file](std::size_t payloadOffset, std::size_t count) {
-        const auto first = file.begin() + static_cast<std::ptrdiff_t>(4 + payloadOffset);
-        return std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(count));
+        return testing_support::PayloadBytes(file, payloadOffset, count);
     };
     EXPECT_EQ(bytesAt(80, 4), (std::vector<std::uint8_t>{1, 0, 0, 0})) << "frequency";
     // 3200 = 1.5625 x 2^11: exponent 1023 + 11 = 0x40A, fraction 0x9 -> 0x40A9000000000000.

@@ -11,6 +11,7 @@
 #include "app/document_state.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -27,22 +28,17 @@ namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::ChangeCounter;
+using testing_support::EntryCase;
+using testing_support::RuleCase;
 
 const models::ModelDescription& F02() {
     return models::MzrF02Description();
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = F02().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(F02(), name);
 }
-
-class ChangeCounter : public SettingPageObserver {
-  public:
-    void OnSettingChanged() override { ++changes; }
-    int changes = 0;
-};
 
 // A Setting page of a new document, entered once as the sheet does when it is shown.
 class F02Page : public ::testing::Test {
@@ -121,12 +117,6 @@ TEST_F(F02Page, EveryEditMarksTheDocumentModified) {
     }
 }
 
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
-
 TEST(MzrF02, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
         // The Time DGR Io pickup takes up to 10 A, whatever its range text says.
@@ -203,12 +193,6 @@ TEST(MzrF02, UploadTakesTheAnglesAsTheyAre) {
 
 // --- Enabling rules ---
 
-struct RuleCase {
-    const char* list;
-    int selection;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
-
 TEST(MzrF02, EnablingRules) {
     const auto time = [](bool vo, bool io, bool ref, bool dial, bool dt) {
         return std::vector<std::pair<const char*, bool>>{{"tdgrVoPickup", vo},
@@ -233,16 +217,7 @@ TEST(MzrF02, EnablingRules) {
         {"tsContact[2]", 0, {{"tsReset[2]", false}, {"tsDelay[2]", false}, {"tsDelay[1]", true}}},
         {"tsReset[4]", 1, {{"tsReset[4]", true}, {"tsDelay[4]", false}}},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(F02());
-        models::EnableStates enables = InitialEnableStates(F02(), form);
-        form.selections[Field(c.list)] = c.selection;
-        ASSERT_TRUE(ApplyRuleOf(F02(), Field(c.list), form, enables)) << c.list;
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(enables.IsEnabled(Field(field)), expected)
-                << c.list << " = " << c.selection << ": " << field;
-        }
-    }
+    testing_support::ExpectRules(F02(), cases);
 }
 
 TEST(MzrF02, ANewPageIsConsistentWithItsRules) {
@@ -352,8 +327,7 @@ TEST(MzrF02, PayloadIsTheHandCountedBytes) {
     ASSERT_EQ(file.size(), 4U + 172U + 1U) << "type, payload, empty string";
     EXPECT_EQ(file[0], 9);
     auto bytesAt = [&file](std::size_t payloadOffset, std::size_t count) {
-        const auto first = file.begin() + static_cast<std::ptrdiff_t>(4 + payloadOffset);
-        return std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(count));
+        return testing_support::PayloadBytes(file, payloadOffset, count);
     };
     using Bytes = std::vector<std::uint8_t>;
     EXPECT_EQ(bytesAt(92, 4), (Bytes{5, 0, 0, 0})) << "groundCtRatio";

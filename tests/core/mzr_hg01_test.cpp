@@ -13,6 +13,7 @@
 
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -31,15 +32,14 @@ namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::ChangeCounter;
 
 const models::ModelDescription& Hg01() {
     return models::MzrHg01Description();
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = Hg01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(Hg01(), name);
 }
 
 TEST(MzrHg01, InitialSettingsDownloadAsWorkedOutByHand) {
@@ -145,10 +145,7 @@ TEST(MzrHg01, ValuesAreShownSnappedDownToTheirSteps) {
     SettingsRecord record = SettingsRecord::Initial(Hg01());
     record.Set(Field("grIoPickup"), 9.99);
     record.Set(Field("grDtTime"), 0.159);
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(Hg01(), record)) {
-        shown[Hg01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(Hg01(), record);
     EXPECT_EQ(shown["grIoPickup"], "9.9");
     EXPECT_EQ(shown["grDtTime"], "0.15");
     EXPECT_EQ(shown["tsDelay[4]"], "0.00");
@@ -217,12 +214,6 @@ TEST(MzrHg01, ReportShowsTheGrBlockNoRatioLinesAndThreeFaultLines) {
 }
 
 // --- View and document ---
-
-class ChangeCounter : public SettingPageObserver {
-  public:
-    void OnSettingChanged() override { ++changes; }
-    int changes = 0;
-};
 
 TEST(MzrHg01, ChangesMarkTheDocumentModifiedLikeEveryModel) {
     ReportFields fields;

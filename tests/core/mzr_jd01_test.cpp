@@ -19,6 +19,7 @@
 #include "doc/cp949.h"
 #include "doc/settings_file.h"
 #include "hand_laid_bytes.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/input_exchange.h"
 #include "pages/redisplay.h"
@@ -37,6 +38,8 @@ namespace {
 
 using models::FieldIndex;
 using testing_support::Between;
+using testing_support::ChangeCounter;
+using testing_support::EntryCase;
 using testing_support::JoinLines;
 using testing_support::PutDouble;
 using testing_support::PutInt;
@@ -46,34 +49,15 @@ const models::ModelDescription& Jd01() {
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = Jd01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(Jd01(), name);
 }
 
 std::vector<std::uint16_t> InitialWords() {
     return EncodeSettings(Jd01(), SettingsRecord::Initial(Jd01()));
 }
 
-class ChangeCounter : public SettingPageObserver {
-  public:
-    void OnSettingChanged() override { ++changes; }
-    int changes = 0;
-};
-
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class Jd01Page : public ::testing::Test {
-  protected:
-    Jd01Page() : page(Jd01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    bool loading = false;
-    SettingPageModel page;
-};
+using Jd01Page = testing_support::NewSettingPage<&Jd01>;
 
 TEST(MzrJd01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(Jd01().type, 12);
@@ -174,10 +158,7 @@ TEST(MzrJd01, UploadScalesTheRealsAndTakesTheIntegersAsTheyCome) {
     EXPECT_EQ(record.Value(Field("ptSecondary")), SettingValue{1234 * 0.1});
     EXPECT_EQ(record.Integer(Field("tsContact[7]")), 7);
     EXPECT_EQ(record.Integer(Field("modbusAddress")), 2);
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(Jd01(), record)) {
-        shown[Jd01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(Jd01(), record);
     EXPECT_EQ(shown["uvrPickup"], "180.0");
     EXPECT_EQ(shown["porAngle"], "44");
     EXPECT_EQ(shown["rprDtTime"], "60.00");
@@ -190,12 +171,6 @@ TEST(MzrJd01, UploadScalesTheRealsAndTakesTheIntegersAsTheyCome) {
 }
 
 // --- Validation ---
-
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
 
 TEST(MzrJd01, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
@@ -221,19 +196,7 @@ TEST(MzrJd01, EntriesTheFormTakesAndRefuses) {
         {"tsDelay[7]", "60.01", "Please enter a number between 0 and 60."},
         {"modbusAddress", "255", "Please enter an integer between 1 and 254."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(Jd01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(Jd01());
-        const auto failure = ExchangeIn(Jd01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(Jd01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(Jd01(), cases);
 }
 
 TEST(MzrJd01, TheReadBackStopsAtTheFirstFailureInItsOrder) {

@@ -11,6 +11,7 @@
 
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -27,15 +28,15 @@ namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::EntryCase;
+using testing_support::RuleStepsCase;
 
 const models::ModelDescription& P01() {
     return models::MzrP01Description();
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = P01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(P01(), name);
 }
 
 std::vector<std::uint16_t> InitialWords() {
@@ -153,12 +154,6 @@ TEST(MzrP01, InitialPayloadBytesAsWorkedOutByHand) {
 
 // --- Validation ---
 
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
-
 TEST(MzrP01, EntriesTheFormRefusesAndTakes) {
     const EntryCase cases[] = {
         // The pickups are tested from 2 although the form says "5 ~ ...".
@@ -184,19 +179,7 @@ TEST(MzrP01, EntriesTheFormRefusesAndTakes) {
         {"modbusAddress", "0", "Please enter an integer between 1 and 254."},
         {"orprTimeDial", "ten", "Please enter a number."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(P01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(P01());
-        const auto failure = ExchangeIn(P01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(P01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(P01(), cases);
 }
 
 TEST(MzrP01, FloatEditsAreHeldInSinglePrecision) {
@@ -244,10 +227,7 @@ TEST(MzrP01, FloatsAreWidenedAndSnappedWhenShown) {
     record.Set(Field("phaseCtRatio"), std::int32_t{13});
     record.Set(Field("ptRatio"), 3199.99);
     record.Set(Field("tsDelay[7]"), 0.29);
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(P01(), record)) {
-        shown[P01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(P01(), record);
     EXPECT_EQ(shown["orprTimeDial"], "2.3");
     EXPECT_EQ(shown["orprDtTime"], "0.04") << "0.039999999 lands on 0.04";
     EXPECT_EQ(shown["uprPickup"], "451");
@@ -282,13 +262,8 @@ TEST(MzrP01, ALaterEntryShowsThePlainNumbersAfterTheRedisplay) {
 
 // --- Enabling rules ---
 
-struct RuleCase {
-    std::vector<std::pair<const char*, int>> selections;  // applied in order, each with its rule
-    std::vector<std::pair<const char*, bool>> enabled;
-};
-
 TEST(MzrP01, EnablingRules) {
-    const RuleCase cases[] = {
+    const RuleStepsCase cases[] = {
         {{{"orprCurve", 0}},
          {{"orprDirection", false},
           {"orprPickup", false},
@@ -336,19 +311,7 @@ TEST(MzrP01, EnablingRules) {
         {{{"tsContact[5]", 0}, {"tsReset[5]", 1}, {"tsContact[5]", 7}},
          {{"tsReset[5]", true}, {"tsDelay[5]", false}}},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(P01());
-        models::EnableStates enables = InitialEnableStates(P01(), form);
-        std::string steps;
-        for (const auto& [list, selection] : c.selections) {
-            form.selections[Field(list)] = selection;
-            ASSERT_TRUE(ApplyRuleOf(P01(), Field(list), form, enables)) << list;
-            steps += std::string(list) + " = " + std::to_string(selection) + "; ";
-        }
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(enables.IsEnabled(Field(field)), expected) << steps << field;
-        }
-    }
+    testing_support::ExpectRuleSteps(P01(), cases);
 }
 
 TEST(MzrP01, ListsWithoutARule) {
