@@ -24,6 +24,8 @@ namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::EntryCase;
+using testing_support::FaultCase;
 using testing_support::RuleCase;
 
 const models::ModelDescription& A01() {
@@ -56,14 +58,8 @@ TEST(MzrA01, ScaledRealsAreLiftedOverTheirDecimalBeforeTheCut) {
     EXPECT_EQ(words[8], 10000);
 }
 
-struct RefusedEntry {
-    const char* field;
-    const char* text;
-    const char* message;
-};
-
 TEST(MzrA01, EntriesTheFormRefuses) {
-    const RefusedEntry cases[] = {
+    const EntryCase cases[] = {
         {"tocrPickup", "12.6", "Please enter a number between 2 and 12.5."},
         {"tocrPickup", "1.99", "Please enter a number between 2 and 12.5."},
         {"tocrTimeDial", "0.05", "Please enter a number between 0.1 and 10."},
@@ -78,15 +74,7 @@ TEST(MzrA01, EntriesTheFormRefuses) {
         {"tocrTimeDial", "1,5", "Please enter a number."},
         {"tocrTimeDial", "inf", "Please enter a number."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(A01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(A01());
-        const auto failure = ExchangeIn(A01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(A01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(A01(), cases);
 }
 
 TEST(MzrA01, EntriesTheFormTakes) {
@@ -250,32 +238,15 @@ TEST(MzrA01, LampsFollowTheirFlagBits) {
     EXPECT_EQ(page.VisibleIconId(4), 1145) << "the amber start lamp";
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> lines;
-    std::vector<std::string> report;
-};
-
 TEST(MzrA01, FaultRecordTextsAndReportFields) {
     const FaultCase cases[] = {
-        {{2, 1, 150, 1234},
-         {"2", "", "TOCR", "", "1.500", "", "12.34"},
-         {"2", "TOCR", "1.500 sec", "12.34 A"}},
-        {{7, 3, 5, 0}, {"7", "", "", "", "0.050", "", "0.00"}, {"7", "", "0.050 sec", "0.00 A"}},
+        {{2, 1, 150, 1234}, {"2", "TOCR", "1.500", "12.34"}, {"2", "TOCR", "1.500 sec", "12.34 A"}},
+        {{7, 3, 5, 0}, {"7", "", "0.050", "0.00"}, {"7", "", "0.050 sec", "0.00 A"}},
         {{0, 0, 0, 65535},
-         {"0", "", "None", "", "0.000", "", "655.35"},
+         {"0", "None", "0.000", "655.35"},
          {"0", "None", "0.000 sec", "655.35 A"}},
     };
-    for (const auto& c : cases) {
-        ReportFields fields;
-        StatusPageModel page(A01(), fields);
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        EXPECT_EQ(page.FaultLines(), c.lines);
-        const std::vector<std::string> report(fields.faultFields.begin(),
-                                              fields.faultFields.begin() + 4);
-        EXPECT_EQ(report, c.report);
-    }
+    testing_support::ExpectFaultRecords(A01(), cases);
 }
 
 TEST(MzrA01, ANewStatusPageShowsNoneOnItsFaultLines) {

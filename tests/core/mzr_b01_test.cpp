@@ -32,6 +32,7 @@ namespace {
 
 using models::FieldIndex;
 using testing_support::EntryCase;
+using testing_support::FaultCase;
 using testing_support::RuleCase;
 
 const models::ModelDescription& B01() {
@@ -120,26 +121,14 @@ TEST(MzrB01, TheDelaysAndTheCtRatioAreTestedBeforeThePickups) {
     // In the order of the tests: T/S delays, ground CT ratio, address, Inst. OCGR pickup and
     // DT time, Time OCGR pickup, time dial, DT time. With two fields out of range the earlier
     // one is reported.
-    struct OrderCase {
-        const char* first;
-        const char* firstText;
-        const char* later;
-        const char* laterText;
+    const testing_support::OrderCase cases[] = {
+        {{{"tsDelay[5]", "61"}, {"groundCtRatio", "1"}}, "tsDelay[5]"},
+        {{{"groundCtRatio", "1"}, {"modbusAddress", "0"}}, "groundCtRatio"},
+        {{{"modbusAddress", "0"}, {"iocgrPickup", "99"}}, "modbusAddress"},
+        {{{"iocgrDtTime", "0"}, {"tocgrPickup", "9"}}, "iocgrDtTime"},
+        {{{"tocgrTimeDial", "0"}, {"tocgrDtTime", "0"}}, "tocgrTimeDial"},
     };
-    const OrderCase cases[] = {
-        {"tsDelay[5]", "61", "groundCtRatio", "1"},  {"groundCtRatio", "1", "modbusAddress", "0"},
-        {"modbusAddress", "0", "iocgrPickup", "99"}, {"iocgrDtTime", "0", "tocgrPickup", "9"},
-        {"tocgrTimeDial", "0", "tocgrDtTime", "0"},
-    };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(B01());
-        form.texts[Field(c.first)] = c.firstText;
-        form.texts[Field(c.later)] = c.laterText;
-        SettingsRecord record = SettingsRecord::Initial(B01());
-        const auto failure = ExchangeIn(B01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.first;
-        EXPECT_EQ(B01().fields[failure->field].name, c.first) << "before " << c.later;
-    }
+    testing_support::ExpectFirstFailures(B01(), cases);
 }
 
 TEST(MzrB01, UploadScalesTheRealsAndTakesTheRest) {
@@ -251,39 +240,18 @@ TEST(MzrB01, OcgrLampsFollowRegister1101) {
     EXPECT_EQ(page.VisibleIconId(6), 1138);
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> lines;
-    std::vector<std::string> report;
-};
-
 TEST(MzrB01, FaultRecordTextsAndReportFields) {
     // Count; element 0 None, 1 TOCGR, 2 IOCGR, any other empty; time in 0.01 s with three
     // decimals; In in 0.01 A with two.
     const FaultCase cases[] = {
         {{2, 1, 150, 1234},
-         {"2", "", "TOCGR", "", "1.500", "", "12.34"},
+         {"2", "TOCGR", "1.500", "12.34"},
          {"2", "TOCGR", "1.500 sec", "12.34 A"}},
-        {{5, 2, 4, 5},
-         {"5", "", "IOCGR", "", "0.040", "", "0.05"},
-         {"5", "IOCGR", "0.040 sec", "0.05 A"}},
-        {{0, 0, 0, 0},
-         {"0", "", "None", "", "0.000", "", "0.00"},
-         {"0", "None", "0.000 sec", "0.00 A"}},
-        {{1, 3, 123, 65535},
-         {"1", "", "", "", "1.230", "", "655.35"},
-         {"1", "", "1.230 sec", "655.35 A"}},
+        {{5, 2, 4, 5}, {"5", "IOCGR", "0.040", "0.05"}, {"5", "IOCGR", "0.040 sec", "0.05 A"}},
+        {{0, 0, 0, 0}, {"0", "None", "0.000", "0.00"}, {"0", "None", "0.000 sec", "0.00 A"}},
+        {{1, 3, 123, 65535}, {"1", "", "1.230", "655.35"}, {"1", "", "1.230 sec", "655.35 A"}},
     };
-    for (const auto& c : cases) {
-        ReportFields fields;
-        StatusPageModel page(B01(), fields);
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        EXPECT_EQ(page.FaultLines(), c.lines);
-        const std::vector<std::string> report(fields.faultFields.begin(),
-                                              fields.faultFields.begin() + 4);
-        EXPECT_EQ(report, c.report);
-    }
+    testing_support::ExpectFaultRecords(B01(), cases);
 }
 
 // --- Report and file ---

@@ -35,6 +35,7 @@ namespace {
 using models::FieldIndex;
 using testing_support::Between;
 using testing_support::EntryCase;
+using testing_support::FaultCase;
 using testing_support::JoinLines;
 using testing_support::PutDouble;
 using testing_support::PutInt;
@@ -169,27 +170,14 @@ TEST(MzrC01, EntriesTheFormTakesAndRefuses) {
 TEST(MzrC01, TheFirstFailureInTestOrderStopsTheReadBack) {
     // Tested in this order: the five delays, the PT ratio, the address, then pickup, time dial
     // and definite time.
-    struct OrderCase {
-        std::vector<std::pair<const char*, const char*>> entries;
-        const char* failing;
-    };
-    const OrderCase cases[] = {
+    const testing_support::OrderCase cases[] = {
         {{{"ptRatio", "0"}, {"tsDelay[5]", "61"}}, "tsDelay[5]"},
         {{{"modbusAddress", "0"}, {"ptRatio", "0"}}, "ptRatio"},
         {{{"ovrPickup", "1"}, {"modbusAddress", "0"}}, "modbusAddress"},
         {{{"ovrDtTime", "0"}, {"ovrPickup", "1"}}, "ovrPickup"},
         {{{"ovrDtTime", "0"}, {"ovrTimeDial", "0"}}, "ovrTimeDial"},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(C01());
-        for (const auto& [field, text] : c.entries) {
-            form.texts[Field(field)] = text;
-        }
-        SettingsRecord record = SettingsRecord::Initial(C01());
-        const auto failure = ExchangeIn(C01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.failing;
-        EXPECT_EQ(C01().fields[failure->field].name, c.failing);
-    }
+    testing_support::ExpectFirstFailures(C01(), cases);
 }
 
 // --- Enabling rules ---
@@ -282,38 +270,22 @@ TEST(MzrC01, LampsFollowTheirFlagBits) {
     EXPECT_EQ(page.VisibleIconId(5), 1080) << "OVR Fault set";
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> lines;
-    std::vector<std::string> report;
-};
-
 TEST(MzrC01, FaultRecordTextsAndReportFields) {
     // Count "%d"; element; time in 0.01 s with three decimals; Vp in 0.1 V with one.
     const FaultCase cases[] = {
-        {{3, 1, 150, 1234},
-         {"3", "", "OVR", "", "1.500", "", "123.4"},
-         {"3", "OVR", "1.500 sec", "123.4 V"}},
+        {{3, 1, 150, 1234}, {"3", "OVR", "1.500", "123.4"}, {"3", "OVR", "1.500 sec", "123.4 V"}},
         // 29 x 0.01 = 0.28999999999999998 -> "0.290"; an unknown element is an empty text.
-        {{1, 2, 29, 65535},
-         {"1", "", "", "", "0.290", "", "6553.5"},
-         {"1", "", "0.290 sec", "6553.5 V"}},
-        {{0, 0, 0, 0},
-         {"0", "", "None", "", "0.000", "", "0.0"},
-         {"0", "None", "0.000 sec", "0.0 V"}},
+        {{1, 2, 29, 65535}, {"1", "", "0.290", "6553.5"}, {"1", "", "0.290 sec", "6553.5 V"}},
+        {{0, 0, 0, 0}, {"0", "None", "0.000", "0.0"}, {"0", "None", "0.000 sec", "0.0 V"}},
     };
-    for (const auto& c : cases) {
+    {
         ReportFields fields;
-        StatusPageModel page(C01(), fields);
+        const StatusPageModel page(C01(), fields);
         EXPECT_EQ(page.FaultLines(),
-                  (std::vector<std::string>{"none", "", "none", "", "none", "", "none"}));
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        EXPECT_EQ(page.FaultLines(), c.lines);
-        const std::vector<std::string> report(fields.faultFields.begin(),
-                                              fields.faultFields.begin() + 4);
-        EXPECT_EQ(report, c.report);
+                  (std::vector<std::string>{"none", "", "none", "", "none", "", "none"}))
+            << "before any fault record";
     }
+    testing_support::ExpectFaultRecords(C01(), cases);
 }
 
 // --- Report ---

@@ -41,6 +41,7 @@ using models::FieldIndex;
 using testing_support::Between;
 using testing_support::ChangeCounter;
 using testing_support::EntryCase;
+using testing_support::FaultCase;
 using testing_support::JoinLines;
 using testing_support::PutDouble;
 using testing_support::PutInt;
@@ -196,11 +197,7 @@ TEST(MzrCd01, EntriesTheFormTakesAndRefuses) {
 TEST(MzrCd01, TheReadBackStopsAtTheFirstFailureInItsOrder) {
     // T/S contacts, resets, delays; frequency, address, baud rate; OVR pickup, time dial,
     // definite time, curve; UVR the same; PT connection; PT ratio; OP mode; RST mode; RST time.
-    struct OrderCase {
-        std::vector<std::pair<const char*, const char*>> entries;
-        const char* failing;
-    };
-    const OrderCase cases[] = {
+    const testing_support::OrderCase cases[] = {
         {{{"modbusAddress", "0"}, {"tsDelay[7]", "61"}}, "tsDelay[7]"},
         {{{"ovrPickup", "0"}, {"modbusAddress", "0"}}, "modbusAddress"},
         {{{"uvrPickup", "0"}, {"ovrDtTime", "0"}}, "ovrDtTime"},
@@ -208,16 +205,7 @@ TEST(MzrCd01, TheReadBackStopsAtTheFirstFailureInItsOrder) {
         {{{"rstTime", "0"}, {"ptRatio", "0"}}, "ptRatio"},
         {{{"rstTime", "0"}}, "rstTime"},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(Cd01());
-        for (const auto& [field, text] : c.entries) {
-            form.texts[Field(field)] = text;
-        }
-        SettingsRecord record = SettingsRecord::Initial(Cd01());
-        const auto failure = ExchangeIn(Cd01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.failing;
-        EXPECT_EQ(Cd01().fields[failure->field].name, c.failing);
-    }
+    testing_support::ExpectFirstFailures(Cd01(), cases);
 }
 
 TEST(MzrCd01, ListsAfterTheFailingEditKeepTheirOldSelections) {
@@ -402,12 +390,6 @@ TEST(MzrCd01, LineVoltagesInKilovoltsStartingWithZero) {
     EXPECT_EQ(page.MeasurementTexts(), (std::vector<std::string>{"110.00", "0.29", "655.35"}));
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> values;  // the list box's lines 1, 3, ... 11
-    std::vector<std::string> report;  // faultField1..6
-};
-
 TEST(MzrCd01, FaultRecordTextsAndReportFields) {
     const FaultCase cases[] = {
         // Time in 0.01 s with two decimals; the voltages in 0.1 V with one.
@@ -421,25 +403,7 @@ TEST(MzrCd01, FaultRecordTextsAndReportFields) {
          {"0", "None", "0.00", "0.0", "0.0", "0.0"},
          {"0", "None", "0.00 sec", "0.0 V", "0.0 V", "0.0 V"}},
     };
-    for (const auto& c : cases) {
-        ReportFields fields;
-        StatusPageModel page(Cd01(), fields);
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        const auto& lines = page.FaultLines();
-        ASSERT_EQ(lines.size(), 11U);
-        std::vector<std::string> values;
-        for (std::size_t i = 0; i < lines.size(); i += 2) {
-            values.push_back(lines[i]);
-            if (i + 1 < lines.size()) {
-                EXPECT_EQ(lines[i + 1], "") << "line " << i + 2;
-            }
-        }
-        EXPECT_EQ(values, c.values);
-        EXPECT_EQ(
-            std::vector<std::string>(fields.faultFields.begin(), fields.faultFields.begin() + 6),
-            c.report);
-    }
+    testing_support::ExpectFaultRecords(Cd01(), cases);
 }
 
 TEST(MzrCd01, FaultElementCodes) {

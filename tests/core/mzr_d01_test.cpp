@@ -162,27 +162,14 @@ TEST(MzrD01, EntriesTheFormTakesAndRefuses) {
 TEST(MzrD01, TheResetTimeIsTestedLast) {
     // Tested in this order: the five delays, the PT ratio, the address, pickup, time dial,
     // definite time, reset time.
-    struct OrderCase {
-        std::vector<std::pair<const char*, const char*>> entries;
-        const char* failing;
-    };
-    const OrderCase cases[] = {
+    const testing_support::OrderCase cases[] = {
         {{{"rstTime", "0"}, {"tsDelay[1]", "61"}}, "tsDelay[1]"},
         {{{"rstTime", "0"}, {"ptRatio", "0"}}, "ptRatio"},
         {{{"uvrPickup", "0"}, {"modbusAddress", "0"}}, "modbusAddress"},
         {{{"rstTime", "0"}, {"uvrDtTime", "0"}}, "uvrDtTime"},
         {{{"rstTime", "0"}}, "rstTime"},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(D01());
-        for (const auto& [field, text] : c.entries) {
-            form.texts[Field(field)] = text;
-        }
-        SettingsRecord record = SettingsRecord::Initial(D01());
-        const auto failure = ExchangeIn(D01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.failing;
-        EXPECT_EQ(D01().fields[failure->field].name, c.failing);
-    }
+    testing_support::ExpectFirstFailures(D01(), cases);
 }
 
 // --- Enabling rules ---

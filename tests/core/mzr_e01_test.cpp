@@ -28,6 +28,7 @@ namespace {
 
 using models::FieldIndex;
 using testing_support::EntryCase;
+using testing_support::FaultCase;
 using testing_support::RuleCase;
 
 const models::ModelDescription& E01() {
@@ -193,33 +194,18 @@ TEST(MzrE01, OvgrLampsFollowRegister1101) {
     EXPECT_EQ(page.VisibleIconId(0), 1126);
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> lines;
-    std::vector<std::string> report;
-};
-
 TEST(MzrE01, FaultRecordTextsAndReportFields) {
     // Time in 0.01 s with three decimals; Vo in 0.1 V with one.
     const FaultCase cases[] = {
         {{3, 1, 150, 1234},
-         {"3", "", "TOVGR", "", "1.500", "", "123.4"},
+         {"3", "TOVGR", "1.500", "123.4"},
          {"3", "TOVGR", "1.500 sec", "123.4 V"}},
         {{1, 2, 4, 65535},
-         {"1", "", "IOVGR", "", "0.040", "", "6553.5"},
+         {"1", "IOVGR", "0.040", "6553.5"},
          {"1", "IOVGR", "0.040 sec", "6553.5 V"}},
-        {{9, 3, 0, 0}, {"9", "", "", "", "0.000", "", "0.0"}, {"9", "", "0.000 sec", "0.0 V"}},
+        {{9, 3, 0, 0}, {"9", "", "0.000", "0.0"}, {"9", "", "0.000 sec", "0.0 V"}},
     };
-    for (const auto& c : cases) {
-        ReportFields fields;
-        StatusPageModel page(E01(), fields);
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        EXPECT_EQ(page.FaultLines(), c.lines);
-        const std::vector<std::string> report(fields.faultFields.begin(),
-                                              fields.faultFields.begin() + 4);
-        EXPECT_EQ(report, c.report);
-    }
+    testing_support::ExpectFaultRecords(E01(), cases);
 }
 
 // --- Report and file ---

@@ -30,6 +30,7 @@ namespace {
 using models::FieldIndex;
 using testing_support::ChangeCounter;
 using testing_support::EntryCase;
+using testing_support::FaultCase;
 using testing_support::RuleCase;
 
 const models::ModelDescription& F02() {
@@ -253,36 +254,21 @@ TEST(MzrF02, DgrLampsFollowTheLowByteOfRegister1101) {
     EXPECT_EQ(page.VisibleIconId(0), 1126);
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> lines;
-    std::vector<std::string> report;
-};
-
 TEST(MzrF02, FaultRecordTextsAndReportFields) {
     // 1300 count, 1301 element, 1302 time in 0.01 s shown with three decimals, 1303 Vo in
     // 0.1 V, 1304 In in 0.01 A, 1305 and 1306 their angles in 0.1 degree.
     const FaultCase cases[] = {
         {{2, 1, 150, 1234, 4321, 900, 1800},
-         {"2", "", "TDGR", "", "1.500", "", "123.4 ∠ 90.0 ˚", "", "43.21 ∠ 180.0 ˚"},
+         {"2", "TDGR", "1.500", "123.4 ∠ 90.0 ˚", "43.21 ∠ 180.0 ˚"},
          {"2", "TDGR", "1.500 sec", "123.4 ∠ 90.0 ˚ V", "43.21 ∠ 180.0 ˚ A"}},
         {{1, 2, 7, 50, 5, 3599, 5},
-         {"1", "", "IDGR", "", "0.070", "", "5.0 ∠ 359.9 ˚", "", "0.05 ∠ 0.5 ˚"},
+         {"1", "IDGR", "0.070", "5.0 ∠ 359.9 ˚", "0.05 ∠ 0.5 ˚"},
          {"1", "IDGR", "0.070 sec", "5.0 ∠ 359.9 ˚ V", "0.05 ∠ 0.5 ˚ A"}},
         {{4, 3, 0, 0, 0, 0, 0},
-         {"4", "", "", "", "0.000", "", "0.0 ∠ 0.0 ˚", "", "0.00 ∠ 0.0 ˚"},
+         {"4", "", "0.000", "0.0 ∠ 0.0 ˚", "0.00 ∠ 0.0 ˚"},
          {"4", "", "0.000 sec", "0.0 ∠ 0.0 ˚ V", "0.00 ∠ 0.0 ˚ A"}},
     };
-    for (const auto& c : cases) {
-        ReportFields fields;
-        StatusPageModel page(F02(), fields);
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        EXPECT_EQ(page.FaultLines(), c.lines);
-        const std::vector<std::string> report(fields.faultFields.begin(),
-                                              fields.faultFields.begin() + 5);
-        EXPECT_EQ(report, c.report);
-    }
+    testing_support::ExpectFaultRecords(F02(), cases);
 }
 
 TEST(MzrF02, ANewStatusPageShowsNoneOnItsFiveValueLines) {

@@ -40,6 +40,7 @@ using models::FieldIndex;
 using testing_support::Between;
 using testing_support::ChangeCounter;
 using testing_support::EntryCase;
+using testing_support::FaultCase;
 using testing_support::JoinLines;
 using testing_support::PutDouble;
 using testing_support::PutInt;
@@ -203,11 +204,7 @@ TEST(MzrJd01, TheReadBackStopsAtTheFirstFailureInItsOrder) {
     // T/S contacts, resets, delays; frequency, PT secondary, address, baud rate; UVR pickup,
     // time dial, definite time, curve, OP mode; POR angle, mode, definite time; RPR mode,
     // definite time; PT connection; PT ratio; RST mode; RST time.
-    struct OrderCase {
-        std::vector<std::pair<const char*, const char*>> entries;
-        const char* failing;
-    };
-    const OrderCase cases[] = {
+    const testing_support::OrderCase cases[] = {
         {{{"ptSecondary", "0"}, {"tsDelay[1]", "61"}}, "tsDelay[1]"},
         {{{"modbusAddress", "0"}, {"ptSecondary", "0"}}, "ptSecondary"},
         {{{"uvrPickup", "0"}, {"modbusAddress", "0"}}, "modbusAddress"},
@@ -218,16 +215,7 @@ TEST(MzrJd01, TheReadBackStopsAtTheFirstFailureInItsOrder) {
         {{{"rstTime", "0"}, {"ptRatio", "0"}}, "ptRatio"},
         {{{"rstTime", "0"}}, "rstTime"},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(Jd01());
-        for (const auto& [field, text] : c.entries) {
-            form.texts[Field(field)] = text;
-        }
-        SettingsRecord record = SettingsRecord::Initial(Jd01());
-        const auto failure = ExchangeIn(Jd01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.failing;
-        EXPECT_EQ(Jd01().fields[failure->field].name, c.failing);
-    }
+    testing_support::ExpectFirstFailures(Jd01(), cases);
 }
 
 TEST(MzrJd01, ListsAfterTheFailingEditKeepTheirOldSelections) {
@@ -399,12 +387,6 @@ TEST(MzrJd01, MeasurementsArePhasors) {
               (std::vector<std::string>{"110.00 ∠ 120.0 ˚", "63.51 ∠ 359.9 ˚", "0.01 ∠ 0.0 ˚"}));
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> values;  // the list box's lines 1, 3, ... 11
-    std::vector<std::string> report;  // faultField1..6
-};
-
 TEST(MzrJd01, FaultRecordPairsMagnitudesWithTheirAngles) {
     const FaultCase cases[] = {
         // 1303 with 1306, 1304 with 1307, 1305 with 1308; magnitudes and angles in 0.1.
@@ -418,22 +400,7 @@ TEST(MzrJd01, FaultRecordPairsMagnitudesWithTheirAngles) {
          {"9", "RPR", "0.00", "6553.5 ∠ 0.3 ˚", "0.1 ∠ 6553.5 ˚", "0.2 ∠ 0.1 ˚"},
          {"9", "RPR", "0.00 sec", "6553.5 ∠ 0.3 ˚ V", "0.1 ∠ 6553.5 ˚ V", "0.2 ∠ 0.1 ˚ V"}},
     };
-    for (const auto& c : cases) {
-        ReportFields fields;
-        StatusPageModel page(Jd01(), fields);
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        const auto& lines = page.FaultLines();
-        ASSERT_EQ(lines.size(), 11U);
-        std::vector<std::string> values;
-        for (std::size_t i = 0; i < lines.size(); i += 2) {
-            values.push_back(lines[i]);
-        }
-        EXPECT_EQ(values, c.values);
-        EXPECT_EQ(
-            std::vector<std::string>(fields.faultFields.begin(), fields.faultFields.begin() + 6),
-            c.report);
-    }
+    testing_support::ExpectFaultRecords(Jd01(), cases);
 }
 
 TEST(MzrJd01, FaultElementCodes) {

@@ -29,6 +29,7 @@ namespace {
 
 using models::FieldIndex;
 using testing_support::EntryCase;
+using testing_support::FaultCase;
 using testing_support::RuleStepsCase;
 
 const models::ModelDescription& P01() {
@@ -195,27 +196,14 @@ TEST(MzrP01, FloatEditsAreHeldInSinglePrecision) {
 TEST(MzrP01, TheFirstFailureInTestOrderStopsTheReadBack) {
     // Tested in this order: PT ratio, CT ratio, delays, address, then the elements with the
     // reset time between UPR and RePR.
-    struct OrderCase {
-        std::vector<std::pair<const char*, const char*>> entries;
-        const char* failing;
-    };
-    const OrderCase cases[] = {
+    const testing_support::OrderCase cases[] = {
         {{{"orprPickup", "1"}, {"ptRatio", "0"}}, "ptRatio"},
         {{{"orprPickup", "1"}, {"modbusAddress", "0"}}, "modbusAddress"},
         {{{"tsDelay[1]", "61"}, {"modbusAddress", "0"}}, "tsDelay[1]"},
         {{{"reprPickup", "1"}, {"rstTime", "0"}}, "rstTime"},
         {{{"rstTime", "0"}, {"uprDtTime", "0"}}, "uprDtTime"},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(P01());
-        for (const auto& [field, text] : c.entries) {
-            form.texts[Field(field)] = text;
-        }
-        SettingsRecord record = SettingsRecord::Initial(P01());
-        const auto failure = ExchangeIn(P01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.failing;
-        EXPECT_EQ(P01().fields[failure->field].name, c.failing);
-    }
+    testing_support::ExpectFirstFailures(P01(), cases);
 }
 
 // --- Redisplay and page entry ---
@@ -408,12 +396,6 @@ TEST(MzrP01, LampsFollowTheirFlagBits) {
     EXPECT_EQ(page.VisibleIconId(9), 1224);
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> values;  // the list box's lines 1, 3, ... 19
-    std::vector<std::string> report;  // faultField1..10
-};
-
 TEST(MzrP01, FaultRecordTextsAndReportFields) {
     const FaultCase cases[] = {
         // Count 3, UPR, 123 x 0.01 s, Reverse, Vp 2200 x 0.1 V at 0, Ip 1234 x 0.01 A at
@@ -435,25 +417,7 @@ TEST(MzrP01, FaultRecordTextsAndReportFields) {
          {"0", "None", "0.01 sec", "Forward", "0.0 ∠ 0.0˚V", "0.00 ∠ 0.0˚A", "0.0 Watt", "0.0 VAR",
           "0.0 VA", "0.00 %"}},
     };
-    for (const auto& c : cases) {
-        ReportFields fields;
-        StatusPageModel page(P01(), fields);
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        const auto& lines = page.FaultLines();
-        ASSERT_EQ(lines.size(), 19U);
-        std::vector<std::string> values;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i % 2 == 0) {
-                values.push_back(lines[i]);
-            } else {
-                EXPECT_EQ(lines[i], "") << "line " << i + 1;
-            }
-        }
-        EXPECT_EQ(values, c.values);
-        EXPECT_EQ(std::vector<std::string>(fields.faultFields.begin(), fields.faultFields.end()),
-                  c.report);
-    }
+    testing_support::ExpectFaultRecords(P01(), cases);
 }
 
 TEST(MzrP01, ANewStatusPageShowsNoneOnItsValueLines) {
