@@ -210,11 +210,12 @@ class ChangeCounter : public pages::SettingPageObserver {
 };
 
 // A Setting page of a new document of the model, entered once as the sheet does when it is
-// shown.
+// shown; `counter` counts the changes it reports, from its creation on.
 template <const models::ModelDescription& (*kModel)()>
 class NewSettingPage : public ::testing::Test {
   protected:
     NewSettingPage() : page(kModel(), fields, user, loading) {
+        page.SetObserver(&counter);
         page.OnInitDialog();
         page.OnSetActive();
     }
@@ -222,6 +223,7 @@ class NewSettingPage : public ::testing::Test {
     pages::ReportFields fields;
     ui::ScriptedUserInterface user;
     bool loading = false;
+    ChangeCounter counter;
     pages::SettingPageModel page;
 };
 

@@ -41,18 +41,7 @@ FieldIndex Field(std::string_view name) {
     return testing_support::FieldOf(Acd01(), name);
 }
 
-class Acd01Page : public ::testing::Test {
-  protected:
-    Acd01Page() : page(Acd01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using Acd01Page = testing_support::NewSettingPage<&Acd01>;
 
 TEST(MzrAcd01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(Acd01().type, 13);

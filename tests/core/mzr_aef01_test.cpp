@@ -41,18 +41,7 @@ FieldIndex Field(std::string_view name) {
     return testing_support::FieldOf(Aef01(), name);
 }
 
-class Aef01Page : public ::testing::Test {
-  protected:
-    Aef01Page() : page(Aef01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using Aef01Page = testing_support::NewSettingPage<&Aef01>;
 
 TEST(MzrAef01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(Aef01().type, 14);

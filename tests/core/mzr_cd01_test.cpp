@@ -39,7 +39,6 @@ namespace {
 
 using models::FieldIndex;
 using testing_support::Between;
-using testing_support::ChangeCounter;
 using testing_support::EntryCase;
 using testing_support::FaultCase;
 using testing_support::JoinLines;
@@ -291,8 +290,6 @@ TEST_F(Cd01Page, OvrAndTsRulesAsTheUserClicks) {
 }
 
 TEST_F(Cd01Page, TheUvrCurveRunsTheRstModeHandlerWhichNotifiesOnceMore) {
-    ChangeCounter counter;
-    page.SetObserver(&counter);
     const std::pair<const char*, int> clicks[] = {
         {"ovrCurve", 2},  // 1: the curve's own notification
         {"uvrCurve", 0},  // 1: "OFF" disables RST Mode, its handler does not run

@@ -40,26 +40,7 @@ FieldIndex Field(std::string_view name) {
     return testing_support::FieldOf(Cde01(), name);
 }
 
-class ChangeCounter : public SettingPageObserver {
-  public:
-    void OnSettingChanged() override { ++changes; }
-    int changes = 0;
-};
-
-class Cde01Page : public ::testing::Test {
-  protected:
-    Cde01Page() : page(Cde01(), fields, user, loading) {
-        page.SetObserver(&counter);
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    ChangeCounter counter;
-    SettingPageModel page;
-};
+using Cde01Page = testing_support::NewSettingPage<&Cde01>;
 
 TEST(MzrCde01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(Cde01().type, 15);

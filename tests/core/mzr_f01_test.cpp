@@ -40,18 +40,7 @@ FieldIndex Field(std::string_view name) {
 }
 
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class F01Page : public ::testing::Test {
-  protected:
-    F01Page() : page(F01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using F01Page = testing_support::NewSettingPage<&F01>;
 
 TEST(MzrF01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(F01().type, 6);

@@ -28,7 +28,6 @@ namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
-using testing_support::ChangeCounter;
 using testing_support::EntryCase;
 using testing_support::FaultCase;
 using testing_support::RuleCase;
@@ -42,20 +41,7 @@ FieldIndex Field(std::string_view name) {
 }
 
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class F02Page : public ::testing::Test {
-  protected:
-    F02Page() : page(F02(), fields, user, loading) {
-        page.SetObserver(&counter);
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    ChangeCounter counter;
-    SettingPageModel page;
-};
+using F02Page = testing_support::NewSettingPage<&F02>;
 
 TEST(MzrF02, InitialSettingsDownloadAsWorkedOutByHand) {
     // 4000 curve NI = 1; 4001 Vo 15.0 x 10; 4002 Io (0.5 + 0.0005) x 10 = 5.005 -> 5;

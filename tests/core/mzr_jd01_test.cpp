@@ -38,7 +38,6 @@ namespace {
 
 using models::FieldIndex;
 using testing_support::Between;
-using testing_support::ChangeCounter;
 using testing_support::EntryCase;
 using testing_support::FaultCase;
 using testing_support::JoinLines;
@@ -302,8 +301,6 @@ TEST_F(Jd01Page, PorRprAndTsRulesAsTheUserClicks) {
 TEST_F(Jd01Page, PtSecondaryAndRstTimeNotifyLikeTheComboBoxes) {
     // Both edits use the combo boxes' handler: quiet while a document loads, unlike the other
     // edits. The UVR curve runs the RST Mode handler, which notifies once more.
-    ChangeCounter counter;
-    page.SetObserver(&counter);
     struct NoticeCase {
         bool loading;
         const char* field;
