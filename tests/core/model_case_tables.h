@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "comm/device_identity.h"
 #include "comm/reply_view.h"
 #include "models/model_description.h"
 #include "pages/enabling.h"
@@ -127,6 +128,56 @@ inline void ExpectRuleSteps(const models::ModelDescription& model,
     }
 }
 
+// Clicks on the list boxes of a Setting page, one after the other, and the enable states they
+// leave on named fields.
+struct ClickCase {
+    std::vector<std::pair<const char*, int>> clicks;
+    EnabledFields enabled;
+};
+
+// Each case on a page of its own, just made.
+inline void ExpectClicksOnNewPages(const models::ModelDescription& model,
+                                   std::span<const ClickCase> cases) {
+    for (const ClickCase& c : cases) {
+        pages::ReportFields fields;
+        ui::ScriptedUserInterface user;
+        const bool loading = false;
+        pages::SettingPageModel fresh(model, fields, user, loading);
+        std::string steps;
+        for (const auto& [list, selection] : c.clicks) {
+            fresh.OnSelectionChanged(FieldOf(model, list), selection);
+            steps += std::string(list) + " = " + std::to_string(selection) + "; ";
+        }
+        for (const auto& [field, expected] : c.enabled) {
+            EXPECT_EQ(fresh.IsEnabled(FieldOf(model, field)), expected) << steps << field;
+        }
+    }
+}
+
+// One click of the user and what the UVR element's controls show after it.
+struct UvrClickStep {
+    const char* list;
+    int selection;
+    bool pickup, timeDial, dtTime, rstMode, rstTime;
+};
+
+// The clicks one after the other on `page`; `untouched`, a control outside the UVR element,
+// stays enabled throughout.
+inline void ExpectUvrClicks(const models::ModelDescription& model, pages::SettingPageModel& page,
+                            std::span<const UvrClickStep> steps, const char* untouched) {
+    std::string clicks;
+    for (const UvrClickStep& step : steps) {
+        page.OnSelectionChanged(FieldOf(model, step.list), step.selection);
+        clicks += std::string(step.list) + " = " + std::to_string(step.selection) + "; ";
+        EXPECT_EQ(page.IsEnabled(FieldOf(model, "uvrPickup")), step.pickup) << clicks;
+        EXPECT_EQ(page.IsEnabled(FieldOf(model, "uvrTimeDial")), step.timeDial) << clicks;
+        EXPECT_EQ(page.IsEnabled(FieldOf(model, "uvrDtTime")), step.dtTime) << clicks;
+        EXPECT_EQ(page.IsEnabled(FieldOf(model, "rstMode")), step.rstMode) << clicks;
+        EXPECT_EQ(page.IsEnabled(FieldOf(model, "rstTime")), step.rstTime) << clicks;
+        EXPECT_TRUE(page.IsEnabled(FieldOf(model, untouched))) << clicks;
+    }
+}
+
 inline void ExpectEnabled(const models::ModelDescription& model,
                           const models::EnableStates& enables, const EnabledFields& expected,
                           std::string_view when) {
@@ -186,6 +237,16 @@ inline std::vector<std::uint8_t> PayloadBytes(const std::vector<std::uint8_t>& f
     EXPECT_LE(4 + payloadOffset + count, file.size());
     const auto first = file.begin() + static_cast<std::ptrdiff_t>(4 + payloadOffset);
     return std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(count));
+}
+
+// A device-check reply (function 03) that carries a model string over `modelChars` characters
+// and a version.
+inline std::vector<std::uint8_t> DeviceCheckFrame(std::string_view model, std::size_t modelChars,
+                                                  std::string_view version) {
+    const auto registers = comm::DeviceCheckRegisters(model, modelChars, version);
+    auto frame = RegisterReply({registers.begin(), registers.end()});
+    frame[1] = 0x03;
+    return frame;
 }
 
 // The lamps' visible icons after one state-flags reply.

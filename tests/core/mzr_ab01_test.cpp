@@ -35,6 +35,7 @@ namespace {
 using models::FieldIndex;
 using testing_support::EntryCase;
 using testing_support::RuleCase;
+using testing_support::SomeTime;
 
 const models::ModelDescription& AB01() {
     return models::MzrAb01Description();
@@ -277,10 +278,7 @@ TEST(MzrAb01, EnablingRulesOfBothPairsAndTheSeventhOutput) {
 // --- Device check ---
 
 std::vector<std::uint8_t> DeviceCheckReply(std::string_view model) {
-    const auto registers = comm::DeviceCheckRegisters(model, 9, "1.07");
-    auto frame = testing_support::RegisterReply({registers.begin(), registers.end()});
-    frame[1] = 0x03;
-    return frame;
+    return testing_support::DeviceCheckFrame(model, 9, "1.07");
 }
 
 TEST_F(AB01Page, TheDeviceCheckWantsAZeroInTheNinthCharacter) {
@@ -362,13 +360,6 @@ TEST(MzrAb01, FaultElementCodes) {
 }
 
 // --- Report and file ---
-
-std::tm SomeTime() {
-    std::tm time{};
-    time.tm_year = 2025 - 1900;
-    time.tm_mday = 1;
-    return time;
-}
 
 TEST_F(AB01Page, LeavingThePageFillsBothSlotsAndTheReportListsSevenOutputs) {
     page.OnSelectionChanged(Field("tocgrCurve"), 0);  // OFF

@@ -31,6 +31,7 @@ namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::SomeTime;
 
 const models::ModelDescription& AB02() {
     return models::MzrAb02Description();
@@ -139,10 +140,7 @@ TEST(MzrAb02, UploadReadsTheBaudRateAndAddressAfterTheFifthOutput) {
 // --- Device check and Status page ---
 
 std::vector<std::uint8_t> DeviceCheckReply(std::string_view model) {
-    const auto registers = comm::DeviceCheckRegisters(model, 9, "2.00");
-    auto frame = testing_support::RegisterReply({registers.begin(), registers.end()});
-    frame[1] = 0x03;
-    return frame;
+    return testing_support::DeviceCheckFrame(model, 9, "2.00");
 }
 
 TEST(MzrAb02, TheDeviceCheckWantsItsOwnNameAndAZeroInTheNinthCharacter) {
@@ -183,13 +181,6 @@ TEST(MzrAb02, ItsStatusPageIsMzrAb01s) {
 }
 
 // --- Report and file ---
-
-std::tm SomeTime() {
-    std::tm time{};
-    time.tm_year = 2025 - 1900;
-    time.tm_mday = 1;
-    return time;
-}
 
 TEST(MzrAb02, TheReportListsFiveOutputsWhateverTheRecordHoldsForTheOthers) {
     ReportFields fields;

@@ -34,6 +34,7 @@ using models::FieldIndex;
 using testing_support::EntryCase;
 using testing_support::FaultCase;
 using testing_support::RuleCase;
+using testing_support::SomeTime;
 
 const models::ModelDescription& B01() {
     return models::MzrB01Description();
@@ -255,13 +256,6 @@ TEST(MzrB01, FaultRecordTextsAndReportFields) {
 }
 
 // --- Report and file ---
-
-std::tm SomeTime() {
-    std::tm time{};
-    time.tm_year = 2025 - 1900;
-    time.tm_mday = 1;
-    return time;
-}
 
 TEST_F(B01Page, LeavingThePageWritesTheOcgrSlotAndTheReportPrintsIt) {
     page.OnSelectionChanged(Field("tocgrCurve"), 5);  // DT

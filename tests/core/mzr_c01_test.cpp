@@ -184,13 +184,8 @@ TEST(MzrC01, TheFirstFailureInTestOrderStopsTheReadBack) {
 
 // Selections as the user picks them, one after the other, each with its list's rule; then the
 // enable states expected.
-struct ClickCase {
-    std::vector<std::pair<const char*, int>> clicks;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
-
 TEST_F(C01Page, EnablingRulesAsTheUserClicks) {
-    const ClickCase cases[] = {
+    const testing_support::ClickCase cases[] = {
         {{}, {{"ovrPickup", true}, {"ovrTimeDial", true}, {"ovrDtTime", false}}},
         {{{"ovrCurve", 0}}, {{"ovrPickup", false}, {"ovrTimeDial", false}, {"ovrDtTime", false}}},
         {{{"ovrCurve", 2}}, {{"ovrPickup", true}, {"ovrTimeDial", false}, {"ovrDtTime", true}}},
@@ -205,17 +200,7 @@ TEST_F(C01Page, EnablingRulesAsTheUserClicks) {
         {{{"tsContact[5]", 0}, {"tsReset[5]", 1}, {"tsContact[5]", 1}},
          {{"tsReset[5]", true}, {"tsDelay[5]", false}}},
     };
-    for (const auto& c : cases) {
-        SettingPageModel fresh(C01(), fields, user, loading);
-        std::string steps;
-        for (const auto& [list, selection] : c.clicks) {
-            fresh.OnSelectionChanged(Field(list), selection);
-            steps += std::string(list) + " = " + std::to_string(selection) + "; ";
-        }
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(fresh.IsEnabled(Field(field)), expected) << steps << field;
-        }
-    }
+    testing_support::ExpectClicksOnNewPages(C01(), cases);
 }
 
 TEST_F(C01Page, ADisabledTimeDialIsStillTestedSentAndStored) {

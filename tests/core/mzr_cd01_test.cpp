@@ -230,16 +230,9 @@ TEST(MzrCd01, ListsAfterTheFailingEditKeepTheirOldSelections) {
 
 // --- Enabling rules ---
 
-// One click of the user and what the UVR controls show after it.
-struct ClickStep {
-    const char* list;
-    int selection;
-    bool pickup, timeDial, dtTime, rstMode, rstTime;
-};
-
 TEST_F(Cd01Page, TheUvrCurveRulesTheResetControlsAsTheUserClicks) {
     EXPECT_FALSE(page.IsEnabled(Field("rstTime"))) << "a new page: RST Mode OFF";
-    const ClickStep steps[] = {
+    const testing_support::UvrClickStep steps[] = {
         {"rstMode", 0, true, true, false, true, true},       // "ON": RST Time on
         {"uvrCurve", 0, false, false, false, false, false},  // "OFF": all five off
         {"uvrCurve", 1, true, true, false, true, true},      // "NI" with RST Mode "ON"
@@ -249,26 +242,11 @@ TEST_F(Cd01Page, TheUvrCurveRulesTheResetControlsAsTheUserClicks) {
         {"uvrCurve", 1, true, true, false, true, false},  // "NI" with RST Mode "OFF"
         {"opMode", 1, true, true, false, true, false},    // OP Mode has no rule
     };
-    std::string clicks;
-    for (const ClickStep& step : steps) {
-        page.OnSelectionChanged(Field(step.list), step.selection);
-        clicks += std::string(step.list) + " = " + std::to_string(step.selection) + "; ";
-        EXPECT_EQ(page.IsEnabled(Field("uvrPickup")), step.pickup) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("uvrTimeDial")), step.timeDial) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("uvrDtTime")), step.dtTime) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("rstMode")), step.rstMode) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("rstTime")), step.rstTime) << clicks;
-        EXPECT_TRUE(page.IsEnabled(Field("ovrPickup"))) << clicks;
-    }
+    testing_support::ExpectUvrClicks(Cd01(), page, steps, "ovrPickup");
 }
 
-struct RuleCase {
-    std::vector<std::pair<const char*, int>> clicks;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
-
 TEST_F(Cd01Page, OvrAndTsRulesAsTheUserClicks) {
-    const RuleCase cases[] = {
+    const testing_support::ClickCase cases[] = {
         {{{"ovrCurve", 2}}, {{"ovrPickup", true}, {"ovrTimeDial", false}, {"ovrDtTime", true}}},
         {{{"ovrCurve", 0}},
          {{"ovrPickup", false}, {"ovrTimeDial", false}, {"ovrDtTime", false}, {"uvrPickup", true}}},
@@ -276,17 +254,7 @@ TEST_F(Cd01Page, OvrAndTsRulesAsTheUserClicks) {
         {{{"tsContact[4]", 0}}, {{"tsReset[4]", false}, {"tsDelay[4]", false}}},
         {{{"tsContact[7]", 0}, {"tsContact[7]", 9}}, {{"tsReset[7]", true}, {"tsDelay[7]", true}}},
     };
-    for (const auto& c : cases) {
-        SettingPageModel fresh(Cd01(), fields, user, loading);
-        std::string steps;
-        for (const auto& [list, selection] : c.clicks) {
-            fresh.OnSelectionChanged(Field(list), selection);
-            steps += std::string(list) + " = " + std::to_string(selection) + "; ";
-        }
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(fresh.IsEnabled(Field(field)), expected) << steps << field;
-        }
-    }
+    testing_support::ExpectClicksOnNewPages(Cd01(), cases);
 }
 
 TEST_F(Cd01Page, TheUvrCurveRunsTheRstModeHandlerWhichNotifiesOnceMore) {

@@ -174,18 +174,11 @@ TEST(MzrD01, TheResetTimeIsTestedLast) {
 
 // --- Enabling rules ---
 
-// One click of the user and what the UVR controls show after it.
-struct ClickStep {
-    const char* list;
-    int selection;
-    bool pickup, timeDial, dtTime, rstMode, rstTime;
-};
-
 TEST_F(D01Page, TheCurveRulesTheResetControlsAsTheUserClicks) {
     // A new page: NI, RST Mode "OFF".
     EXPECT_TRUE(page.IsEnabled(Field("rstMode")));
     EXPECT_FALSE(page.IsEnabled(Field("rstTime")));
-    const ClickStep steps[] = {
+    const testing_support::UvrClickStep steps[] = {
         {"rstMode", 0, true, true, false, true, true},       // "ON": RST Time on
         {"uvrCurve", 0, false, false, false, false, false},  // "OFF": all five off
         {"uvrCurve", 2, true, false, true, true, true},      // "DT": RST Mode on, then "ON" rules
@@ -195,17 +188,7 @@ TEST_F(D01Page, TheCurveRulesTheResetControlsAsTheUserClicks) {
         {"opMode", 1, true, true, false, true, false},    // OP Mode has no rule
         {"rstMode", 0, true, true, false, true, true},
     };
-    std::string clicks;
-    for (const ClickStep& step : steps) {
-        page.OnSelectionChanged(Field(step.list), step.selection);
-        clicks += std::string(step.list) + " = " + std::to_string(step.selection) + "; ";
-        EXPECT_EQ(page.IsEnabled(Field("uvrPickup")), step.pickup) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("uvrTimeDial")), step.timeDial) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("uvrDtTime")), step.dtTime) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("rstMode")), step.rstMode) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("rstTime")), step.rstTime) << clicks;
-        EXPECT_TRUE(page.IsEnabled(Field("opMode"))) << clicks;
-    }
+    testing_support::ExpectUvrClicks(D01(), page, steps, "opMode");
 }
 
 TEST(MzrD01, ALoadedRecordWithTheCurveOffKeepsTheResetControlsOff) {

@@ -66,14 +66,8 @@ TEST(MzrHg01, DeviceCheckWantsAllEightCharacters) {
     }
 }
 
-struct RefusedEntry {
-    const char* field;
-    const char* text;
-    const char* message;
-};
-
 TEST(MzrHg01, EntriesTheFormRefuses) {
-    const RefusedEntry cases[] = {
+    const testing_support::EntryCase cases[] = {
         {"grIoPickup", "0.09", "Please enter a number between 0.1 and 10."},
         {"grIoPickup", "10.01", "Please enter a number between 0.1 and 10."},
         {"grDtTime", "0.03", "Please enter a number between 0.04 and 60."},
@@ -81,15 +75,7 @@ TEST(MzrHg01, EntriesTheFormRefuses) {
         {"modbusAddress", "0", "Please enter an integer between 1 and 254."},
         {"modbusAddress", "1.0", "Please enter an integer."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(Hg01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(Hg01());
-        const auto failure = ExchangeIn(Hg01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(Hg01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(Hg01(), cases);
 }
 
 TEST(MzrHg01, ModeOffDisablesTheGrEditsButTheirValuesStillCount) {

@@ -241,15 +241,9 @@ TEST(MzrJd01, ListsAfterTheFailingEditKeepTheirOldSelections) {
 
 // --- Enabling rules and change notices ---
 
-struct ClickStep {
-    const char* list;
-    int selection;
-    bool pickup, timeDial, dtTime, rstMode, rstTime;
-};
-
 TEST_F(Jd01Page, TheUvrCurveRulesTheResetControlsAsTheUserClicks) {
     EXPECT_FALSE(page.IsEnabled(Field("rstTime"))) << "a new page: RST Mode OFF";
-    const ClickStep steps[] = {
+    const testing_support::UvrClickStep steps[] = {
         {"rstMode", 0, true, true, false, true, true},
         {"uvrCurve", 0, false, false, false, false, false},
         {"uvrCurve", 2, true, false, true, true, true},  // "DT" with RST Mode "ON"
@@ -257,26 +251,11 @@ TEST_F(Jd01Page, TheUvrCurveRulesTheResetControlsAsTheUserClicks) {
         {"uvrCurve", 0, false, false, false, false, false},
         {"uvrCurve", 1, true, true, false, true, false},  // "NI" with RST Mode "OFF"
     };
-    std::string clicks;
-    for (const ClickStep& step : steps) {
-        page.OnSelectionChanged(Field(step.list), step.selection);
-        clicks += std::string(step.list) + " = " + std::to_string(step.selection) + "; ";
-        EXPECT_EQ(page.IsEnabled(Field("uvrPickup")), step.pickup) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("uvrTimeDial")), step.timeDial) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("uvrDtTime")), step.dtTime) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("rstMode")), step.rstMode) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("rstTime")), step.rstTime) << clicks;
-        EXPECT_TRUE(page.IsEnabled(Field("porAngle"))) << clicks;
-    }
+    testing_support::ExpectUvrClicks(Jd01(), page, steps, "porAngle");
 }
 
-struct RuleCase {
-    std::vector<std::pair<const char*, int>> clicks;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
-
 TEST_F(Jd01Page, PorRprAndTsRulesAsTheUserClicks) {
-    const RuleCase cases[] = {
+    const testing_support::ClickCase cases[] = {
         {{}, {{"porAngle", true}, {"porDtTime", true}, {"rprDtTime", true}}},
         {{{"porMode", 0}}, {{"porAngle", false}, {"porDtTime", false}, {"rprDtTime", true}}},
         {{{"porMode", 0}, {"porMode", 1}}, {{"porAngle", true}, {"porDtTime", true}}},
@@ -285,17 +264,7 @@ TEST_F(Jd01Page, PorRprAndTsRulesAsTheUserClicks) {
         {{{"tsReset[6]", 1}, {"tsContact[6]", 0}, {"tsContact[6]", 5}},
          {{"tsReset[6]", true}, {"tsDelay[6]", false}}},
     };
-    for (const auto& c : cases) {
-        SettingPageModel fresh(Jd01(), fields, user, loading);
-        std::string steps;
-        for (const auto& [list, selection] : c.clicks) {
-            fresh.OnSelectionChanged(Field(list), selection);
-            steps += std::string(list) + " = " + std::to_string(selection) + "; ";
-        }
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(fresh.IsEnabled(Field(field)), expected) << steps << field;
-        }
-    }
+    testing_support::ExpectClicksOnNewPages(Jd01(), cases);
 }
 
 TEST_F(Jd01Page, PtSecondaryAndRstTimeNotifyLikeTheComboBoxes) {
