@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <span>
 #include <string>
@@ -175,6 +176,14 @@ inline void ExpectUvrClicks(const models::ModelDescription& model, pages::Settin
         EXPECT_EQ(page.IsEnabled(FieldOf(model, "rstMode")), step.rstMode) << clicks;
         EXPECT_EQ(page.IsEnabled(FieldOf(model, "rstTime")), step.rstTime) << clicks;
         EXPECT_TRUE(page.IsEnabled(FieldOf(model, untouched))) << clicks;
+    }
+}
+
+// Lists whose change runs no enabling rule.
+inline void ExpectListsWithoutARule(const models::ModelDescription& model,
+                                    std::initializer_list<const char*> lists) {
+    for (const char* list : lists) {
+        EXPECT_EQ(model.RuleOf(FieldOf(model, list)), nullptr) << list;
     }
 }
 

@@ -217,9 +217,7 @@ TEST_F(C01Page, ADisabledTimeDialIsStillTestedSentAndStored) {
 }
 
 TEST(MzrC01, ListsWithoutARule) {
-    for (const char* list : {"frequency", "baudRate"}) {
-        EXPECT_EQ(C01().RuleOf(Field(list)), nullptr) << list;
-    }
+    testing_support::ExpectListsWithoutARule(C01(), {"frequency", "baudRate"});
 }
 
 // --- Status page ---

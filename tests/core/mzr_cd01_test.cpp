@@ -305,9 +305,8 @@ TEST(MzrCd01, ALoadedRecordWithTheUvrCurveOffKeepsTheResetControlsOff) {
 }
 
 TEST(MzrCd01, ListsWithoutARule) {
-    for (const char* list : {"frequency", "ptConnection", "opMode", "baudRate"}) {
-        EXPECT_EQ(Cd01().RuleOf(Field(list)), nullptr) << list;
-    }
+    testing_support::ExpectListsWithoutARule(Cd01(),
+                                             {"frequency", "ptConnection", "opMode", "baudRate"});
 }
 
 // --- Status page ---

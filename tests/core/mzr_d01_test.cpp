@@ -211,9 +211,7 @@ TEST(MzrD01, ALoadedRecordWithTheCurveOffKeepsTheResetControlsOff) {
 }
 
 TEST(MzrD01, ListsWithoutARule) {
-    for (const char* list : {"opMode", "frequency", "baudRate"}) {
-        EXPECT_EQ(D01().RuleOf(Field(list)), nullptr) << list;
-    }
+    testing_support::ExpectListsWithoutARule(D01(), {"opMode", "frequency", "baudRate"});
 }
 
 // --- Status page ---

@@ -299,9 +299,8 @@ TEST_F(Jd01Page, PtSecondaryAndRstTimeNotifyLikeTheComboBoxes) {
 }
 
 TEST(MzrJd01, ListsWithoutARule) {
-    for (const char* list : {"frequency", "ptConnection", "opMode", "baudRate"}) {
-        EXPECT_EQ(Jd01().RuleOf(Field(list)), nullptr) << list;
-    }
+    testing_support::ExpectListsWithoutARule(Jd01(),
+                                             {"frequency", "ptConnection", "opMode", "baudRate"});
 }
 
 // --- Status page ---

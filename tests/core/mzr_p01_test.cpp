@@ -303,10 +303,9 @@ TEST(MzrP01, EnablingRules) {
 }
 
 TEST(MzrP01, ListsWithoutARule) {
-    for (const char* list :
-         {"orprDirection", "uprDirection", "reprDirection", "opMode", "frequency", "baudRate"}) {
-        EXPECT_EQ(P01().RuleOf(Field(list)), nullptr) << list;
-    }
+    testing_support::ExpectListsWithoutARule(
+        P01(),
+        {"orprDirection", "uprDirection", "reprDirection", "opMode", "frequency", "baudRate"});
 }
 
 TEST(MzrP01, ApplyingAllRulesKeepsTheResetControlsOffWhileTheUprCurveIsOff) {
