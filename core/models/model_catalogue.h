@@ -8,12 +8,14 @@
 
 namespace mzr::models {
 
-// The selection dialog's radio button of a model, in dialog units.
+// The selection dialog's radio button of a model, in dialog units, and its place (1 first) in
+// the fixed order in which OK looks for the marked button.
 struct SelectionButton {
     int id;
     std::string_view label;
     int x;
     int y;
+    int okOrder;
 };
 
 // One row per relay type: the relay type number, its model string (status bar, document
