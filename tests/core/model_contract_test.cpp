@@ -13,6 +13,7 @@
 #include "app/relay_line_sizes.h"
 #include "doc/settings_file.h"
 #include "models/model_catalogue.h"
+#include "pages/enabling.h"
 #include "pages/input_exchange.h"
 #include "pages/report_builder.h"
 #include "pages/report_fields.h"
@@ -298,6 +299,40 @@ TEST_P(ModelContract, ReportLayoutFollowsTheOutputsAndTheFaultValues) {
     }
     EXPECT_EQ(slotsWritten, slotsPrinted) << "a slot the model writes but never prints";
     EXPECT_FALSE(model().classPrefix.empty());
+}
+
+// The T/S outputs follow one rule in every model: "OFF" disables the reset and the delay,
+// the reset rule waits while the contact is "OFF", a contact back on runs it, and "Manual"
+// keeps the delay disabled.
+TEST_P(ModelContract, EveryOutputsResetAndDelayFollowItsContactAndReset) {
+    const int outputs = static_cast<int>(model().reportLayout.outputCount);
+    for (int k = 1; k <= outputs; ++k) {
+        const std::string contact = "tsContact[" + std::to_string(k) + "]";
+        const std::string reset = "tsReset[" + std::to_string(k) + "]";
+        const std::string delay = "tsDelay[" + std::to_string(k) + "]";
+        const auto contactField = model().FindField(contact);
+        const auto resetField = model().FindField(reset);
+        const auto delayField = model().FindField(delay);
+        ASSERT_TRUE(contactField && resetField && delayField) << "T/S " << k;
+        models::FormValues form = pages::InitialForm(model());
+        models::EnableStates enables = pages::InitialEnableStates(model(), form);
+        const auto click = [&](FieldIndex list, int selection) {
+            form.selections[list] = selection;
+            return pages::ApplyRuleOf(model(), list, form, enables);
+        };
+        ASSERT_TRUE(click(*contactField, 0)) << contact;
+        EXPECT_FALSE(enables.IsEnabled(*resetField)) << contact << " OFF";
+        EXPECT_FALSE(enables.IsEnabled(*delayField)) << contact << " OFF";
+        ASSERT_TRUE(click(*resetField, 0)) << reset;
+        EXPECT_FALSE(enables.IsEnabled(*delayField))
+            << reset << " Self while " << contact << " OFF";
+        ASSERT_TRUE(click(*resetField, 1));
+        ASSERT_TRUE(click(*contactField, 1));
+        EXPECT_TRUE(enables.IsEnabled(*resetField)) << contact << " on";
+        EXPECT_FALSE(enables.IsEnabled(*delayField)) << reset << " Manual";
+        ASSERT_TRUE(click(*resetField, 0));
+        EXPECT_TRUE(enables.IsEnabled(*delayField)) << reset << " Self";
+    }
 }
 
 TEST_P(ModelContract, StatusDataLiesInsideItsReplies) {
