@@ -17,7 +17,7 @@ const std::array<RelayModelEntry, kModelCount>& RelayCatalogue() {
                           row.modelName,
                           row.button.id,
                           row.button.label,
-                          models::FactsOf(row).classPrefix,
+                          row.describe().classPrefix,
                           row.button.x,
                           row.button.y};
         }
@@ -27,10 +27,11 @@ const std::array<RelayModelEntry, kModelCount>& RelayCatalogue() {
 }
 
 std::optional<RelayModelEntry> FindRelayModel(int type) {
-    if (type < 1 || type > kModelCount) {
+    const models::CatalogueRow* row = models::FindCatalogueRow(type);
+    if (row == nullptr) {
         return std::nullopt;
     }
-    return RelayCatalogue()[static_cast<std::size_t>(type - 1)];
+    return RelayCatalogue()[static_cast<std::size_t>(row->type - 1)];
 }
 
 std::optional<RelayModelEntry> FindRelayModelByName(std::string_view name) {
@@ -56,7 +57,7 @@ std::string_view StatusBarModelText(int type) {
 
 bool SelectionSetsTitle(int type) {
     const models::CatalogueRow* row = models::FindCatalogueRow(type);
-    return row != nullptr && models::FactsOf(*row).selectionSetsTitle;
+    return row != nullptr && row->describe().selectionSetsTitle;
 }
 
 }  // namespace mzr::app

@@ -9,9 +9,10 @@ std::optional<RelayLineSizes> FindRelayLineSizes(int type) {
     if (row == nullptr) {
         return std::nullopt;
     }
-    const models::ModelFacts facts = models::FactsOf(*row);
-    return RelayLineSizes{row->type, facts.identity, static_cast<int>(facts.modelChars),
-                          static_cast<int>(facts.registerCount)};
+    const models::ModelDescription& model = row->describe();
+    return RelayLineSizes{row->type, model.acceptedModels.front(),
+                          static_cast<int>(model.modelChars),
+                          static_cast<int>(model.RegisterCount())};
 }
 
 }  // namespace mzr::app

@@ -1,14 +1,23 @@
 #include "app/relay_selection.h"
 
+#include "models/model_catalogue.h"
 #include "store/registry_keys.h"
 #include "store/settings_store.h"
 
 namespace mzr::app {
 namespace {
 
-// The order in which OK looks for the marked button.
-constexpr std::array<int, kModelCount> kAcceptOrder = {1,  2,  3,  4,  5, 6, 10, 11, 12,
-                                                       13, 14, 15, 16, 9, 7, 8,  17};
+// The order in which OK looks for the marked button, as the catalogue gives it.
+const std::array<int, kModelCount>& AcceptOrder() {
+    static const std::array<int, kModelCount> kOrder = [] {
+        std::array<int, kModelCount> order{};
+        for (const models::CatalogueRow& row : models::Catalogue()) {
+            order[static_cast<std::size_t>(row.button.okOrder - 1)] = row.type;
+        }
+        return order;
+    }();
+    return kOrder;
+}
 
 bool IsType(int type) {
     return type >= 1 && type <= kModelCount;
@@ -36,7 +45,7 @@ void RelaySelection::Click(int type) {
 }
 
 int RelaySelection::Accept() {
-    for (const int type : kAcceptOrder) {
+    for (const int type : AcceptOrder()) {
         if (IsMarked(type)) {
             selectedType_ = type;
             break;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "models/model_catalogue.h"
+
 namespace mzr::app {
 namespace {
 
@@ -70,7 +72,7 @@ constexpr std::array<std::optional<CommandId>, 13> kToolbar = {
 };
 
 bool IsModel(int type) {
-    return type >= 1 && type <= 17;
+    return models::FindCatalogueRow(type) != nullptr;
 }
 
 // The bars, the help and Exit touch neither the link nor the page that waits for its reply.

@@ -18,7 +18,7 @@ using models::Storage;
 using pages::SettingValue;
 
 constexpr std::size_t kTypeBytes = 4;
-constexpr int kHighestType = 17;
+constexpr int kHighestType = static_cast<int>(models::kCatalogueSize);
 
 std::size_t StorageSize(Storage storage) {
     switch (storage) {
@@ -75,8 +75,8 @@ FileError Error(std::string what) {
 
 std::variant<const ModelDescription*, FileError> ModelOfType(std::int32_t type) {
     if (type < 0 || type > kHighestType) {
-        return Error("relay type " + std::to_string(type) +
-                     " is not known (the types are 1 to 17, 0 for no model)");
+        return Error("relay type " + std::to_string(type) + " is not known (the types are 1 to " +
+                     std::to_string(kHighestType) + ", 0 for no model)");
     }
     // 0 (no model) has no description.
     return models::FindModelDescription(type);

@@ -5,16 +5,17 @@
 #include <string_view>
 
 #include "models/model_description.h"
-#include "models/report_layout_rows.h"
 
 namespace mzr::models {
 
-// The selection dialog's radio button of a model, in dialog units.
+// The selection dialog's radio button of a model, in dialog units, and its place (1 first) in
+// the fixed order in which OK looks for the marked button.
 struct SelectionButton {
     int id;
     std::string_view label;
     int x;
     int y;
+    int okOrder;
 };
 
 // One row per relay type: the relay type number, its model string (status bar, document
@@ -31,28 +32,16 @@ inline constexpr std::size_t kCatalogueSize = 17;
 // Seventeen rows in type order.
 std::span<const CatalogueRow, kCatalogueSize> Catalogue();
 
-// The row of a type number; nullptr outside the catalogue.
+// The row of a type number; nullptr outside the catalogue. The one look-up of a relay type:
+// everything else a type has (its description, its report layout, the shell's entry) is read
+// from its row.
 const CatalogueRow* FindCatalogueRow(int type);
 
-// What the shell and the line need of a row, from its description.
-struct ModelFacts {
-    std::string_view classPrefix;
-    bool selectionSetsTitle;
-    std::string_view identity;  // the first model string the device check accepts
-    std::size_t modelChars;     // C
-    std::size_t registerCount;  // N
-    const ReportLayout* report;
-};
-ModelFacts FactsOf(const CatalogueRow& row);
-
-// The description of a relay type; nullptr outside 1..17.
+// The description of a relay type (its row's); nullptr outside 1..17.
 const ModelDescription* FindModelDescription(int type);
 
 // Every description there is, in type order.
 std::span<const ModelDescription* const> ModelDescriptions();
-
-// The report layout of a type; nullptr outside the catalogue.
-const ReportLayout* FindReportLayout(int type);
 
 // One function per model file.
 const ModelDescription& MzrA01Description();

@@ -15,8 +15,12 @@
 namespace mzr::models {
 namespace {
 
+// The report slot the model writes and prints its element in.
+constexpr ReportSlot kA01OcrSlot =
+    SlotOf<OcrBlock>("A01Ocr", SlotStart::kNoneButInstDefiniteTime, SlotReset::kNone);
+
 constexpr auto kRows = SinglePairRows(
-    a01::kLayout, Slot::kA01Ocr,
+    a01::kLayout, kA01OcrSlot,
     {.initialCurve = 6,
      .timedPickup = PickupSetting(RealField("tocrPickup", 2.0, 12.5, 0.1, 1, 5.0, "5.0"),
                                   "2.0 ~ 12.5A (0.1 step)", "%.1f A"),
@@ -35,7 +39,7 @@ constexpr OneValueRecord kIp = {
     .measured = {0.001, "%.3f", "kA"},
     .atFault = {0.01, "%.2f", "A"},
     .faultElements = kOcrPairNames.faultElements,
-    .reportBlock = {kOcrHeading, Slot::kA01Ocr},
+    .reportBlock = {kOcrHeading, &kA01OcrSlot},
     .ratioLine = PhaseCtLine(kLastRatio),
 };
 

@@ -15,8 +15,9 @@ namespace {
 
 constexpr auto kLayout = PhaseGroundLayoutOf<7>(kInverseCurveList, ab01::kFirstOutputTitle);
 
-constexpr auto kRows = PhaseGroundRows(kLayout, Slot::kAbOcr, Slot::kAbOcgr, ab01::kPairSettings,
-                                       ab01::kContactList, ab01::kInitialContacts);
+constexpr auto kRows =
+    PhaseGroundRows(kLayout, ab01::kAbOcrSlot, ab01::kAbOcgrSlot, ab01::kPairSettings,
+                    ab01::kContactList, ab01::kInitialContacts);
 
 // The document: 220 bytes, twenty-five 4-byte ints and fifteen 8-byte doubles.
 using Relay = PhaseGroundRelay<kRows, kLayout>;

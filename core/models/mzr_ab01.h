@@ -99,8 +99,12 @@ inline constexpr std::array<FaultValue, 7> kFaultValues = {
 
 // --- Report layout ---
 
+// The report slots of both members of the design: MZR-AB01 and MZR-AB02 write the same two.
+inline constexpr ReportSlot kAbOcrSlot = SlotOf<OcrBlock>("AbOcr");
+inline constexpr ReportSlot kAbOcgrSlot = SlotOf<OcrBlock>("AbOcgr");
+
 inline constexpr std::array<SettingBlock, 2> kReportBlocks = {
-    {{kOcrHeading, Slot::kAbOcr}, {kOcgrHeading, Slot::kAbOcgr}}};
+    {{kOcrHeading, &kAbOcrSlot}, {kOcgrHeading, &kAbOcgrSlot}}};
 inline constexpr std::array<RatioLine, 2> kRatioLines = {PhaseCtLine(kMoreRatios),
                                                          GroundCtLine(kLastRatio)};
 inline constexpr auto kFaultLabels =

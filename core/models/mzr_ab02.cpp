@@ -30,7 +30,7 @@ constexpr std::array<int, 5> kInitialContacts = [] {
     return contacts;
 }();
 
-constexpr auto kRows = PhaseGroundRows(kLayout, Slot::kAbOcr, Slot::kAbOcgr, kPairSettings,
+constexpr auto kRows = PhaseGroundRows(kLayout, ab01::kAbOcrSlot, ab01::kAbOcgrSlot, kPairSettings,
                                        ab01::kContactList, kInitialContacts);
 
 // The document: 188 bytes, twenty-one 4-byte ints and thirteen 8-byte doubles.

@@ -20,6 +20,11 @@
 namespace mzr::models {
 namespace {
 
+// The report slots the model writes and prints its elements in.
+constexpr ReportSlot kAcd01OcrSlot = SlotOf<OcrBlock>("Acd01Ocr");
+constexpr ReportSlot kAcd01OvrSlot = SlotOf<OvrBlock>("Acd01Ovr");
+constexpr ReportSlot kAcd01UvrSlot = SlotOf<UvrBlock>("Acd01Uvr");
+
 // The fields in the order of the form, the record and the register block.
 enum Field : FieldIndex {
     kOcrFirst,                                           // the OCR pair: seven fields
@@ -47,16 +52,16 @@ constexpr auto kTail = TsAndModbusFrom<7>(kTsFirst);
 // entry redisplays the ones that are redisplayed.
 constexpr auto kRows = Joined(
     OvercurrentPairRows(
-        kOcr, Slot::kAcd01Ocr,
+        kOcr, kAcd01OcrSlot,
         {.initialCurve = IndexIn(kInverseCurveList, "KVI"),
          .timedPickup = PickupSetting(RealField("tocrPickup", 2.0, 12.5, 0.1, 1, 5.0, "5.0"),
                                       "2.0 ~ 12.5A (0.1 step)", "%.1f A"),
          // The form writes this range text without a blank before the step.
          .instPickup = PickupSetting(IntField("iocrPickup", 10, 90, 1, 50, "50"),
                                      "10 ~ 90A(1 step)", "%d A")}),
-    OvrRows(kOvr, Slot::kAcd01Ovr,
+    OvrRows(kOvr, kAcd01OvrSlot,
             VoltagePickupSetting("ovrPickup", 65, 170, 130.0, "130.0", "65 ~ 170V (1 step)")),
-    UvrRows(kUvr, Slot::kAcd01Uvr,
+    UvrRows(kUvr, kAcd01UvrSlot,
             VoltagePickupSetting("uvrPickup", 30, 105, 90.0, "90.0", "30 ~ 105V (1 step)")),
     std::array{FrequencySetting(kFrequency), PhasePtRatioSetting(kPtRatio, "ptRatio"),
                PhaseCtRatioSetting(kPhaseCtRatio)},
@@ -166,9 +171,8 @@ constexpr std::array<FaultValue, 8> kFaultValues = {{
 
 // --- Report layout ---
 
-constexpr std::array<SettingBlock, 3> kReportBlocks = {{{kOcrHeading, Slot::kAcd01Ocr},
-                                                        {kOvrHeading, Slot::kAcd01Ovr},
-                                                        {kUvrHeading, Slot::kAcd01Uvr}}};
+constexpr std::array<SettingBlock, 3> kReportBlocks = {
+    {{kOcrHeading, &kAcd01OcrSlot}, {kOvrHeading, &kAcd01OvrSlot}, {kUvrHeading, &kAcd01UvrSlot}}};
 constexpr std::array<RatioLine, 2> kRatioLines = {PhaseCtLine(kMoreRatios),
                                                   PhasePtLine(kLastRatio)};
 constexpr auto kFaultLabels = Joined(

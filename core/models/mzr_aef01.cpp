@@ -19,6 +19,11 @@
 namespace mzr::models {
 namespace {
 
+// The report slots the model writes and prints its elements in.
+constexpr ReportSlot kAef01OcrSlot = SlotOf<OcrBlock>("Aef01Ocr");
+constexpr ReportSlot kAef01OvgrSlot = SlotOf<OcrBlock>("Aef01Ovgr");
+constexpr ReportSlot kAef01SgrSlot = SlotOf<SgrBlock>("Aef01Sgr");
+
 // The fields in the order of the form, the record and the register block.
 enum Field : FieldIndex {
     kOcrFirst,                                            // the OCR pair: seven fields
@@ -47,20 +52,20 @@ constexpr auto kTail = TsAndModbusFrom<7>(kTsFirst);
 // entry redisplays them, and the ratios and the SGR time dial keep what was typed.
 constexpr auto kRows = Joined(
     OvercurrentPairRows(
-        kOcr, Slot::kAef01Ocr,
+        kOcr, kAef01OcrSlot,
         {.initialCurve = IndexIn(kInverseCurveList, "KVI"),
          .timedPickup = PickupSetting(RealField("tocrPickup", 2.0, 12.5, 0.1, 1, 5.0, "5.0"),
                                       "2.0 ~ 12.5A (0.1 step)", "%.1f A"),
          .instPickup = PickupSetting(IntField("iocrPickup", 10, 90, 1, 50, "50"),
                                      "10 ~ 90A (1 step)", "%d A")}),
     OvercurrentPairRows(
-        kOvgr, Slot::kAef01Ovgr,
+        kOvgr, kAef01OvgrSlot,
         {.initialCurve = IndexIn(kShortCurveList, "NI"),
          .timedPickup = PickupSetting(RealField("tovgrPickup", 5.0, 100.0, 1.0, 1, 60.0, "60.0"),
                                       "5 ~ 100V (1 step)", "%.1f V"),
          .instPickup = PickupSetting(RealField("iovgrPickup", 110.0, 160.0, 1.0, 1, 120.0, "120"),
                                      "110 ~ 160V (1 step)", "%.1f V")}),
-    SgrElementRows(kSgr, Slot::kAef01Sgr, "Curve"),
+    SgrElementRows(kSgr, kAef01SgrSlot, "Curve"),
     std::array{FrequencySetting(kFrequency),
                // Tested in single precision like the other reals of this form: 3200.0001 is
                // 3200.0f and passes, unlike on the forms that test the ratio as a double.
@@ -178,9 +183,9 @@ constexpr std::array<FaultValue, 7> kFaultValues = {{
 
 // --- Report layout: its fault labels stand three blanks further in than the others ---
 
-constexpr std::array<SettingBlock, 3> kReportBlocks = {{{kOcrHeading, Slot::kAef01Ocr},
-                                                        {kOvgrHeading, Slot::kAef01Ovgr},
-                                                        {kSgrHeading, Slot::kAef01Sgr}}};
+constexpr std::array<SettingBlock, 3> kReportBlocks = {{{kOcrHeading, &kAef01OcrSlot},
+                                                        {kOvgrHeading, &kAef01OvgrSlot},
+                                                        {kSgrHeading, &kAef01SgrSlot}}};
 constexpr std::array<RatioLine, 2> kRatioLines = {PhaseCtLine(kMoreRatios),
                                                   GroundPtLine(kLastRatio)};
 constexpr std::array<std::string_view, 7> kFaultLabels = {

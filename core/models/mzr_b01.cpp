@@ -16,6 +16,10 @@
 namespace mzr::models {
 namespace {
 
+// The report slot the model writes and prints its element in.
+constexpr ReportSlot kB01OcgrSlot =
+    SlotOf<OcrBlock>("B01Ocgr", SlotStart::kNoneButInstDefiniteTime, SlotReset::kNone);
+
 constexpr std::array<std::string_view, 4> kContactList = {"OFF", "PROT_OR", "IOCGR", "TOCGR"};
 
 // Form template 127. The CT ratio is tested before the Modbus address and redisplayed first.
@@ -23,7 +27,7 @@ constexpr SinglePairLayout kLayout =
     SinglePairLayoutOf(kOcgrPairNames, kInverseCurveList, RatioPlace::kBeforeTheAddress);
 
 constexpr auto kRows = SinglePairRows(
-    kLayout, Slot::kB01Ocgr,
+    kLayout, kB01OcgrSlot,
     {.initialCurve = 6,
      .timedPickup = PickupSetting(RealField("tocgrPickup", 0.2, 2.5, 0.1, 1, 0.5, "0.5"),
                                   "0.2 ~ 2.5A (0.1 step)", "%.1f A"),
@@ -45,7 +49,7 @@ constexpr OneValueRecord kIn = {
     .measured = {0.001, "%.3f", "kA"},
     .atFault = {0.01, "%.2f", "A"},
     .faultElements = kOcgrPairNames.faultElements,
-    .reportBlock = {kOcgrHeading, Slot::kB01Ocgr},
+    .reportBlock = {kOcgrHeading, &kB01OcgrSlot},
     .ratioLine = GroundCtLine(kLastRatio),
 };
 

@@ -16,6 +16,9 @@
 namespace mzr::models {
 namespace {
 
+// The report slot the model writes and prints its element in.
+constexpr ReportSlot kC01OvrSlot = SlotOf<OvrBlock>("C01Ovr", SlotStart::kNone, SlotReset::kNone);
+
 constexpr std::array<std::string_view, 2> kContactList = {"OFF", "OVR"};
 
 // Form template 141.
@@ -24,7 +27,7 @@ constexpr SingleVoltageLayout kLayout = SingleVoltageLayoutAfter(kOvr);
 
 constexpr auto kRows = SingleVoltageRows(
     kLayout,
-    OvrRows(kOvr, Slot::kC01Ovr,
+    OvrRows(kOvr, kC01OvrSlot,
             VoltagePickupSetting("ovrPickup", 65, 170, 130.0, "130.0", "65 ~ 170V (1 step)")),
     kContactList);
 
@@ -44,7 +47,7 @@ constexpr auto kLamps = Joined(kSelfTestLamps, std::array<StatusLamp, 2>{{
 
 constexpr std::array<CodeText, 2> kFaultElements = {{{0, "None"}, {1, "OVR"}}};
 
-constexpr OneValueRecord kVp = PhaseVoltageRecord(kFaultElements, {kOvrHeading, Slot::kC01Ovr});
+constexpr OneValueRecord kVp = PhaseVoltageRecord(kFaultElements, {kOvrHeading, &kC01OvrSlot});
 
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-C01"};
 

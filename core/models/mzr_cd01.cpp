@@ -18,6 +18,10 @@
 namespace mzr::models {
 namespace {
 
+// The report slots the model writes and prints its elements in.
+constexpr ReportSlot kCd01OvrSlot = SlotOf<OvrBlock>("Cd01Ovr");
+constexpr ReportSlot kCd01UvrSlot = SlotOf<UvrBlock>("Cd01Uvr");
+
 // The fields in the order of the form, the record and the register block.
 enum Field : FieldIndex {
     kOvrFirst,                               // curve, pickup, time dial, DT time
@@ -39,9 +43,9 @@ constexpr auto kTail = TsAndModbusFrom<7>(kTsFirst);
 // The PT ratio and the reset time are tested in double precision, every other real in single
 // precision. The ratio and the delays show their plain values ("1", "0") until the first entry.
 constexpr auto kRows = Joined(
-    OvrRows(kOvr, Slot::kCd01Ovr,
+    OvrRows(kOvr, kCd01OvrSlot,
             VoltagePickupSetting("ovrPickup", 65, 170, 130.0, "130.0", "65 ~ 170V (1 step)")),
-    UvrRows(kUvr, Slot::kCd01Uvr,
+    UvrRows(kUvr, kCd01UvrSlot,
             VoltagePickupSetting("uvrPickup", 30, 105, 90.0, "90.0", "30 ~ 105V (1 step)")),
     std::array{FrequencySetting(kFrequency), PtConnectionSetting(kPtConnection),
                PhasePtRatioSetting(kPtRatio, "ptRatio")},
@@ -118,7 +122,7 @@ constexpr auto kFaultValues = Joined(
 // --- Report layout ---
 
 constexpr std::array<SettingBlock, 2> kReportBlocks = {
-    {{kOvrHeading, Slot::kCd01Ovr}, {kUvrHeading, Slot::kCd01Uvr}}};
+    {{kOvrHeading, &kCd01OvrSlot}, {kUvrHeading, &kCd01UvrSlot}}};
 constexpr std::array<RatioLine, 2> kRatioLines = {PtConnectionLine(kMoreRatios),
                                                   PhasePtLine(kLastRatio)};
 constexpr auto kFaultLabels = Joined(kFaultHeadLabels, kLineVoltageFaultLabels);

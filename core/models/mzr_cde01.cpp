@@ -21,6 +21,11 @@
 namespace mzr::models {
 namespace {
 
+// The report slots the model writes and prints its elements in.
+constexpr ReportSlot kCde01OvrSlot = SlotOf<OvrBlock>("Cde01Ovr");
+constexpr ReportSlot kCde01UvrSlot = SlotOf<UvrBlock>("Cde01Uvr");
+constexpr ReportSlot kCde01OvgrSlot = SlotOf<OcrBlock>("Cde01Ovgr");
+
 // The fields in the order of the form, the record and the register block.
 enum Field : FieldIndex {
     kOvrFirst,                                // curve, pickup, time dial, DT time
@@ -59,13 +64,13 @@ constexpr auto UvrRowsOfThisForm(std::array<SettingRow, kUvrFieldCount> rows) {
 // they, the Inst. OVGR pickup ("120"), the address and the delays show their plain values until
 // the first entry redisplays the ones that are redisplayed.
 constexpr auto kRows = Joined(
-    OvrRows(kOvr, Slot::kCde01Ovr,
+    OvrRows(kOvr, kCde01OvrSlot,
             VoltagePickupSetting("ovrPickup", 65, 170, 130.0, "130.0", "65 ~ 170V (1 step)")),
     UvrRowsOfThisForm(
-        UvrRows(kUvr, Slot::kCde01Uvr,
+        UvrRows(kUvr, kCde01UvrSlot,
                 VoltagePickupSetting("uvrPickup", 30, 105, 90.0, "90.0", "30 ~ 105V (1 step)"))),
     OvercurrentPairRows(
-        kOvgr, Slot::kCde01Ovgr,
+        kOvgr, kCde01OvgrSlot,
         {.initialCurve = IndexIn(kShortCurveList, "NI"),
          .timedPickup = PickupSetting(RealField("tovgrPickup", 5.0, 100.0, 1.0, 1, 60.0, "60.0"),
                                       "5 ~ 100V (1 step)", "%.1f V"),
@@ -158,9 +163,9 @@ constexpr auto kFaultValues = Joined(
 
 // --- Report layout ---
 
-constexpr std::array<SettingBlock, 3> kReportBlocks = {{{kOvrHeading, Slot::kCde01Ovr},
-                                                        {kUvrHeading, Slot::kCde01Uvr},
-                                                        {kOvgrHeading, Slot::kCde01Ovgr}}};
+constexpr std::array<SettingBlock, 3> kReportBlocks = {{{kOvrHeading, &kCde01OvrSlot},
+                                                        {kUvrHeading, &kCde01UvrSlot},
+                                                        {kOvgrHeading, &kCde01OvgrSlot}}};
 constexpr std::array<RatioLine, 3> kRatioLines = {
     PtConnectionLine(kMoreRatios), PhasePtLine(kMoreRatios), GroundPtLine(kLastRatio)};
 constexpr auto kFaultLabels = Joined(kFaultHeadLabels, kLineVoltageFaultLabels,

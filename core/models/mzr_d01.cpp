@@ -17,6 +17,9 @@
 namespace mzr::models {
 namespace {
 
+// The report slot the model writes and prints its element in.
+constexpr ReportSlot kD01UvrSlot = SlotOf<UvrBlock>("D01Uvr", SlotStart::kNone, SlotReset::kNone);
+
 constexpr std::array<std::string_view, 2> kContactList = {"OFF", "UVR"};
 
 // Form template 144.
@@ -25,7 +28,7 @@ constexpr SingleVoltageLayout kLayout = SingleVoltageLayoutAfter(kUvr);
 
 constexpr auto kRows = SingleVoltageRows(
     kLayout,
-    UvrRows(kUvr, Slot::kD01Uvr,
+    UvrRows(kUvr, kD01UvrSlot,
             VoltagePickupSetting("uvrPickup", 30, 105, 90.0, "90.0", "30 ~ 105V (1 step)")),
     kContactList);
 
@@ -45,7 +48,7 @@ constexpr auto kLamps = Joined(kSelfTestLamps, std::array<StatusLamp, 2>{{
 
 constexpr std::array<CodeText, 2> kFaultElements = {{{0, "None"}, {1, "UVR"}}};
 
-constexpr OneValueRecord kVp = PhaseVoltageRecord(kFaultElements, {kUvrHeading, Slot::kD01Uvr});
+constexpr OneValueRecord kVp = PhaseVoltageRecord(kFaultElements, {kUvrHeading, &kD01UvrSlot});
 
 constexpr std::array<std::string_view, 1> kAcceptedModels = {"MZR-D01"};
 

@@ -16,6 +16,10 @@
 namespace mzr::models {
 namespace {
 
+// The report slot the model writes and prints its element in.
+constexpr ReportSlot kE01OvgrSlot =
+    SlotOf<OcrBlock>("E01Ovgr", SlotStart::kNoneButInstDefiniteTime, SlotReset::kNone);
+
 constexpr std::array<std::string_view, 4> kContactList = {"OFF", "PROT_OR", "IOVGR", "TOVGR"};
 
 // Form template 184. The PT ratio, the one edit tested in double precision, is tested last and
@@ -25,7 +29,7 @@ constexpr SinglePairLayout kLayout =
     SinglePairLayoutOf(kOvgrPairNames, kShortCurveList, RatioPlace::kLast);
 
 constexpr auto kRows = SinglePairRows(
-    kLayout, Slot::kE01Ovgr,
+    kLayout, kE01OvgrSlot,
     {.initialCurve = 1,
      // Snapped to whole volts when shown, although it is held as a real: 57.8 shows as "57.0".
      .timedPickup = PickupSetting(RealField("tovgrPickup", 5.0, 100.0, 1.0, 1, 60.0, "60.0"),
@@ -55,7 +59,7 @@ constexpr OneValueRecord kVo = {
     .measured = {0.01, "%.2f", "kV"},
     .atFault = {0.1, "%.1f", "V"},
     .faultElements = kOvgrPairNames.faultElements,
-    .reportBlock = {kOvgrHeading, Slot::kE01Ovgr},
+    .reportBlock = {kOvgrHeading, &kE01OvgrSlot},
     .ratioLine = GroundPtLine(kLastRatio),
 };
 

@@ -16,6 +16,9 @@
 namespace mzr::models {
 namespace {
 
+// The report slot the model writes and prints its element in.
+constexpr ReportSlot kF01SgrSlot = SlotOf<SgrBlock>("F01Sgr", SlotStart::kNone, SlotReset::kNone);
+
 // The fields in the order of the form, the record and the register block.
 enum Field : FieldIndex {
     kSgrFirst,  // curve, Vo, Io, REF phase, time dial, DT time
@@ -32,7 +35,7 @@ constexpr auto kTail = TsAndModbusFrom<5>(kTsFirst);
 // Form template 147: the element's curve is labelled "Mode" here. The PT ratio and the delays
 // show their plain values ("1", "0") until the first entry redisplays them.
 constexpr auto kRows =
-    Joined(SgrElementRows(kSgr, Slot::kF01Sgr, "Mode"),
+    Joined(SgrElementRows(kSgr, kF01SgrSlot, "Mode"),
            std::array{FrequencySetting(kFrequency), GroundPtRatioSetting(kGroundPtRatio)},
            TsAndModbusRows(kTail, kContactList, {1, 1, 1, 1, 1}));
 
@@ -115,7 +118,7 @@ constexpr std::array<FaultValue, 5> kFaultValues = {{
 
 // --- Report layout ---
 
-constexpr std::array<SettingBlock, 1> kReportBlocks = {{{kSgrHeading, Slot::kF01Sgr}}};
+constexpr std::array<SettingBlock, 1> kReportBlocks = {{{kSgrHeading, &kF01SgrSlot}}};
 constexpr std::array<RatioLine, 1> kRatioLines = {GroundPtLine(kLastRatio)};
 constexpr auto kFaultLabels = Joined(
     kWideFaultHeadLabels,

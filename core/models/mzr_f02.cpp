@@ -17,6 +17,10 @@
 namespace mzr::models {
 namespace {
 
+// The report slot the model writes and prints its element in.
+constexpr ReportSlot kF02DgrSlot =
+    SlotOf<DgrBlock>("F02Dgr", SlotStart::kNoneButInstDefiniteTime, SlotReset::kNone);
+
 // The fields in the order of the form, the record and the register block.
 enum Field : FieldIndex {
     kTdgrCurve,
@@ -64,7 +68,7 @@ constexpr SettingRow RefPhaseSetting(FieldIndex key, std::string_view name) {
 // Inst. DGR DT Time included.
 constexpr auto kRows =
     Joined(PrintedIn<DgrBlock>(
-               Slot::kF02Dgr,
+               kF02DgrSlot,
                std::array{
                    CurveSetting(kTdgrCurve, ListField("tdgrCurve", kShortCurveList, 1)),
                    VoPickupSetting(kTdgrVoPickup, "tdgrVoPickup"),
@@ -204,7 +208,7 @@ constexpr std::array<FaultValue, 5> kFaultValues = {{
 
 // --- Report layout ---
 
-constexpr std::array<SettingBlock, 1> kReportBlocks = {{{kDgrHeading, Slot::kF02Dgr}}};
+constexpr std::array<SettingBlock, 1> kReportBlocks = {{{kDgrHeading, &kF02DgrSlot}}};
 constexpr std::array<RatioLine, 2> kRatioLines = {GroundCtLine(kMoreRatios),
                                                   GroundPtLine(kLastRatio)};
 constexpr auto kFaultLabels = Joined(

@@ -16,6 +16,9 @@
 namespace mzr::models {
 namespace {
 
+// The report slot the model writes and prints its element in.
+constexpr ReportSlot kHg01GrSlot = SlotOf<GrBlock>("Hg01Gr", SlotStart::kNone, SlotReset::kKept);
+
 // The fields in the order of the form, the record and the register block.
 enum Field : FieldIndex {
     kGrMode,
@@ -33,7 +36,7 @@ constexpr auto kTail = TsAndModbusFrom<5>(kTsFirst);
 
 constexpr auto kRows = Joined(
     PrintedIn<GrBlock>(
-        Slot::kHg01Gr,
+        kHg01GrSlot,
         std::array{
             ModeSetting(kGrMode, ListField("grMode", kModeList, 1)),
             Setting(kGrIoPickup, RealField("grIoPickup", 0.1, 10.0, 0.1, 1, 0.2, "0.2"),
@@ -114,7 +117,7 @@ constexpr std::array<FaultValue, 3> kFaultValues = {{
 
 // --- Report layout: the GR block, no ratio lines, three fault lines ---
 
-constexpr std::array<SettingBlock, 1> kReportBlocks = {{{kGrHeading, Slot::kHg01Gr}}};
+constexpr std::array<SettingBlock, 1> kReportBlocks = {{{kGrHeading, &kHg01GrSlot}}};
 constexpr std::array<std::string_view, 3> kFaultLabels = {
     "     Fault Count       : ", "     Fault Time        : ", "     Io                : "};
 

@@ -20,6 +20,11 @@
 namespace mzr::models {
 namespace {
 
+// The report slots the model writes and prints its elements in.
+constexpr ReportSlot kJd01PorSlot = SlotOf<PorBlock>("Jd01Por");
+constexpr ReportSlot kJd01RprSlot = SlotOf<RprBlock>("Jd01Rpr");
+constexpr ReportSlot kJd01UvrSlot = SlotOf<UvrBlock>("Jd01Uvr");
+
 // The fields in the order of the form, the record and the register block.
 enum Field : FieldIndex {
     kUvrFirst,  // curve, pickup, time dial, DT time, OP Mode, RST Mode, RST Time
@@ -49,7 +54,7 @@ constexpr auto kTail = TsAndModbusFrom<7>(kTsFirst);
 // through the list boxes' handler, so not while a document loads.
 constexpr std::array<SettingRow, kUvrFieldCount> JdUvrRows() {
     auto rows =
-        UvrRows(kUvr, Slot::kJd01Uvr,
+        UvrRows(kUvr, kJd01UvrSlot,
                 VoltagePickupSetting("uvrPickup", 30, 180, 90.0, "90", "30 ~ 180V (1 step)"));
     rows[kUvr.timed.timeDial] = rows[kUvr.timed.timeDial].FirstShowing("10");
     rows[kUvr.rstTime] = rows[kUvr.rstTime].FirstShowing("60");
@@ -63,7 +68,7 @@ constexpr auto kRows = Joined(
     JdUvrRows(),
     // The angle is whole degrees on steps of 2 ("%d °": the degree sign is CP949 A1 C6).
     PrintedIn<PorBlock>(
-        Slot::kJd01Por,
+        kJd01PorSlot,
         std::array{
             ModeSetting(kPorMode, ListField("porMode", kModeList, IndexIn(kModeList, "DT"))),
             Setting(kPorAngle, IntField("porAngle", 2, 90, 2, 20, "20"), "Angle",
@@ -72,7 +77,7 @@ constexpr auto kRows = Joined(
             DtTimeSetting(kPorDtTime, RealField("porDtTime", 0.04, 60.0, 0.01, 2, 2.0, "2")),
         }),
     PrintedIn<RprBlock>(
-        Slot::kJd01Rpr,
+        kJd01RprSlot,
         std::array{
             ModeSetting(kRprMode, ListField("rprMode", kModeList, IndexIn(kModeList, "DT"))),
             DtTimeSetting(kRprDtTime, RealField("rprDtTime", 0.04, 60.0, 0.01, 2, 0.5, "0.5")),
@@ -209,7 +214,7 @@ constexpr std::array<FaultValue, 6> kFaultValues = {{
 // --- Report layout ---
 
 constexpr std::array<SettingBlock, 3> kReportBlocks = {
-    {{kUvrHeading, Slot::kJd01Uvr}, {kPorHeading, Slot::kJd01Por}, {kRprHeading, Slot::kJd01Rpr}}};
+    {{kUvrHeading, &kJd01UvrSlot}, {kPorHeading, &kJd01PorSlot}, {kRprHeading, &kJd01RprSlot}}};
 // Two groups: the PT lines, then the rated voltage, each followed by a blank line.
 constexpr std::array<RatioLine, 3> kRatioLines = {
     PtConnectionLine(kMoreRatios), PhasePtLine(kLastRatio), RatedVoltageLine(kLastRatio)};

@@ -18,6 +18,11 @@
 namespace mzr::models {
 namespace {
 
+// The report slots the model writes and prints its elements in.
+constexpr ReportSlot kP01OrprSlot = SlotOf<DirectionalBlock>("P01Orpr");
+constexpr ReportSlot kP01UprSlot = SlotOf<UprBlock>("P01Upr");
+constexpr ReportSlot kP01ReprSlot = SlotOf<DirectionalBlock>("P01Repr");
+
 // The fields in the order of the form, the record and the register block.
 enum Field : FieldIndex {
     kOrprCurve,
@@ -78,7 +83,7 @@ constexpr std::array<SettingRow, 5> DirectionalRows(
 
 constexpr auto kRows = Joined(
     PrintedIn<DirectionalBlock>(
-        Slot::kP01Orpr,
+        kP01OrprSlot,
         DirectionalRows({kOrprCurve, kOrprDirection, kOrprPickup, kOrprTimeDial, kOrprDtTime},
                         ListField("orprCurve", kOrprCurveList, 1),
                         {"orprDirection", "orprTimeDial", "orprDtTime"},
@@ -86,7 +91,7 @@ constexpr auto kRows = Joined(
                         "%d W")),
     // The UPR block's "Manual Reset" line carries the OP Mode text.
     PrintedIn<UprBlock>(
-        Slot::kP01Upr,
+        kP01UprSlot,
         Joined(DirectionalRows({kUprCurve, kUprDirection, kUprPickup, kUprTimeDial, kUprDtTime},
                                ListField("uprCurve", kShortCurveList, 1),
                                {"uprDirection", "uprTimeDial", "uprDtTime"},
@@ -103,7 +108,7 @@ constexpr auto kRows = Joined(
                        .Format("%.1f sec"),
                })),
     PrintedIn<DirectionalBlock>(
-        Slot::kP01Repr,
+        kP01ReprSlot,
         DirectionalRows({kReprCurve, kReprDirection, kReprPickup, kReprTimeDial, kReprDtTime},
                         ListField("reprCurve", kShortCurveList, 1),
                         {"reprDirection", "reprTimeDial", "reprDtTime"},
@@ -311,7 +316,7 @@ constexpr std::array<FaultValue, 10> kFaultValues = {{
 // --- Report layout: the directional blocks end without a blank line ---
 
 constexpr std::array<SettingBlock, 3> kReportBlocks = {
-    {{kOrprHeading, Slot::kP01Orpr}, {kUprHeading, Slot::kP01Upr}, {kReprHeading, Slot::kP01Repr}}};
+    {{kOrprHeading, &kP01OrprSlot}, {kUprHeading, &kP01UprSlot}, {kReprHeading, &kP01ReprSlot}}};
 constexpr std::array<RatioLine, 2> kRatioLines = {PhasePtLine(kMoreRatios),
                                                   PhaseCtLine(kLastRatio)};
 constexpr auto kFaultLabels = Joined(

@@ -18,9 +18,13 @@
 namespace mzr::models {
 namespace {
 
+// The report slot the model writes and prints its element in.
+constexpr ReportSlot kThOcrSlot =
+    SlotOf<OcrBlock>("ThOcr", SlotStart::kNoneButInstDefiniteTime, SlotReset::kNone);
+
 // MZR-A01's layout and form, with the two pickup ranges of this model.
 constexpr auto kRows = SinglePairRows(
-    a01::kLayout, Slot::kThOcr,
+    a01::kLayout, kThOcrSlot,
     {.initialCurve = 6,
      .timedPickup = PickupSetting(RealField("tocrPickup", 0.2, 5.0, 0.1, 1, 5.0, "5.0"),
                                   "0.2 ~ 5.0A (0.1 step)", "%.1f A"),
@@ -45,7 +49,7 @@ constexpr OneValueRecord kIa = {
     .measured = {0.001, "%.3f", "kA"},
     .atFault = {0.01, "%.2f", "A"},
     .faultElements = kOcrPairNames.faultElements,
-    .reportBlock = {kOcrHeading, Slot::kThOcr},
+    .reportBlock = {kOcrHeading, &kThOcrSlot},
     .ratioLine = PhaseCtLine(kLastRatio),
 };
 

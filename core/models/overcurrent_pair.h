@@ -84,7 +84,7 @@ struct OvercurrentPairSettings {
 
 // The seven rows, printed in the OCR block of `slot`.
 constexpr std::array<SettingRow, kOvercurrentPairFieldCount> OvercurrentPairRows(
-    const OvercurrentPair& pair, Slot slot, const OvercurrentPairSettings& settings) {
+    const OvercurrentPair& pair, const ReportSlot& slot, const OvercurrentPairSettings& settings) {
     const auto& names = pair.names->fields;
     return PrintedIn<OcrBlock>(
         slot, std::array{

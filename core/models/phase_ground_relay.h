@@ -56,8 +56,8 @@ struct PhaseGroundSettings {
 };
 
 template <std::size_t N>
-constexpr auto PhaseGroundRows(const PhaseGroundLayout<N>& layout, Slot ocrSlot, Slot ocgrSlot,
-                               const PhaseGroundSettings& settings,
+constexpr auto PhaseGroundRows(const PhaseGroundLayout<N>& layout, const ReportSlot& ocrSlot,
+                               const ReportSlot& ocgrSlot, const PhaseGroundSettings& settings,
                                std::span<const std::string_view> contactList,
                                const std::array<int, N>& initialContacts) {
     return Joined(

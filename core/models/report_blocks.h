@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mzr::models {
 
@@ -189,60 +191,52 @@ constexpr std::size_t FieldCount(BlockKind kind) {
     return kBlockFieldCounts[static_cast<std::size_t>(kind)];
 }
 
-// The element slots of the report record: each model writes its protection settings into its
-// own slots. MZR-AB02 (type 8) and MZR-AB01 (type 10) share AbOcr and AbOcgr.
-enum class Slot {
-    kA01Ocr,
-    kB01Ocgr,
-    kC01Ovr,
-    kD01Uvr,
-    kE01Ovgr,
-    kF01Sgr,
-    kHg01Gr,
-    kAbOcr,
-    kAbOcgr,
-    kF02Dgr,
-    kCd01Ovr,
-    kCd01Uvr,
-    kJd01Por,
-    kJd01Rpr,
-    kJd01Uvr,
-    kAcd01Ocr,
-    kAcd01Ovr,
-    kAcd01Uvr,
-    kAef01Ocr,
-    kAef01Ovgr,
-    kAef01Sgr,
-    kCde01Ovr,
-    kCde01Uvr,
-    kCde01Ovgr,
-    kP01Orpr,
-    kP01Upr,
-    kP01Repr,
-    kThOcr,
+// What a slot of the report record holds at program start.
+enum class SlotStart : std::uint8_t {
+    kEmpty,
+    kNone,
+    // "none" in every field but the Inst. definite time, the block's last, which starts empty.
+    kNoneButInstDefiniteTime,
 };
 
-inline constexpr std::size_t kSlotCount = 28;
-static_assert(static_cast<std::size_t>(Slot::kThOcr) + 1 == kSlotCount);
+// What ResetReportFields does to a slot: some models never rewrite theirs, so their texts
+// stay from an earlier model.
+enum class SlotReset : std::uint8_t { kKept, kNone };
 
-// The block kind of each slot, in the order of the enum.
-inline constexpr std::array<BlockKind, kSlotCount> kSlotKinds = {
-    BlockKind::kOcr,         BlockKind::kOcr, BlockKind::kOvr,          // A01, B01, C01
-    BlockKind::kUvr,         BlockKind::kOcr, BlockKind::kSgr,          // D01, E01, F01
-    BlockKind::kGr,                                                     // HG01
-    BlockKind::kOcr,         BlockKind::kOcr,                           // AB02 and AB01
-    BlockKind::kDgr,                                                    // F02
-    BlockKind::kOvr,         BlockKind::kUvr,                           // CD01
-    BlockKind::kPor,         BlockKind::kRpr, BlockKind::kUvr,          // JD01
-    BlockKind::kOcr,         BlockKind::kOvr, BlockKind::kUvr,          // ACD01
-    BlockKind::kOcr,         BlockKind::kOcr, BlockKind::kSgr,          // AEF01
-    BlockKind::kOvr,         BlockKind::kUvr, BlockKind::kOcr,          // CDE01
-    BlockKind::kDirectional, BlockKind::kUpr, BlockKind::kDirectional,  // P01
-    BlockKind::kOcr,                                                    // TH
+// One element slot of the report record, declared by the model that writes and prints it (a
+// slot two models share is declared once, in their common header). The report record holds a
+// run of kind's texts for every slot the catalogue's models declare; a slot is known by its
+// address.
+struct ReportSlot {
+    std::string_view name;  // "A01Ocr"
+    BlockKind kind;
+    SlotStart start = SlotStart::kEmpty;
+    SlotReset reset = SlotReset::kKept;
 };
 
-constexpr BlockKind KindOf(Slot slot) {
-    return kSlotKinds[static_cast<std::size_t>(slot)];
+namespace report_slot_detail {
+// Never defined: reaching a call in a constant evaluation stops the compilation with its name.
+void OnlyAnOcrOrDgrBlockEndsWithTheInstDefiniteTime();
+}  // namespace report_slot_detail
+
+// SlotOf<OcrBlock>("A01Ocr", SlotStart::kNone, SlotReset::kNone).
+template <class Block>
+consteval ReportSlot SlotOf(std::string_view name, SlotStart start = SlotStart::kEmpty,
+                            SlotReset reset = SlotReset::kKept) {
+    if (start == SlotStart::kNoneButInstDefiniteTime) {
+        if constexpr (requires { &Block::instDefiniteTime; }) {
+            if (Block::kFields.back() != &Block::instDefiniteTime) {
+                report_slot_detail::OnlyAnOcrOrDgrBlockEndsWithTheInstDefiniteTime();
+            }
+        } else {
+            report_slot_detail::OnlyAnOcrOrDgrBlockEndsWithTheInstDefiniteTime();
+        }
+    }
+    return {name, Block::kKind, start, reset};
+}
+
+constexpr BlockKind KindOf(const ReportSlot& slot) {
+    return slot.kind;
 }
 
 }  // namespace mzr::models

@@ -18,10 +18,11 @@ struct Heading {
     std::string_view underline;
 };
 
-// One block of the "2. Setting Data" section: its heading and the slot it prints.
+// One block of the "2. Setting Data" section: its heading and the slot it prints. The blocks of
+// a model's layout are its slots' declaration: the report record holds the slots they name.
 struct SettingBlock {
     Heading heading;
-    Slot slot;
+    const ReportSlot* slot;
 };
 
 // One line of the ratio group of "3. System Configuration": label, field, the text printed

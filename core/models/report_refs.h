@@ -50,20 +50,22 @@ enum class CommonField : std::uint8_t {
 struct ReportFieldRef {
     enum class Area : std::uint8_t { kCommon, kOutput, kFault, kSlot };
     Area area = Area::kCommon;
-    // The CommonField, the output number 1..7, the fault field number 1..10 or the Slot.
+    // The CommonField, the output number 1..7 or the fault field number 1..10; 0 for a slot.
     int group = 0;
     // The index in OutputFields::kFields or in the slot block's kFields; 0 otherwise.
     int field = 0;
+    // The slot of a slot field, as its model declares it; nullptr otherwise.
+    const ReportSlot* slot = nullptr;
     friend constexpr bool operator==(ReportFieldRef, ReportFieldRef) = default;
 };
 
 constexpr ReportFieldRef CommonRef(CommonField field) {
-    return {ReportFieldRef::Area::kCommon, static_cast<int>(field), 0};
+    return {ReportFieldRef::Area::kCommon, static_cast<int>(field), 0, nullptr};
 }
 
 // FaultRef(1) is faultField1.
 constexpr ReportFieldRef FaultRef(int faultNumber) {
-    return {ReportFieldRef::Area::kFault, faultNumber, 0};
+    return {ReportFieldRef::Area::kFault, faultNumber, 0, nullptr};
 }
 
 namespace report_ref_detail {
@@ -84,23 +86,23 @@ void SlotRefNamesAFieldOfAnotherBlockKind();
 // OutputRef(1, &OutputFields::contact) is output1Contact.
 constexpr ReportFieldRef OutputRef(int outputNumber, std::string OutputFields::*field) {
     return {ReportFieldRef::Area::kOutput, outputNumber,
-            report_ref_detail::IndexOf(OutputFields::kFields, field)};
+            report_ref_detail::IndexOf(OutputFields::kFields, field), nullptr};
 }
 
-// SlotRef(Slot::kA01Ocr, &OcrBlock::timedPickup). Evaluated at compile time, so a row that
-// names a field of another block kind than the slot's does not compile.
+// SlotRef(kOcrSlot, &OcrBlock::timedPickup). Evaluated at compile time, so a row that names a
+// field of another block kind than the slot's does not compile.
 template <class Block>
-consteval ReportFieldRef SlotRef(Slot slot, std::string Block::*field) {
+consteval ReportFieldRef SlotRef(const ReportSlot& slot, std::string Block::*field) {
     if (KindOf(slot) != Block::kKind) {
         report_ref_detail::SlotRefNamesAFieldOfAnotherBlockKind();
     }
-    return {ReportFieldRef::Area::kSlot, static_cast<int>(slot),
-            report_ref_detail::IndexOf(Block::kFields, field)};
+    return {ReportFieldRef::Area::kSlot, 0, report_ref_detail::IndexOf(Block::kFields, field),
+            &slot};
 }
 
 // The field of a slot by its index, for code that walks a block.
-constexpr ReportFieldRef SlotFieldRef(Slot slot, int fieldIndex) {
-    return {ReportFieldRef::Area::kSlot, static_cast<int>(slot), fieldIndex};
+constexpr ReportFieldRef SlotFieldRef(const ReportSlot& slot, int fieldIndex) {
+    return {ReportFieldRef::Area::kSlot, 0, fieldIndex, &slot};
 }
 
 }  // namespace mzr::models

@@ -32,7 +32,8 @@ constexpr SgrElementFields SgrElementFrom(FieldIndex first) {
 
 // The rows, printed in the SGR block of `slot`; a new page shows the curve "DT". The time dial
 // is reported without a unit, the reference phase with the degree sign.
-constexpr std::array<SettingRow, 6> SgrElementRows(const SgrElementFields& element, Slot slot,
+constexpr std::array<SettingRow, 6> SgrElementRows(const SgrElementFields& element,
+                                                   const ReportSlot& slot,
                                                    std::string_view curveLabel) {
     return PrintedIn<SgrBlock>(
         slot,

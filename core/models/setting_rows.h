@@ -83,7 +83,8 @@ void AReportedRowWithoutAFormat();
 // instantaneous element of an OCR block), in the order of the block's fields: row i fills
 // field i of the slot.
 template <class Block, std::size_t N>
-constexpr std::array<SettingRow, N> PrintedIn(Slot slot, std::array<SettingRow, N> rows) {
+constexpr std::array<SettingRow, N> PrintedIn(const ReportSlot& slot,
+                                              std::array<SettingRow, N> rows) {
     static_assert(N == Block::kFields.size(), "one row per field of the block");
     if (KindOf(slot) != Block::kKind) {
         setting_rows_detail::AnElementRowPrintedInAnotherBlockKind();

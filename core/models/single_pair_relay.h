@@ -41,7 +41,7 @@ constexpr SinglePairLayout SinglePairLayoutOf(const OvercurrentPairNames& names,
             TsAndModbusFrom<5>(kFrequency + 2), ratioPlace};
 }
 
-constexpr auto SinglePairRows(const SinglePairLayout& layout, Slot slot,
+constexpr auto SinglePairRows(const SinglePairLayout& layout, const ReportSlot& slot,
                               const OvercurrentPairSettings& pairSettings, SettingRow ratio,
                               std::span<const std::string_view> contactList,
                               const std::array<int, 5>& initialContacts) {

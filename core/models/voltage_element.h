@@ -61,7 +61,8 @@ constexpr SettingRow VoltagePickupSetting(std::string_view name, double low, dou
 }
 
 // The four rows, printed in the OVR block of `slot`; a new page shows the curve "NI".
-constexpr std::array<SettingRow, kOvrFieldCount> OvrRows(const OvrElement& element, Slot slot,
+constexpr std::array<SettingRow, kOvrFieldCount> OvrRows(const OvrElement& element,
+                                                         const ReportSlot& slot,
                                                          SettingRow pickup) {
     const TimedElementFields& f = element.timed;
     return PrintedIn<OvrBlock>(slot,
@@ -84,7 +85,8 @@ constexpr SettingRow RstTimeSetting(FieldIndex key) {
 
 // The seven rows, printed in the UVR block of `slot`, whose "Manual Reset" line carries the OP
 // Mode text. A new page shows the curve "NI", "DIGITAL" and the reset "OFF".
-constexpr std::array<SettingRow, kUvrFieldCount> UvrRows(const UvrElement& element, Slot slot,
+constexpr std::array<SettingRow, kUvrFieldCount> UvrRows(const UvrElement& element,
+                                                         const ReportSlot& slot,
                                                          SettingRow pickup) {
     const TimedElementFields& f = element.timed;
     return PrintedIn<UvrBlock>(

@@ -57,9 +57,9 @@ void WriteSettingData(ReportWriter& out, const ReportFields& fields) {
     for (const SettingBlock& block : SettingBlocks(fields.reportRelayType)) {
         out.Line(block.heading.title);
         out.Line(block.heading.underline);
-        const auto lines = BlockLines(KindOf(block.slot));
+        const auto lines = BlockLines(KindOf(*block.slot));
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string* text = fields.Find(SlotFieldRef(block.slot, static_cast<int>(i)));
+            const std::string* text = fields.Find(SlotFieldRef(*block.slot, static_cast<int>(i)));
             out.Line(lines[i].label, text != nullptr ? *text : std::string_view{});
             if (lines[i].blankAfter) {
                 out.Blank();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "models/report_refs.h"
 
@@ -28,16 +29,22 @@ using models::FieldCount;
 using models::GrBlock;
 using models::kBlockFieldCounts;
 using models::KindOf;
-using models::kSlotCount;
-using models::kSlotKinds;
 using models::OcrBlock;
 using models::OvrBlock;
 using models::PorBlock;
+using models::ReportSlot;
 using models::RprBlock;
 using models::SgrBlock;
-using models::Slot;
 using models::UprBlock;
 using models::UvrBlock;
+
+// The texts of one element slot, one per field of its block kind in the order of the block's
+// kFields.
+struct SlotTexts {
+    const ReportSlot* slot = nullptr;
+    std::vector<std::string> texts;
+    bool operator==(const SlotTexts&) const = default;
+};
 
 // The one record of texts from which the report is built. A default-constructed record holds
 // the values of program start; ResetReportFields gives the values a new relay view starts
@@ -65,37 +72,17 @@ struct ReportFields {
     // faultFields[0] is faultField1.
     std::array<std::string, kFaultFieldCount> faultFields;
 
-    OcrBlock A01Ocr;
-    OcrBlock B01Ocgr;
-    OvrBlock C01Ovr;
-    UvrBlock D01Uvr;
-    OcrBlock E01Ovgr;
-    SgrBlock F01Sgr;
-    GrBlock Hg01Gr;
-    OcrBlock AbOcr;
-    OcrBlock AbOcgr;
-    DgrBlock F02Dgr;
-    OvrBlock Cd01Ovr;
-    UvrBlock Cd01Uvr;
-    PorBlock Jd01Por;
-    RprBlock Jd01Rpr;
-    UvrBlock Jd01Uvr;
-    OcrBlock Acd01Ocr;
-    OvrBlock Acd01Ovr;
-    UvrBlock Acd01Uvr;
-    OcrBlock Aef01Ocr;
-    OcrBlock Aef01Ovgr;
-    SgrBlock Aef01Sgr;
-    OvrBlock Cde01Ovr;
-    UvrBlock Cde01Uvr;
-    OcrBlock Cde01Ovgr;
-    DirectionalBlock P01Orpr;
-    UprBlock P01Upr;
-    DirectionalBlock P01Repr;
-    OcrBlock ThOcr;
+    // Every slot the models of the catalogue declare in their report layouts, each once (a slot
+    // two models share too), in type order.
+    std::vector<SlotTexts> elementSlots;
+
+    // The texts of a slot; nullptr for a slot no model of the catalogue declares.
+    SlotTexts* FindSlot(const ReportSlot* slot);
+    const SlotTexts* FindSlot(const ReportSlot* slot) const;
 
     // The field a reference names, or nullptr for a reference to no field (an output number
-    // outside 1..7, a fault number outside 1..10, a field index outside the block).
+    // outside 1..7, a fault number outside 1..10, a slot the record does not hold, a field
+    // index outside the block).
     std::string* Find(ReportFieldRef ref);
     const std::string* Find(ReportFieldRef ref) const;
     // Stores the text into the field; false (and nothing stored) for a reference to no field.

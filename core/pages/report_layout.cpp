@@ -99,23 +99,33 @@ std::span<const BlockLine> BlockLines(BlockKind kind) {
     return kBlockLayouts[static_cast<std::size_t>(kind)];
 }
 
+namespace {
+
+// The report layout of a type; nullptr outside the catalogue.
+const models::ReportLayout* LayoutOf(int relayType) {
+    const models::CatalogueRow* row = models::FindCatalogueRow(relayType);
+    return row != nullptr ? &row->describe().reportLayout : nullptr;
+}
+
+}  // namespace
+
 std::span<const SettingBlock> SettingBlocks(int relayType) {
-    const models::ReportLayout* layout = models::FindReportLayout(relayType);
+    const models::ReportLayout* layout = LayoutOf(relayType);
     return layout != nullptr ? layout->settingBlocks : std::span<const SettingBlock>{};
 }
 
 std::span<const RatioLine> RatioLines(int relayType) {
-    const models::ReportLayout* layout = models::FindReportLayout(relayType);
+    const models::ReportLayout* layout = LayoutOf(relayType);
     return layout != nullptr ? layout->ratioLines : std::span<const RatioLine>{};
 }
 
 std::span<const std::string_view> FaultLabels(int relayType) {
-    const models::ReportLayout* layout = models::FindReportLayout(relayType);
+    const models::ReportLayout* layout = LayoutOf(relayType);
     return layout != nullptr ? layout->faultLabels : std::span<const std::string_view>{};
 }
 
 int OutputCount(int relayType) {
-    if (const models::ReportLayout* layout = models::FindReportLayout(relayType)) {
+    if (const models::ReportLayout* layout = LayoutOf(relayType)) {
         return static_cast<int>(layout->outputCount);
     }
     // A type that no model has (a damaged record): the rule of the report for every type,

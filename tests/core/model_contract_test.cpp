@@ -13,6 +13,7 @@
 #include "app/relay_line_sizes.h"
 #include "doc/settings_file.h"
 #include "models/model_catalogue.h"
+#include "pages/enabling.h"
 #include "pages/input_exchange.h"
 #include "pages/report_builder.h"
 #include "pages/report_fields.h"
@@ -283,17 +284,55 @@ TEST_P(ModelContract, ReportLayoutFollowsTheOutputsAndTheFaultValues) {
     }
 
     EXPECT_FALSE(layout.settingBlocks.empty());
-    std::set<int> slotsWritten;
+    std::set<const ReportSlot*> slotsWritten;
     for (const ReportRow& row : model().report) {
         if (row.target.area == ReportFieldRef::Area::kSlot) {
-            slotsWritten.insert(row.target.group);
+            slotsWritten.insert(row.target.slot);
         }
     }
+    std::set<const ReportSlot*> slotsPrinted;
     for (const SettingBlock& block : layout.settingBlocks) {
-        EXPECT_TRUE(slotsWritten.contains(static_cast<int>(block.slot)))
-            << "a printed block that the model never writes";
+        ASSERT_NE(block.slot, nullptr);
+        EXPECT_TRUE(slotsWritten.contains(block.slot))
+            << "a printed block that the model never writes: " << block.slot->name;
+        slotsPrinted.insert(block.slot);
     }
+    EXPECT_EQ(slotsWritten, slotsPrinted) << "a slot the model writes but never prints";
     EXPECT_FALSE(model().classPrefix.empty());
+}
+
+// The T/S outputs follow one rule in every model: "OFF" disables the reset and the delay,
+// the reset rule waits while the contact is "OFF", a contact back on runs it, and "Manual"
+// keeps the delay disabled.
+TEST_P(ModelContract, EveryOutputsResetAndDelayFollowItsContactAndReset) {
+    const int outputs = static_cast<int>(model().reportLayout.outputCount);
+    for (int k = 1; k <= outputs; ++k) {
+        const std::string contact = "tsContact[" + std::to_string(k) + "]";
+        const std::string reset = "tsReset[" + std::to_string(k) + "]";
+        const std::string delay = "tsDelay[" + std::to_string(k) + "]";
+        const auto contactField = model().FindField(contact);
+        const auto resetField = model().FindField(reset);
+        const auto delayField = model().FindField(delay);
+        ASSERT_TRUE(contactField && resetField && delayField) << "T/S " << k;
+        models::FormValues form = pages::InitialForm(model());
+        models::EnableStates enables = pages::InitialEnableStates(model(), form);
+        const auto click = [&](FieldIndex list, int selection) {
+            form.selections[list] = selection;
+            return pages::ApplyRuleOf(model(), list, form, enables);
+        };
+        ASSERT_TRUE(click(*contactField, 0)) << contact;
+        EXPECT_FALSE(enables.IsEnabled(*resetField)) << contact << " OFF";
+        EXPECT_FALSE(enables.IsEnabled(*delayField)) << contact << " OFF";
+        ASSERT_TRUE(click(*resetField, 0)) << reset;
+        EXPECT_FALSE(enables.IsEnabled(*delayField))
+            << reset << " Self while " << contact << " OFF";
+        ASSERT_TRUE(click(*resetField, 1));
+        ASSERT_TRUE(click(*contactField, 1));
+        EXPECT_TRUE(enables.IsEnabled(*resetField)) << contact << " on";
+        EXPECT_FALSE(enables.IsEnabled(*delayField)) << reset << " Manual";
+        ASSERT_TRUE(click(*resetField, 0));
+        EXPECT_TRUE(enables.IsEnabled(*delayField)) << reset << " Self";
+    }
 }
 
 TEST_P(ModelContract, StatusDataLiesInsideItsReplies) {
@@ -326,14 +365,13 @@ std::string ModelName(const ::testing::TestParamInfo<const ModelDescription*>& i
 // and its blocks print slots of their own kind.
 TEST(Catalogue, EveryReportLayoutFitsTheReportRecord) {
     for (const CatalogueRow& row : Catalogue()) {
-        const ReportLayout* layout = FactsOf(row).report;
-        ASSERT_NE(layout, nullptr) << row.modelName;
+        const ReportLayout* layout = &row.describe().reportLayout;
         EXPECT_LE(layout->faultLabels.size(), static_cast<std::size_t>(kFaultFieldCount))
             << row.modelName;
         EXPECT_GE(layout->outputCount, 5U) << row.modelName;
         EXPECT_LE(layout->outputCount, static_cast<std::size_t>(kMaxOutputCount)) << row.modelName;
         EXPECT_FALSE(layout->settingBlocks.empty()) << row.modelName;
-        EXPECT_EQ(FindReportLayout(row.type), layout) << row.modelName;
+        EXPECT_EQ(FindCatalogueRow(row.type), &row) << row.modelName;
     }
 }
 

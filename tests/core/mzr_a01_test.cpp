@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comm/reply_view.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -16,21 +17,23 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::EntryCase;
+using testing_support::FaultCase;
+using testing_support::RuleCase;
 
 const models::ModelDescription& A01() {
     return models::MzrA01Description();
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = A01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(A01(), name);
 }
 
 TEST(MzrA01, InitialSettingsDownloadAsWorkedOutByHand) {
@@ -55,14 +58,8 @@ TEST(MzrA01, ScaledRealsAreLiftedOverTheirDecimalBeforeTheCut) {
     EXPECT_EQ(words[8], 10000);
 }
 
-struct RefusedEntry {
-    const char* field;
-    const char* text;
-    const char* message;
-};
-
 TEST(MzrA01, EntriesTheFormRefuses) {
-    const RefusedEntry cases[] = {
+    const EntryCase cases[] = {
         {"tocrPickup", "12.6", "Please enter a number between 2 and 12.5."},
         {"tocrPickup", "1.99", "Please enter a number between 2 and 12.5."},
         {"tocrTimeDial", "0.05", "Please enter a number between 0.1 and 10."},
@@ -77,15 +74,7 @@ TEST(MzrA01, EntriesTheFormRefuses) {
         {"tocrTimeDial", "1,5", "Please enter a number."},
         {"tocrTimeDial", "inf", "Please enter a number."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(A01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(A01());
-        const auto failure = ExchangeIn(A01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(A01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(A01(), cases);
 }
 
 TEST(MzrA01, EntriesTheFormTakes) {
@@ -128,10 +117,7 @@ TEST(MzrA01, ValuesAreShownSnappedDownToTheirSteps) {
     record.Set(Field("tocrDtTime"), 60.004);
     record.Set(Field("phaseCtRatio"), std::int32_t{13});
     record.Set(Field("tsDelay[1]"), 0.04);
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(A01(), record)) {
-        shown[A01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(A01(), record);
     EXPECT_EQ(shown["tocrPickup"], "2.9");
     EXPECT_EQ(shown["tocrDtTime"], "60.00");
     EXPECT_EQ(shown["phaseCtRatio"], "10");
@@ -143,12 +129,6 @@ TEST(MzrA01, ValuesAreShownSnappedDownToTheirSteps) {
 }
 
 // --- Enabling rules ---
-
-struct RuleCase {
-    const char* list;
-    int selection;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
 
 TEST(MzrA01, EnablingRules) {
     const RuleCase cases[] = {
@@ -162,16 +142,7 @@ TEST(MzrA01, EnablingRules) {
         {"tsContact[3]", 0, {{"tsReset[3]", false}, {"tsDelay[3]", false}, {"tsDelay[2]", true}}},
         {"tsReset[5]", 1, {{"tsReset[5]", true}, {"tsDelay[5]", false}}},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(A01());
-        models::EnableStates enables = InitialEnableStates(A01(), form);
-        form.selections[Field(c.list)] = c.selection;
-        ASSERT_TRUE(ApplyRuleOf(A01(), Field(c.list), form, enables)) << c.list;
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(enables.IsEnabled(Field(field)), expected)
-                << c.list << " = " << c.selection << ": " << field;
-        }
-    }
+    testing_support::ExpectRules(A01(), cases);
 }
 
 TEST(MzrA01, ResetRuleWaitsForTheContactAndTheContactRunsIt) {
@@ -267,32 +238,15 @@ TEST(MzrA01, LampsFollowTheirFlagBits) {
     EXPECT_EQ(page.VisibleIconId(4), 1145) << "the amber start lamp";
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> lines;
-    std::vector<std::string> report;
-};
-
 TEST(MzrA01, FaultRecordTextsAndReportFields) {
     const FaultCase cases[] = {
-        {{2, 1, 150, 1234},
-         {"2", "", "TOCR", "", "1.500", "", "12.34"},
-         {"2", "TOCR", "1.500 sec", "12.34 A"}},
-        {{7, 3, 5, 0}, {"7", "", "", "", "0.050", "", "0.00"}, {"7", "", "0.050 sec", "0.00 A"}},
+        {{2, 1, 150, 1234}, {"2", "TOCR", "1.500", "12.34"}, {"2", "TOCR", "1.500 sec", "12.34 A"}},
+        {{7, 3, 5, 0}, {"7", "", "0.050", "0.00"}, {"7", "", "0.050 sec", "0.00 A"}},
         {{0, 0, 0, 65535},
-         {"0", "", "None", "", "0.000", "", "655.35"},
+         {"0", "None", "0.000", "655.35"},
          {"0", "None", "0.000 sec", "655.35 A"}},
     };
-    for (const auto& c : cases) {
-        ReportFields fields;
-        StatusPageModel page(A01(), fields);
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        EXPECT_EQ(page.FaultLines(), c.lines);
-        const std::vector<std::string> report(fields.faultFields.begin(),
-                                              fields.faultFields.begin() + 4);
-        EXPECT_EQ(report, c.report);
-    }
+    testing_support::ExpectFaultRecords(A01(), cases);
 }
 
 TEST(MzrA01, ANewStatusPageShowsNoneOnItsFaultLines) {
@@ -316,7 +270,7 @@ TEST(MzrA01, LeavingThePageWritesItsReportFields) {
     page.OnEditChanged(Field("tsDelay[3]"), "1.25");
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 1);
-    EXPECT_EQ(fields.A01Ocr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "A01Ocr"),
               (OcrBlock{"KVI", "5.0 A", "10.0", "0.04 sec", "DT", "50 A", "0.04 sec"}));
     EXPECT_EQ(fields.frequency, "60");
     EXPECT_EQ(fields.phaseCtRatio, "5 : 5");

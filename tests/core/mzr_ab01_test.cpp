@@ -13,6 +13,7 @@
 #include "comm/device_identity.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -25,36 +26,27 @@
 #include "pages/transaction_support.h"
 #include "register_reply.h"
 #include "report_sections.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::EntryCase;
+using testing_support::RuleCase;
+using testing_support::SomeTime;
 
 const models::ModelDescription& AB01() {
     return models::MzrAb01Description();
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = AB01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(AB01(), name);
 }
 
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class AB01Page : public ::testing::Test {
-  protected:
-    AB01Page() : page(AB01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using AB01Page = testing_support::NewSettingPage<&AB01>;
 
 TEST(MzrAb01, InitialSettingsDownloadAsWorkedOutByHand) {
     // Time OCR 4000..4003: KVI = 6, 5.0 x 10, 10.0 x 10, (0.04 + 0.0005) x 100 = 4.05 -> 4;
@@ -158,12 +150,6 @@ TEST_F(AB01Page, ValuesOffTheirStepsAreShownAndSentOnThem) {
     EXPECT_EQ(words[16], 9995);
 }
 
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
-
 TEST(MzrAb01, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
         // A T/S delay may be 0; every protection definite time needs 0.04 s.
@@ -187,19 +173,7 @@ TEST(MzrAb01, EntriesTheFormTakesAndRefuses) {
         {"groundCtRatio", "4", "Please enter an integer between 5 and 10000."},
         {"modbusAddress", "255", "Please enter an integer between 1 and 254."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(AB01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(AB01());
-        const auto failure = ExchangeIn(AB01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(AB01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(AB01(), cases);
 }
 
 TEST(MzrAb01, TheTestsRunInTheirOrder) {
@@ -276,12 +250,6 @@ TEST(MzrAb01, UploadDecodesEachRegisterOfTheBlock) {
 
 // --- Enabling rules ---
 
-struct RuleCase {
-    const char* list;
-    int selection;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
-
 TEST(MzrAb01, EnablingRulesOfBothPairsAndTheSeventhOutput) {
     const RuleCase cases[] = {
         {"tocrCurve", 0, {{"tocrPickup", false}, {"tocrTimeDial", false}, {"tocrDtTime", false}}},
@@ -303,26 +271,14 @@ TEST(MzrAb01, EnablingRulesOfBothPairsAndTheSeventhOutput) {
         {"tsContact[6]", 18, {{"tsReset[6]", true}, {"tsDelay[6]", true}}},
         {"tsReset[7]", 1, {{"tsReset[7]", true}, {"tsDelay[7]", false}}},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(AB01());
-        models::EnableStates enables = InitialEnableStates(AB01(), form);
-        form.selections[Field(c.list)] = c.selection;
-        ASSERT_TRUE(ApplyRuleOf(AB01(), Field(c.list), form, enables)) << c.list;
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(enables.IsEnabled(Field(field)), expected)
-                << c.list << " = " << c.selection << ": " << field;
-        }
-    }
+    testing_support::ExpectRules(AB01(), cases);
     EXPECT_EQ(AB01().RuleOf(Field("frequency")), nullptr) << "the frequency has no rule";
 }
 
 // --- Device check ---
 
 std::vector<std::uint8_t> DeviceCheckReply(std::string_view model) {
-    const auto registers = comm::DeviceCheckRegisters(model, 9, "1.07");
-    auto frame = testing_support::RegisterReply({registers.begin(), registers.end()});
-    frame[1] = 0x03;
-    return frame;
+    return testing_support::DeviceCheckFrame(model, 9, "1.07");
 }
 
 TEST_F(AB01Page, TheDeviceCheckWantsAZeroInTheNinthCharacter) {
@@ -405,13 +361,6 @@ TEST(MzrAb01, FaultElementCodes) {
 
 // --- Report and file ---
 
-std::tm SomeTime() {
-    std::tm time{};
-    time.tm_year = 2025 - 1900;
-    time.tm_mday = 1;
-    return time;
-}
-
 TEST_F(AB01Page, LeavingThePageFillsBothSlotsAndTheReportListsSevenOutputs) {
     page.OnSelectionChanged(Field("tocgrCurve"), 0);  // OFF
     page.OnEditChanged(Field("iocgrPickup"), "12");
@@ -420,9 +369,9 @@ TEST_F(AB01Page, LeavingThePageFillsBothSlotsAndTheReportListsSevenOutputs) {
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_TRUE(user.messages().empty());
     EXPECT_EQ(fields.reportRelayType, 10);
-    EXPECT_EQ(fields.AbOcr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "AbOcr"),
               (OcrBlock{"KVI", "5.0 A", "10.0", "0.04 sec", "DT", "50 A", "0.04 sec"}));
-    EXPECT_EQ(fields.AbOcgr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "AbOcgr"),
               (OcrBlock{"OFF", "0.5 A", "10.0", "0.04 sec", "DT", "12 A", "0.04 sec"}));
     EXPECT_EQ(fields.phaseCtRatio, "600 : 5");
     EXPECT_EQ(fields.groundCtRatio, "5 : 5");
@@ -474,8 +423,7 @@ TEST(MzrAb01, PayloadIsTheHandCountedBytes) {
     const auto file = doc::WriteSettingsFile(AB01(), record, "");
     ASSERT_EQ(file.size(), 4U + 220U + 1U) << "type, payload, empty string";
     auto bytesAt = [&file](std::size_t payloadOffset, std::size_t count) {
-        const auto first = file.begin() + static_cast<std::ptrdiff_t>(4 + payloadOffset);
-        return std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(count));
+        return testing_support::PayloadBytes(file, payloadOffset, count);
     };
     using Bytes = std::vector<std::uint8_t>;
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), (Bytes{10, 0, 0, 0}));

@@ -13,6 +13,7 @@
 #include "comm/device_identity.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/input_exchange.h"
 #include "pages/report_builder.h"
@@ -23,12 +24,14 @@
 #include "pages/transaction_support.h"
 #include "register_reply.h"
 #include "report_sections.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::SomeTime;
 
 const models::ModelDescription& AB02() {
     return models::MzrAb02Description();
@@ -39,9 +42,7 @@ const models::ModelDescription& AB01() {
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = AB02().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(AB02(), name);
 }
 
 TEST(MzrAb02, InitialSettingsDownloadAsWorkedOutByHand) {
@@ -139,10 +140,7 @@ TEST(MzrAb02, UploadReadsTheBaudRateAndAddressAfterTheFifthOutput) {
 // --- Device check and Status page ---
 
 std::vector<std::uint8_t> DeviceCheckReply(std::string_view model) {
-    const auto registers = comm::DeviceCheckRegisters(model, 9, "2.00");
-    auto frame = testing_support::RegisterReply({registers.begin(), registers.end()});
-    frame[1] = 0x03;
-    return frame;
+    return testing_support::DeviceCheckFrame(model, 9, "2.00");
 }
 
 TEST(MzrAb02, TheDeviceCheckWantsItsOwnNameAndAZeroInTheNinthCharacter) {
@@ -184,13 +182,6 @@ TEST(MzrAb02, ItsStatusPageIsMzrAb01s) {
 
 // --- Report and file ---
 
-std::tm SomeTime() {
-    std::tm time{};
-    time.tm_year = 2025 - 1900;
-    time.tm_mday = 1;
-    return time;
-}
-
 TEST(MzrAb02, TheReportListsFiveOutputsWhateverTheRecordHoldsForTheOthers) {
     ReportFields fields;
     ui::ScriptedUserInterface user;
@@ -201,9 +192,9 @@ TEST(MzrAb02, TheReportListsFiveOutputsWhateverTheRecordHoldsForTheOthers) {
     page.OnEditChanged(*AB02().FindField("iocrPickup"), "7");
     ASSERT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 8);
-    EXPECT_EQ(fields.AbOcr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "AbOcr"),
               (OcrBlock{"KVI", "5.0 A", "10.0", "0.04 sec", "DT", "7 A", "0.04 sec"}));
-    EXPECT_EQ(fields.AbOcgr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "AbOcgr"),
               (OcrBlock{"KVI", "0.5 A", "10.0", "0.04 sec", "DT", "5 A", "0.04 sec"}));
     // T/S 6 and 7 as a seven-output model left them.
     fields.outputs[5] = {"IOCR+TOCR", "Self", "1.00 sec"};
@@ -234,8 +225,7 @@ TEST(MzrAb02, PayloadIsTheHandCountedBytes) {
     const auto file = doc::WriteSettingsFile(AB02(), record, "");
     ASSERT_EQ(file.size(), 4U + 188U + 1U);
     auto bytesAt = [&file](std::size_t payloadOffset, std::size_t count) {
-        const auto first = file.begin() + static_cast<std::ptrdiff_t>(4 + payloadOffset);
-        return std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(count));
+        return testing_support::PayloadBytes(file, payloadOffset, count);
     };
     using Bytes = std::vector<std::uint8_t>;
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), (Bytes{8, 0, 0, 0}));

@@ -21,6 +21,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -40,18 +41,7 @@ FieldIndex Field(std::string_view name) {
     return testing_support::FieldOf(Acd01(), name);
 }
 
-class Acd01Page : public ::testing::Test {
-  protected:
-    Acd01Page() : page(Acd01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using Acd01Page = testing_support::NewSettingPage<&Acd01>;
 
 TEST(MzrAcd01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(Acd01().type, 13);
@@ -316,10 +306,11 @@ TEST_F(Acd01Page, LeavingThePageWritesItsReportFields) {
     page.OnSelectionChanged(Field("tsContact[7]"), 8);
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 13);
-    EXPECT_EQ(fields.Acd01Ocr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "Acd01Ocr"),
               (OcrBlock{"KLNI", "5.0 A", "10.0", "0.04 sec", "DT", "64 A", "0.04 sec"}));
-    EXPECT_EQ(fields.Acd01Ovr, (OvrBlock{"NI", "130.0 V", "10.0", "0.04 sec"}));
-    EXPECT_EQ(fields.Acd01Uvr,
+    EXPECT_EQ(SlotBlock<OvrBlock>(fields, "Acd01Ovr"),
+              (OvrBlock{"NI", "130.0 V", "10.0", "0.04 sec"}));
+    EXPECT_EQ(SlotBlock<UvrBlock>(fields, "Acd01Uvr"),
               (UvrBlock{"NI", "90.0 V", "10.0", "0.04 sec", "INDUCTION", "ON", "60.0 sec"}));
     EXPECT_EQ(fields.frequency, "60");
     EXPECT_EQ(fields.phaseCtRatio, "12 : 5");

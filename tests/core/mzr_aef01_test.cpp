@@ -21,6 +21,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -40,18 +41,7 @@ FieldIndex Field(std::string_view name) {
     return testing_support::FieldOf(Aef01(), name);
 }
 
-class Aef01Page : public ::testing::Test {
-  protected:
-    Aef01Page() : page(Aef01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using Aef01Page = testing_support::NewSettingPage<&Aef01>;
 
 TEST(MzrAef01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(Aef01().type, 14);
@@ -344,11 +334,12 @@ TEST_F(Aef01Page, LeavingThePageWritesItsReportFields) {
     page.OnSelectionChanged(Field("tsReset[6]"), 1);
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 14);
-    EXPECT_EQ(fields.Aef01Ocr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "Aef01Ocr"),
               (OcrBlock{"DT", "5.0 A", "10.0", "0.04 sec", "DT", "50 A", "0.04 sec"}));
-    EXPECT_EQ(fields.Aef01Ovgr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "Aef01Ovgr"),
               (OcrBlock{"NI", "60.0 V", "10.0", "0.04 sec", "DT", "120.0 V", "0.04 sec"}));
-    EXPECT_EQ(fields.Aef01Sgr, (SgrBlock{"DT", "60.0 V", "1.0 mA", "30 °", "10.0", "0.04 sec"}));
+    EXPECT_EQ(SlotBlock<SgrBlock>(fields, "Aef01Sgr"),
+              (SgrBlock{"DT", "60.0 V", "1.0 mA", "30 °", "10.0", "0.04 sec"}));
     EXPECT_EQ(fields.frequency, "60");
     EXPECT_EQ(fields.groundPtRatio, "12.3 : 1");
     EXPECT_EQ(fields.phaseCtRatio, "400 : 5");

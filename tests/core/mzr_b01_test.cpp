@@ -12,6 +12,7 @@
 
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -23,36 +24,28 @@
 #include "pages/status_page_model.h"
 #include "register_reply.h"
 #include "report_sections.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::EntryCase;
+using testing_support::FaultCase;
+using testing_support::RuleCase;
+using testing_support::SomeTime;
 
 const models::ModelDescription& B01() {
     return models::MzrB01Description();
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = B01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(B01(), name);
 }
 
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class B01Page : public ::testing::Test {
-  protected:
-    B01Page() : page(B01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using B01Page = testing_support::NewSettingPage<&B01>;
 
 TEST(MzrB01, InitialSettingsDownloadAsWorkedOutByHand) {
     // 4000 curve KVI = 6; 4001 pickup (0.5 + 0.0005) x 10 = 5.005 -> 5; 4002 time dial
@@ -101,12 +94,6 @@ TEST_F(B01Page, ANewPageShowsItsInitialTexts) {
     EXPECT_TRUE(page.IsEnabled(Field("iocgrDtTime")));
 }
 
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
-
 TEST(MzrB01, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
         {"tocgrPickup", "0.2", nullptr},
@@ -128,45 +115,21 @@ TEST(MzrB01, EntriesTheFormTakesAndRefuses) {
         {"tsDelay[5]", "60.01", "Please enter a number between 0 and 60."},
         {"modbusAddress", "0", "Please enter an integer between 1 and 254."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(B01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(B01());
-        const auto failure = ExchangeIn(B01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(B01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(B01(), cases);
 }
 
 TEST(MzrB01, TheDelaysAndTheCtRatioAreTestedBeforeThePickups) {
     // In the order of the tests: T/S delays, ground CT ratio, address, Inst. OCGR pickup and
     // DT time, Time OCGR pickup, time dial, DT time. With two fields out of range the earlier
     // one is reported.
-    struct OrderCase {
-        const char* first;
-        const char* firstText;
-        const char* later;
-        const char* laterText;
+    const testing_support::OrderCase cases[] = {
+        {{{"tsDelay[5]", "61"}, {"groundCtRatio", "1"}}, "tsDelay[5]"},
+        {{{"groundCtRatio", "1"}, {"modbusAddress", "0"}}, "groundCtRatio"},
+        {{{"modbusAddress", "0"}, {"iocgrPickup", "99"}}, "modbusAddress"},
+        {{{"iocgrDtTime", "0"}, {"tocgrPickup", "9"}}, "iocgrDtTime"},
+        {{{"tocgrTimeDial", "0"}, {"tocgrDtTime", "0"}}, "tocgrTimeDial"},
     };
-    const OrderCase cases[] = {
-        {"tsDelay[5]", "61", "groundCtRatio", "1"},  {"groundCtRatio", "1", "modbusAddress", "0"},
-        {"modbusAddress", "0", "iocgrPickup", "99"}, {"iocgrDtTime", "0", "tocgrPickup", "9"},
-        {"tocgrTimeDial", "0", "tocgrDtTime", "0"},
-    };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(B01());
-        form.texts[Field(c.first)] = c.firstText;
-        form.texts[Field(c.later)] = c.laterText;
-        SettingsRecord record = SettingsRecord::Initial(B01());
-        const auto failure = ExchangeIn(B01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.first;
-        EXPECT_EQ(B01().fields[failure->field].name, c.first) << "before " << c.later;
-    }
+    testing_support::ExpectFirstFailures(B01(), cases);
 }
 
 TEST(MzrB01, UploadScalesTheRealsAndTakesTheRest) {
@@ -193,10 +156,7 @@ TEST(MzrB01, UploadScalesTheRealsAndTakesTheRest) {
     EXPECT_EQ(record.Real(Field("tsDelay[5]")), 6000 * 0.01);
     EXPECT_EQ(record.Integer(Field("baudRate")), 0);
     EXPECT_EQ(record.Integer(Field("modbusAddress")), 254);
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(B01(), record)) {
-        shown[B01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(B01(), record);
     EXPECT_EQ(shown["tocgrPickup"], "2.5");
     EXPECT_EQ(shown["tocgrTimeDial"], "0.3");
     EXPECT_EQ(shown["tocgrDtTime"], "1.25");
@@ -206,12 +166,6 @@ TEST(MzrB01, UploadScalesTheRealsAndTakesTheRest) {
 }
 
 // --- Enabling rules ---
-
-struct RuleCase {
-    const char* list;
-    int selection;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
 
 TEST(MzrB01, EnablingRules) {
     const RuleCase cases[] = {
@@ -226,16 +180,7 @@ TEST(MzrB01, EnablingRules) {
         {"tsContact[5]", 0, {{"tsReset[5]", false}, {"tsDelay[5]", false}, {"tsDelay[4]", true}}},
         {"tsReset[5]", 1, {{"tsReset[5]", true}, {"tsDelay[5]", false}}},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(B01());
-        models::EnableStates enables = InitialEnableStates(B01(), form);
-        form.selections[Field(c.list)] = c.selection;
-        ASSERT_TRUE(ApplyRuleOf(B01(), Field(c.list), form, enables)) << c.list;
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(enables.IsEnabled(Field(field)), expected)
-                << c.list << " = " << c.selection << ": " << field;
-        }
-    }
+    testing_support::ExpectRules(B01(), cases);
 }
 
 TEST_F(B01Page, ClickingThroughTheT5ControlsFollowsTheContactThenTheReset) {
@@ -296,49 +241,21 @@ TEST(MzrB01, OcgrLampsFollowRegister1101) {
     EXPECT_EQ(page.VisibleIconId(6), 1138);
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> lines;
-    std::vector<std::string> report;
-};
-
 TEST(MzrB01, FaultRecordTextsAndReportFields) {
     // Count; element 0 None, 1 TOCGR, 2 IOCGR, any other empty; time in 0.01 s with three
     // decimals; In in 0.01 A with two.
     const FaultCase cases[] = {
         {{2, 1, 150, 1234},
-         {"2", "", "TOCGR", "", "1.500", "", "12.34"},
+         {"2", "TOCGR", "1.500", "12.34"},
          {"2", "TOCGR", "1.500 sec", "12.34 A"}},
-        {{5, 2, 4, 5},
-         {"5", "", "IOCGR", "", "0.040", "", "0.05"},
-         {"5", "IOCGR", "0.040 sec", "0.05 A"}},
-        {{0, 0, 0, 0},
-         {"0", "", "None", "", "0.000", "", "0.00"},
-         {"0", "None", "0.000 sec", "0.00 A"}},
-        {{1, 3, 123, 65535},
-         {"1", "", "", "", "1.230", "", "655.35"},
-         {"1", "", "1.230 sec", "655.35 A"}},
+        {{5, 2, 4, 5}, {"5", "IOCGR", "0.040", "0.05"}, {"5", "IOCGR", "0.040 sec", "0.05 A"}},
+        {{0, 0, 0, 0}, {"0", "None", "0.000", "0.00"}, {"0", "None", "0.000 sec", "0.00 A"}},
+        {{1, 3, 123, 65535}, {"1", "", "1.230", "655.35"}, {"1", "", "1.230 sec", "655.35 A"}},
     };
-    for (const auto& c : cases) {
-        ReportFields fields;
-        StatusPageModel page(B01(), fields);
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        EXPECT_EQ(page.FaultLines(), c.lines);
-        const std::vector<std::string> report(fields.faultFields.begin(),
-                                              fields.faultFields.begin() + 4);
-        EXPECT_EQ(report, c.report);
-    }
+    testing_support::ExpectFaultRecords(B01(), cases);
 }
 
 // --- Report and file ---
-
-std::tm SomeTime() {
-    std::tm time{};
-    time.tm_year = 2025 - 1900;
-    time.tm_mday = 1;
-    return time;
-}
 
 TEST_F(B01Page, LeavingThePageWritesTheOcgrSlotAndTheReportPrintsIt) {
     page.OnSelectionChanged(Field("tocgrCurve"), 5);  // DT
@@ -349,7 +266,7 @@ TEST_F(B01Page, LeavingThePageWritesTheOcgrSlotAndTheReportPrintsIt) {
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_TRUE(user.messages().empty());
     EXPECT_EQ(fields.reportRelayType, 2);
-    EXPECT_EQ(fields.B01Ocgr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "B01Ocgr"),
               (OcrBlock{"DT", "0.5 A", "10.0", "1.50 sec", "Inst.", "5 A", "0.04 sec"}));
     EXPECT_EQ(fields.groundCtRatio, "400 : 5");
     EXPECT_EQ(fields.outputs[1], (OutputFields{"IOCGR", "Manual", "0.00 sec"}));
@@ -406,8 +323,7 @@ TEST(MzrB01, PayloadIsTheHandCountedBytes) {
     const auto file = doc::WriteSettingsFile(B01(), record, "");
     ASSERT_EQ(file.size(), 4U + 140U + 1U) << "type, payload, empty string";
     auto bytesAt = [&file](std::size_t payloadOffset, std::size_t count) {
-        const auto first = file.begin() + static_cast<std::ptrdiff_t>(4 + payloadOffset);
-        return std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(count));
+        return testing_support::PayloadBytes(file, payloadOffset, count);
     };
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 4),
               (std::vector<std::uint8_t>{2, 0, 0, 0}));

@@ -14,6 +14,7 @@
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "hand_laid_bytes.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -25,6 +26,7 @@
 #include "pages/status_page_model.h"
 #include "register_reply.h"
 #include "report_lines.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -32,6 +34,8 @@ namespace {
 
 using models::FieldIndex;
 using testing_support::Between;
+using testing_support::EntryCase;
+using testing_support::FaultCase;
 using testing_support::JoinLines;
 using testing_support::PutDouble;
 using testing_support::PutInt;
@@ -41,9 +45,7 @@ const models::ModelDescription& C01() {
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = C01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(C01(), name);
 }
 
 std::vector<std::uint16_t> InitialWords() {
@@ -51,18 +53,7 @@ std::vector<std::uint16_t> InitialWords() {
 }
 
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class C01Page : public ::testing::Test {
-  protected:
-    C01Page() : page(C01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using C01Page = testing_support::NewSettingPage<&C01>;
 
 TEST(MzrC01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(C01().type, 3);
@@ -131,10 +122,7 @@ TEST(MzrC01, UploadScalesTheRealsAndTakesTheListsAsTheyCome) {
     EXPECT_EQ(record.Integer(Field("baudRate")), 3);
     EXPECT_EQ(record.Integer(Field("modbusAddress")), 254);
     // Shown snapped: 165.9 at step 1 is "165.0"; 32000 x 0.1 is 3200 and shows as "3200.0".
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(C01(), record)) {
-        shown[C01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(C01(), record);
     EXPECT_EQ(shown["ovrPickup"], "165.0");
     EXPECT_EQ(shown["ovrDtTime"], "60.00");
     EXPECT_EQ(shown["ptRatio"], "3200.0");
@@ -154,12 +142,6 @@ TEST(MzrC01, UploadWithACurvePastItsListIsRefused) {
 }
 
 // --- Validation ---
-
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
 
 TEST(MzrC01, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
@@ -182,58 +164,28 @@ TEST(MzrC01, EntriesTheFormTakesAndRefuses) {
         {"modbusAddress", "1.0", "Please enter an integer."},
         {"ovrTimeDial", "ten", "Please enter a number."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(C01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(C01());
-        const auto failure = ExchangeIn(C01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(C01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(C01(), cases);
 }
 
 TEST(MzrC01, TheFirstFailureInTestOrderStopsTheReadBack) {
     // Tested in this order: the five delays, the PT ratio, the address, then pickup, time dial
     // and definite time.
-    struct OrderCase {
-        std::vector<std::pair<const char*, const char*>> entries;
-        const char* failing;
-    };
-    const OrderCase cases[] = {
+    const testing_support::OrderCase cases[] = {
         {{{"ptRatio", "0"}, {"tsDelay[5]", "61"}}, "tsDelay[5]"},
         {{{"modbusAddress", "0"}, {"ptRatio", "0"}}, "ptRatio"},
         {{{"ovrPickup", "1"}, {"modbusAddress", "0"}}, "modbusAddress"},
         {{{"ovrDtTime", "0"}, {"ovrPickup", "1"}}, "ovrPickup"},
         {{{"ovrDtTime", "0"}, {"ovrTimeDial", "0"}}, "ovrTimeDial"},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(C01());
-        for (const auto& [field, text] : c.entries) {
-            form.texts[Field(field)] = text;
-        }
-        SettingsRecord record = SettingsRecord::Initial(C01());
-        const auto failure = ExchangeIn(C01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.failing;
-        EXPECT_EQ(C01().fields[failure->field].name, c.failing);
-    }
+    testing_support::ExpectFirstFailures(C01(), cases);
 }
 
 // --- Enabling rules ---
 
 // Selections as the user picks them, one after the other, each with its list's rule; then the
 // enable states expected.
-struct ClickCase {
-    std::vector<std::pair<const char*, int>> clicks;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
-
 TEST_F(C01Page, EnablingRulesAsTheUserClicks) {
-    const ClickCase cases[] = {
+    const testing_support::ClickCase cases[] = {
         {{}, {{"ovrPickup", true}, {"ovrTimeDial", true}, {"ovrDtTime", false}}},
         {{{"ovrCurve", 0}}, {{"ovrPickup", false}, {"ovrTimeDial", false}, {"ovrDtTime", false}}},
         {{{"ovrCurve", 2}}, {{"ovrPickup", true}, {"ovrTimeDial", false}, {"ovrDtTime", true}}},
@@ -248,17 +200,7 @@ TEST_F(C01Page, EnablingRulesAsTheUserClicks) {
         {{{"tsContact[5]", 0}, {"tsReset[5]", 1}, {"tsContact[5]", 1}},
          {{"tsReset[5]", true}, {"tsDelay[5]", false}}},
     };
-    for (const auto& c : cases) {
-        SettingPageModel fresh(C01(), fields, user, loading);
-        std::string steps;
-        for (const auto& [list, selection] : c.clicks) {
-            fresh.OnSelectionChanged(Field(list), selection);
-            steps += std::string(list) + " = " + std::to_string(selection) + "; ";
-        }
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(fresh.IsEnabled(Field(field)), expected) << steps << field;
-        }
-    }
+    testing_support::ExpectClicksOnNewPages(C01(), cases);
 }
 
 TEST_F(C01Page, ADisabledTimeDialIsStillTestedSentAndStored) {
@@ -275,9 +217,7 @@ TEST_F(C01Page, ADisabledTimeDialIsStillTestedSentAndStored) {
 }
 
 TEST(MzrC01, ListsWithoutARule) {
-    for (const char* list : {"frequency", "baudRate"}) {
-        EXPECT_EQ(C01().RuleOf(Field(list)), nullptr) << list;
-    }
+    testing_support::ExpectListsWithoutARule(C01(), {"frequency", "baudRate"});
 }
 
 // --- Status page ---
@@ -313,38 +253,22 @@ TEST(MzrC01, LampsFollowTheirFlagBits) {
     EXPECT_EQ(page.VisibleIconId(5), 1080) << "OVR Fault set";
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> lines;
-    std::vector<std::string> report;
-};
-
 TEST(MzrC01, FaultRecordTextsAndReportFields) {
     // Count "%d"; element; time in 0.01 s with three decimals; Vp in 0.1 V with one.
     const FaultCase cases[] = {
-        {{3, 1, 150, 1234},
-         {"3", "", "OVR", "", "1.500", "", "123.4"},
-         {"3", "OVR", "1.500 sec", "123.4 V"}},
+        {{3, 1, 150, 1234}, {"3", "OVR", "1.500", "123.4"}, {"3", "OVR", "1.500 sec", "123.4 V"}},
         // 29 x 0.01 = 0.28999999999999998 -> "0.290"; an unknown element is an empty text.
-        {{1, 2, 29, 65535},
-         {"1", "", "", "", "0.290", "", "6553.5"},
-         {"1", "", "0.290 sec", "6553.5 V"}},
-        {{0, 0, 0, 0},
-         {"0", "", "None", "", "0.000", "", "0.0"},
-         {"0", "None", "0.000 sec", "0.0 V"}},
+        {{1, 2, 29, 65535}, {"1", "", "0.290", "6553.5"}, {"1", "", "0.290 sec", "6553.5 V"}},
+        {{0, 0, 0, 0}, {"0", "None", "0.000", "0.0"}, {"0", "None", "0.000 sec", "0.0 V"}},
     };
-    for (const auto& c : cases) {
+    {
         ReportFields fields;
-        StatusPageModel page(C01(), fields);
+        const StatusPageModel page(C01(), fields);
         EXPECT_EQ(page.FaultLines(),
-                  (std::vector<std::string>{"none", "", "none", "", "none", "", "none"}));
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        EXPECT_EQ(page.FaultLines(), c.lines);
-        const std::vector<std::string> report(fields.faultFields.begin(),
-                                              fields.faultFields.begin() + 4);
-        EXPECT_EQ(report, c.report);
+                  (std::vector<std::string>{"none", "", "none", "", "none", "", "none"}))
+            << "before any fault record";
     }
+    testing_support::ExpectFaultRecords(C01(), cases);
 }
 
 // --- Report ---
@@ -362,7 +286,8 @@ TEST_F(C01Page, TheReportCarriesTheOvrBlockThePtRatioAndVp) {
     page.OnSelectionChanged(Field("baudRate"), 5);
     ASSERT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 3);
-    EXPECT_EQ(fields.C01Ovr, (OvrBlock{"DT", "150.0 V", "10.0", "1.50 sec"}));
+    EXPECT_EQ(SlotBlock<OvrBlock>(fields, "C01Ovr"),
+              (OvrBlock{"DT", "150.0 V", "10.0", "1.50 sec"}));
 
     StatusPageModel status(C01(), fields);
     const auto frame = testing_support::RegisterReply({2, 1, 4, 1300});

@@ -18,6 +18,7 @@
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "hand_laid_bytes.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/input_exchange.h"
 #include "pages/redisplay.h"
@@ -29,6 +30,7 @@
 #include "pages/transaction_support.h"
 #include "register_reply.h"
 #include "report_lines.h"
+#include "report_slots.h"
 #include "transaction_fakes.h"
 #include "ui/scripted_user_interface.h"
 
@@ -37,6 +39,8 @@ namespace {
 
 using models::FieldIndex;
 using testing_support::Between;
+using testing_support::EntryCase;
+using testing_support::FaultCase;
 using testing_support::JoinLines;
 using testing_support::PutDouble;
 using testing_support::PutInt;
@@ -46,34 +50,15 @@ const models::ModelDescription& Cd01() {
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = Cd01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(Cd01(), name);
 }
 
 std::vector<std::uint16_t> InitialWords() {
     return EncodeSettings(Cd01(), SettingsRecord::Initial(Cd01()));
 }
 
-class ChangeCounter : public SettingPageObserver {
-  public:
-    void OnSettingChanged() override { ++changes; }
-    int changes = 0;
-};
-
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class Cd01Page : public ::testing::Test {
-  protected:
-    Cd01Page() : page(Cd01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    bool loading = false;
-    SettingPageModel page;
-};
+using Cd01Page = testing_support::NewSettingPage<&Cd01>;
 
 TEST(MzrCd01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(Cd01().type, 11);
@@ -169,10 +154,7 @@ TEST(MzrCd01, UploadScalesTheRealsAndTakesTheListsAsTheyCome) {
     EXPECT_EQ(record.Integer(Field("tsContact[7]")), 9);
     EXPECT_EQ(record.Real(Field("tsDelay[7]")), 4321 * 0.01);
     EXPECT_EQ(record.Integer(Field("modbusAddress")), 247);
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(Cd01(), record)) {
-        shown[Cd01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(Cd01(), record);
     EXPECT_EQ(shown["uvrPickup"], "104.0");
     EXPECT_EQ(shown["ovrTimeDial"], "0.5");
     EXPECT_EQ(shown["rstTime"], "0.1");
@@ -189,12 +171,6 @@ TEST(MzrCd01, UploadScalesTheRealsAndTakesTheListsAsTheyCome) {
 }
 
 // --- Validation ---
-
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
 
 TEST(MzrCd01, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
@@ -214,29 +190,13 @@ TEST(MzrCd01, EntriesTheFormTakesAndRefuses) {
         {"tsDelay[6]", "60.01", "Please enter a number between 0 and 60."},
         {"modbusAddress", "0", "Please enter an integer between 1 and 254."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(Cd01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(Cd01());
-        const auto failure = ExchangeIn(Cd01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(Cd01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(Cd01(), cases);
 }
 
 TEST(MzrCd01, TheReadBackStopsAtTheFirstFailureInItsOrder) {
     // T/S contacts, resets, delays; frequency, address, baud rate; OVR pickup, time dial,
     // definite time, curve; UVR the same; PT connection; PT ratio; OP mode; RST mode; RST time.
-    struct OrderCase {
-        std::vector<std::pair<const char*, const char*>> entries;
-        const char* failing;
-    };
-    const OrderCase cases[] = {
+    const testing_support::OrderCase cases[] = {
         {{{"modbusAddress", "0"}, {"tsDelay[7]", "61"}}, "tsDelay[7]"},
         {{{"ovrPickup", "0"}, {"modbusAddress", "0"}}, "modbusAddress"},
         {{{"uvrPickup", "0"}, {"ovrDtTime", "0"}}, "ovrDtTime"},
@@ -244,16 +204,7 @@ TEST(MzrCd01, TheReadBackStopsAtTheFirstFailureInItsOrder) {
         {{{"rstTime", "0"}, {"ptRatio", "0"}}, "ptRatio"},
         {{{"rstTime", "0"}}, "rstTime"},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(Cd01());
-        for (const auto& [field, text] : c.entries) {
-            form.texts[Field(field)] = text;
-        }
-        SettingsRecord record = SettingsRecord::Initial(Cd01());
-        const auto failure = ExchangeIn(Cd01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.failing;
-        EXPECT_EQ(Cd01().fields[failure->field].name, c.failing);
-    }
+    testing_support::ExpectFirstFailures(Cd01(), cases);
 }
 
 TEST(MzrCd01, ListsAfterTheFailingEditKeepTheirOldSelections) {
@@ -279,16 +230,9 @@ TEST(MzrCd01, ListsAfterTheFailingEditKeepTheirOldSelections) {
 
 // --- Enabling rules ---
 
-// One click of the user and what the UVR controls show after it.
-struct ClickStep {
-    const char* list;
-    int selection;
-    bool pickup, timeDial, dtTime, rstMode, rstTime;
-};
-
 TEST_F(Cd01Page, TheUvrCurveRulesTheResetControlsAsTheUserClicks) {
     EXPECT_FALSE(page.IsEnabled(Field("rstTime"))) << "a new page: RST Mode OFF";
-    const ClickStep steps[] = {
+    const testing_support::UvrClickStep steps[] = {
         {"rstMode", 0, true, true, false, true, true},       // "ON": RST Time on
         {"uvrCurve", 0, false, false, false, false, false},  // "OFF": all five off
         {"uvrCurve", 1, true, true, false, true, true},      // "NI" with RST Mode "ON"
@@ -298,26 +242,11 @@ TEST_F(Cd01Page, TheUvrCurveRulesTheResetControlsAsTheUserClicks) {
         {"uvrCurve", 1, true, true, false, true, false},  // "NI" with RST Mode "OFF"
         {"opMode", 1, true, true, false, true, false},    // OP Mode has no rule
     };
-    std::string clicks;
-    for (const ClickStep& step : steps) {
-        page.OnSelectionChanged(Field(step.list), step.selection);
-        clicks += std::string(step.list) + " = " + std::to_string(step.selection) + "; ";
-        EXPECT_EQ(page.IsEnabled(Field("uvrPickup")), step.pickup) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("uvrTimeDial")), step.timeDial) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("uvrDtTime")), step.dtTime) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("rstMode")), step.rstMode) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("rstTime")), step.rstTime) << clicks;
-        EXPECT_TRUE(page.IsEnabled(Field("ovrPickup"))) << clicks;
-    }
+    testing_support::ExpectUvrClicks(Cd01(), page, steps, "ovrPickup");
 }
 
-struct RuleCase {
-    std::vector<std::pair<const char*, int>> clicks;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
-
 TEST_F(Cd01Page, OvrAndTsRulesAsTheUserClicks) {
-    const RuleCase cases[] = {
+    const testing_support::ClickCase cases[] = {
         {{{"ovrCurve", 2}}, {{"ovrPickup", true}, {"ovrTimeDial", false}, {"ovrDtTime", true}}},
         {{{"ovrCurve", 0}},
          {{"ovrPickup", false}, {"ovrTimeDial", false}, {"ovrDtTime", false}, {"uvrPickup", true}}},
@@ -325,22 +254,10 @@ TEST_F(Cd01Page, OvrAndTsRulesAsTheUserClicks) {
         {{{"tsContact[4]", 0}}, {{"tsReset[4]", false}, {"tsDelay[4]", false}}},
         {{{"tsContact[7]", 0}, {"tsContact[7]", 9}}, {{"tsReset[7]", true}, {"tsDelay[7]", true}}},
     };
-    for (const auto& c : cases) {
-        SettingPageModel fresh(Cd01(), fields, user, loading);
-        std::string steps;
-        for (const auto& [list, selection] : c.clicks) {
-            fresh.OnSelectionChanged(Field(list), selection);
-            steps += std::string(list) + " = " + std::to_string(selection) + "; ";
-        }
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(fresh.IsEnabled(Field(field)), expected) << steps << field;
-        }
-    }
+    testing_support::ExpectClicksOnNewPages(Cd01(), cases);
 }
 
 TEST_F(Cd01Page, TheUvrCurveRunsTheRstModeHandlerWhichNotifiesOnceMore) {
-    ChangeCounter counter;
-    page.SetObserver(&counter);
     const std::pair<const char*, int> clicks[] = {
         {"ovrCurve", 2},  // 1: the curve's own notification
         {"uvrCurve", 0},  // 1: "OFF" disables RST Mode, its handler does not run
@@ -388,9 +305,8 @@ TEST(MzrCd01, ALoadedRecordWithTheUvrCurveOffKeepsTheResetControlsOff) {
 }
 
 TEST(MzrCd01, ListsWithoutARule) {
-    for (const char* list : {"frequency", "ptConnection", "opMode", "baudRate"}) {
-        EXPECT_EQ(Cd01().RuleOf(Field(list)), nullptr) << list;
-    }
+    testing_support::ExpectListsWithoutARule(Cd01(),
+                                             {"frequency", "ptConnection", "opMode", "baudRate"});
 }
 
 // --- Status page ---
@@ -438,12 +354,6 @@ TEST(MzrCd01, LineVoltagesInKilovoltsStartingWithZero) {
     EXPECT_EQ(page.MeasurementTexts(), (std::vector<std::string>{"110.00", "0.29", "655.35"}));
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> values;  // the list box's lines 1, 3, ... 11
-    std::vector<std::string> report;  // faultField1..6
-};
-
 TEST(MzrCd01, FaultRecordTextsAndReportFields) {
     const FaultCase cases[] = {
         // Time in 0.01 s with two decimals; the voltages in 0.1 V with one.
@@ -457,25 +367,7 @@ TEST(MzrCd01, FaultRecordTextsAndReportFields) {
          {"0", "None", "0.00", "0.0", "0.0", "0.0"},
          {"0", "None", "0.00 sec", "0.0 V", "0.0 V", "0.0 V"}},
     };
-    for (const auto& c : cases) {
-        ReportFields fields;
-        StatusPageModel page(Cd01(), fields);
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        const auto& lines = page.FaultLines();
-        ASSERT_EQ(lines.size(), 11U);
-        std::vector<std::string> values;
-        for (std::size_t i = 0; i < lines.size(); i += 2) {
-            values.push_back(lines[i]);
-            if (i + 1 < lines.size()) {
-                EXPECT_EQ(lines[i + 1], "") << "line " << i + 2;
-            }
-        }
-        EXPECT_EQ(values, c.values);
-        EXPECT_EQ(
-            std::vector<std::string>(fields.faultFields.begin(), fields.faultFields.begin() + 6),
-            c.report);
-    }
+    testing_support::ExpectFaultRecords(Cd01(), cases);
 }
 
 TEST(MzrCd01, FaultElementCodes) {
@@ -505,8 +397,9 @@ TEST_F(Cd01Page, TheReportCarriesBothElementsThePtConnectionAndLineVoltages) {
     page.OnEditChanged(Field("tsDelay[7]"), "2.5");
     ASSERT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 11);
-    EXPECT_EQ(fields.Cd01Ovr, (OvrBlock{"DT", "130.0 V", "10.0", "0.50 sec"}));
-    EXPECT_EQ(fields.Cd01Uvr,
+    EXPECT_EQ(SlotBlock<OvrBlock>(fields, "Cd01Ovr"),
+              (OvrBlock{"DT", "130.0 V", "10.0", "0.50 sec"}));
+    EXPECT_EQ(SlotBlock<UvrBlock>(fields, "Cd01Uvr"),
               (UvrBlock{"OFF", "90.0 V", "10.0", "0.04 sec", "INDUCTION", "OFF", "60.0 sec"}));
     EXPECT_EQ(fields.ptConnection, "Wye");
 

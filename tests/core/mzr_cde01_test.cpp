@@ -20,6 +20,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -39,26 +40,7 @@ FieldIndex Field(std::string_view name) {
     return testing_support::FieldOf(Cde01(), name);
 }
 
-class ChangeCounter : public SettingPageObserver {
-  public:
-    void OnSettingChanged() override { ++changes; }
-    int changes = 0;
-};
-
-class Cde01Page : public ::testing::Test {
-  protected:
-    Cde01Page() : page(Cde01(), fields, user, loading) {
-        page.SetObserver(&counter);
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    ChangeCounter counter;
-    SettingPageModel page;
-};
+using Cde01Page = testing_support::NewSettingPage<&Cde01>;
 
 TEST(MzrCde01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(Cde01().type, 15);
@@ -359,10 +341,11 @@ TEST_F(Cde01Page, LeavingThePageWritesItsReportFields) {
     page.OnSelectionChanged(Field("tsReset[7]"), 1);
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 15);
-    EXPECT_EQ(fields.Cde01Ovr, (OvrBlock{"NI", "130.0 V", "10.0", "0.04 sec"}));
-    EXPECT_EQ(fields.Cde01Uvr,
+    EXPECT_EQ(SlotBlock<OvrBlock>(fields, "Cde01Ovr"),
+              (OvrBlock{"NI", "130.0 V", "10.0", "0.04 sec"}));
+    EXPECT_EQ(SlotBlock<UvrBlock>(fields, "Cde01Uvr"),
               (UvrBlock{"NI", "90.0 V", "10.0", "0.04 sec", "INDUCTION", "ON", "120.5 sec"}));
-    EXPECT_EQ(fields.Cde01Ovgr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "Cde01Ovgr"),
               (OcrBlock{"NI", "60.0 V", "10.0", "0.04 sec", "DT", "120.0 V", "0.04 sec"}));
     EXPECT_EQ(fields.frequency, "60");
     EXPECT_EQ(fields.ptConnection, "Wye");

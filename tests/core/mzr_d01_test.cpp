@@ -15,6 +15,7 @@
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "hand_laid_bytes.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/input_exchange.h"
 #include "pages/redisplay.h"
@@ -25,6 +26,7 @@
 #include "pages/status_page_model.h"
 #include "register_reply.h"
 #include "report_lines.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -32,6 +34,7 @@ namespace {
 
 using models::FieldIndex;
 using testing_support::Between;
+using testing_support::EntryCase;
 using testing_support::JoinLines;
 using testing_support::PutDouble;
 using testing_support::PutInt;
@@ -41,9 +44,7 @@ const models::ModelDescription& D01() {
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = D01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(D01(), name);
 }
 
 std::vector<std::uint16_t> InitialWords() {
@@ -51,18 +52,7 @@ std::vector<std::uint16_t> InitialWords() {
 }
 
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class D01Page : public ::testing::Test {
-  protected:
-    D01Page() : page(D01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using D01Page = testing_support::NewSettingPage<&D01>;
 
 TEST(MzrD01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(D01().type, 4);
@@ -135,10 +125,7 @@ TEST(MzrD01, UploadScalesTheRealsAndTakesTheListsAsTheyCome) {
     EXPECT_EQ(record.Value(Field("rstTime")), SettingValue{1799 * 0.1});
     EXPECT_EQ(record.Value(Field("ptRatio")), SettingValue{31999 * 0.1});
     EXPECT_EQ(record.Real(Field("tsDelay[5]")), 6000 * 0.01);
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(D01(), record)) {
-        shown[D01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(D01(), record);
     EXPECT_EQ(shown["uvrPickup"], "30.0");
     EXPECT_EQ(shown["rstTime"], "179.9");
     EXPECT_EQ(shown["ptRatio"], "3199.9");
@@ -149,12 +136,6 @@ TEST(MzrD01, UploadScalesTheRealsAndTakesTheListsAsTheyCome) {
 }
 
 // --- Validation ---
-
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
 
 TEST(MzrD01, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
@@ -175,61 +156,29 @@ TEST(MzrD01, EntriesTheFormTakesAndRefuses) {
         {"modbusAddress", "255", "Please enter an integer between 1 and 254."},
         {"rstTime", "1 min", "Please enter a number."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(D01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(D01());
-        const auto failure = ExchangeIn(D01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(D01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(D01(), cases);
 }
 
 TEST(MzrD01, TheResetTimeIsTestedLast) {
     // Tested in this order: the five delays, the PT ratio, the address, pickup, time dial,
     // definite time, reset time.
-    struct OrderCase {
-        std::vector<std::pair<const char*, const char*>> entries;
-        const char* failing;
-    };
-    const OrderCase cases[] = {
+    const testing_support::OrderCase cases[] = {
         {{{"rstTime", "0"}, {"tsDelay[1]", "61"}}, "tsDelay[1]"},
         {{{"rstTime", "0"}, {"ptRatio", "0"}}, "ptRatio"},
         {{{"uvrPickup", "0"}, {"modbusAddress", "0"}}, "modbusAddress"},
         {{{"rstTime", "0"}, {"uvrDtTime", "0"}}, "uvrDtTime"},
         {{{"rstTime", "0"}}, "rstTime"},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(D01());
-        for (const auto& [field, text] : c.entries) {
-            form.texts[Field(field)] = text;
-        }
-        SettingsRecord record = SettingsRecord::Initial(D01());
-        const auto failure = ExchangeIn(D01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.failing;
-        EXPECT_EQ(D01().fields[failure->field].name, c.failing);
-    }
+    testing_support::ExpectFirstFailures(D01(), cases);
 }
 
 // --- Enabling rules ---
-
-// One click of the user and what the UVR controls show after it.
-struct ClickStep {
-    const char* list;
-    int selection;
-    bool pickup, timeDial, dtTime, rstMode, rstTime;
-};
 
 TEST_F(D01Page, TheCurveRulesTheResetControlsAsTheUserClicks) {
     // A new page: NI, RST Mode "OFF".
     EXPECT_TRUE(page.IsEnabled(Field("rstMode")));
     EXPECT_FALSE(page.IsEnabled(Field("rstTime")));
-    const ClickStep steps[] = {
+    const testing_support::UvrClickStep steps[] = {
         {"rstMode", 0, true, true, false, true, true},       // "ON": RST Time on
         {"uvrCurve", 0, false, false, false, false, false},  // "OFF": all five off
         {"uvrCurve", 2, true, false, true, true, true},      // "DT": RST Mode on, then "ON" rules
@@ -239,17 +188,7 @@ TEST_F(D01Page, TheCurveRulesTheResetControlsAsTheUserClicks) {
         {"opMode", 1, true, true, false, true, false},    // OP Mode has no rule
         {"rstMode", 0, true, true, false, true, true},
     };
-    std::string clicks;
-    for (const ClickStep& step : steps) {
-        page.OnSelectionChanged(Field(step.list), step.selection);
-        clicks += std::string(step.list) + " = " + std::to_string(step.selection) + "; ";
-        EXPECT_EQ(page.IsEnabled(Field("uvrPickup")), step.pickup) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("uvrTimeDial")), step.timeDial) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("uvrDtTime")), step.dtTime) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("rstMode")), step.rstMode) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("rstTime")), step.rstTime) << clicks;
-        EXPECT_TRUE(page.IsEnabled(Field("opMode"))) << clicks;
-    }
+    testing_support::ExpectUvrClicks(D01(), page, steps, "opMode");
 }
 
 TEST(MzrD01, ALoadedRecordWithTheCurveOffKeepsTheResetControlsOff) {
@@ -272,9 +211,7 @@ TEST(MzrD01, ALoadedRecordWithTheCurveOffKeepsTheResetControlsOff) {
 }
 
 TEST(MzrD01, ListsWithoutARule) {
-    for (const char* list : {"opMode", "frequency", "baudRate"}) {
-        EXPECT_EQ(D01().RuleOf(Field(list)), nullptr) << list;
-    }
+    testing_support::ExpectListsWithoutARule(D01(), {"opMode", "frequency", "baudRate"});
 }
 
 // --- Status page ---
@@ -328,7 +265,7 @@ TEST_F(D01Page, TheOpModeStandsOnTheManualResetLine) {
     page.OnSelectionChanged(Field("tsReset[5]"), 1);
     ASSERT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 4);
-    EXPECT_EQ(fields.D01Uvr,
+    EXPECT_EQ(SlotBlock<UvrBlock>(fields, "D01Uvr"),
               (UvrBlock{"NI", "30.0 V", "10.0", "0.04 sec", "INDUCTION", "ON", "180.0 sec"}));
     EXPECT_EQ(fields.phasePtRatio, "0.1 : 1");
     EXPECT_EQ(fields.outputs[0], (OutputFields{"UVR", "Self", "0.00 sec"}));

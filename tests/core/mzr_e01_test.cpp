@@ -10,6 +10,7 @@
 
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -19,36 +20,27 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::EntryCase;
+using testing_support::FaultCase;
+using testing_support::RuleCase;
 
 const models::ModelDescription& E01() {
     return models::MzrE01Description();
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = E01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(E01(), name);
 }
 
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class E01Page : public ::testing::Test {
-  protected:
-    E01Page() : page(E01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using E01Page = testing_support::NewSettingPage<&E01>;
 
 TEST(MzrE01, InitialSettingsDownloadAsWorkedOutByHand) {
     // 4000 curve NI = 1; 4001 pickup 60.0 x 10; 4002 time dial 10.0 x 10;
@@ -88,12 +80,6 @@ TEST_F(E01Page, PickupsAreShownAndSentOnTheirSteps) {
     EXPECT_EQ(words[8], 32000);
 }
 
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
-
 TEST(MzrE01, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
         // The ratio is tested as a double: 3200.0001 is 3200 in single precision, and so is
@@ -119,19 +105,7 @@ TEST(MzrE01, EntriesTheFormTakesAndRefuses) {
         {"modbusAddress", "255", "Please enter an integer between 1 and 254."},
         {"modbusAddress", "1.0", "Please enter an integer."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(E01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(E01());
-        const auto failure = ExchangeIn(E01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(E01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(E01(), cases);
 }
 
 TEST(MzrE01, ThePtRatioIsTestedLast) {
@@ -162,10 +136,7 @@ TEST(MzrE01, UploadDividesTheIntegerPickupAndScalesTheReals) {
     EXPECT_EQ(record.Real(Field("groundPtRatio")), 31999 * 0.1);
     EXPECT_EQ(record.Real(Field("tsDelay[1]")), 29 * 0.01);
     // Shown snapped: 57.8 at step 1 is "57.0"; 3199.9 at step 0.1 is "3199.9".
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(E01(), record)) {
-        shown[E01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(E01(), record);
     EXPECT_EQ(shown["tovgrPickup"], "57.0");
     EXPECT_EQ(shown["iovgrPickup"], "125.0");
     EXPECT_EQ(shown["groundPtRatio"], "3199.9");
@@ -174,12 +145,6 @@ TEST(MzrE01, UploadDividesTheIntegerPickupAndScalesTheReals) {
 }
 
 // --- Enabling rules ---
-
-struct RuleCase {
-    const char* list;
-    int selection;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
 
 TEST(MzrE01, EnablingRules) {
     const RuleCase cases[] = {
@@ -194,16 +159,7 @@ TEST(MzrE01, EnablingRules) {
         {"tsContact[5]", 0, {{"tsReset[5]", false}, {"tsDelay[5]", false}, {"tsDelay[4]", true}}},
         {"tsReset[1]", 1, {{"tsReset[1]", true}, {"tsDelay[1]", false}}},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(E01());
-        models::EnableStates enables = InitialEnableStates(E01(), form);
-        form.selections[Field(c.list)] = c.selection;
-        ASSERT_TRUE(ApplyRuleOf(E01(), Field(c.list), form, enables)) << c.list;
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(enables.IsEnabled(Field(field)), expected)
-                << c.list << " = " << c.selection << ": " << field;
-        }
-    }
+    testing_support::ExpectRules(E01(), cases);
 }
 
 TEST(MzrE01, ANewPageStartsWithNiAndDt) {
@@ -238,33 +194,18 @@ TEST(MzrE01, OvgrLampsFollowRegister1101) {
     EXPECT_EQ(page.VisibleIconId(0), 1126);
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> lines;
-    std::vector<std::string> report;
-};
-
 TEST(MzrE01, FaultRecordTextsAndReportFields) {
     // Time in 0.01 s with three decimals; Vo in 0.1 V with one.
     const FaultCase cases[] = {
         {{3, 1, 150, 1234},
-         {"3", "", "TOVGR", "", "1.500", "", "123.4"},
+         {"3", "TOVGR", "1.500", "123.4"},
          {"3", "TOVGR", "1.500 sec", "123.4 V"}},
         {{1, 2, 4, 65535},
-         {"1", "", "IOVGR", "", "0.040", "", "6553.5"},
+         {"1", "IOVGR", "0.040", "6553.5"},
          {"1", "IOVGR", "0.040 sec", "6553.5 V"}},
-        {{9, 3, 0, 0}, {"9", "", "", "", "0.000", "", "0.0"}, {"9", "", "0.000 sec", "0.0 V"}},
+        {{9, 3, 0, 0}, {"9", "", "0.000", "0.0"}, {"9", "", "0.000 sec", "0.0 V"}},
     };
-    for (const auto& c : cases) {
-        ReportFields fields;
-        StatusPageModel page(E01(), fields);
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        EXPECT_EQ(page.FaultLines(), c.lines);
-        const std::vector<std::string> report(fields.faultFields.begin(),
-                                              fields.faultFields.begin() + 4);
-        EXPECT_EQ(report, c.report);
-    }
+    testing_support::ExpectFaultRecords(E01(), cases);
 }
 
 // --- Report and file ---
@@ -275,7 +216,7 @@ TEST_F(E01Page, LeavingThePageWritesItsReportFields) {
     page.OnSelectionChanged(Field("tovgrCurve"), 2);
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 5);
-    EXPECT_EQ(fields.E01Ovgr,
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "E01Ovgr"),
               (OcrBlock{"DT", "60.0 V", "10.0", "0.04 sec", "DT", "135.0 V", "0.04 sec"}));
     EXPECT_EQ(fields.groundPtRatio, "66.7 : 1");
     EXPECT_EQ(fields.frequency, "60");
@@ -296,8 +237,7 @@ TEST(MzrE01, PayloadIsTheHandCountedBytes) {
     const auto file = doc::WriteSettingsFile(E01(), record, "");
     ASSERT_EQ(file.size(), 4U + 144U + 1U) << "type, payload, empty string";
     auto bytesAt = [&file](std::size_t payloadOffset, std::size_t count) {
-        const auto first = file.begin() + static_cast<std::ptrdiff_t>(4 + payloadOffset);
-        return std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(count));
+        return testing_support::PayloadBytes(file, payloadOffset, count);
     };
     EXPECT_EQ(bytesAt(80, 4), (std::vector<std::uint8_t>{1, 0, 0, 0})) << "frequency";
     // 3200 = 1.5625 x 2^11: exponent 1023 + 11 = 0x40A, fraction 0x9 -> 0x40A9000000000000.

@@ -20,6 +20,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -39,18 +40,7 @@ FieldIndex Field(std::string_view name) {
 }
 
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class F01Page : public ::testing::Test {
-  protected:
-    F01Page() : page(F01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    SettingPageModel page;
-};
+using F01Page = testing_support::NewSettingPage<&F01>;
 
 TEST(MzrF01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(F01().type, 6);
@@ -295,7 +285,8 @@ TEST_F(F01Page, LeavingThePageWritesItsReportFields) {
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 6);
     // The REF phase with the degree sign, the time dial without a unit.
-    EXPECT_EQ(fields.F01Sgr, (SgrBlock{"NI", "60.0 V", "1.0 mA", "30 °", "2.5", "0.04 sec"}));
+    EXPECT_EQ(SlotBlock<SgrBlock>(fields, "F01Sgr"),
+              (SgrBlock{"NI", "60.0 V", "1.0 mA", "30 °", "2.5", "0.04 sec"}));
     EXPECT_EQ(fields.frequency, "60");
     EXPECT_EQ(fields.groundPtRatio, "66.7 : 1");
     EXPECT_EQ(fields.modbusBaudrate, "19200");

@@ -11,6 +11,7 @@
 #include "app/document_state.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -20,44 +21,27 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::EntryCase;
+using testing_support::FaultCase;
+using testing_support::RuleCase;
 
 const models::ModelDescription& F02() {
     return models::MzrF02Description();
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = F02().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(F02(), name);
 }
 
-class ChangeCounter : public SettingPageObserver {
-  public:
-    void OnSettingChanged() override { ++changes; }
-    int changes = 0;
-};
-
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class F02Page : public ::testing::Test {
-  protected:
-    F02Page() : page(F02(), fields, user, loading) {
-        page.SetObserver(&counter);
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    const bool loading = false;
-    ChangeCounter counter;
-    SettingPageModel page;
-};
+using F02Page = testing_support::NewSettingPage<&F02>;
 
 TEST(MzrF02, InitialSettingsDownloadAsWorkedOutByHand) {
     // 4000 curve NI = 1; 4001 Vo 15.0 x 10; 4002 Io (0.5 + 0.0005) x 10 = 5.005 -> 5;
@@ -119,12 +103,6 @@ TEST_F(F02Page, EveryEditMarksTheDocumentModified) {
         EXPECT_EQ(counter.changes, before + 1) << name;
     }
 }
-
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
 
 TEST(MzrF02, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
@@ -202,12 +180,6 @@ TEST(MzrF02, UploadTakesTheAnglesAsTheyAre) {
 
 // --- Enabling rules ---
 
-struct RuleCase {
-    const char* list;
-    int selection;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
-
 TEST(MzrF02, EnablingRules) {
     const auto time = [](bool vo, bool io, bool ref, bool dial, bool dt) {
         return std::vector<std::pair<const char*, bool>>{{"tdgrVoPickup", vo},
@@ -232,16 +204,7 @@ TEST(MzrF02, EnablingRules) {
         {"tsContact[2]", 0, {{"tsReset[2]", false}, {"tsDelay[2]", false}, {"tsDelay[1]", true}}},
         {"tsReset[4]", 1, {{"tsReset[4]", true}, {"tsDelay[4]", false}}},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(F02());
-        models::EnableStates enables = InitialEnableStates(F02(), form);
-        form.selections[Field(c.list)] = c.selection;
-        ASSERT_TRUE(ApplyRuleOf(F02(), Field(c.list), form, enables)) << c.list;
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(enables.IsEnabled(Field(field)), expected)
-                << c.list << " = " << c.selection << ": " << field;
-        }
-    }
+    testing_support::ExpectRules(F02(), cases);
 }
 
 TEST(MzrF02, ANewPageIsConsistentWithItsRules) {
@@ -277,36 +240,21 @@ TEST(MzrF02, DgrLampsFollowTheLowByteOfRegister1101) {
     EXPECT_EQ(page.VisibleIconId(0), 1126);
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> lines;
-    std::vector<std::string> report;
-};
-
 TEST(MzrF02, FaultRecordTextsAndReportFields) {
     // 1300 count, 1301 element, 1302 time in 0.01 s shown with three decimals, 1303 Vo in
     // 0.1 V, 1304 In in 0.01 A, 1305 and 1306 their angles in 0.1 degree.
     const FaultCase cases[] = {
         {{2, 1, 150, 1234, 4321, 900, 1800},
-         {"2", "", "TDGR", "", "1.500", "", "123.4 ∠ 90.0 ˚", "", "43.21 ∠ 180.0 ˚"},
+         {"2", "TDGR", "1.500", "123.4 ∠ 90.0 ˚", "43.21 ∠ 180.0 ˚"},
          {"2", "TDGR", "1.500 sec", "123.4 ∠ 90.0 ˚ V", "43.21 ∠ 180.0 ˚ A"}},
         {{1, 2, 7, 50, 5, 3599, 5},
-         {"1", "", "IDGR", "", "0.070", "", "5.0 ∠ 359.9 ˚", "", "0.05 ∠ 0.5 ˚"},
+         {"1", "IDGR", "0.070", "5.0 ∠ 359.9 ˚", "0.05 ∠ 0.5 ˚"},
          {"1", "IDGR", "0.070 sec", "5.0 ∠ 359.9 ˚ V", "0.05 ∠ 0.5 ˚ A"}},
         {{4, 3, 0, 0, 0, 0, 0},
-         {"4", "", "", "", "0.000", "", "0.0 ∠ 0.0 ˚", "", "0.00 ∠ 0.0 ˚"},
+         {"4", "", "0.000", "0.0 ∠ 0.0 ˚", "0.00 ∠ 0.0 ˚"},
          {"4", "", "0.000 sec", "0.0 ∠ 0.0 ˚ V", "0.00 ∠ 0.0 ˚ A"}},
     };
-    for (const auto& c : cases) {
-        ReportFields fields;
-        StatusPageModel page(F02(), fields);
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        EXPECT_EQ(page.FaultLines(), c.lines);
-        const std::vector<std::string> report(fields.faultFields.begin(),
-                                              fields.faultFields.begin() + 5);
-        EXPECT_EQ(report, c.report);
-    }
+    testing_support::ExpectFaultRecords(F02(), cases);
 }
 
 TEST(MzrF02, ANewStatusPageShowsNoneOnItsFiveValueLines) {
@@ -326,8 +274,9 @@ TEST_F(F02Page, LeavingThePageWritesItsReportFields) {
     page.OnSelectionChanged(Field("tsReset[5]"), 1);
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 9);
-    EXPECT_EQ(fields.F02Dgr, (DgrBlock{"NI", "15.0 V", "0.5 A", "45 °", "10.0 sec", "0.04 sec",
-                                       "DT", "15.0 V", "5.0 A", "30 °", "0.04 sec"}));
+    EXPECT_EQ(SlotBlock<DgrBlock>(fields, "F02Dgr"),
+              (DgrBlock{"NI", "15.0 V", "0.5 A", "45 °", "10.0 sec", "0.04 sec", "DT", "15.0 V",
+                        "5.0 A", "30 °", "0.04 sec"}));
     EXPECT_EQ(fields.frequency, "60");
     EXPECT_EQ(fields.groundPtRatio, "1.0 : 1");
     EXPECT_EQ(fields.groundCtRatio, "400 : 5");
@@ -350,8 +299,7 @@ TEST(MzrF02, PayloadIsTheHandCountedBytes) {
     ASSERT_EQ(file.size(), 4U + 172U + 1U) << "type, payload, empty string";
     EXPECT_EQ(file[0], 9);
     auto bytesAt = [&file](std::size_t payloadOffset, std::size_t count) {
-        const auto first = file.begin() + static_cast<std::ptrdiff_t>(4 + payloadOffset);
-        return std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(count));
+        return testing_support::PayloadBytes(file, payloadOffset, count);
     };
     using Bytes = std::vector<std::uint8_t>;
     EXPECT_EQ(bytesAt(92, 4), (Bytes{5, 0, 0, 0})) << "groundCtRatio";

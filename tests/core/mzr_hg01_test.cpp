@@ -13,6 +13,7 @@
 
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -23,6 +24,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "pages/transaction_support.h"
+#include "report_slots.h"
 #include "transaction_fakes.h"
 #include "ui/scripted_user_interface.h"
 
@@ -30,15 +32,14 @@ namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::ChangeCounter;
 
 const models::ModelDescription& Hg01() {
     return models::MzrHg01Description();
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = Hg01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(Hg01(), name);
 }
 
 TEST(MzrHg01, InitialSettingsDownloadAsWorkedOutByHand) {
@@ -65,14 +66,8 @@ TEST(MzrHg01, DeviceCheckWantsAllEightCharacters) {
     }
 }
 
-struct RefusedEntry {
-    const char* field;
-    const char* text;
-    const char* message;
-};
-
 TEST(MzrHg01, EntriesTheFormRefuses) {
-    const RefusedEntry cases[] = {
+    const testing_support::EntryCase cases[] = {
         {"grIoPickup", "0.09", "Please enter a number between 0.1 and 10."},
         {"grIoPickup", "10.01", "Please enter a number between 0.1 and 10."},
         {"grDtTime", "0.03", "Please enter a number between 0.04 and 60."},
@@ -80,15 +75,7 @@ TEST(MzrHg01, EntriesTheFormRefuses) {
         {"modbusAddress", "0", "Please enter an integer between 1 and 254."},
         {"modbusAddress", "1.0", "Please enter an integer."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(Hg01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(Hg01());
-        const auto failure = ExchangeIn(Hg01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(Hg01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(Hg01(), cases);
 }
 
 TEST(MzrHg01, ModeOffDisablesTheGrEditsButTheirValuesStillCount) {
@@ -144,10 +131,7 @@ TEST(MzrHg01, ValuesAreShownSnappedDownToTheirSteps) {
     SettingsRecord record = SettingsRecord::Initial(Hg01());
     record.Set(Field("grIoPickup"), 9.99);
     record.Set(Field("grDtTime"), 0.159);
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(Hg01(), record)) {
-        shown[Hg01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(Hg01(), record);
     EXPECT_EQ(shown["grIoPickup"], "9.9");
     EXPECT_EQ(shown["grDtTime"], "0.15");
     EXPECT_EQ(shown["tsDelay[4]"], "0.00");
@@ -198,7 +182,7 @@ TEST(MzrHg01, ReportShowsTheGrBlockNoRatioLinesAndThreeFaultLines) {
     settingPage.OnEditChanged(Field("grDtTime"), "1.5");
     ASSERT_TRUE(settingPage.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 7);
-    EXPECT_EQ(fields.Hg01Gr, (GrBlock{"DT", "0.2 A", "1.50 sec"}));
+    EXPECT_EQ(SlotBlock<GrBlock>(fields, "Hg01Gr"), (GrBlock{"DT", "0.2 A", "1.50 sec"}));
     EXPECT_EQ(fields.frequency, "60");
     EXPECT_EQ(fields.outputs[0], (OutputFields{"GR", "Self", "0.00 sec"}));
     EXPECT_EQ(fields.outputs[1], (OutputFields{"OFF", "Self", "0.00 sec"}));
@@ -216,12 +200,6 @@ TEST(MzrHg01, ReportShowsTheGrBlockNoRatioLinesAndThreeFaultLines) {
 }
 
 // --- View and document ---
-
-class ChangeCounter : public SettingPageObserver {
-  public:
-    void OnSettingChanged() override { ++changes; }
-    int changes = 0;
-};
 
 TEST(MzrHg01, ChangesMarkTheDocumentModifiedLikeEveryModel) {
     ReportFields fields;

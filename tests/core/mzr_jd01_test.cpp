@@ -19,6 +19,7 @@
 #include "doc/cp949.h"
 #include "doc/settings_file.h"
 #include "hand_laid_bytes.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/input_exchange.h"
 #include "pages/redisplay.h"
@@ -29,6 +30,7 @@
 #include "pages/status_page_model.h"
 #include "register_reply.h"
 #include "report_lines.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
@@ -36,6 +38,8 @@ namespace {
 
 using models::FieldIndex;
 using testing_support::Between;
+using testing_support::EntryCase;
+using testing_support::FaultCase;
 using testing_support::JoinLines;
 using testing_support::PutDouble;
 using testing_support::PutInt;
@@ -45,34 +49,15 @@ const models::ModelDescription& Jd01() {
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = Jd01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(Jd01(), name);
 }
 
 std::vector<std::uint16_t> InitialWords() {
     return EncodeSettings(Jd01(), SettingsRecord::Initial(Jd01()));
 }
 
-class ChangeCounter : public SettingPageObserver {
-  public:
-    void OnSettingChanged() override { ++changes; }
-    int changes = 0;
-};
-
 // A Setting page of a new document, entered once as the sheet does when it is shown.
-class Jd01Page : public ::testing::Test {
-  protected:
-    Jd01Page() : page(Jd01(), fields, user, loading) {
-        page.OnInitDialog();
-        page.OnSetActive();
-    }
-
-    ReportFields fields;
-    ui::ScriptedUserInterface user;
-    bool loading = false;
-    SettingPageModel page;
-};
+using Jd01Page = testing_support::NewSettingPage<&Jd01>;
 
 TEST(MzrJd01, DescribesItsViewAndDeviceCheck) {
     EXPECT_EQ(Jd01().type, 12);
@@ -173,10 +158,7 @@ TEST(MzrJd01, UploadScalesTheRealsAndTakesTheIntegersAsTheyCome) {
     EXPECT_EQ(record.Value(Field("ptSecondary")), SettingValue{1234 * 0.1});
     EXPECT_EQ(record.Integer(Field("tsContact[7]")), 7);
     EXPECT_EQ(record.Integer(Field("modbusAddress")), 2);
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(Jd01(), record)) {
-        shown[Jd01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(Jd01(), record);
     EXPECT_EQ(shown["uvrPickup"], "180.0");
     EXPECT_EQ(shown["porAngle"], "44");
     EXPECT_EQ(shown["rprDtTime"], "60.00");
@@ -189,12 +171,6 @@ TEST(MzrJd01, UploadScalesTheRealsAndTakesTheIntegersAsTheyCome) {
 }
 
 // --- Validation ---
-
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
 
 TEST(MzrJd01, EntriesTheFormTakesAndRefuses) {
     const EntryCase cases[] = {
@@ -220,30 +196,14 @@ TEST(MzrJd01, EntriesTheFormTakesAndRefuses) {
         {"tsDelay[7]", "60.01", "Please enter a number between 0 and 60."},
         {"modbusAddress", "255", "Please enter an integer between 1 and 254."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(Jd01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(Jd01());
-        const auto failure = ExchangeIn(Jd01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(Jd01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(Jd01(), cases);
 }
 
 TEST(MzrJd01, TheReadBackStopsAtTheFirstFailureInItsOrder) {
     // T/S contacts, resets, delays; frequency, PT secondary, address, baud rate; UVR pickup,
     // time dial, definite time, curve, OP mode; POR angle, mode, definite time; RPR mode,
     // definite time; PT connection; PT ratio; RST mode; RST time.
-    struct OrderCase {
-        std::vector<std::pair<const char*, const char*>> entries;
-        const char* failing;
-    };
-    const OrderCase cases[] = {
+    const testing_support::OrderCase cases[] = {
         {{{"ptSecondary", "0"}, {"tsDelay[1]", "61"}}, "tsDelay[1]"},
         {{{"modbusAddress", "0"}, {"ptSecondary", "0"}}, "ptSecondary"},
         {{{"uvrPickup", "0"}, {"modbusAddress", "0"}}, "modbusAddress"},
@@ -254,16 +214,7 @@ TEST(MzrJd01, TheReadBackStopsAtTheFirstFailureInItsOrder) {
         {{{"rstTime", "0"}, {"ptRatio", "0"}}, "ptRatio"},
         {{{"rstTime", "0"}}, "rstTime"},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(Jd01());
-        for (const auto& [field, text] : c.entries) {
-            form.texts[Field(field)] = text;
-        }
-        SettingsRecord record = SettingsRecord::Initial(Jd01());
-        const auto failure = ExchangeIn(Jd01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.failing;
-        EXPECT_EQ(Jd01().fields[failure->field].name, c.failing);
-    }
+    testing_support::ExpectFirstFailures(Jd01(), cases);
 }
 
 TEST(MzrJd01, ListsAfterTheFailingEditKeepTheirOldSelections) {
@@ -290,15 +241,9 @@ TEST(MzrJd01, ListsAfterTheFailingEditKeepTheirOldSelections) {
 
 // --- Enabling rules and change notices ---
 
-struct ClickStep {
-    const char* list;
-    int selection;
-    bool pickup, timeDial, dtTime, rstMode, rstTime;
-};
-
 TEST_F(Jd01Page, TheUvrCurveRulesTheResetControlsAsTheUserClicks) {
     EXPECT_FALSE(page.IsEnabled(Field("rstTime"))) << "a new page: RST Mode OFF";
-    const ClickStep steps[] = {
+    const testing_support::UvrClickStep steps[] = {
         {"rstMode", 0, true, true, false, true, true},
         {"uvrCurve", 0, false, false, false, false, false},
         {"uvrCurve", 2, true, false, true, true, true},  // "DT" with RST Mode "ON"
@@ -306,26 +251,11 @@ TEST_F(Jd01Page, TheUvrCurveRulesTheResetControlsAsTheUserClicks) {
         {"uvrCurve", 0, false, false, false, false, false},
         {"uvrCurve", 1, true, true, false, true, false},  // "NI" with RST Mode "OFF"
     };
-    std::string clicks;
-    for (const ClickStep& step : steps) {
-        page.OnSelectionChanged(Field(step.list), step.selection);
-        clicks += std::string(step.list) + " = " + std::to_string(step.selection) + "; ";
-        EXPECT_EQ(page.IsEnabled(Field("uvrPickup")), step.pickup) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("uvrTimeDial")), step.timeDial) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("uvrDtTime")), step.dtTime) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("rstMode")), step.rstMode) << clicks;
-        EXPECT_EQ(page.IsEnabled(Field("rstTime")), step.rstTime) << clicks;
-        EXPECT_TRUE(page.IsEnabled(Field("porAngle"))) << clicks;
-    }
+    testing_support::ExpectUvrClicks(Jd01(), page, steps, "porAngle");
 }
 
-struct RuleCase {
-    std::vector<std::pair<const char*, int>> clicks;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
-
 TEST_F(Jd01Page, PorRprAndTsRulesAsTheUserClicks) {
-    const RuleCase cases[] = {
+    const testing_support::ClickCase cases[] = {
         {{}, {{"porAngle", true}, {"porDtTime", true}, {"rprDtTime", true}}},
         {{{"porMode", 0}}, {{"porAngle", false}, {"porDtTime", false}, {"rprDtTime", true}}},
         {{{"porMode", 0}, {"porMode", 1}}, {{"porAngle", true}, {"porDtTime", true}}},
@@ -334,24 +264,12 @@ TEST_F(Jd01Page, PorRprAndTsRulesAsTheUserClicks) {
         {{{"tsReset[6]", 1}, {"tsContact[6]", 0}, {"tsContact[6]", 5}},
          {{"tsReset[6]", true}, {"tsDelay[6]", false}}},
     };
-    for (const auto& c : cases) {
-        SettingPageModel fresh(Jd01(), fields, user, loading);
-        std::string steps;
-        for (const auto& [list, selection] : c.clicks) {
-            fresh.OnSelectionChanged(Field(list), selection);
-            steps += std::string(list) + " = " + std::to_string(selection) + "; ";
-        }
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(fresh.IsEnabled(Field(field)), expected) << steps << field;
-        }
-    }
+    testing_support::ExpectClicksOnNewPages(Jd01(), cases);
 }
 
 TEST_F(Jd01Page, PtSecondaryAndRstTimeNotifyLikeTheComboBoxes) {
     // Both edits use the combo boxes' handler: quiet while a document loads, unlike the other
     // edits. The UVR curve runs the RST Mode handler, which notifies once more.
-    ChangeCounter counter;
-    page.SetObserver(&counter);
     struct NoticeCase {
         bool loading;
         const char* field;
@@ -381,9 +299,8 @@ TEST_F(Jd01Page, PtSecondaryAndRstTimeNotifyLikeTheComboBoxes) {
 }
 
 TEST(MzrJd01, ListsWithoutARule) {
-    for (const char* list : {"frequency", "ptConnection", "opMode", "baudRate"}) {
-        EXPECT_EQ(Jd01().RuleOf(Field(list)), nullptr) << list;
-    }
+    testing_support::ExpectListsWithoutARule(Jd01(),
+                                             {"frequency", "ptConnection", "opMode", "baudRate"});
 }
 
 // --- Status page ---
@@ -435,12 +352,6 @@ TEST(MzrJd01, MeasurementsArePhasors) {
               (std::vector<std::string>{"110.00 ∠ 120.0 ˚", "63.51 ∠ 359.9 ˚", "0.01 ∠ 0.0 ˚"}));
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> values;  // the list box's lines 1, 3, ... 11
-    std::vector<std::string> report;  // faultField1..6
-};
-
 TEST(MzrJd01, FaultRecordPairsMagnitudesWithTheirAngles) {
     const FaultCase cases[] = {
         // 1303 with 1306, 1304 with 1307, 1305 with 1308; magnitudes and angles in 0.1.
@@ -454,22 +365,7 @@ TEST(MzrJd01, FaultRecordPairsMagnitudesWithTheirAngles) {
          {"9", "RPR", "0.00", "6553.5 ∠ 0.3 ˚", "0.1 ∠ 6553.5 ˚", "0.2 ∠ 0.1 ˚"},
          {"9", "RPR", "0.00 sec", "6553.5 ∠ 0.3 ˚ V", "0.1 ∠ 6553.5 ˚ V", "0.2 ∠ 0.1 ˚ V"}},
     };
-    for (const auto& c : cases) {
-        ReportFields fields;
-        StatusPageModel page(Jd01(), fields);
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        const auto& lines = page.FaultLines();
-        ASSERT_EQ(lines.size(), 11U);
-        std::vector<std::string> values;
-        for (std::size_t i = 0; i < lines.size(); i += 2) {
-            values.push_back(lines[i]);
-        }
-        EXPECT_EQ(values, c.values);
-        EXPECT_EQ(
-            std::vector<std::string>(fields.faultFields.begin(), fields.faultFields.begin() + 6),
-            c.report);
-    }
+    testing_support::ExpectFaultRecords(Jd01(), cases);
 }
 
 TEST(MzrJd01, FaultElementCodes) {
@@ -497,10 +393,10 @@ TEST_F(Jd01Page, TheReportCarriesThreeBlocksTheRatedVoltageAndPhasors) {
     page.OnSelectionChanged(Field("tsContact[7]"), 6);
     ASSERT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 12);
-    EXPECT_EQ(fields.Jd01Uvr,
+    EXPECT_EQ(SlotBlock<UvrBlock>(fields, "Jd01Uvr"),
               (UvrBlock{"NI", "90.0 V", "10.0", "0.04 sec", "INDUCTION", "ON", "0.5 sec"}));
-    EXPECT_EQ(fields.Jd01Por, (PorBlock{"DT", "90 °", "2.00 sec"}));
-    EXPECT_EQ(fields.Jd01Rpr, (RprBlock{"OFF", "0.50 sec"}));
+    EXPECT_EQ(SlotBlock<PorBlock>(fields, "Jd01Por"), (PorBlock{"DT", "90 °", "2.00 sec"}));
+    EXPECT_EQ(SlotBlock<RprBlock>(fields, "Jd01Rpr"), (RprBlock{"OFF", "0.50 sec"}));
     EXPECT_EQ(fields.ratedVoltage, "63.5 ") << "with its trailing blank";
 
     StatusPageModel status(Jd01(), fields);

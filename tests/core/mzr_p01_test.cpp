@@ -11,6 +11,7 @@
 
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -20,21 +21,23 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "register_reply.h"
+#include "report_slots.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::EntryCase;
+using testing_support::FaultCase;
+using testing_support::RuleStepsCase;
 
 const models::ModelDescription& P01() {
     return models::MzrP01Description();
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = P01().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(P01(), name);
 }
 
 std::vector<std::uint16_t> InitialWords() {
@@ -152,12 +155,6 @@ TEST(MzrP01, InitialPayloadBytesAsWorkedOutByHand) {
 
 // --- Validation ---
 
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
-
 TEST(MzrP01, EntriesTheFormRefusesAndTakes) {
     const EntryCase cases[] = {
         // The pickups are tested from 2 although the form says "5 ~ ...".
@@ -183,19 +180,7 @@ TEST(MzrP01, EntriesTheFormRefusesAndTakes) {
         {"modbusAddress", "0", "Please enter an integer between 1 and 254."},
         {"orprTimeDial", "ten", "Please enter a number."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(P01());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(P01());
-        const auto failure = ExchangeIn(P01(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(P01().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(P01(), cases);
 }
 
 TEST(MzrP01, FloatEditsAreHeldInSinglePrecision) {
@@ -211,27 +196,14 @@ TEST(MzrP01, FloatEditsAreHeldInSinglePrecision) {
 TEST(MzrP01, TheFirstFailureInTestOrderStopsTheReadBack) {
     // Tested in this order: PT ratio, CT ratio, delays, address, then the elements with the
     // reset time between UPR and RePR.
-    struct OrderCase {
-        std::vector<std::pair<const char*, const char*>> entries;
-        const char* failing;
-    };
-    const OrderCase cases[] = {
+    const testing_support::OrderCase cases[] = {
         {{{"orprPickup", "1"}, {"ptRatio", "0"}}, "ptRatio"},
         {{{"orprPickup", "1"}, {"modbusAddress", "0"}}, "modbusAddress"},
         {{{"tsDelay[1]", "61"}, {"modbusAddress", "0"}}, "tsDelay[1]"},
         {{{"reprPickup", "1"}, {"rstTime", "0"}}, "rstTime"},
         {{{"rstTime", "0"}, {"uprDtTime", "0"}}, "uprDtTime"},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(P01());
-        for (const auto& [field, text] : c.entries) {
-            form.texts[Field(field)] = text;
-        }
-        SettingsRecord record = SettingsRecord::Initial(P01());
-        const auto failure = ExchangeIn(P01(), form, record);
-        ASSERT_TRUE(failure.has_value()) << c.failing;
-        EXPECT_EQ(P01().fields[failure->field].name, c.failing);
-    }
+    testing_support::ExpectFirstFailures(P01(), cases);
 }
 
 // --- Redisplay and page entry ---
@@ -243,10 +215,7 @@ TEST(MzrP01, FloatsAreWidenedAndSnappedWhenShown) {
     record.Set(Field("phaseCtRatio"), std::int32_t{13});
     record.Set(Field("ptRatio"), 3199.99);
     record.Set(Field("tsDelay[7]"), 0.29);
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(P01(), record)) {
-        shown[P01().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(P01(), record);
     EXPECT_EQ(shown["orprTimeDial"], "2.3");
     EXPECT_EQ(shown["orprDtTime"], "0.04") << "0.039999999 lands on 0.04";
     EXPECT_EQ(shown["uprPickup"], "451");
@@ -281,13 +250,8 @@ TEST(MzrP01, ALaterEntryShowsThePlainNumbersAfterTheRedisplay) {
 
 // --- Enabling rules ---
 
-struct RuleCase {
-    std::vector<std::pair<const char*, int>> selections;  // applied in order, each with its rule
-    std::vector<std::pair<const char*, bool>> enabled;
-};
-
 TEST(MzrP01, EnablingRules) {
-    const RuleCase cases[] = {
+    const RuleStepsCase cases[] = {
         {{{"orprCurve", 0}},
          {{"orprDirection", false},
           {"orprPickup", false},
@@ -335,26 +299,13 @@ TEST(MzrP01, EnablingRules) {
         {{{"tsContact[5]", 0}, {"tsReset[5]", 1}, {"tsContact[5]", 7}},
          {{"tsReset[5]", true}, {"tsDelay[5]", false}}},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(P01());
-        models::EnableStates enables = InitialEnableStates(P01(), form);
-        std::string steps;
-        for (const auto& [list, selection] : c.selections) {
-            form.selections[Field(list)] = selection;
-            ASSERT_TRUE(ApplyRuleOf(P01(), Field(list), form, enables)) << list;
-            steps += std::string(list) + " = " + std::to_string(selection) + "; ";
-        }
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(enables.IsEnabled(Field(field)), expected) << steps << field;
-        }
-    }
+    testing_support::ExpectRuleSteps(P01(), cases);
 }
 
 TEST(MzrP01, ListsWithoutARule) {
-    for (const char* list :
-         {"orprDirection", "uprDirection", "reprDirection", "opMode", "frequency", "baudRate"}) {
-        EXPECT_EQ(P01().RuleOf(Field(list)), nullptr) << list;
-    }
+    testing_support::ExpectListsWithoutARule(
+        P01(),
+        {"orprDirection", "uprDirection", "reprDirection", "opMode", "frequency", "baudRate"});
 }
 
 TEST(MzrP01, ApplyingAllRulesKeepsTheResetControlsOffWhileTheUprCurveIsOff) {
@@ -444,12 +395,6 @@ TEST(MzrP01, LampsFollowTheirFlagBits) {
     EXPECT_EQ(page.VisibleIconId(9), 1224);
 }
 
-struct FaultCase {
-    std::vector<std::uint16_t> registers;
-    std::vector<std::string> values;  // the list box's lines 1, 3, ... 19
-    std::vector<std::string> report;  // faultField1..10
-};
-
 TEST(MzrP01, FaultRecordTextsAndReportFields) {
     const FaultCase cases[] = {
         // Count 3, UPR, 123 x 0.01 s, Reverse, Vp 2200 x 0.1 V at 0, Ip 1234 x 0.01 A at
@@ -471,25 +416,7 @@ TEST(MzrP01, FaultRecordTextsAndReportFields) {
          {"0", "None", "0.01 sec", "Forward", "0.0 ∠ 0.0˚V", "0.00 ∠ 0.0˚A", "0.0 Watt", "0.0 VAR",
           "0.0 VA", "0.00 %"}},
     };
-    for (const auto& c : cases) {
-        ReportFields fields;
-        StatusPageModel page(P01(), fields);
-        const auto frame = testing_support::RegisterReply(c.registers);
-        page.ShowFaultRecord(comm::ReplyView(frame));
-        const auto& lines = page.FaultLines();
-        ASSERT_EQ(lines.size(), 19U);
-        std::vector<std::string> values;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i % 2 == 0) {
-                values.push_back(lines[i]);
-            } else {
-                EXPECT_EQ(lines[i], "") << "line " << i + 1;
-            }
-        }
-        EXPECT_EQ(values, c.values);
-        EXPECT_EQ(std::vector<std::string>(fields.faultFields.begin(), fields.faultFields.end()),
-                  c.report);
-    }
+    testing_support::ExpectFaultRecords(P01(), cases);
 }
 
 TEST(MzrP01, ANewStatusPageShowsNoneOnItsValueLines) {
@@ -519,10 +446,13 @@ TEST(MzrP01, LeavingThePageWritesItsReportFields) {
     page.OnEditChanged(Field("tsDelay[6]"), "1.25");
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(fields.reportRelayType, 16);
-    EXPECT_EQ(fields.P01Orpr, (DirectionalBlock{"NI-1", "Forward", "750 W", "10.0", "0.04 sec"}));
-    EXPECT_EQ(fields.P01Upr, (UprBlock{"NI", "Reverse", "450 W", "10.0", "0.04 sec", "INDUCTION",
-                                       "ON", "60.0 sec"}));
-    EXPECT_EQ(fields.P01Repr, (DirectionalBlock{"DT", "Forward", "3 Var", "10.0", "0.04 sec"}));
+    EXPECT_EQ(SlotBlock<DirectionalBlock>(fields, "P01Orpr"),
+              (DirectionalBlock{"NI-1", "Forward", "750 W", "10.0", "0.04 sec"}));
+    EXPECT_EQ(
+        SlotBlock<UprBlock>(fields, "P01Upr"),
+        (UprBlock{"NI", "Reverse", "450 W", "10.0", "0.04 sec", "INDUCTION", "ON", "60.0 sec"}));
+    EXPECT_EQ(SlotBlock<DirectionalBlock>(fields, "P01Repr"),
+              (DirectionalBlock{"DT", "Forward", "3 Var", "10.0", "0.04 sec"}));
     EXPECT_EQ(fields.frequency, "60");
     EXPECT_EQ(fields.phasePtRatio, "3200.0 : 1");
     EXPECT_EQ(fields.phaseCtRatio, "5 : 5");

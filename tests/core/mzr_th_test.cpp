@@ -11,6 +11,7 @@
 
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
+#include "model_case_tables.h"
 #include "models/model_catalogue.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
@@ -22,6 +23,7 @@
 #include "pages/settings_encoding.h"
 #include "pages/status_page_model.h"
 #include "pages/status_transaction.h"
+#include "report_slots.h"
 #include "runtime/manual_timers.h"
 #include "store/memory_store.h"
 #include "transaction_fakes.h"
@@ -31,15 +33,15 @@ namespace mzr::pages {
 namespace {
 
 using models::FieldIndex;
+using testing_support::EntryCase;
+using testing_support::RuleCase;
 
 const models::ModelDescription& Th() {
     return models::MzrThDescription();
 }
 
 FieldIndex Field(std::string_view name) {
-    const auto index = Th().FindField(name);
-    EXPECT_TRUE(index.has_value()) << name;
-    return index.value_or(0);
+    return testing_support::FieldOf(Th(), name);
 }
 
 TEST(MzrTh, InitialSettingsDownloadAsWorkedOutByHand) {
@@ -62,10 +64,7 @@ TEST(MzrTh, InstPickupIsARealShownAndSentToOneDecimal) {
     record.Set(Field("tocrPickup"), 0.2);
     EXPECT_EQ(EncodeSettings(Th(), record)[5], 23);
     EXPECT_EQ(EncodeSettings(Th(), record)[1], 2);
-    std::map<std::string_view, std::string> shown;
-    for (const auto& [field, text] : RedisplayTexts(Th(), record)) {
-        shown[Th().fields[field].name] = text;
-    }
+    auto shown = testing_support::Redisplayed(Th(), record);
     EXPECT_EQ(shown["iocrPickup"], "2.3");
     EXPECT_EQ(shown["tocrPickup"], "0.2");
 
@@ -76,12 +75,6 @@ TEST(MzrTh, InstPickupIsARealShownAndSentToOneDecimal) {
     ASSERT_FALSE(DecodeUpload(Th(), words, record).has_value());
     EXPECT_EQ(record.Real(Field("iocrPickup")), 77 * 0.1);
 }
-
-struct EntryCase {
-    const char* field;
-    const char* text;
-    const char* message;  // nullptr: taken
-};
 
 TEST(MzrTh, PickupRangesAreTestedInSinglePrecision) {
     const EntryCase cases[] = {
@@ -100,19 +93,7 @@ TEST(MzrTh, PickupRangesAreTestedInSinglePrecision) {
         {"tocrPickup", "0.2", nullptr},
         {"phaseCtRatio", "10005", "Please enter an integer between 5 and 10000."},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(Th());
-        form.texts[Field(c.field)] = c.text;
-        SettingsRecord record = SettingsRecord::Initial(Th());
-        const auto failure = ExchangeIn(Th(), form, record);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(failure.has_value()) << c.field << " = " << c.text;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value()) << c.field << " = " << c.text;
-        EXPECT_EQ(Th().fields[failure->field].name, c.field) << c.text;
-        EXPECT_EQ(failure->message, c.message) << c.field << " = " << c.text;
-    }
+    testing_support::ExpectEntries(Th(), cases);
 }
 
 TEST(MzrTh, TheInstPickupIsTestedAfterTheAddressAndBeforeItsDtTime) {
@@ -132,12 +113,6 @@ TEST(MzrTh, TheInstPickupIsTestedAfterTheAddressAndBeforeItsDtTime) {
 
 // --- Enabling rules: MZR-A01's ---
 
-struct RuleCase {
-    const char* list;
-    int selection;
-    std::vector<std::pair<const char*, bool>> enabled;
-};
-
 TEST(MzrTh, EnablingRules) {
     const RuleCase cases[] = {
         {"tocrCurve", 0, {{"tocrPickup", false}, {"tocrTimeDial", false}, {"tocrDtTime", false}}},
@@ -148,16 +123,7 @@ TEST(MzrTh, EnablingRules) {
         {"tsContact[4]", 0, {{"tsReset[4]", false}, {"tsDelay[4]", false}, {"tsDelay[5]", true}}},
         {"tsReset[1]", 1, {{"tsReset[1]", true}, {"tsDelay[1]", false}}},
     };
-    for (const auto& c : cases) {
-        models::FormValues form = InitialForm(Th());
-        models::EnableStates enables = InitialEnableStates(Th(), form);
-        form.selections[Field(c.list)] = c.selection;
-        ASSERT_TRUE(ApplyRuleOf(Th(), Field(c.list), form, enables)) << c.list;
-        for (const auto& [field, expected] : c.enabled) {
-            EXPECT_EQ(enables.IsEnabled(Field(field)), expected)
-                << c.list << " = " << c.selection << ": " << field;
-        }
-    }
+    testing_support::ExpectRules(Th(), cases);
 }
 
 // --- The variant found by the device check ---
@@ -204,7 +170,7 @@ TEST_F(MzrThLink, AnUploadFromAnMzrTh05ReportsThatVariant) {
     EXPECT_TRUE(ui.messages().empty());
     EXPECT_EQ(page.EditText(Field("iocrPickup")), "2.3");
     EXPECT_EQ(fields.reportRelayType, 17);
-    EXPECT_EQ(fields.ThOcr.instPickup, "2.3 A");
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "ThOcr").instPickup, "2.3 A");
 
     const std::tm now{};
     const std::string report = BuildReport(fields, now);

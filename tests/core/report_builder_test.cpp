@@ -1,4 +1,5 @@
 #include "pages/report_builder.h"
+#include "report_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,8 @@ ReportFields A01Initial() {
     ReportFields fields;
     ResetReportFields(fields);
     fields.reportRelayType = 1;
-    fields.A01Ocr = {"KVI", "5.0 A", "10.0", "0.04 sec", "DT", "50 A", "0.04 sec"};
+    SetSlotBlock(fields, "A01Ocr",
+                 OcrBlock{"KVI", "5.0 A", "10.0", "0.04 sec", "DT", "50 A", "0.04 sec"});
     fields.frequency = "60";
     fields.phaseCtRatio = "5 : 5";
     fields.modbusBaudrate = "19200";
@@ -343,7 +345,7 @@ TEST(BuildReport, GroundRelayHasNoRatioLinesAndNoFaultElement) {
     fields.reportRelayType = 7;
     fields.frequency = "60";
     fields.modbusBaudrate = "19200";
-    fields.Hg01Gr = {"DT", "0.5 mA", "1.00 sec"};
+    SetSlotBlock(fields, "Hg01Gr", GrBlock{"DT", "0.5 mA", "1.00 sec"});
     fields.faultFields = {"3", "0.15 sec", "2.0 mA", "unused"};
     const std::string report = BuildReport(fields, ReportTime());
     const std::string setting = JoinLines({
@@ -375,9 +377,12 @@ TEST(BuildReport, GroundRelayHasNoRatioLinesAndNoFaultElement) {
 TEST(BuildReport, PowerRelayDirectionalBlocksEndWithoutBlankLine) {
     ReportFields fields;
     fields.reportRelayType = 16;
-    fields.P01Orpr = {"NI-1", "Forward", "750 W", "10.0", "0.04 sec"};
-    fields.P01Upr = {"NI", "Reverse", "5 W", "1.0", "0.10 sec", "Mode1", "ON", "2.0 sec"};
-    fields.P01Repr = {"DT", "Forward", "100 Var", "5.0", "0.50 sec"};
+    SetSlotBlock(fields, "P01Orpr",
+                 DirectionalBlock{"NI-1", "Forward", "750 W", "10.0", "0.04 sec"});
+    SetSlotBlock(fields, "P01Upr",
+                 UprBlock{"NI", "Reverse", "5 W", "1.0", "0.10 sec", "Mode1", "ON", "2.0 sec"});
+    SetSlotBlock(fields, "P01Repr",
+                 DirectionalBlock{"DT", "Forward", "100 Var", "5.0", "0.50 sec"});
     const std::string report = BuildReport(fields, ReportTime());
     const std::string setting = JoinLines({
         " 2. Setting Data  ",
@@ -534,7 +539,7 @@ TEST(BuildReport, LayoutFollowsTheRecordedTypeNotTheLastWriter) {
     // filled, but type 1 prints its own section and ratio line only.
     ReportFields fields;
     fields.reportRelayType = 10;
-    fields.AbOcr.timedCurve = "EI";
+    ASSERT_TRUE(fields.Set(SlotFieldOf(fields, "AbOcr", &OcrBlock::timedCurve), "EI"));
     fields.groundCtRatio = "100 : 5";
     ResetReportFields(fields);
     fields.reportRelayType = 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pages/report_value_format.h"
+#include "report_slots.h"
 
 namespace mzr::pages {
 namespace {
@@ -33,43 +34,77 @@ std::vector<ReportFieldRef> EveryFieldRef() {
     for (int n = 1; n <= kFaultFieldCount; ++n) {
         refs.push_back(FaultRef(n));
     }
-    for (std::size_t s = 0; s < kSlotCount; ++s) {
-        const auto slot = static_cast<Slot>(s);
-        for (std::size_t i = 0; i < FieldCount(KindOf(slot)); ++i) {
-            refs.push_back(SlotFieldRef(slot, static_cast<int>(i)));
+    const ReportFields fields;
+    for (const SlotTexts& slot : fields.elementSlots) {
+        for (std::size_t i = 0; i < FieldCount(KindOf(*slot.slot)); ++i) {
+            refs.push_back(SlotFieldRef(*slot.slot, static_cast<int>(i)));
         }
     }
     return refs;
 }
 
 std::string Describe(ReportFieldRef ref) {
-    return "area " + std::to_string(static_cast<int>(ref.area)) + " group " +
-           std::to_string(ref.group) + " field " + std::to_string(ref.field);
+    std::string text = "area " + std::to_string(static_cast<int>(ref.area)) + " group " +
+                       std::to_string(ref.group) + " field " + std::to_string(ref.field);
+    if (ref.slot != nullptr) {
+        text.append(" of ").append(ref.slot->name);
+    }
+    return text;
 }
 
-bool IsSlot(ReportFieldRef ref, std::initializer_list<Slot> slots) {
-    if (ref.area != ReportFieldRef::Area::kSlot) {
+bool IsSlot(ReportFieldRef ref, std::initializer_list<std::string_view> names) {
+    if (ref.area != ReportFieldRef::Area::kSlot || ref.slot == nullptr) {
         return false;
     }
-    for (Slot slot : slots) {
-        if (ref.group == static_cast<int>(slot)) {
-            return true;
-        }
+    return std::ranges::find(names, ref.slot->name) != names.end();
+}
+
+// The slots of the report record, with their kinds, as the models print them. MZR-AB02 and
+// MZR-AB01 share theirs, so the record holds each once.
+TEST(ReportFields, HoldsEverySlotTheModelsDeclareOnce) {
+    const std::vector<std::pair<std::string_view, BlockKind>> expected = {
+        {"A01Ocr", BlockKind::kOcr},          {"B01Ocgr", BlockKind::kOcr},
+        {"C01Ovr", BlockKind::kOvr},          {"D01Uvr", BlockKind::kUvr},
+        {"E01Ovgr", BlockKind::kOcr},         {"F01Sgr", BlockKind::kSgr},
+        {"Hg01Gr", BlockKind::kGr},           {"AbOcr", BlockKind::kOcr},
+        {"AbOcgr", BlockKind::kOcr},          {"F02Dgr", BlockKind::kDgr},
+        {"Cd01Ovr", BlockKind::kOvr},         {"Cd01Uvr", BlockKind::kUvr},
+        {"Jd01Uvr", BlockKind::kUvr},         {"Jd01Por", BlockKind::kPor},
+        {"Jd01Rpr", BlockKind::kRpr},         {"Acd01Ocr", BlockKind::kOcr},
+        {"Acd01Ovr", BlockKind::kOvr},        {"Acd01Uvr", BlockKind::kUvr},
+        {"Aef01Ocr", BlockKind::kOcr},        {"Aef01Ovgr", BlockKind::kOcr},
+        {"Aef01Sgr", BlockKind::kSgr},        {"Cde01Ovr", BlockKind::kOvr},
+        {"Cde01Uvr", BlockKind::kUvr},        {"Cde01Ovgr", BlockKind::kOcr},
+        {"P01Orpr", BlockKind::kDirectional}, {"P01Upr", BlockKind::kUpr},
+        {"P01Repr", BlockKind::kDirectional}, {"ThOcr", BlockKind::kOcr},
+    };
+    const ReportFields fields;
+    std::vector<std::pair<std::string_view, BlockKind>> held;
+    for (const SlotTexts& slot : fields.elementSlots) {
+        held.emplace_back(slot.slot->name, slot.slot->kind);
+        EXPECT_EQ(slot.texts.size(), FieldCount(slot.slot->kind)) << slot.slot->name;
     }
-    return false;
+    EXPECT_EQ(held, expected);
 }
 
 TEST(ReportFieldRef, NamesFieldsByTheirMembers) {
-    static_assert(SlotRef(Slot::kA01Ocr, &OcrBlock::instPickup) == SlotFieldRef(Slot::kA01Ocr, 5));
-    static_assert(SlotRef(Slot::kP01Upr, &UprBlock::rstTime) == SlotFieldRef(Slot::kP01Upr, 7));
+    static constexpr ReportSlot kOcr = models::SlotOf<OcrBlock>("Ocr");
+    static constexpr ReportSlot kUpr = models::SlotOf<UprBlock>("Upr");
+    static_assert(SlotRef(kOcr, &OcrBlock::instPickup) == SlotFieldRef(kOcr, 5));
+    static_assert(SlotRef(kUpr, &UprBlock::rstTime) == SlotFieldRef(kUpr, 7));
+    static_assert(SlotRef(kOcr, &OcrBlock::instPickup) != SlotFieldRef(kUpr, 5));
     static_assert(OutputRef(3, &OutputFields::delay).field == 2);
 
     ReportFields fields;
-    EXPECT_EQ(fields.Find(SlotRef(Slot::kE01Ovgr, &OcrBlock::timedPickup)),
-              &fields.E01Ovgr.timedPickup);
-    EXPECT_EQ(fields.Find(SlotRef(Slot::kJd01Por, &PorBlock::angle)), &fields.Jd01Por.angle);
-    EXPECT_EQ(fields.Find(SlotRef(Slot::kF02Dgr, &DgrBlock::instDefiniteTime)),
-              &fields.F02Dgr.instDefiniteTime);
+    const ReportSlot* e01 = FindSlotNamed(fields, "E01Ovgr");
+    ASSERT_NE(e01, nullptr);
+    EXPECT_EQ(fields.Find(SlotFieldRef(*e01, 1)), &fields.FindSlot(e01)->texts[1]);
+    EXPECT_EQ(fields.Find(SlotFieldOf(fields, "E01Ovgr", &OcrBlock::timedPickup)),
+              &fields.FindSlot(e01)->texts[1]);
+    EXPECT_EQ(fields.Find(SlotFieldOf(fields, "F02Dgr", &DgrBlock::instDefiniteTime)),
+              &fields.FindSlot(FindSlotNamed(fields, "F02Dgr"))->texts[10]);
+    EXPECT_EQ(fields.Find(SlotFieldOf(fields, "Jd01Por", &PorBlock::angle)),
+              &fields.FindSlot(FindSlotNamed(fields, "Jd01Por"))->texts[1]);
     EXPECT_EQ(fields.Find(OutputRef(7, &OutputFields::reset)), &fields.outputs[6].reset);
     EXPECT_EQ(fields.Find(FaultRef(10)), &fields.faultFields[9]);
     EXPECT_EQ(fields.Find(CommonRef(CommonField::kRatedVoltage)), &fields.ratedVoltage);
@@ -92,6 +127,8 @@ TEST(ReportFieldRef, EveryFieldIsReachableOnce) {
 }
 
 TEST(ReportFieldRef, ReferenceToNoFieldFindsNothing) {
+    // A slot of the right kind that no model of the catalogue declares.
+    static constexpr ReportSlot kNoModelsSlot = models::SlotOf<OcrBlock>("A01Ocr");
     ReportFields fields;
     const ReportFields before = fields;
     const ReportFieldRef nowhere[] = {
@@ -99,11 +136,12 @@ TEST(ReportFieldRef, ReferenceToNoFieldFindsNothing) {
         OutputRef(8, &OutputFields::contact),
         FaultRef(0),
         FaultRef(11),
-        SlotFieldRef(Slot::kJd01Rpr, 2),
-        SlotFieldRef(Slot::kA01Ocr, -1),
-        {ReportFieldRef::Area::kSlot, 28, 0},
-        {ReportFieldRef::Area::kCommon, 11, 0},
-        {ReportFieldRef::Area::kOutput, 1, 3},
+        SlotFieldRef(*FindSlotNamed(fields, "Jd01Rpr"), 2),
+        SlotFieldRef(*FindSlotNamed(fields, "A01Ocr"), -1),
+        SlotFieldRef(kNoModelsSlot, 0),
+        {ReportFieldRef::Area::kSlot, 0, 0, nullptr},
+        {ReportFieldRef::Area::kCommon, 11, 0, nullptr},
+        {ReportFieldRef::Area::kOutput, 1, 3, nullptr},
     };
     for (ReportFieldRef ref : nowhere) {
         EXPECT_EQ(fields.Find(ref), nullptr) << Describe(ref);
@@ -120,11 +158,11 @@ TEST(ReportFields, ProgramStartValues) {
     EXPECT_EQ(ReportFields::lineEnd, "\r\n");
     // The Inst. definite times of these slots start empty, the rest of the slots "none".
     const ReportFieldRef emptyAtStart[] = {
-        SlotRef(Slot::kA01Ocr, &OcrBlock::instDefiniteTime),
-        SlotRef(Slot::kB01Ocgr, &OcrBlock::instDefiniteTime),
-        SlotRef(Slot::kE01Ovgr, &OcrBlock::instDefiniteTime),
-        SlotRef(Slot::kF02Dgr, &DgrBlock::instDefiniteTime),
-        SlotRef(Slot::kThOcr, &OcrBlock::instDefiniteTime),
+        SlotFieldOf(fields, "A01Ocr", &OcrBlock::instDefiniteTime),
+        SlotFieldOf(fields, "B01Ocgr", &OcrBlock::instDefiniteTime),
+        SlotFieldOf(fields, "E01Ovgr", &OcrBlock::instDefiniteTime),
+        SlotFieldOf(fields, "F02Dgr", &DgrBlock::instDefiniteTime),
+        SlotFieldOf(fields, "ThOcr", &OcrBlock::instDefiniteTime),
     };
     for (ReportFieldRef ref : EveryFieldRef()) {
         std::string expected = "none";
@@ -132,9 +170,8 @@ TEST(ReportFields, ProgramStartValues) {
             expected = "";
         }
         if (ref.area == ReportFieldRef::Area::kSlot &&
-            !IsSlot(ref,
-                    {Slot::kA01Ocr, Slot::kB01Ocgr, Slot::kC01Ovr, Slot::kD01Uvr, Slot::kE01Ovgr,
-                     Slot::kF01Sgr, Slot::kHg01Gr, Slot::kF02Dgr, Slot::kThOcr})) {
+            !IsSlot(ref, {"A01Ocr", "B01Ocgr", "C01Ovr", "D01Uvr", "E01Ovgr", "F01Sgr", "Hg01Gr",
+                          "F02Dgr", "ThOcr"})) {
             expected = "";
         }
         if (std::find(std::begin(emptyAtStart), std::end(emptyAtStart), ref) !=
@@ -174,14 +211,16 @@ TEST(ResetReportFields, SetsWhatTheNewModelWritesAndKeepsTheRest) {
                 kept = ref.group > 1;
                 break;
             case ReportFieldRef::Area::kSlot:
-                kept = !IsSlot(ref, {Slot::kA01Ocr, Slot::kB01Ocgr, Slot::kC01Ovr, Slot::kD01Uvr,
-                                     Slot::kE01Ovgr, Slot::kF01Sgr, Slot::kF02Dgr, Slot::kThOcr});
+                kept = !IsSlot(ref, {"A01Ocr", "B01Ocgr", "C01Ovr", "D01Uvr", "E01Ovgr", "F01Sgr",
+                                     "F02Dgr", "ThOcr"});
                 break;
         }
         EXPECT_EQ(*fields.Find(ref), kept ? "x" : "none") << Describe(ref);
     }
-    EXPECT_EQ(fields.Hg01Gr.mode, "x") << "the ground relay's slot survives a reset";
-    EXPECT_EQ(fields.A01Ocr.instDefiniteTime, "none") << "empty only at program start";
+    EXPECT_EQ(SlotBlock<GrBlock>(fields, "Hg01Gr").mode, "x")
+        << "the ground relay's slot survives a reset";
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "A01Ocr").instDefiniteTime, "none")
+        << "empty only at program start";
 }
 
 // How a model's report mapping reads as data: rows of (report field <- setting, format),
@@ -189,17 +228,17 @@ TEST(ResetReportFields, SetsWhatTheNewModelWritesAndKeepsTheRest) {
 enum class A01Setting { kTocrCurve, kTocrPickup, kTocrTimeDial, kTocrDtTime, kIocrPickup };
 
 struct MappingRow {
-    ReportFieldRef target;
+    std::string OcrBlock::*target;  // of the slot A01Ocr
     A01Setting source;
     std::string_view format;
 };
 
 constexpr MappingRow kA01Rows[] = {
-    {SlotRef(Slot::kA01Ocr, &OcrBlock::timedCurve), A01Setting::kTocrCurve, kListTextFormat},
-    {SlotRef(Slot::kA01Ocr, &OcrBlock::timedPickup), A01Setting::kTocrPickup, "%.1f A"},
-    {SlotRef(Slot::kA01Ocr, &OcrBlock::timedTimedial), A01Setting::kTocrTimeDial, "%.1f"},
-    {SlotRef(Slot::kA01Ocr, &OcrBlock::timedDefiniteTime), A01Setting::kTocrDtTime, "%.2f sec"},
-    {SlotRef(Slot::kA01Ocr, &OcrBlock::instPickup), A01Setting::kIocrPickup, "%d A"},
+    {&OcrBlock::timedCurve, A01Setting::kTocrCurve, kListTextFormat},
+    {&OcrBlock::timedPickup, A01Setting::kTocrPickup, "%.1f A"},
+    {&OcrBlock::timedTimedial, A01Setting::kTocrTimeDial, "%.1f"},
+    {&OcrBlock::timedDefiniteTime, A01Setting::kTocrDtTime, "%.2f sec"},
+    {&OcrBlock::instPickup, A01Setting::kIocrPickup, "%d A"},
 };
 
 ReportValue InitialA01Value(A01Setting setting) {
@@ -221,15 +260,16 @@ ReportValue InitialA01Value(A01Setting setting) {
 TEST(ReportFieldRef, ModelMappingIsATableOfRows) {
     ReportFields fields;
     for (const MappingRow& row : kA01Rows) {
-        ASSERT_TRUE(
-            fields.Set(row.target, FormatReportValue(row.format, InitialA01Value(row.source))));
+        ASSERT_TRUE(fields.Set(SlotFieldOf(fields, "A01Ocr", row.target),
+                               FormatReportValue(row.format, InitialA01Value(row.source))));
     }
-    EXPECT_EQ(fields.A01Ocr.timedCurve, "KVI");
-    EXPECT_EQ(fields.A01Ocr.timedPickup, "5.0 A");
-    EXPECT_EQ(fields.A01Ocr.timedTimedial, "10.0");
-    EXPECT_EQ(fields.A01Ocr.timedDefiniteTime, "0.04 sec");
-    EXPECT_EQ(fields.A01Ocr.instPickup, "50 A");
-    EXPECT_EQ(fields.A01Ocr.instMode, "none") << "a field no row names";
+    const OcrBlock a01 = SlotBlock<OcrBlock>(fields, "A01Ocr");
+    EXPECT_EQ(a01.timedCurve, "KVI");
+    EXPECT_EQ(a01.timedPickup, "5.0 A");
+    EXPECT_EQ(a01.timedTimedial, "10.0");
+    EXPECT_EQ(a01.timedDefiniteTime, "0.04 sec");
+    EXPECT_EQ(a01.instPickup, "50 A");
+    EXPECT_EQ(a01.instMode, "none") << "a field no row names";
 }
 
 }  // namespace

@@ -1,10 +1,19 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace mzr::testing_support {
+
+// A time to build a report at, for tests that look at the report's other lines: 1 January 2025.
+inline std::tm SomeTime() {
+    std::tm time{};
+    time.tm_year = 2025 - 1900;
+    time.tm_mday = 1;
+    return time;
+}
 
 // The lines of one numbered section of a built report ("2. Setting Data"): those between the
 // rule under its heading and the rule that opens the next section (or the end). The report's

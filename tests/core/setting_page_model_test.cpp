@@ -11,6 +11,7 @@
 #include "pages/setting_page_model.h"
 #include "pages/settings_encoding.h"
 #include "register_reply.h"
+#include "report_slots.h"
 #include "ui/application_title.h"
 #include "ui/scripted_user_interface.h"
 
@@ -134,8 +135,8 @@ TEST_F(SettingPageModelTest, UploadReplacesTheRecordAndRefreshesThePage) {
     EXPECT_FALSE(page.IsEnabled(Field("tsDelay[5]")));
     EXPECT_EQ(page.EditText(Field("tocrPickup")), "12.3");
     EXPECT_EQ(page.EditText(Field("tsDelay[5]")), "0.00");
-    EXPECT_EQ(fields.A01Ocr.timedCurve, "OFF");
-    EXPECT_EQ(fields.A01Ocr.timedPickup, "12.3 A");
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "A01Ocr").timedCurve, "OFF");
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "A01Ocr").timedPickup, "12.3 A");
     EXPECT_EQ(fields.outputs[4].reset, "Manual");
     EXPECT_GT(observer.settingChanges, 0) << "an upload changes the settings";
     EXPECT_TRUE(user.messages().empty());
@@ -152,7 +153,7 @@ TEST_F(SettingPageModelTest, RefusedUploadLeavesThePageAsItWas) {
     EXPECT_NE(applied.refusal.find("baudRate"), std::string::npos);
     EXPECT_EQ(page.EditText(Field("tocrPickup")), "7.5");
     EXPECT_EQ(page.Record(), SettingsRecord::Initial(models::MzrA01Description()));
-    EXPECT_EQ(fields.A01Ocr.timedPickup, "none") << "no report refresh";
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "A01Ocr").timedPickup, "none") << "no report refresh";
 }
 
 // A relay that was never set holds zeros: seven settings of MZR-A01 lie outside the form's
@@ -237,10 +238,10 @@ TEST_F(SettingPageModelTest, DeviceCheckStoresTheFirmwareVersion) {
 }
 
 TEST_F(SettingPageModelTest, ANewPageResetsTheReportFields) {
-    fields.A01Ocr.timedPickup = "9.9 A";
+    ASSERT_TRUE(fields.Set(SlotFieldOf(fields, "A01Ocr", &OcrBlock::timedPickup), "9.9 A"));
     fields.faultFields[0] = "3";
     page.OnInitDialog();
-    EXPECT_EQ(fields.A01Ocr.timedPickup, "none");
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "A01Ocr").timedPickup, "none");
     EXPECT_EQ(fields.faultFields[0], "none");
 }
 
