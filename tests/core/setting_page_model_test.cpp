@@ -187,7 +187,7 @@ TEST_F(SettingPageModelTest, AnUploadOutsideTheRangesIsSaidOnceAndTakenOnlyWhenA
     EXPECT_EQ(page.EditText(Field("phaseCtRatio")), "5");
     EXPECT_EQ(page.Record(), initial);
     EXPECT_EQ(observer.settingChanges, 0);
-    EXPECT_EQ(fields.A01Ocr.timedPickup, "none") << "no report refresh";
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "A01Ocr").timedPickup, "none") << "no report refresh";
 
     user.Clear();
     user.QueueAnswer(true);
@@ -197,7 +197,7 @@ TEST_F(SettingPageModelTest, AnUploadOutsideTheRangesIsSaidOnceAndTakenOnlyWhenA
     EXPECT_EQ(page.EditText(Field("tocrPickup")), "0.0");
     EXPECT_EQ(page.EditText(Field("phaseCtRatio")), "0");
     EXPECT_EQ(page.Record().Integer(Field("phaseCtRatio")), 0);
-    EXPECT_EQ(fields.A01Ocr.timedPickup, "0.0 A");
+    EXPECT_EQ(SlotBlock<OcrBlock>(fields, "A01Ocr").timedPickup, "0.0 A");
     EXPECT_EQ(observer.outsideRanges.size(), 7U);
     EXPECT_EQ(observer.outsideRanges.front(), Field("tocrPickup"));
     EXPECT_EQ(observer.outsideRanges.back(), Field("modbusAddress"));
