@@ -343,12 +343,19 @@ SettingReading ReadSetting(const FieldDescription& description, const toml::node
     } else if (const auto* integer = node.as_integer()) {
         number = static_cast<double>(integer->get());
     }
-    // The page's edit takes no "nan"; a number too large for the field reads as infinity and
-    // then fails its range test, as in the edit.
-    if (!number || std::isnan(*number)) {
+    if (!number) {
         reading.error = pages::kEnterNumberText;
         return reading;
     }
+    // The page's edit takes no "nan": a NaN is taken only as a file's own value, beside its
+    // bits in [stored], as a value outside its range is.
+    if (std::isnan(*number)) {
+        reading.value = pages::ValueOfStorage(description.storage, *number);
+        reading.rangeFailure = pages::kEnterNumberText;
+        return reading;
+    }
+    // A number too large for the field reads as infinity and then fails its range test, as in
+    // the edit.
     double value = *number;
     if (description.storage == Storage::kFloat &&
         std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
@@ -444,6 +451,19 @@ std::optional<SettingValue> SettingValueOfLiteral(const FieldDescription& descri
     return ReadSetting(description, *parsed.table().get("v")).value;
 }
 
+// The [settings] literal of a value: the page's text, or where the library would not read
+// that text (a number beyond the largest double once rounded to the page's digits), the value
+// itself.
+std::string ShownLiteral(const ModelDescription& model, FieldIndex field, const SettingValue& value) {
+    const FieldDescription& description = model.fields[field];
+    std::string literal = SettingLiteral(description, PageText(model, field, value), value);
+    if (ParseLiteral(literal)) {
+        return literal;
+    }
+    const double real = RealOf(value);
+    return std::isnan(real) ? std::string("nan") : ExactRealLiteral(real);
+}
+
 // What [settings] says for a value, and whether it gives the value back bit for bit (and
 // passes the page's test); where not, [stored] holds the value too.
 struct ShownValue {
@@ -452,15 +472,15 @@ struct ShownValue {
 };
 
 ShownValue Shown(const ModelDescription& model, FieldIndex field, const SettingValue& value) {
-    const FieldDescription& description = model.fields[field];
     ShownValue shown;
-    shown.literal = SettingLiteral(description, PageText(model, field, value), value);
+    shown.literal = ShownLiteral(model, field, value);
     const auto parsed = ParseLiteral(shown.literal);
     if (!parsed) {
         return shown;
     }
-    const SettingReading reading = ReadSetting(description, *parsed.table().get("v"));
-    shown.exact = reading.value && reading.rangeFailure.empty() && SameBits(*reading.value, value);
+    const SettingReading reading = ReadSetting(model.fields[field], *parsed.table().get("v"));
+    shown.exact =
+        reading.value && reading.rangeFailure.empty() && SameBits(*reading.value, value);
     return shown;
 }
 
@@ -725,8 +745,8 @@ TextResult ReadModelSettings(const toml::table& root, const ModelDescription& mo
         const SettingValue& value = std::get<SettingValue>(exact);
         // A setting changed by hand no longer says what the page shows for the stored value:
         // the stored value is stale, and taking either side silently would be a guess.
-        const auto expected = SettingValueOfLiteral(
-            description, SettingLiteral(description, PageText(model, field, value), value));
+        const auto expected =
+            SettingValueOfLiteral(description, ShownLiteral(model, field, value));
         if (!expected || !SameBits(*expected, *reading.value)) {
             return At(*node, name + ": the setting no longer shows its value in [stored] (" +
                                  StoredLiteral(value) +
