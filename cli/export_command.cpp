@@ -13,7 +13,11 @@ namespace {
 
 constexpr const char* kName = "mzr export: ";
 
-constexpr std::array<OperandHelp, 1> kOperands = {{{"FILE", "a .mzr settings file"}}};
+constexpr std::array<OperandHelp, 1> kOperands = {
+    {{"FILE",
+      "a .mzr settings file; the text holds its model, every setting as the Setting page "
+      "shows it with its range as a comment, the report text, and beside them whatever "
+      "the file holds that the page's text would not give back exactly"}}};
 constexpr std::array<OptionHelp, 1> kOptions = {{
     {"--output", "FILE",
      "the TOML file to write (replaced when it exists); without it the text goes to standard "
@@ -30,8 +34,8 @@ constexpr std::array<std::string_view, 2> kExamples = {
 extern const CommandHelp kExportHelp = {
     .synopsis = "export FILE [-o FILE.toml]",
     .summary =
-        "write a settings file as TOML text: the model, every setting as the Setting page "
-        "shows it with its range, the report text; 'mzr import' makes the same file again",
+        "write a settings file as TOML text, to review and keep under version control; 'mzr "
+        "import' makes the same file again",
     .operands = kOperands,
     .options = kOptions,
     .examples = kExamples,

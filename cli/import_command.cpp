@@ -13,7 +13,10 @@ namespace {
 constexpr const char* kName = "mzr import: ";
 
 constexpr std::array<OperandHelp, 1> kOperands = {
-    {{"FILE.toml", "settings as text, as 'mzr export' writes them"}}};
+    {{"FILE.toml",
+      "settings as text, as 'mzr export' writes them; the first error (a TOML syntax "
+      "error, an unknown model or setting, a missing setting, a value off its list or "
+      "outside its range) is named by its line, and nothing is written"}}};
 constexpr std::array<OptionHelp, 1> kOptions = {{
     {"--output", "FILE", "the settings file to write (replaced when it exists)", "-o"},
 }};
@@ -26,8 +29,8 @@ constexpr std::array<std::string_view, 1> kExamples = {
 extern const CommandHelp kImportHelp = {
     .synopsis = "import FILE.toml -o FILE",
     .summary =
-        "make a settings file from its TOML text; each setting is tested as the Setting "
-        "page tests it, and on the first error (named by its line) nothing is written",
+        "make a settings file from its TOML text, each setting tested as the Setting page "
+        "tests it",
     .operands = kOperands,
     .options = kOptions,
     .examples = kExamples,
