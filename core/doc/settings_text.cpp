@@ -454,7 +454,8 @@ std::optional<SettingValue> SettingValueOfLiteral(const FieldDescription& descri
 // The [settings] literal of a value: the page's text, or where the library would not read
 // that text (a number beyond the largest double once rounded to the page's digits), the value
 // itself.
-std::string ShownLiteral(const ModelDescription& model, FieldIndex field, const SettingValue& value) {
+std::string ShownLiteral(const ModelDescription& model, FieldIndex field,
+                         const SettingValue& value) {
     const FieldDescription& description = model.fields[field];
     std::string literal = SettingLiteral(description, PageText(model, field, value), value);
     if (ParseLiteral(literal)) {
@@ -479,8 +480,7 @@ ShownValue Shown(const ModelDescription& model, FieldIndex field, const SettingV
         return shown;
     }
     const SettingReading reading = ReadSetting(model.fields[field], *parsed.table().get("v"));
-    shown.exact =
-        reading.value && reading.rangeFailure.empty() && SameBits(*reading.value, value);
+    shown.exact = reading.value && reading.rangeFailure.empty() && SameBits(*reading.value, value);
     return shown;
 }
 
@@ -745,8 +745,7 @@ TextResult ReadModelSettings(const toml::table& root, const ModelDescription& mo
         const SettingValue& value = std::get<SettingValue>(exact);
         // A setting changed by hand no longer says what the page shows for the stored value:
         // the stored value is stale, and taking either side silently would be a guess.
-        const auto expected =
-            SettingValueOfLiteral(description, ShownLiteral(model, field, value));
+        const auto expected = SettingValueOfLiteral(description, ShownLiteral(model, field, value));
         if (!expected || !SameBits(*expected, *reading.value)) {
             return At(*node, name + ": the setting no longer shows its value in [stored] (" +
                                  StoredLiteral(value) +
