@@ -57,6 +57,8 @@ int RunReset(CommandContext& context);
 int RunConfig(CommandContext& context);
 int RunDiff(CommandContext& context);
 int RunScan(CommandContext& context);
+int RunExport(CommandContext& context);
+int RunImport(CommandContext& context);
 extern const CommandHelp kIdentifyHelp;
 extern const CommandHelp kSimulateHelp;
 extern const CommandHelp kModelsHelp;
@@ -72,5 +74,7 @@ extern const CommandHelp kResetHelp;
 extern const CommandHelp kDiffHelp;
 extern const CommandHelp kScanHelp;
 extern const CommandHelp kConfigHelp;
+extern const CommandHelp kExportHelp;
+extern const CommandHelp kImportHelp;
 
 }  // namespace mzr::cli

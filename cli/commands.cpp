@@ -11,6 +11,8 @@ const std::vector<Command>& Commands() {
         {"new", RunNew, &kNewHelp},
         {"show", RunShow, &kShowHelp},
         {"set", RunSet, &kSetHelp},
+        {"export", RunExport, &kExportHelp},
+        {"import", RunImport, &kImportHelp},
         {"report", RunReport, &kReportHelp},
         {"identify", RunIdentify, &kIdentifyHelp},
         {"download", RunDownload, &kDownloadHelp},

@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkgconf git
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins qt6-l10n-tools
   libmodbus-dev
+  libtomlplusplus-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   mbpoll python3

@@ -14,14 +14,38 @@ ArchivedStringError CutShort(const char* part) {
 
 }  // namespace
 
-void WriteArchivedString(ByteWriter& writer, const std::vector<std::uint8_t>& bytes) {
-    const std::uint64_t length = bytes.size();
+std::size_t ArchivedPrefixBytes(std::uint64_t length) {
     if (length < kByteEscape) {
+        return 1;
+    }
+    if (length < kWideMarker) {
+        return 3;
+    }
+    if (length < kDwordEscape) {
+        return 7;
+    }
+    return 15;
+}
+
+void WriteArchivedString(ByteWriter& writer, const std::vector<std::uint8_t>& bytes) {
+    WriteArchivedString(writer, bytes, 0);
+}
+
+void WriteArchivedString(ByteWriter& writer, const std::vector<std::uint8_t>& bytes,
+                         std::size_t prefixBytes) {
+    const std::uint64_t length = bytes.size();
+    // A longer form holds every length the shorter ones hold, so only a form too short for
+    // the length (or no form at all) falls back to the shortest.
+    const std::size_t shortest = ArchivedPrefixBytes(length);
+    const bool known =
+        prefixBytes == 1 || prefixBytes == 3 || prefixBytes == 7 || prefixBytes == 15;
+    const std::size_t prefix = known && prefixBytes > shortest ? prefixBytes : shortest;
+    if (prefix == 1) {
         writer.WriteUInt8(static_cast<std::uint8_t>(length));
-    } else if (length < kWideMarker) {
+    } else if (prefix == 3) {
         writer.WriteUInt8(kByteEscape);
         writer.WriteUInt16(static_cast<std::uint16_t>(length));
-    } else if (length < kDwordEscape) {
+    } else if (prefix == 7) {
         writer.WriteUInt8(kByteEscape);
         writer.WriteUInt16(kWordEscape);
         writer.WriteUInt32(static_cast<std::uint32_t>(length));

@@ -14,8 +14,16 @@ namespace mzr::doc {
 //   L < 65534         0xFF, then L as 16 bits
 //   L < 4294967295    0xFF, 0xFFFF, then L as 32 bits
 //   larger            0xFF, 0xFFFF, 0xFFFFFFFF, then L as 64 bits
-// The writer takes the shortest form; the reader takes all four.
+// The writer takes the shortest form unless told a longer one; the reader takes all four.
 void WriteArchivedString(ByteWriter& writer, const std::vector<std::uint8_t>& bytes);
+
+// The bytes of the shortest prefix for a string of `length` bytes: 1, 3, 7 or 15.
+std::size_t ArchivedPrefixBytes(std::uint64_t length);
+
+// The same with the prefix `prefixBytes` long (another program's writer may take a longer form
+// than it needs), where that form can hold the length; otherwise the shortest.
+void WriteArchivedString(ByteWriter& writer, const std::vector<std::uint8_t>& bytes,
+                         std::size_t prefixBytes);
 
 // Why an archived string could not be read.
 struct ArchivedStringError {

@@ -156,14 +156,23 @@ std::vector<std::uint8_t> WriteSettingsFile(const ModelDescription& model,
 std::vector<std::uint8_t> WriteSettingsFileWithReportBytes(
     const ModelDescription& model, const pages::SettingsRecord& record,
     std::span<const std::uint8_t> reportBytes) {
+    return WriteSettingsFileWithLayout(model, record, reportBytes, FileLayout{});
+}
+
+std::vector<std::uint8_t> WriteSettingsFileWithLayout(const ModelDescription& model,
+                                                      const pages::SettingsRecord& record,
+                                                      std::span<const std::uint8_t> reportBytes,
+                                                      const FileLayout& layout) {
     ByteWriter writer;
     writer.WriteInt32(model.type);
     for (const FieldIndex field : model.payloadOrder) {
         WriteValue(writer, record.Value(field));
     }
-    WriteArchivedString(writer, {reportBytes.begin(), reportBytes.end()});
-    for (const FieldIndex field : model.trailingFields) {
-        WriteValue(writer, record.Value(field));
+    WriteArchivedString(writer, {reportBytes.begin(), reportBytes.end()}, layout.reportPrefixBytes);
+    if (layout.trailingFields) {
+        for (const FieldIndex field : model.trailingFields) {
+            WriteValue(writer, record.Value(field));
+        }
     }
     return writer.Take();
 }
@@ -219,15 +228,20 @@ std::variant<SettingsDocument, FileError> ReadSettingsFile(std::span<const std::
         document.record.Set(field, value);
     }
 
+    const std::size_t beforeText = reader.Remaining();
     auto text = ReadArchivedString(reader);
     if (auto* error = std::get_if<ArchivedStringError>(&text)) {
         return Error(std::move(error->what));
     }
+    document.layout.reportPrefixBytes =
+        beforeText - reader.Remaining() - std::get<std::vector<std::uint8_t>>(text).size();
     const auto trailing = ReadTrailingFields(reader, description, document.record);
     if (const auto* error = std::get_if<FileError>(&trailing)) {
         return *error;
     }
     const bool trailingRead = std::get<bool>(trailing);
+    // A model without trailing fields writes none either way.
+    document.layout.trailingFields = trailingRead || description.trailingFields.empty();
     if (auto error =
             TrailingError(reader, trailingRead ? "fields after the report text" : "report text")) {
         return std::move(*error);

@@ -22,6 +22,17 @@ namespace mzr::doc {
 //                       absent from files written before the model kept them
 // A type-0 file is the type number alone: a document saved before any model was chosen.
 
+// The choices the format leaves to a file's writer. Written with the layout it was read with,
+// a document gives back its file byte for byte.
+struct FileLayout {
+    // The report text's length prefix: 1, 3, 7 or 15 bytes; 0 (or a form too short for the
+    // text) for the shortest, which this program writes. Another writer may take a longer one.
+    std::size_t reportPrefixBytes = 0;
+    // The model's trailing fields after the report text; false for a file written before the
+    // model kept them.
+    bool trailingFields = true;
+};
+
 // What a file holds once it has been read completely and found sound.
 struct SettingsDocument {
     int type = 0;
@@ -34,6 +45,7 @@ struct SettingsDocument {
     // by another program, damaged) reads with U+FFFD in it, which would go back as '?'; a
     // command that leaves the report alone writes these bytes instead, so it keeps them.
     std::vector<std::uint8_t> reportBytes;
+    FileLayout layout;
 };
 
 // Why a file was refused, in words for the user: "the file ends after 96 of 140 payload bytes".
@@ -53,6 +65,12 @@ std::vector<std::uint8_t> WriteSettingsFile(const models::ModelDescription& mode
 std::vector<std::uint8_t> WriteSettingsFileWithReportBytes(
     const models::ModelDescription& model, const pages::SettingsRecord& record,
     std::span<const std::uint8_t> reportBytes);
+
+// The same laid out as `layout` says.
+std::vector<std::uint8_t> WriteSettingsFileWithLayout(const models::ModelDescription& model,
+                                                      const pages::SettingsRecord& record,
+                                                      std::span<const std::uint8_t> reportBytes,
+                                                      const FileLayout& layout);
 
 // The same by type number: a type that has no description (0 above all) is written as the
 // type number alone, as the window with no model chosen writes nothing after it.

@@ -75,37 +75,6 @@ std::optional<int> ParseEditInteger(const FieldDescription& field, const std::st
     return ParseIntegerText(text);
 }
 
-// The range test of one field over the value as read (before any cut to its storage type).
-std::optional<std::string> RangeFailure(const FieldDescription& field, double value) {
-    switch (field.validation) {
-        case Validation::kNone:
-            return std::nullopt;
-        case Validation::kInt: {
-            const int low = static_cast<int>(field.low);
-            const int high = static_cast<int>(field.high);
-            if (value < low || value > high) {
-                return IntegerRangeText(low, high);
-            }
-            return std::nullopt;
-        }
-        case Validation::kFloat: {
-            const float low = static_cast<float>(field.low);
-            const float high = static_cast<float>(field.high);
-            const float single = static_cast<float>(value);
-            if (single < low || single > high) {
-                return FloatRangeText(low, high);
-            }
-            return std::nullopt;
-        }
-        case Validation::kDouble:
-            if (value < field.low || value > field.high) {
-                return DoubleRangeText(field.low, field.high);
-            }
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 // Reads one edit: its value in the field's type, or the parse message.
 struct EditReading {
     std::optional<SettingValue> value;
@@ -148,6 +117,36 @@ EditReading ReadEdit(const FieldDescription& field, const std::string& text) {
 }
 
 }  // namespace
+
+std::optional<std::string> RangeFailure(const FieldDescription& field, double value) {
+    switch (field.validation) {
+        case Validation::kNone:
+            return std::nullopt;
+        case Validation::kInt: {
+            const int low = static_cast<int>(field.low);
+            const int high = static_cast<int>(field.high);
+            if (value < low || value > high) {
+                return IntegerRangeText(low, high);
+            }
+            return std::nullopt;
+        }
+        case Validation::kFloat: {
+            const float low = static_cast<float>(field.low);
+            const float high = static_cast<float>(field.high);
+            const float single = static_cast<float>(value);
+            if (single < low || single > high) {
+                return FloatRangeText(low, high);
+            }
+            return std::nullopt;
+        }
+        case Validation::kDouble:
+            if (value < field.low || value > field.high) {
+                return DoubleRangeText(field.low, field.high);
+            }
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 std::optional<double> ParseNumberText(const std::string& text) {
     std::string_view view = Trimmed(text);

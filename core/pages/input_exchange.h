@@ -21,6 +21,10 @@ std::optional<double> ParseNumberText(const std::string& text);
 std::string FloatRangeText(float low, float high);
 std::string DoubleRangeText(double low, double high);
 
+// The range test ExchangeIn applies to a field's value as read, before any cut to its storage
+// type: the framework's message, or nothing when the value passes or the field has no test.
+std::optional<std::string> RangeFailure(const models::FieldDescription& field, double value);
+
 // The first field that failed, and the framework's message for it.
 struct ExchangeFailure {
     models::FieldIndex field;

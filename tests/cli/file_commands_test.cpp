@@ -107,7 +107,7 @@ TEST(FileCommands, ModelsListsAllSeventeenWithTheirRegisterCounts) {
 }
 
 TEST(FileCommands, EveryFileCommandHasHelp) {
-    for (const char* command : {"models", "new", "show", "set", "report"}) {
+    for (const char* command : {"models", "new", "show", "set", "export", "import", "report"}) {
         const Result result = RunMzr({command, "--help"});
         EXPECT_EQ(result.code, kExitOk) << command;
         EXPECT_TRUE(Contains(result.out, std::string("usage: mzr ") + command)) << result.out;
