@@ -27,8 +27,10 @@ std::string LowBytes(const std::uint16_t* registers, std::size_t count) {
     return text;
 }
 
+// libmodbus sends its next request as soon as it has a reply, within the silence the line's rule
+// asks for, so the relay here listens anew once its reply is out, as many relays do.
 TEST(LibmodbusMasterTest, ReadsTheIdentityAndUploadsWhatItDownloaded) {
-    PtyRelay relay(test::A01Profile());
+    PtyRelay relay(test::A01Profile(), FaultPlan::None().Lenient());
     ASSERT_TRUE(relay.Start()) << relay.Error();
 
     std::unique_ptr<modbus_t, MasterFree> master(

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "comm/check_frame.h"
 #include "comm/request_builder.h"
@@ -78,7 +79,9 @@ TEST_F(PtyRelayTest, MasterMayCloseAndReopenThePort) {
     EXPECT_EQ(Ask(kDeviceCheck, 45), test::kDeviceCheckReply);
     line->Close();
     // The relay keeps its own descriptor on the terminal, so the close is no end of file for
-    // it and the next program that opens the port finds it answering.
+    // it and the next program that opens the port finds it answering. That program starts
+    // later than the line's silence after the last reply.
+    std::this_thread::sleep_for(LineTiming{}.InterFrameSilence());
     line = std::make_unique<LineEnd>(relay.DevicePath());
     ASSERT_TRUE(line->IsOpen());
     EXPECT_EQ(Ask(kDeviceCheck, 45), test::kDeviceCheckReply);
