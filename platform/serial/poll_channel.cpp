@@ -37,8 +37,8 @@ bool PollChannel::Open() {
     ++generation_;
     openedPath_ = port_.DevicePath();
     const LineSettings& line = port_.Line();
-    pacer_.Restart(comm::LineTiming::Of(static_cast<int>(line.baudRate), line.byteSize,
-                                        line.parity, line.stopBits));
+    pacer_.Restart(comm::LineTiming::Of(static_cast<int>(line.baudRate), line.byteSize, line.parity,
+                                        line.stopBits));
     // Most drivers have no RS-485 mode (a pseudo-terminal, most USB adapters): the port is
     // used as it is then.
     (void)rs485_.Enable(terminal_.Descriptor());

@@ -31,11 +31,11 @@ namespace mzr::platform {
 // driver's queue) is dropped and traced so, and only frames received after the last request
 // count. A request goes on the line no sooner than 3.5 characters after the last byte there
 // (RequestPacer): until then it waits in the loop, and what arrives meanwhile is dropped as
-// received before it and moves its start on. A frame is handed on once the assembler has decided it, so a receiver may write the
-// next request or close the channel from inside OnFrame; frames of the same read that follow
-// are then checked against the open and the request now current, and dropped. A port that goes
-// away under the channel (a USB adapter pulled out) closes the channel and is reported to the
-// receiver's OnLinkLost, once, from the loop.
+// received before it and moves its start on. A frame is handed on once the assembler has decided
+// it, so a receiver may write the next request or close the channel from inside OnFrame; frames of
+// the same read that follow are then checked against the open and the request now current, and
+// dropped. A port that goes away under the channel (a USB adapter pulled out) closes the channel
+// and is reported to the receiver's OnLinkLost, once, from the loop.
 //
 // Every function is called on the loop's thread; the loop outlives the channel.
 class PollChannel final : public comm::Link, private comm::BurstSink {

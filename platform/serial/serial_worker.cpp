@@ -54,8 +54,8 @@ comm::OpenFailure SerialWorker::open(const std::string& devicePath, const LineSe
     sendTimer_->setSingleShot(true);
     sendTimer_->setTimerType(Qt::PreciseTimer);
     connect(sendTimer_, &QTimer::timeout, this, &SerialWorker::sendDue);
-    pacer_.Restart(comm::LineTiming::Of(static_cast<int>(line.baudRate), line.byteSize,
-                                        line.parity, line.stopBits));
+    pacer_.Restart(comm::LineTiming::Of(static_cast<int>(line.baudRate), line.byteSize, line.parity,
+                                        line.stopBits));
     connect(port_.get(), &SerialDevice::readyRead, this, &SerialWorker::readAvailable);
     connect(port_.get(), &SerialDevice::lost, this, &SerialWorker::loseLink);
     return failure;
