@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "serial/link_logging.h"
 #include "serial/serial_device.h"
@@ -14,6 +15,10 @@ std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
             static_cast<std::size_t>(bytes.size())};
 }
+
+// The longest wait before a request that the reader sleeps rather than leaves to a timer: it
+// holds the reader's thread that long.
+constexpr std::chrono::milliseconds kSleepAtMost(3);
 
 // On the steady clock, as SteadyClock counts its milliseconds.
 comm::RequestPacer::Time Now() {
@@ -89,6 +94,14 @@ void SerialWorker::sendDue() {
         }
         auto request = pacer_.TakeDue(now);
         if (!request) {
+            // A Qt timer counts whole milliseconds and may fire one late: 2 or 3 ms for the
+            // 1.8 ms after a reply at 19200 baud. The last few milliseconds are slept instead,
+            // and the line is looked at again before the request goes.
+            if (const auto due = pacer_.NextSendAt(); due && *due - Now() <= kSleepAtMost) {
+                std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(*due)));
+                continue;
+            }
             armSendTimer();
             return;
         }
@@ -111,9 +124,9 @@ void SerialWorker::armSendTimer() {
     if (!due) {
         return;
     }
-    // Whole milliseconds, rounded up: the request may go a fraction late, never early; a
-    // timer that fires before the line is quiet finds it still waiting and is armed again.
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - Now());
+    // Whole milliseconds, rounded down: the timer that fires before the line is quiet finds the
+    // request still waiting and sleeps the rest.
+    const auto wait = std::chrono::floor<std::chrono::milliseconds>(*due - Now());
     sendTimer_->start(std::max(wait, std::chrono::milliseconds(0)));
 }
 
