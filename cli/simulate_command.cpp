@@ -364,6 +364,9 @@ double WriteTimeMs(const std::vector<sim::TimedWrite>& writes, std::size_t index
 // --trace: every request and what the relay sent back, in hex.
 void TraceExchange(std::ostream& err, const sim::PtyRelay::Exchange& exchange) {
     err << "RX " << exchange.request.size() << " B:" << Hex(exchange.request) << "\n";
+    if (exchange.tooSoon) {
+        err << "RX began within 3.5 characters of silence after the reply\n";
+    }
     if (exchange.reply.empty()) {
         err << "TX none\n";
     }

@@ -275,24 +275,26 @@ std::vector<TimedWrite> PtyRelay::Answer(const LineReader::Heard& heard,
     std::optional<LineTiming> lineSpeed;
     {
         std::lock_guard lock(mutex_);
+        exchange.tooSoon = heard.tooSoon;
         if (heard.tooSoon) {
             ++requestsTooSoon_;
-            if (plan_.strictSilence) {
-                return {};
-            }
         }
         const std::uint8_t address = image_.SlaveAddress();
         const bool forThisRelay =
             heard.bytes.size() >= 4 && comm::CheckFrame(heard.bytes) &&
             (heard.bytes[0] == address || heard.bytes[0] == kBroadcastAddress);
-        if (!forThisRelay) {
+        if (!forThisRelay && !heard.tooSoon) {
             return {};
         }
-        const std::size_t index = requestsUnderPlan_++;
-        const auto reply = handler_.Handle(heard.bytes, ReplyOptionsFor(plan_, index));
-        if (reply) {
-            exchange.reply = ReplySegments(plan_, index, *reply, profile_.registerCount);
-            exchange.writes = ScheduleReply(exchange.reply, heard.bytes.size(), plan_.lineSpeed);
+        // A strict relay took it for the tail of its own reply: it never heard a request.
+        if (forThisRelay && !(heard.tooSoon && plan_.strictSilence)) {
+            const std::size_t index = requestsUnderPlan_++;
+            const auto reply = handler_.Handle(heard.bytes, ReplyOptionsFor(plan_, index));
+            if (reply) {
+                exchange.reply = ReplySegments(plan_, index, *reply, profile_.registerCount);
+                exchange.writes =
+                    ScheduleReply(exchange.reply, heard.bytes.size(), plan_.lineSpeed);
+            }
         }
         observer = observer_;
         lineSpeed = plan_.lineSpeed;

@@ -98,11 +98,14 @@ class PtyRelay {
         // speed) or when its silence ran out (without).
         std::chrono::steady_clock::time_point origin;
         std::vector<std::uint8_t> request;
+        // It began within the silence after the relay's own last byte; a strict relay sent
+        // nothing back.
+        bool tooSoon = false;
         std::vector<Segment> reply;
         std::vector<TimedWrite> writes;
     };
-    // Called on the relay's thread for every request, before the reply is sent. Set it before
-    // Start.
+    // Called on the relay's thread for every request to this relay (or broadcast, or begun
+    // too soon), before the reply is sent. Set it before Start.
     void SetObserver(std::function<void(const Exchange&)> observer);
 
   private:
