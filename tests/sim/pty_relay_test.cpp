@@ -251,7 +251,7 @@ TEST_F(PtyRelayTest, AStrictRelayIgnoresARequestThatStartsWithinTheSilence) {
             ASSERT_TRUE(line->WriteAtOnce(kDeviceCheck));
             ASSERT_TRUE(relay.WaitForRequestsDone(received + 1, kRelayWait));
             const bool tooSoon = relay.RequestsTooSoon() > tooSoonBefore;
-            early += tooSoon ? 1 : 0;
+            early += tooSoon ? 1U : 0U;
             const Bytes reply = line->Read(45, strict && tooSoon ? 100 : kReplyWaitMs);
             EXPECT_EQ(reply.empty(), strict && tooSoon) << "attempt " << attempt;
         }
