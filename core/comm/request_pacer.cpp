@@ -8,7 +8,7 @@ namespace mzr::comm {
 void RequestPacer::Restart(LineTiming line) {
     line_ = line;
     lastByteEnd_.reset();
-    waiting_.clear();
+    waiting_.reset();
 }
 
 void RequestPacer::OnReceived(Time at) {
@@ -24,23 +24,21 @@ RequestPacer::Time RequestPacer::QuietFrom() const {
 }
 
 void RequestPacer::Push(Frame bytes, std::uint64_t tag) {
-    waiting_.push_back({std::move(bytes), tag});
+    waiting_ = Request{std::move(bytes), tag};
 }
 
 std::optional<RequestPacer::Time> RequestPacer::NextSendAt() const {
-    if (waiting_.empty()) {
+    if (!waiting_) {
         return std::nullopt;
     }
     return QuietFrom();
 }
 
 std::optional<RequestPacer::Request> RequestPacer::TakeDue(Time now) {
-    if (waiting_.empty() || now < QuietFrom()) {
+    if (!waiting_ || now < QuietFrom()) {
         return std::nullopt;
     }
-    Request request = std::move(waiting_.front());
-    waiting_.pop_front();
-    return request;
+    return std::exchange(waiting_, std::nullopt);
 }
 
 }  // namespace mzr::comm

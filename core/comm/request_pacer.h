@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 
 #include "comm/frame.h"
@@ -18,8 +17,10 @@ namespace mzr::comm {
 // sooner for the tail of the frame before and never answers it.
 //
 // The channel feeds it the times bytes were read and requests were handed to the driver, and
-// sends what TakeDue gives; until then a request waits here, in the order written. No clock
-// and no I/O inside: times are the caller's, on one monotonic clock.
+// sends what TakeDue gives; until then a request waits here. A request written while another
+// still waits replaces it: only the reply to the last request counts, and the one before would
+// only draw a reply that is dropped, or one that runs into the new request on the line. No
+// clock and no I/O inside: times are the caller's, on one monotonic clock.
 class RequestPacer {
   public:
     using Time = std::chrono::nanoseconds;
@@ -34,8 +35,8 @@ class RequestPacer {
 
     // The line of the port now open; forgets what was heard and waits on the old one.
     void Restart(LineTiming line);
-    // Forgets the waiting requests (the port was closed).
-    void Clear() { waiting_.clear(); }
+    // Forgets the waiting request (the port was closed).
+    void Clear() { waiting_.reset(); }
     const LineTiming& Line() const { return line_; }
 
     // Bytes read at `at`. They arrived then or earlier, so the silence counted from here is
@@ -47,12 +48,13 @@ class RequestPacer {
     // The first moment a request may start; a moment of the past when the line is quiet.
     Time QuietFrom() const;
 
+    // The request to send next, in place of one that still waits.
     void Push(Frame bytes, std::uint64_t tag);
-    bool HasWaiting() const { return !waiting_.empty(); }
-    // When the first waiting request may go; empty when none waits.
+    bool HasWaiting() const { return waiting_.has_value(); }
+    // When the waiting request may go; empty when none waits.
     std::optional<Time> NextSendAt() const;
-    // The first waiting request, taken off the queue, when the line has been quiet long enough
-    // at `now`; empty otherwise.
+    // The waiting request, taken, when the line has been quiet long enough at `now`; empty
+    // otherwise.
     std::optional<Request> TakeDue(Time now);
 
   private:
@@ -60,7 +62,7 @@ class RequestPacer {
     // The end of the last byte on the line as far as we know; empty while nothing was heard or
     // sent since the port opened.
     std::optional<Time> lastByteEnd_;
-    std::deque<Request> waiting_;
+    std::optional<Request> waiting_;
 };
 
 }  // namespace mzr::comm

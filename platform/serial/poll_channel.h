@@ -30,12 +30,12 @@ namespace mzr::platform {
 // Each write is a new request: what arrived before it (a burst being assembled, bytes in the
 // driver's queue) is dropped and traced so, and only frames received after the last request
 // count. A request goes on the line no sooner than 3.5 characters after the last byte there
-// (RequestPacer): until then it waits in the loop, and what arrives meanwhile is dropped as
-// received before it and moves its start on. A frame is handed on once the assembler has decided
-// it, so a receiver may write the next request or close the channel from inside OnFrame; frames of
-// the same read that follow are then checked against the open and the request now current, and
-// dropped. A port that goes away under the channel (a USB adapter pulled out) closes the channel
-// and is reported to the receiver's OnLinkLost, once, from the loop.
+// (RequestPacer): until then it waits in the loop (a later write takes its place), and what
+// arrives meanwhile is dropped as received before it and moves its start on. A frame is handed on
+// once the assembler has decided it, so a receiver may write the next request or close the channel
+// from inside OnFrame; frames of the same read that follow are then checked against the open and
+// the request now current, and dropped. A port that goes away under the channel (a USB adapter
+// pulled out) closes the channel and is reported to the receiver's OnLinkLost, once, from the loop.
 //
 // Every function is called on the loop's thread; the loop outlives the channel.
 class PollChannel final : public comm::Link, private comm::BurstSink {
@@ -90,7 +90,7 @@ class PollChannel final : public comm::Link, private comm::BurstSink {
     };
 
     void OnReadable();
-    // Sends every waiting request that is due; false when the driver refused one.
+    // Sends the waiting request if it is due; false when the driver refused it.
     bool SendDue();
     void ArmSendTimer();
     void CancelSendTimer();

@@ -41,7 +41,8 @@ class SerialWorker final : public QObject, private comm::BurstSink {
 
     comm::OpenFailure open(const std::string& devicePath, const LineSettings& line);
     // Sends the request numbered `requestGeneration` once the line has been quiet for 3.5
-    // characters after its last byte (at once when it has), in the order of the calls.
+    // characters after its last byte (at once when it has); a request still waiting then is
+    // not sent.
     // Whatever was received before it goes out (a burst in the assembler, bytes in the port's
     // buffer and in the driver's queue) is dropped and traced so; frames from then on carry
     // this number.

@@ -61,19 +61,24 @@ TEST(RequestPacerTest, ARequestWaitsTheSilenceAfterTheLastByteOnTheLine) {
     }
 }
 
-TEST(RequestPacerTest, RequestsGoInTheOrderWrittenEachAfterTheOneBefore) {
+// A request that still waits is replaced by the next one written: its reply would no longer
+// count, and on the line it would run into the new request.
+TEST(RequestPacerTest, ARequestWrittenWhileAnotherWaitsTakesItsPlace) {
     RequestPacer pacer;
     const nanoseconds t0 = milliseconds(50);
+    pacer.OnReceived(t0);
     pacer.Push(kRequest, 1);
     pacer.Push(Frame{0x02, 0x03, 0x00, 0x00, 0x00, 0x14, 0x45, 0xF6}, 2);
-    const auto first = pacer.TakeDue(t0);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->tag, 1U);
-    pacer.OnSent(t0, first->bytes.size());
-    EXPECT_FALSE(pacer.TakeDue(t0 + kRequest19200));
-    const auto second = pacer.TakeDue(t0 + kRequest19200 + kSilence19200);
-    ASSERT_TRUE(second);
-    EXPECT_EQ(second->tag, 2U);
+    const auto request = pacer.TakeDue(t0 + kSilence19200);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->tag, 2U);
+    EXPECT_FALSE(pacer.HasWaiting());
+
+    // Once sent, the next request waits until the one before has crossed the line.
+    pacer.OnSent(t0 + kSilence19200, request->bytes.size());
+    pacer.Push(kRequest, 3);
+    EXPECT_FALSE(pacer.TakeDue(t0 + kSilence19200 + kRequest19200));
+    EXPECT_TRUE(pacer.TakeDue(t0 + kSilence19200 + kRequest19200 + kSilence19200));
 }
 
 TEST(RequestPacerTest, ANewOpenForgetsTheLineAndAClosedPortItsRequests) {
