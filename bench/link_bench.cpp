@@ -240,11 +240,14 @@ class TooSoon {
     std::size_t before_ = 0;
 };
 
-// Each iteration runs `once` (true when it worked) and is timed whole.
+// Each iteration runs `once` (true when it worked) and is timed whole. Before it the line is
+// left silent for 3.5 characters, untimed: the floor counts no silence before a command's first
+// request, and a master that keeps the rule would otherwise wait it out inside the iteration.
 template <typename Once>
 void TimeEach(benchmark::State& state, double floorMs, Once once) {
     std::vector<double> timesMs;
     for (auto _ : state) {
+        std::this_thread::sleep_for(kLine.InterFrameSilence());
         const auto start = Clock::now();
         if (!once()) {
             state.SkipWithError("the command failed");
