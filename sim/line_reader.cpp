@@ -11,6 +11,10 @@ namespace {
 // Address, function and CRC: no request is shorter.
 constexpr std::size_t kShortestRequest = 4;
 
+// A line that never falls silent would make one run without end; past this many bytes (no
+// frame is longer than 256, a read hands over at most 512) the run is closed as it is.
+constexpr std::size_t kLongestRun = 4096;
+
 }  // namespace
 
 std::vector<std::vector<std::uint8_t>> CutAtFrames(std::span<const std::uint8_t> run) {
@@ -18,7 +22,8 @@ std::vector<std::vector<std::uint8_t>> CutAtFrames(std::span<const std::uint8_t>
     while (!run.empty()) {
         std::size_t cut = run.size();
         if (!comm::CheckFrame(run)) {
-            for (std::size_t length = kShortestRequest; length < run.size(); ++length) {
+            const std::size_t longest = std::min(run.size() - 1, comm::kMaxFrameBytes);
+            for (std::size_t length = kShortestRequest; length <= longest; ++length) {
                 if (comm::CheckFrame(run.first(length))) {
                     cut = length;
                     break;
@@ -35,7 +40,8 @@ void LineReader::OnReceived(std::span<const std::uint8_t> bytes, Time at) {
     if (bytes.empty()) {
         return;
     }
-    if (!run_.empty() && at >= runEnd_ + line_.InterFrameSilence()) {
+    if (!run_.empty() &&
+        (at >= runEnd_ + line_.InterFrameSilence() || run_.size() + bytes.size() > kLongestRun)) {
         // Closed by the caller's TakeEnded as a rule; a late caller still gets two frames.
         std::vector<Heard> closed = CloseRun();
         pending_.insert(pending_.end(), closed.begin(), closed.end());

@@ -43,7 +43,8 @@ class LineReader {
     // `paced`: the relay is at line speed, and bytes take their character time as they come.
     LineReader(LineTiming line, bool paced) : line_(line), paced_(paced) {}
 
-    // Bytes read at `at`. A run whose silence has already run out is closed first.
+    // Bytes read at `at`. A run whose silence has already run out is closed first, and so is
+    // one that has grown past any frame (a line that never falls silent).
     void OnReceived(std::span<const std::uint8_t> bytes, Time at);
     // The relay's own byte went out at `at` (written then, its last bit on the line).
     void OnSent(Time at);

@@ -105,6 +105,23 @@ TEST(LineReaderTest, ARunReadAtOnceIsCutAtTheEndOfEachWholeFrame) {
     }
 }
 
+// Bytes that never leave a silence make no run without end: past 4096 bytes the run is closed,
+// and the request after the chatter is still heard as a frame of its own.
+TEST(LineReaderTest, ALineThatNeverFallsSilentDoesNotGrowOneRunWithoutEnd) {
+    LineReader reader(LineTiming{}, false);
+    const Bytes chatter(512, 0x55);
+    for (int k = 0; k < 20; ++k) {
+        reader.OnReceived(chatter, milliseconds(10) + k * microseconds(100));
+    }
+    const auto heard = reader.TakeEnded(milliseconds(10) + 20 * microseconds(100));
+    ASSERT_FALSE(heard.empty());
+    for (const auto& run : heard) {
+        EXPECT_LE(run.bytes.size(), 4096U);
+    }
+    reader.OnReceived(test::kDeviceCheck, milliseconds(20));
+    EXPECT_EQ(reader.TakeEnded(milliseconds(30)).back().bytes, test::kDeviceCheck);
+}
+
 TEST(LineReaderTest, AFrameThatBeginsWithinTheSilenceAfterTheRelaysOwnByteIsTooSoon) {
     const nanoseconds sent = milliseconds(100);
     const struct {
