@@ -47,6 +47,8 @@ class RequestPacer {
     void OnSent(Time at, std::size_t bytes);
     // The first moment a request may start; a moment of the past when the line is quiet.
     Time QuietFrom() const;
+    // The end of the last byte on the line as far as it knows; empty when it knows of none.
+    std::optional<Time> LastByteEnd() const { return lastByteEnd_; }
 
     // The request to send next, in place of one that still waits.
     void Push(Frame bytes, std::uint64_t tag);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "comm/trace.h"
+#include "serial/line_memory.h"
 
 namespace mzr::platform {
 
@@ -39,6 +40,9 @@ bool PollChannel::Open() {
     const LineSettings& line = port_.Line();
     pacer_.Restart(comm::LineTiming::Of(static_cast<int>(line.baudRate), line.byteSize, line.parity,
                                         line.stopBits));
+    if (const auto lastByte = LastByteOn(openedPath_)) {
+        pacer_.OnReceived(*lastByte);
+    }
     // Most drivers have no RS-485 mode (a pseudo-terminal, most USB adapters): the port is
     // used as it is then.
     (void)rs485_.Enable(terminal_.Descriptor());
@@ -58,6 +62,9 @@ void PollChannel::Close() {
 
 void PollChannel::Shutdown() {
     assembler_.Reset();
+    if (const auto lastByte = pacer_.LastByteEnd()) {
+        RememberLastByteOn(openedPath_, *lastByte);
+    }
     pacer_.Clear();
     CancelSilenceTimer();
     CancelSendTimer();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "serial/line_memory.h"
 #include "serial/link_logging.h"
 #include "serial/serial_device.h"
 
@@ -61,6 +62,9 @@ comm::OpenFailure SerialWorker::open(const std::string& devicePath, const LineSe
     connect(sendTimer_, &QTimer::timeout, this, &SerialWorker::sendDue);
     pacer_.Restart(comm::LineTiming::Of(static_cast<int>(line.baudRate), line.byteSize, line.parity,
                                         line.stopBits));
+    if (const auto lastByte = LastByteOn(devicePath_)) {
+        pacer_.OnReceived(*lastByte);
+    }
     connect(port_.get(), &SerialDevice::readyRead, this, &SerialWorker::readAvailable);
     connect(port_.get(), &SerialDevice::lost, this, &SerialWorker::loseLink);
     return failure;
@@ -132,6 +136,9 @@ void SerialWorker::armSendTimer() {
 
 void SerialWorker::shutdown() {
     assembler_.Reset();
+    if (const auto lastByte = pacer_.LastByteEnd(); lastByte && port_ != nullptr) {
+        RememberLastByteOn(devicePath_, *lastByte);
+    }
     pacer_.Clear();
     losingLink_ = false;
     delete silenceTimer_;

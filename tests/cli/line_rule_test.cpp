@@ -2,8 +2,10 @@
 // starts within 3.5 characters of silence after the relay's reply is taken for the tail of
 // that reply and never answered. Each command must end as it does on any relay, without a
 // request sent twice (a re-send after a time-out), and the relay must count no request that
-// came too soon. Run at once (a pseudo-terminal delivers each reply whole) and at line speed
-// (the reply's bytes arrive one by one, each when a 19200 baud line would have carried it).
+// came too soon: neither inside a command nor at the start of the next one, which opens the
+// port again the moment the one before has closed it. Run at once (a pseudo-terminal delivers each
+// reply whole) and at line speed (the reply's bytes arrive one by one, each when a 19200 baud line
+// would have carried it).
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -73,13 +75,6 @@ void PrintTo(const Pace& pace, std::ostream* out) {
     *out << pace.name;
 }
 
-// A port just opened has no past the channel could know, so a command's first request goes at
-// once; a program started after another one starts later than the silence after the other's
-// last reply, and so do these commands run one after the other in this process.
-void AsANewProgramWould() {
-    std::this_thread::sleep_for(sim::LineTiming{}.InterFrameSilence());
-}
-
 class LineRuleTest : public ::testing::TestWithParam<Pace> {
   protected:
     void SetUp() override {
@@ -117,7 +112,6 @@ TEST_P(LineRuleTest, EveryLinkCommandSucceedsWithoutAResendOnAStrictRelay) {
     };
     for (const auto& command : commands) {
         const std::string name = command[0] + (command[0] == "fault" ? " " + command[1] : "");
-        AsANewProgramWould();
         const Result result = RunMzr(command);
         EXPECT_EQ(result.code, kExitOk) << name << ": " << result.err;
         ASSERT_TRUE(relay.WaitForRequestsDone(relay.RequestsReceived(), std::chrono::seconds(2)));
@@ -143,11 +137,9 @@ TEST_P(LineRuleTest, ABatchDownloadAndAScanOnASharedLineKeepTheSilence) {
     const std::string file = Path("a01.mzr");
     ASSERT_EQ(RunMzr({"new", "MZR-A01", "-o", file}).code, kExitOk);
 
-    AsANewProgramWould();
     const Result batch =
         RunMzr({"download", file, "--port", line.DevicePath(), "--address", "1-8", "--yes"});
     EXPECT_EQ(batch.code, kExitOk) << batch.err;
-    AsANewProgramWould();
     const Result scan = RunMzr({"scan", "--port", line.DevicePath(), "--addresses", "1-8"});
     EXPECT_EQ(scan.code, kExitOk) << scan.err;
     for (const auto& relay : relays) {
