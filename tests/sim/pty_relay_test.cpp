@@ -244,7 +244,7 @@ TEST_F(PtyRelayTest, AStrictRelayIgnoresARequestThatStartsWithinTheSilence) {
             StartRelay(plan);
         }
         std::size_t early = 0;
-        for (int attempt = 0; attempt < 5; ++attempt) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
             EXPECT_EQ(Ask(kDeviceCheck, 45), test::kDeviceCheckReply);
             const std::size_t tooSoonBefore = relay.RequestsTooSoon();
             const std::size_t received = relay.RequestsReceived();

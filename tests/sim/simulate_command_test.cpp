@@ -202,7 +202,7 @@ TEST(SimulateCommandTest, StrictIgnoresARequestBegunWithinTheSilenceAndTheDefaul
         {
             sim::test::LineEnd line(*simulate.Path());
             ASSERT_TRUE(line.IsOpen());
-            for (int attempt = 0; attempt < 5; ++attempt) {
+            for (int attempt = 0; attempt < 10; ++attempt) {
                 ASSERT_TRUE(line.Write(deviceCheck));
                 ASSERT_EQ(line.Read(45, 2000), sim::test::kDeviceCheckReply);
                 ASSERT_TRUE(line.WriteAtOnce(deviceCheck));
