@@ -124,7 +124,8 @@ bool PollChannel::SendDue() {
             sent = false;
             continue;
         }
-        pacer_.OnSent(now, request->bytes.size());
+        // Stamped after the write: the driver cannot have begun sending any sooner.
+        pacer_.OnSent(Now(), request->bytes.size());
         sent = true;
     }
     return sent;

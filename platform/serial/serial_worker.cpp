@@ -119,7 +119,8 @@ void SerialWorker::sendDue() {
             qCWarning(lcSerial) << "write to" << devicePath_.c_str() << "failed:" << why;
             continue;
         }
-        pacer_.OnSent(now, request->bytes.size());
+        // Stamped after the write: the driver cannot have begun sending any sooner.
+        pacer_.OnSent(Now(), request->bytes.size());
     }
 }
 
