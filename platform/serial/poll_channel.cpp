@@ -124,7 +124,7 @@ bool PollChannel::SendDue() {
             sent = false;
             continue;
         }
-        // Stamped after the write: the driver cannot have begun sending any sooner.
+        // Stamped after the write: the end it gives the request on the line is never early.
         pacer_.OnSent(Now(), request->bytes.size());
         sent = true;
     }

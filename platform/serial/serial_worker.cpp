@@ -119,7 +119,7 @@ void SerialWorker::sendDue() {
             qCWarning(lcSerial) << "write to" << devicePath_.c_str() << "failed:" << why;
             continue;
         }
-        // Stamped after the write: the driver cannot have begun sending any sooner.
+        // Stamped after the write: the end it gives the request on the line is never early.
         pacer_.OnSent(Now(), request->bytes.size());
     }
 }
