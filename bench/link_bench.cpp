@@ -1,20 +1,25 @@
 // Whole commands over real pseudo-terminals against virtual relays that pace their replies as a
 // 19200 baud 8N1 line does (sim::LineTiming): the request's characters, 3.5 characters of
-// silence, then the reply byte by byte. The floor of a command is the sum of its exchanges by
-// that same rule, so a ratio of 1.00 is a master that loses no time at all; anything above it
-// is the tool's own. For each model size and each of download and upload, the same two
-// requests (device check, then the write or the read) are timed through:
+// silence, then the reply byte by byte. The relays keep the line's rule strictly: a request
+// that starts within 3.5 characters of silence after a reply is not answered. The floor of a
+// command is the sum of its exchanges by that same rule and of the silence the master must
+// keep between a reply and its next request, so a ratio of 1.00 is a master that loses no time
+// at all; anything above it is the tool's own. For each model size and each of download and
+// upload, the same two requests (device check, then the write or the read) are timed through:
 //
 //   channel   our serial channel inside this process, the port open
 //   mzr       the whole `mzr download` / `mzr upload` process, from spawn to exit
 //   mzr-on-qt the same, by `mzr` built on the window program's Qt link (as on Windows)
 //   mbpoll    Debian's mbpoll, one process a request, as a script would use it
-//   libmodbus libmodbus inside this process, the port open
+//   libmodbus libmodbus inside this process, the port open; it sends its next request as soon
+//             as it has a reply, so it is timed against a relay that listens anew at once
 //
-// and a batch download to eight relays on one line against eight single downloads' floor.
+// and a batch download to eight relays on one line against eight single downloads' floor and
+// the silences between them. `too_soon` counts the requests the relay saw start within the
+// silence.
 //
-//   MZR-A01 download: (8 + 3.5 + 45) + (61 + 3.5 + 8) = 129 characters = 67.19 ms
-//   46 registers:     (8 + 3.5 + 45) + (101 + 3.5 + 8) = 169 characters = 88.02 ms
+//   MZR-A01 download: (8 + 3.5 + 45) + 3.5 + (61 + 3.5 + 8) = 132.5 characters = 69.01 ms
+//   46 registers:     (8 + 3.5 + 45) + 3.5 + (101 + 3.5 + 8) = 172.5 characters = 89.84 ms
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <modbus.h>
@@ -36,6 +41,8 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/relay_catalogue.h"
@@ -66,13 +73,14 @@ const char* const kModels[] = {"MZR-A01", "MZR-AEF01"};
 enum class Command { kDownload, kUpload };
 
 // Function 16 of N registers: 9 + 2N bytes out, an 8-byte echo back. Function 4 of N: an
-// 8-byte request, 5 + 2N bytes back.
+// 8-byte request, 5 + 2N bytes back. Between the device check's reply and the second request
+// the line is silent for 3.5 characters.
 double FloorMs(Command command, std::uint16_t registers) {
     const std::size_t block = 2U * registers;
     const auto deviceCheck = kLine.ExchangeTime(kDeviceCheckRequestBytes, kDeviceCheckReplyBytes);
     const auto second = command == Command::kDownload ? kLine.ExchangeTime(9 + block, 8)
                                                       : kLine.ExchangeTime(8, 5 + block);
-    return Milliseconds(deviceCheck + second).count();
+    return Milliseconds(deviceCheck + kLine.InterFrameSilence() + second).count();
 }
 
 // When the relays saw each request and when their last reply byte went out, to split a
@@ -82,13 +90,12 @@ class LineLog {
   public:
     void Observe(mzr::sim::PtyRelay& relay) {
         relay.SetObserver([this](const mzr::sim::PtyRelay::Exchange& exchange) {
-            const auto now = Clock::now();
             std::lock_guard lock(mutex_);
             if (!first_) {
-                first_ = now;
+                first_ = exchange.origin;
             }
-            lastByte_ = now + (exchange.writes.empty() ? std::chrono::nanoseconds(0)
-                                                       : exchange.writes.back().at);
+            lastByte_ = exchange.origin + (exchange.writes.empty() ? std::chrono::nanoseconds(0)
+                                                                   : exchange.writes.back().at);
         });
     }
     void Forget() {
@@ -129,13 +136,17 @@ struct Bench {
     LineLog log;
 };
 
-// One relay a model, started on first use and kept for the run.
-Bench& RelayFor(const std::string& model) {
-    static std::map<std::string, Bench> benches;
-    Bench& bench = benches[model];
+// Whether the relay ignores a request that starts within the silence after its reply.
+enum class Silence { kStrict, kLenient };
+
+// One relay a model and way of listening, started on first use and kept for the run.
+Bench& RelayFor(const std::string& model, Silence silence = Silence::kStrict) {
+    static std::map<std::pair<std::string, Silence>, Bench> benches;
+    Bench& bench = benches[{model, silence}];
     if (!bench.relay) {
-        bench.relay = std::make_unique<mzr::sim::PtyRelay>(
-            ProfileOf(model), mzr::sim::FaultPlan::None().AtLineSpeed(kLine));
+        mzr::sim::FaultPlan plan = mzr::sim::FaultPlan::None().AtLineSpeed(kLine);
+        plan.strictSilence = silence == Silence::kStrict;
+        bench.relay = std::make_unique<mzr::sim::PtyRelay>(ProfileOf(model), plan);
         bench.log.Observe(*bench.relay);
         bench.relay->Start();
     }
@@ -207,11 +218,36 @@ void Report(benchmark::State& state, const std::vector<double>& timesMs, double 
     state.counters["x_floor"] = medianMs / floorMs;
 }
 
-// Each iteration runs `once` (true when it worked) and is timed whole.
+// How many requests of the benchmark started within the silence after a reply.
+class TooSoon {
+  public:
+    explicit TooSoon(std::vector<const mzr::sim::PtyRelay*> relays) : relays_(std::move(relays)) {
+        before_ = Count();
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["too_soon"] = static_cast<double>(Count() - before_);
+    }
+
+  private:
+    std::size_t Count() const {
+        std::size_t count = 0;
+        for (const auto* relay : relays_) {
+            count += relay->RequestsTooSoon();
+        }
+        return count;
+    }
+    std::vector<const mzr::sim::PtyRelay*> relays_;
+    std::size_t before_ = 0;
+};
+
+// Each iteration runs `once` (true when it worked) and is timed whole. Before it the line is
+// left silent for 3.5 characters, untimed: the floor counts no silence before a command's first
+// request, and a master that keeps the rule would otherwise wait it out inside the iteration.
 template <typename Once>
 void TimeEach(benchmark::State& state, double floorMs, Once once) {
     std::vector<double> timesMs;
     for (auto _ : state) {
+        std::this_thread::sleep_for(kLine.InterFrameSilence());
         const auto start = Clock::now();
         if (!once()) {
             state.SkipWithError("the command failed");
@@ -299,11 +335,16 @@ void BM_Channel(benchmark::State& state, std::string model, Command command) {
     WakingReceiver receiver;
     channel.SetDevicePath(bench.relay->DevicePath());
     channel.SetReceiver(&receiver);
+    // A port just opened has no past the channel knows of, so its first request goes at once:
+    // this channel opens as a new program would, later than the silence after the last reply
+    // of the benchmark before.
+    std::this_thread::sleep_for(kLine.InterFrameSilence());
     if (!channel.Open()) {
         state.SkipWithError("the virtual relay's port did not open");
         return;
     }
     const std::vector<std::uint16_t> words = Block(registers);
+    const TooSoon tooSoon({bench.relay.get()});
     TimeEach(state, FloorMs(command, registers), [&] {
         return Exchange(
                    receiver,
@@ -316,6 +357,7 @@ void BM_Channel(benchmark::State& state, std::string model, Command command) {
                    }
                });
     });
+    tooSoon.Report(state);
 }
 
 // Where an upload writes its file: the benchmark's folder on the machine's disk, where the
@@ -362,7 +404,9 @@ void BM_MzrTo(benchmark::State& state, const std::string& model, Command command
             : std::vector<std::string>{
                   program,  "upload", model,       "-o", UploadPath(folder, model),
                   "--port", port,     "--address", "1",  "--force"};
+    const TooSoon tooSoon({bench.relay.get()});
     TimeProcesses(state, FloorMs(command, bench.relay->Profile().registerCount), bench.log, argv);
+    tooSoon.Report(state);
 }
 
 std::vector<std::string> MbpollArgs(const std::string& table, std::vector<std::string> extra) {
@@ -402,12 +446,14 @@ void BM_Mbpoll(benchmark::State& state, std::string model, Command command) {
         second = MbpollArgs(
             "3", {"-r", std::to_string(kUploadStart), "-c", std::to_string(registers), port});
     }
+    const TooSoon tooSoon({bench.relay.get()});
     TimeEach(state, FloorMs(command, registers),
              [&] { return RunProcess(deviceCheck) == 0 && RunProcess(second) == 0; });
+    tooSoon.Report(state);
 }
 
 void BM_Libmodbus(benchmark::State& state, std::string model, Command command) {
-    Bench& bench = RelayFor(model);
+    Bench& bench = RelayFor(model, Silence::kLenient);
     const std::uint16_t registers = bench.relay->Profile().registerCount;
     modbus_t* const context =
         modbus_new_rtu(bench.relay->DevicePath().c_str(), kLine.baud, 'N', 8, 1);
@@ -419,6 +465,7 @@ void BM_Libmodbus(benchmark::State& state, std::string model, Command command) {
     modbus_set_response_timeout(context, 1, 0);
     std::vector<std::uint16_t> words = Block(registers);
     std::vector<std::uint16_t> read(std::max<std::size_t>(registers, 20));
+    const TooSoon tooSoon({bench.relay.get()});
     TimeEach(state, FloorMs(command, registers), [&] {
         if (modbus_read_registers(context, 0, mzr::comm::kDeviceCheckCount, read.data()) != 20) {
             return false;
@@ -429,6 +476,7 @@ void BM_Libmodbus(benchmark::State& state, std::string model, Command command) {
                    : modbus_read_input_registers(context, kUploadStart, registers, read.data()) ==
                          registers;
     });
+    tooSoon.Report(state);
     modbus_close(context);
     modbus_free(context);
 }
@@ -459,11 +507,15 @@ void BM_MzrBatchOfEight(benchmark::State& state, std::string model) {
         state.SkipWithError("the shared line did not start");
         return;
     }
+    // Eight downloads, and the silence between one relay's echo and the next one's device check.
     const double floorMs =
-        kBatchRelays * FloorMs(Command::kDownload, relays.front()->Profile().registerCount);
+        kBatchRelays * FloorMs(Command::kDownload, relays.front()->Profile().registerCount) +
+        (kBatchRelays - 1) * Milliseconds(kLine.InterFrameSilence()).count();
+    const TooSoon tooSoon(joined);
     TimeProcesses(state, floorMs, log,
                   {MZR_CLI_PATH, "download", *file, "--port", line.DevicePath(), "--address",
                    "1-" + std::to_string(kBatchRelays), "--yes"});
+    tooSoon.Report(state);
 }
 
 constexpr int kIterations = 30;

@@ -53,7 +53,7 @@ constexpr std::array<OperandHelp, 1> kOperands = {{
      "a model string in any case, a type number 1..17 or an MZR-TH variant (MZR-TH05); with "
      "--model-chars and --registers also a model the catalogue does not know"},
 }};
-constexpr std::array<OptionHelp, 12> kOptions = {{
+constexpr std::array<OptionHelp, 13> kOptions = {{
     {"--model-chars", "C", "answer the device check with the model string in C registers, 1..11"},
     {"--registers", "N", "serve a settings block of N registers, 1..100"},
     {"--address", "N|LIST",
@@ -72,6 +72,9 @@ constexpr std::array<OptionHelp, 12> kOptions = {{
      "pace every reply as a 19200 baud 8N1 line does: the request's wire time, 3.5 "
      "characters of silence, then the reply byte by byte"},
     {"--baud", "B", "with --line-speed: pace at B baud, 1200..115200, instead of 19200"},
+    {"--strict", "",
+     "ignore a request that starts within 3.5 characters of silence after the relay's own "
+     "reply, as a relay that keeps the line's rule does"},
     {"--state", "W,W", "preset the state flags, registers 1100 and 1101"},
     {"--measurements", "V,...", "preset the measurements from register 1000 on"},
     {"--fault-record", "V,...", "preset the fault record from register 1300 on"},
@@ -302,6 +305,9 @@ sim::FaultPlan PlanFrom(const Arguments& arguments, const sim::RelayProfile& pro
     } else if (arguments.Has("--baud")) {
         throw BadOptions{"--baud needs --line-speed"};
     }
+    // Many masters send their next request within the silence; the command serves them
+    // unless asked to keep the rule.
+    plan.strictSilence = arguments.Has("--strict");
     return plan;
 }
 
@@ -359,6 +365,9 @@ double WriteTimeMs(const std::vector<sim::TimedWrite>& writes, std::size_t index
 // --trace: every request and what the relay sent back, in hex.
 void TraceExchange(std::ostream& err, const sim::PtyRelay::Exchange& exchange) {
     err << "RX " << exchange.request.size() << " B:" << Hex(exchange.request) << "\n";
+    if (exchange.tooSoon) {
+        err << "RX began within 3.5 characters of silence after the reply\n";
+    }
     if (exchange.reply.empty()) {
         err << "TX none\n";
     }
@@ -380,7 +389,7 @@ void TraceExchange(std::ostream& err, const sim::PtyRelay::Exchange& exchange) {
 extern const CommandHelp kSimulateHelp = {
     .synopsis =
         "simulate MODEL [--model-chars C --registers N] [--address N|LIST]\n"
-        "           [--version V] [--link PATH] [--line-speed [--baud B]]\n"
+        "           [--version V] [--link PATH] [--line-speed [--baud B]] [--strict]\n"
         "           [--fault silent|delay:MS|exception:CODE|noise|split|gap|\n"
         "           wrong-model[:NAME]|wrong-version:V|stray-before|stray-after|\n"
         "           late-echo[:MS]|keeps-other:K=V]\n"

@@ -67,6 +67,12 @@ struct FaultPlan {
     // time and the silence before a reply, byte by byte at the line's character time, so
     // that timings are real. Empty: each reply at once.
     std::optional<LineTiming> lineSpeed;
+    // A request that starts within 3.5 characters of silence after the relay's own last byte is
+    // ignored, as a relay that keeps the line's rule strictly takes it for the tail of its own
+    // frame (the relay counts it either way: PtyRelay::RequestsTooSoon). Off: the relay, like
+    // many, starts listening anew as soon as its reply is out. The tests keep it on, so that a
+    // master that does not wait the silence fails them; `mzr simulate` has it off unless asked.
+    bool strictSilence = true;
 
     static FaultPlan None() { return {}; }
     static FaultPlan Silent() { return Of(FaultKind::kSilent); }
@@ -88,6 +94,10 @@ struct FaultPlan {
     }
     FaultPlan& AtLineSpeed(LineTiming line = {}) {
         lineSpeed = line;
+        return *this;
+    }
+    FaultPlan& Lenient() {
+        strictSilence = false;
         return *this;
     }
 

@@ -5,24 +5,33 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <utility>
 
+#include "comm/check_frame.h"
 #include "sim/device_link.h"
-#include "sim/modbus_context.h"
 #include "sim/raw_terminal.h"
 
 namespace mzr::sim {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::nanoseconds;
 
-// The loop looks at the stop flag whenever no request has begun for 25 ms, so that Stop is
-// quick (tests start and stop a relay each). Once a request has begun, its bytes must follow
-// one another within 50 ms, half the master's 100 ms silence: a master writes a request in
-// one go, so a longer pause means it was cut short.
-constexpr ReceiveWaits kLineWaits{25'000, 50'000};
+// The loop looks at the stop flag at least this often, so that Stop is quick (tests start and
+// stop a relay each).
+constexpr nanoseconds kStopPoll = std::chrono::milliseconds(25);
+
+// A request to every slave; none answers it.
+constexpr std::uint8_t kBroadcastAddress = 0;
+
+// On the steady clock, as the reader and the writes count.
+nanoseconds Now() {
+    return Clock::now().time_since_epoch();
+}
 
 // How long one reply write may wait for room in the terminal's buffer before the rest is
 // dropped, as bytes are lost on a line that nobody reads.
@@ -79,7 +88,7 @@ void PtyRelay::Stop() {
 }
 
 bool PtyRelay::OpenTerminal() {
-    // Reads wait in libmodbus's select; writes must not block when nobody reads the far side.
+    // Reads wait in the relay's own poll; writes must not block when nobody reads the far side.
     auto terminal = OpenRawTerminal(error_);
     if (!terminal) {
         return false;
@@ -169,82 +178,161 @@ void PtyRelay::SetObserver(std::function<void(const Exchange&)> observer) {
     observer_ = std::move(observer);
 }
 
+std::size_t PtyRelay::RequestsTooSoon() const {
+    std::lock_guard lock(mutex_);
+    return requestsTooSoon_;
+}
+
 void PtyRelay::Serve() {
-    // A byte at line speed is due every 521 us at 19200 baud; the kernel's default timer slack
-    // of 50 us would let each wake-up come that much late. One nanosecond keeps the bytes on
-    // their times (for this thread only).
+    // A byte at line speed is due every 521 us at 19200 baud, and a frame ends 1.8 ms after its
+    // last byte; the kernel's default timer slack of 50 us would let each wake-up come that much
+    // late. One nanosecond keeps the bytes on their times (for this thread only).
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-    std::uint8_t address = CurrentAddress();
-    ModbusContext line = NewSlaveContext(masterFd_, address, kLineWaits);
-    std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
-    while (line && !Stopping()) {
-        const int length = modbus_receive(line.get(), request);
-        const int error = errno;
-        const auto receivedAt = Clock::now();
-        if (length > 0) {
-            Answer({request, static_cast<std::size_t>(length)}, receivedAt);
-            // A download that gave the relay another address moves it there after its echo.
-            if (CurrentAddress() != address) {
-                address = CurrentAddress();
-                line = NewSlaveContext(masterFd_, address, kLineWaits);
-            }
-        } else if (length == 0) {
-            // A request for another slave. libmodbus now expects that slave's reply and would
-            // swallow the next frame as it; on this line no other slave answers, so the next
-            // frame is the master's next request. A fresh context forgets the expectation.
-            {
-                std::lock_guard lock(mutex_);
-                ++requestsReceived_;
-                ++requestsDone_;
-            }
-            changed_.notify_all();
-            line = NewSlaveContext(masterFd_, address, kLineWaits);
-        } else if (error != ETIMEDOUT && error != EMBBADCRC && error != EMBBADDATA) {
-            // Not the quiet line, noise or a broken request that the loop expects, but the
-            // terminal itself failing: wait a little rather than spin.
-            SleepUntil(Clock::now() + std::chrono::milliseconds(10));
+    std::optional<LineTiming> lineSpeed = CurrentFaultPlan().lineSpeed;
+    LineReader reader(lineSpeed.value_or(LineTiming{}), lineSpeed.has_value());
+    // Frames heard while an answer is still being written wait their turn, as on a relay that
+    // handles one request at a time; the line is read all the while.
+    std::deque<LineReader::Heard> waiting;
+    std::vector<TimedWrite> writes;
+    std::size_t nextWrite = 0;
+    bool answering = false;
+    nanoseconds answerEnded{0};
+    while (!Stopping()) {
+        // A plan that changes the line's pace changes how the line is heard from the next
+        // frame on.
+        if (const auto pace = CurrentFaultPlan().lineSpeed; pace != lineSpeed) {
+            lineSpeed = pace;
+            reader.SetPace(lineSpeed.value_or(LineTiming{}), lineSpeed.has_value());
         }
+        const std::vector<LineReader::Heard> ended = reader.TakeEnded(Now());
+        if (!ended.empty()) {
+            waiting.insert(waiting.end(), ended.begin(), ended.end());
+            CountReceived(ended.size());
+        }
+        if (!answering && !waiting.empty()) {
+            const LineReader::Heard heard = std::move(waiting.front());
+            waiting.pop_front();
+            writes = Answer(heard, answerEnded);
+            nextWrite = 0;
+            answering = true;
+        }
+        if (answering) {
+            while (nextWrite < writes.size() && writes[nextWrite].at <= Now()) {
+                // Stamped before the write: the master cannot have the byte any sooner, so the
+                // silence the relay then measures is never shorter than the master's.
+                reader.OnSent(Now());
+                WriteToLine(writes[nextWrite].bytes);
+                ++nextWrite;
+            }
+            if (nextWrite == writes.size()) {
+                answering = false;
+                answerEnded = Now();
+                CountDone();
+                continue;
+            }
+        }
+        nanoseconds wake = Now() + kStopPoll;
+        if (const auto deadline = reader.Deadline()) {
+            wake = std::min(wake, *deadline);
+        }
+        if (answering) {
+            wake = std::min(wake, writes[nextWrite].at);
+        }
+        const nanoseconds left = std::max(wake - Now(), nanoseconds(0));
+        const timespec timeout{static_cast<time_t>(left.count() / 1'000'000'000),
+                               static_cast<long>(left.count() % 1'000'000'000)};
+        pollfd line{masterFd_, POLLIN, 0};
+        const int ready = ppoll(&line, 1, &timeout, nullptr);
+        if (ready > 0 && (line.revents & POLLIN) != 0) {
+            if (!ReadLine(reader)) {
+                // Not the quiet line but the terminal itself failing: wait a little rather
+                // than spin.
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    }
+    // Stopped: what was heard and not answered is done with, unanswered.
+    CountDone(waiting.size() + (answering ? 1 : 0));
+}
+
+bool PtyRelay::ReadLine(LineReader& reader) {
+    std::uint8_t buffer[512];
+    for (;;) {
+        const ssize_t n = read(masterFd_, buffer, sizeof buffer);
+        if (n > 0) {
+            // Stamped after the read: the bytes were there then or sooner.
+            reader.OnReceived({buffer, static_cast<std::size_t>(n)}, Now());
+            continue;
+        }
+        return n < 0 && (errno == EAGAIN || errno == EINTR);
     }
 }
 
-void PtyRelay::Answer(std::span<const std::uint8_t> request, Clock::time_point receivedAt) {
+std::vector<TimedWrite> PtyRelay::Answer(const LineReader::Heard& heard,
+                                         nanoseconds previousAnswerEnded) {
     Exchange exchange;
     std::function<void(const Exchange&)> observer;
+    std::optional<LineTiming> lineSpeed;
     {
         std::lock_guard lock(mutex_);
-        ++requestsReceived_;
-        const std::size_t index = requestsUnderPlan_++;
-        const auto reply = handler_.Handle(request, ReplyOptionsFor(plan_, index));
-        if (reply) {
-            exchange.reply = ReplySegments(plan_, index, *reply, profile_.registerCount);
-            exchange.writes = ScheduleReply(exchange.reply, request.size(), plan_.lineSpeed);
+        exchange.tooSoon = heard.tooSoon;
+        if (heard.tooSoon) {
+            ++requestsTooSoon_;
+        }
+        const std::uint8_t address = image_.SlaveAddress();
+        const bool forThisRelay =
+            heard.bytes.size() >= 4 && comm::CheckFrame(heard.bytes) &&
+            (heard.bytes[0] == address || heard.bytes[0] == kBroadcastAddress);
+        if (!forThisRelay && !heard.tooSoon) {
+            return {};
+        }
+        // A strict relay took it for the tail of its own reply: it never heard a request.
+        if (forThisRelay && !(heard.tooSoon && plan_.strictSilence)) {
+            const std::size_t index = requestsUnderPlan_++;
+            const auto reply = handler_.Handle(heard.bytes, ReplyOptionsFor(plan_, index));
+            if (reply) {
+                exchange.reply = ReplySegments(plan_, index, *reply, profile_.registerCount);
+                exchange.writes =
+                    ScheduleReply(exchange.reply, heard.bytes.size(), plan_.lineSpeed);
+            }
         }
         observer = observer_;
+        lineSpeed = plan_.lineSpeed;
     }
-    changed_.notify_all();
-    exchange.request.assign(request.begin(), request.end());
+    // The writes count from the request's start on the line at line speed (ScheduleReply adds
+    // its wire time and the silence), from the end of its silence without; and from the end of
+    // the answer before when the request had to wait for that one.
+    const nanoseconds lead =
+        lineSpeed ? lineSpeed->CharactersTime(heard.bytes.size()) + lineSpeed->InterFrameSilence()
+                  : nanoseconds(0);
+    const nanoseconds origin = std::max(heard.endedAt, previousAnswerEnded) - lead;
+    exchange.origin = Clock::time_point(std::chrono::duration_cast<Clock::duration>(origin));
+    exchange.request = heard.bytes;
     if (observer) {
         observer(exchange);
     }
-    // Times count from the request's arrival, so the handler's own time is part of them.
-    for (const TimedWrite& write : exchange.writes) {
-        if (!SleepUntil(receivedAt + write.at)) {
-            break;
-        }
-        WriteToLine(write.bytes);
+    std::vector<TimedWrite> writes = std::move(exchange.writes);
+    for (TimedWrite& write : writes) {
+        write.at += origin;
     }
-    CountDone();
+    return writes;
 }
 
-std::uint8_t PtyRelay::CurrentAddress() const {
-    std::lock_guard lock(mutex_);
-    return image_.SlaveAddress();
-}
-
-void PtyRelay::CountDone() {
+void PtyRelay::CountReceived(std::size_t frames) {
     {
         std::lock_guard lock(mutex_);
-        ++requestsDone_;
+        requestsReceived_ += frames;
+    }
+    changed_.notify_all();
+}
+
+void PtyRelay::CountDone(std::size_t frames) {
+    if (frames == 0) {
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        requestsDone_ += frames;
     }
     changed_.notify_all();
 }
@@ -252,11 +340,6 @@ void PtyRelay::CountDone() {
 bool PtyRelay::Stopping() const {
     std::lock_guard lock(mutex_);
     return stopping_;
-}
-
-bool PtyRelay::SleepUntil(Clock::time_point deadline) {
-    std::unique_lock lock(mutex_);
-    return !changed_.wait_until(lock, deadline, [this] { return stopping_; });
 }
 
 void PtyRelay::WriteToLine(std::span<const std::uint8_t> bytes) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sim/fault_plan.h"
+#include "sim/line_reader.h"
 #include "sim/register_image.h"
 #include "sim/relay_handler.h"
 #include "sim/relay_profile.h"
@@ -20,8 +21,9 @@
 namespace mzr::sim {
 
 // A virtual relay on a pseudo-terminal: a master opens DevicePath() as it would open a serial
-// port. A thread reads requests off the line with libmodbus, hands them to the handler,
-// applies the fault plan and writes the reply segments.
+// port. A thread reads the line, cuts what it hears into frames by the line's silence
+// (LineReader), hands the requests to the handler (libmodbus), applies the fault plan and
+// writes the reply segments, and keeps listening while it waits to write them.
 //
 //     sim::PtyRelay relay(profile, sim::FaultPlan::Silent().ForFirst(1));
 //     ASSERT_TRUE(relay.Start()) << relay.Error();
@@ -45,8 +47,8 @@ class PtyRelay {
     // when the profile is invalid or the terminal or the link cannot be made. The link
     // replaces a dangling one left by a relay that was killed, never a live path.
     bool Start(const std::string& linkPath = {});
-    // Stops answering within about 25 ms (50 ms in the middle of a request), also during a
-    // delayed reply, which is then not sent, and removes the link. The device stays open
+    // Stops answering within about 25 ms, also during a delayed reply, which is then not sent,
+    // and removes the link. The device stays open
     // until destruction.
     void Stop();
     bool IsRunning() const { return thread_.joinable(); }
@@ -76,10 +78,13 @@ class PtyRelay {
         return action(image_);
     }
 
-    // Frames read off the line: those for this relay (or broadcast) with a valid CRC, and
-    // every frame for another address, whose CRC libmodbus does not look at. Done: how many of
-    // those the relay has finished with (its reply written, or its silence decided).
+    // Frames read off the line, each as the line's silence ends it: requests for this relay,
+    // for others, replies of others, noise. Done: how many of those the relay has finished with
+    // (its reply written, or its silence decided).
     std::size_t RequestsReceived() const;
+    // Frames that began within the silence after the relay's own last byte: what a master that
+    // does not wait 3.5 characters after a reply sends. A strict relay ignores them.
+    std::size_t RequestsTooSoon() const;
     std::size_t RequestsDone() const;
     // Wait until the counts reach `count`; false when `timeout` ran out first. Once a request
     // is done and got no reply, nothing more will come for it.
@@ -89,12 +94,18 @@ class PtyRelay {
     // One request and what the relay sent back (no segments: silence): the fault's pieces,
     // and the writes that carry them with their times (one a byte at line speed).
     struct Exchange {
+        // Where the writes' times count from: when the request began on the line (at line
+        // speed) or when its silence ran out (without).
+        std::chrono::steady_clock::time_point origin;
         std::vector<std::uint8_t> request;
+        // It began within the silence after the relay's own last byte; a strict relay sent
+        // nothing back.
+        bool tooSoon = false;
         std::vector<Segment> reply;
         std::vector<TimedWrite> writes;
     };
-    // Called on the relay's thread for every request, before the reply is sent. Set it before
-    // Start.
+    // Called on the relay's thread for every request to this relay (or broadcast, or begun
+    // too soon), before the reply is sent. Set it before Start.
     void SetObserver(std::function<void(const Exchange&)> observer);
 
   private:
@@ -102,13 +113,13 @@ class PtyRelay {
     bool MakeLink(const std::string& path);
     void RemoveLink();
     void Serve();
-    void Answer(std::span<const std::uint8_t> request,
-                std::chrono::steady_clock::time_point receivedAt);
-    void CountDone();
-    std::uint8_t CurrentAddress() const;
+    // Reads whatever the line holds into `reader`; false when the terminal failed.
+    bool ReadLine(LineReader& reader);
+    // The writes that answer `heard` at their times on the steady clock; none for silence.
+    std::vector<TimedWrite> Answer(const LineReader::Heard& heard, std::chrono::nanoseconds now);
+    void CountReceived(std::size_t frames);
+    void CountDone(std::size_t frames = 1);
     bool Stopping() const;
-    // False when the relay is stopping.
-    bool SleepUntil(std::chrono::steady_clock::time_point deadline);
     void WriteToLine(std::span<const std::uint8_t> bytes);
 
     const RelayProfile profile_;
@@ -119,6 +130,7 @@ class PtyRelay {
     FaultPlan plan_;
     std::size_t requestsUnderPlan_ = 0;
     std::size_t requestsReceived_ = 0;
+    std::size_t requestsTooSoon_ = 0;
     std::size_t requestsDone_ = 0;
     bool stopping_ = false;
     std::function<void(const Exchange&)> observer_;

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "comm/check_frame.h"
 #include "comm/device_identity.h"
 #include "sim/modbus_context.h"
 
@@ -17,6 +18,9 @@ namespace {
 // The request is wholly in the socket before libmodbus reads it, so a wait for a byte only
 // ever runs out for a frame that was cut short: a millisecond is plenty.
 constexpr ReceiveWaits kSocketWaits{1000, 1000};
+
+// Address, function and CRC: no request is shorter.
+constexpr std::size_t kShortestRequest = 4;
 
 void Drain(int fd) {
     std::uint8_t scratch[512];
@@ -64,6 +68,22 @@ bool IsServedFunction(std::uint8_t function) {
             return true;
     }
     return false;
+}
+
+// The length a request of a served function has: 8 bytes for 3, 4 and 5; for 16 the header,
+// the byte count it names, and the CRC. Empty for a 16 too short to name its byte count.
+std::optional<std::size_t> RequestLength(std::span<const std::uint8_t> request) {
+    constexpr std::size_t kFixedRequestBytes = 8;
+    constexpr std::size_t kWriteHeaderBytes = 7;
+    constexpr std::size_t kCrcBytes = 2;
+    if (static_cast<comm::FunctionCode>(request[1]) !=
+        comm::FunctionCode::kWriteMultipleRegisters) {
+        return kFixedRequestBytes;
+    }
+    if (request.size() < kWriteHeaderBytes) {
+        return std::nullopt;
+    }
+    return kWriteHeaderBytes + request[6] + kCrcBytes;
 }
 
 // The block a request of a served function addresses, or none when it lies outside the map.
@@ -168,37 +188,51 @@ RelayHandler::~RelayHandler() {
 
 std::optional<comm::Frame> RelayHandler::Handle(std::span<const std::uint8_t> request,
                                                 const ReplyOptions& options) {
-    if (request.empty() || request.size() > MODBUS_RTU_MAX_ADU_LENGTH) {
+    // The frame was cut by the line's silence; whether it is one is decided here, before
+    // libmodbus sees it, since libmodbus reads a request by the length its function code has
+    // and knows no length for a function it does not serve.
+    if (request.size() < kShortestRequest || request.size() > MODBUS_RTU_MAX_ADU_LENGTH ||
+        !comm::CheckFrame(request)) {
+        return std::nullopt;
+    }
+    const std::uint8_t slave = request[0];
+    const std::uint8_t function = request[1];
+    // Another slave's request, or its reply on a shared line; a broadcast, which the family's
+    // master never sends and no slave answers; a frame with the exception bit, which only a
+    // reply carries.
+    if (slave != image_.SlaveAddress() || (function & comm::kExceptionFlag) != 0) {
         return std::nullopt;
     }
     Drain(ourEnd_);
     Drain(modbusEnd_);
-    if (!SendAll(ourEnd_, request)) {
-        return std::nullopt;
-    }
-    const ModbusContext context = NewSlaveContext(modbusEnd_, image_.SlaveAddress(), kSocketWaits);
+    const ModbusContext context = NewSlaveContext(modbusEnd_, slave, kSocketWaits);
     if (!context) {
         return std::nullopt;
     }
-    std::uint8_t received[MODBUS_RTU_MAX_ADU_LENGTH];
-    // -1: a bad CRC or a frame cut short; 0: a frame for another slave.
-    const int length = modbus_receive(context.get(), received);
-    if (length <= 0 || received[0] == MODBUS_BROADCAST_ADDRESS) {
+    // Every well-formed request to this relay gets a reply or an exception: the fault's code,
+    // 1 for a function the relay does not serve (8 diagnostics, 43 device identification,
+    // ...), 3 for a served function whose frame has another length than its fields say.
+    std::optional<unsigned> exception;
+    if (options.exceptionCode) {
+        exception = *options.exceptionCode;
+    } else if (!IsServedFunction(function)) {
+        exception = MODBUS_EXCEPTION_ILLEGAL_FUNCTION;
+    } else if (RequestLength(request) != request.size()) {
+        exception = MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE;
+    }
+    if (exception) {
+        if (modbus_reply_exception(context.get(), request.data(), *exception) < 0) {
+            return std::nullopt;
+        }
+        return ReceiveAll(ourEnd_);
+    }
+    if (!SendAll(ourEnd_, request)) {
         return std::nullopt;
     }
-    const std::uint8_t function = received[1];
-    if (options.exceptionCode) {
-        if (modbus_reply_exception(context.get(), received, *options.exceptionCode) < 0) {
-            return std::nullopt;
-        }
-        return ReceiveAll(ourEnd_);
-    }
-    if (!IsServedFunction(function)) {
-        if (modbus_reply_exception(context.get(), received, MODBUS_EXCEPTION_ILLEGAL_FUNCTION) <
-            0) {
-            return std::nullopt;
-        }
-        return ReceiveAll(ourEnd_);
+    std::uint8_t received[MODBUS_RTU_MAX_ADU_LENGTH];
+    const int length = modbus_receive(context.get(), received);
+    if (length <= 0) {
+        return std::nullopt;
     }
     const std::optional<Block> block = AddressedBlock(image_, received);
     const ModbusMapping mapping = MappingFor(image_, block, options);

@@ -42,12 +42,13 @@ class RelayHandler {
     RelayHandler(const RelayHandler&) = delete;
     RelayHandler& operator=(const RelayHandler&) = delete;
 
-    // The reply frame to one request frame, CRC included. Empty when the relay stays silent:
-    // a request to another address, a broadcast (the family's master never sends one), a
-    // frame with a bad CRC or cut short. A request for an address outside the register map,
-    // or a function-16 write at 4000 of other than N registers, gets exception 2; a function
-    // other than 3, 4, 5 and 16 exception 1; a bad quantity exception 3, as libmodbus
-    // answers it.
+    // The reply frame to one request frame, CRC included: the frame as the line's silence cut
+    // it. Empty when the relay stays silent: a frame for another address (a request, or
+    // another slave's reply), a broadcast (the family's master never sends one), a frame with a
+    // bad CRC or cut short. A request for an address outside the register map, or a
+    // function-16 write at 4000 of other than N registers, gets exception 2; a function other
+    // than 3, 4, 5 and 16 exception 1, whatever its length; a bad quantity, or a frame longer
+    // or shorter than its function's fields say, exception 3, as libmodbus answers it.
     std::optional<comm::Frame> Handle(std::span<const std::uint8_t> request,
                                       const ReplyOptions& options = {});
 

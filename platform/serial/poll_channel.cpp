@@ -3,10 +3,23 @@
 #include <utility>
 
 #include "comm/trace.h"
+#include "serial/line_memory.h"
 
 namespace mzr::platform {
 
 using comm::DropReason;
+
+namespace {
+
+comm::RequestPacer::Time Now() {
+    return PollLoop::Clock::now().time_since_epoch();
+}
+
+std::int64_t MsOf(comm::RequestPacer::Time time) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
+}
+
+}  // namespace
 
 PollChannel::PollChannel(PollLoop& loop) : loop_(loop) {}
 
@@ -24,6 +37,12 @@ bool PollChannel::Open() {
     }
     ++generation_;
     openedPath_ = port_.DevicePath();
+    const LineSettings& line = port_.Line();
+    pacer_.Restart(comm::LineTiming::Of(static_cast<int>(line.baudRate), line.byteSize, line.parity,
+                                        line.stopBits));
+    if (const auto lastByte = LastByteOn(openedPath_)) {
+        pacer_.OnReceived(*lastByte);
+    }
     // Most drivers have no RS-485 mode (a pseudo-terminal, most USB adapters): the port is
     // used as it is then.
     (void)rs485_.Enable(terminal_.Descriptor());
@@ -44,7 +63,12 @@ void PollChannel::Close() {
 
 void PollChannel::Shutdown() {
     assembler_.Reset();
+    if (const auto lastByte = pacer_.LastByteEnd()) {
+        RememberLastByteOn(openedPath_, *lastByte);
+    }
+    pacer_.Clear();
     CancelSilenceTimer();
+    CancelSendTimer();
     if (lossTimer_) {
         loop_.CancelTimer(*lossTimer_);
         lossTimer_.reset();
@@ -60,29 +84,71 @@ std::size_t PollChannel::WriteBytes(std::span<const std::uint8_t> bytes) {
     if (!isOpen_ || bytes.empty()) {
         return 0;
     }
-    // A reply can only follow its request: a frame or a part of one that came before is a
-    // late answer to an earlier request or a stray, and taking it would report a success the
-    // relay never sent. Bytes the driver holds are fetched first, so that the trace shows
-    // them; whatever still comes in between is flushed unseen.
+    // From here on nothing received counts until this request is on the line.
     ++requestGeneration_;
-    const std::int64_t nowMs = clock_.NowMs();
-    assembler_.DropPending(DropReason::kBeforeRequest, nowMs);
-    std::vector<std::uint8_t> stale;
-    if (const auto lost = terminal_.ReadAvailable(stale)) {
-        PortWentAway(*lost);
-    }
-    if (!stale.empty()) {
-        TraceReceived(stale, DropReason::kBeforeRequest, nowMs);
-    }
-    terminal_.DiscardInput();
-    CancelSilenceTimer();
-    if (std::string why; !terminal_.Write(bytes, why)) {
-        if (warn_) {
-            warn_("write to " + openedPath_ + " failed: " + why);
+    pacer_.Push(comm::Frame(bytes.begin(), bytes.end()), requestGeneration_);
+    return SendDue() ? bytes.size() : 0;
+}
+
+bool PollChannel::SendDue() {
+    CancelSendTimer();
+    bool sent = true;
+    while (isOpen_ && pacer_.HasWaiting()) {
+        const comm::RequestPacer::Time now = Now();
+        const std::int64_t nowMs = MsOf(now);
+        // A reply can only follow its request: a frame or a part of one that came before is a
+        // late answer to an earlier request or a stray, and taking it would report a success
+        // the relay never sent. Bytes the driver holds are fetched first, so that the trace
+        // shows them and the silence counts from them; whatever still comes in between is
+        // flushed unseen.
+        std::vector<std::uint8_t> stale;
+        if (const auto lost = terminal_.ReadAvailable(stale)) {
+            PortWentAway(*lost);
         }
-        return 0;
+        if (!stale.empty()) {
+            TraceReceived(stale, DropReason::kBeforeRequest, nowMs);
+            pacer_.OnReceived(now);
+        }
+        auto request = pacer_.TakeDue(now);
+        if (!request) {
+            ArmSendTimer();
+            return sent;
+        }
+        assembler_.DropPending(DropReason::kBeforeRequest, nowMs);
+        terminal_.DiscardInput();
+        CancelSilenceTimer();
+        onLine_ = request->tag;
+        if (std::string why; !terminal_.Write(request->bytes, why)) {
+            if (warn_) {
+                warn_("write to " + openedPath_ + " failed: " + why);
+            }
+            sent = false;
+            continue;
+        }
+        // Stamped after the write: the end it gives the request on the line is never early.
+        pacer_.OnSent(Now(), request->bytes.size());
+        sent = true;
     }
-    return bytes.size();
+    return sent;
+}
+
+void PollChannel::ArmSendTimer() {
+    CancelSendTimer();
+    const auto due = pacer_.NextSendAt();
+    if (!due) {
+        return;
+    }
+    sendTimer_ = loop_.StartTimerAt(PollLoop::Clock::time_point{*due}, [this] {
+        sendTimer_.reset();
+        SendDue();
+    });
+}
+
+void PollChannel::CancelSendTimer() {
+    if (sendTimer_) {
+        loop_.CancelTimer(*sendTimer_);
+        sendTimer_.reset();
+    }
 }
 
 void PollChannel::OnReadable() {
@@ -93,7 +159,12 @@ void PollChannel::OnReadable() {
     if (readBuffer_.empty()) {
         return;
     }
-    assembler_.OnBytes(readBuffer_, clock_.NowMs());
+    const comm::RequestPacer::Time now = Now();
+    pacer_.OnReceived(now);
+    if (pacer_.HasWaiting()) {
+        ArmSendTimer();  // the waiting request's silence starts again
+    }
+    assembler_.OnBytes(readBuffer_, MsOf(now));
     ArmSilenceTimer();
     HandOnFrames();
 }
@@ -173,7 +244,7 @@ void PollChannel::LoseLink(const std::string& reason) {
 
 void PollChannel::OnFrame(std::span<const std::uint8_t> frame, std::int64_t timeMs) {
     TraceReceived(frame, std::nullopt, timeMs);
-    decided_.push_back({comm::Frame(frame.begin(), frame.end()), generation_, requestGeneration_});
+    decided_.push_back({comm::Frame(frame.begin(), frame.end()), generation_, onLine_});
 }
 
 void PollChannel::OnDropped(std::span<const std::uint8_t> burst, DropReason reason,

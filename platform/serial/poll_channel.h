@@ -13,6 +13,7 @@
 #include "comm/link.h"
 #include "comm/open_error.h"
 #include "comm/port_config.h"
+#include "comm/request_pacer.h"
 #include "runtime/clock.h"
 #include "runtime/poll_loop.h"
 #include "serial/port_choice.h"
@@ -28,11 +29,13 @@ namespace mzr::platform {
 //
 // Each write is a new request: what arrived before it (a burst being assembled, bytes in the
 // driver's queue) is dropped and traced so, and only frames received after the last request
-// count. A frame is handed on once the assembler has decided it, so a receiver may write the
-// next request or close the channel from inside OnFrame; frames of the same read that follow
-// are then checked against the open and the request now current, and dropped. A port that goes
-// away under the channel (a USB adapter pulled out) closes the channel and is reported to the
-// receiver's OnLinkLost, once, from the loop.
+// count. A request goes on the line no sooner than 3.5 characters after the last byte there
+// (RequestPacer): until then it waits in the loop (a later write takes its place), and what
+// arrives meanwhile is dropped as received before it and moves its start on. A frame is handed on
+// once the assembler has decided it, so a receiver may write the next request or close the channel
+// from inside OnFrame; frames of the same read that follow are then checked against the open and
+// the request now current, and dropped. A port that goes away under the channel (a USB adapter
+// pulled out) closes the channel and is reported to the receiver's OnLinkLost, once, from the loop.
 //
 // Every function is called on the loop's thread; the loop outlives the channel.
 class PollChannel final : public comm::Link, private comm::BurstSink {
@@ -74,8 +77,8 @@ class PollChannel final : public comm::Link, private comm::BurstSink {
     }
 
   protected:
-    // Sends the bytes now and returns their number; 0 when closed or when the driver refused
-    // them.
+    // Sends the bytes once the line has been quiet long enough (at once when it has) and
+    // returns their number; 0 when closed or when the driver refused a request sent at once.
     std::size_t WriteBytes(std::span<const std::uint8_t> bytes) override;
 
   private:
@@ -87,6 +90,10 @@ class PollChannel final : public comm::Link, private comm::BurstSink {
     };
 
     void OnReadable();
+    // Sends the waiting request if it is due; false when the driver refused it.
+    bool SendDue();
+    void ArmSendTimer();
+    void CancelSendTimer();
     void OnSilence();
     void ArmSilenceTimer();
     void CancelSilenceTimer();
@@ -115,9 +122,14 @@ class PollChannel final : public comm::Link, private comm::BurstSink {
     bool isOpen_ = false;
     // Counts opens and closes; a decided frame of an earlier open is never handed on.
     std::uint64_t generation_ = 0;
-    // Counts requests, in the same way: a frame counts only for the request sent last.
+    // Counts requests, in the same way: a frame counts only for the request written last, and
+    // only once that request is on the line (onLine_), so that nothing heard while it waits
+    // for the silence passes for its reply.
     std::uint64_t requestGeneration_ = 0;
+    std::uint64_t onLine_ = 0;
+    comm::RequestPacer pacer_;
     std::optional<PollLoop::TimerId> silenceTimer_;
+    std::optional<PollLoop::TimerId> sendTimer_;
     std::optional<PollLoop::TimerId> lossTimer_;
     // Frames decided inside the assembler call now running, handed on once it returns.
     std::vector<DecidedFrame> decided_;

@@ -2,7 +2,10 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "serial/line_memory.h"
 #include "serial/link_logging.h"
 #include "serial/serial_device.h"
 
@@ -12,6 +15,19 @@ namespace {
 std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
             static_cast<std::size_t>(bytes.size())};
+}
+
+// The longest wait before a request that the reader sleeps rather than leaves to a timer: it
+// holds the reader's thread that long.
+constexpr std::chrono::milliseconds kSleepAtMost(3);
+
+// On the steady clock, as SteadyClock counts its milliseconds.
+comm::RequestPacer::Time Now() {
+    return std::chrono::steady_clock::now().time_since_epoch();
+}
+
+std::int64_t MsOf(comm::RequestPacer::Time time) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
 }
 
 }  // namespace
@@ -43,6 +59,15 @@ comm::OpenFailure SerialWorker::open(const std::string& devicePath, const LineSe
     // one keeps to the millisecond, so a burst is closed when its silence has run out.
     silenceTimer_->setTimerType(Qt::PreciseTimer);
     connect(silenceTimer_, &QTimer::timeout, this, &SerialWorker::onSilence);
+    sendTimer_ = new QTimer(this);
+    sendTimer_->setSingleShot(true);
+    sendTimer_->setTimerType(Qt::PreciseTimer);
+    connect(sendTimer_, &QTimer::timeout, this, &SerialWorker::sendDue);
+    pacer_.Restart(comm::LineTiming::Of(static_cast<int>(line.baudRate), line.byteSize, line.parity,
+                                        line.stopBits));
+    if (const auto lastByte = LastByteOn(devicePath_)) {
+        pacer_.OnReceived(*lastByte);
+    }
     connect(port_.get(), &SerialDevice::readyRead, this, &SerialWorker::readAvailable);
     connect(port_.get(), &SerialDevice::lost, this, &SerialWorker::loseLink);
     return failure;
@@ -52,30 +77,78 @@ void SerialWorker::writeRequest(const QByteArray& bytes, quint64 requestGenerati
     if (port_ == nullptr) {
         return;
     }
-    // A reply can only follow its request: a frame or a part of one that came before is a
-    // late answer to an earlier request or a stray, and taking it would report a success the
-    // relay never sent. Bytes the driver holds are fetched first (they go through the
-    // assembler and leave as frames of the previous request, which the channel drops), so
-    // that the trace shows them; whatever still comes in between is flushed unseen.
-    const std::int64_t nowMs = clock_.NowMs();
-    assembler_.DropPending(comm::DropReason::kBeforeRequest, nowMs);
-    const QByteArray stale = port_->ReadAll();
-    if (!stale.isEmpty()) {
-        trace(AsBytes(stale), comm::DropReason::kBeforeRequest, nowMs);
+    const std::span<const std::uint8_t> frame = AsBytes(bytes);
+    pacer_.Push(comm::Frame(frame.begin(), frame.end()), requestGeneration);
+    sendDue();
+}
+
+void SerialWorker::sendDue() {
+    sendTimer_->stop();
+    while (port_ != nullptr && pacer_.HasWaiting()) {
+        const comm::RequestPacer::Time now = Now();
+        const std::int64_t nowMs = MsOf(now);
+        // A reply can only follow its request: a frame or a part of one that came before is a
+        // late answer to an earlier request or a stray, and taking it would report a success
+        // the relay never sent. Bytes the driver holds are fetched first (the trace shows them,
+        // and the silence counts from them); whatever still comes in between is flushed unseen.
+        const QByteArray stale = port_->ReadAll();
+        if (port_ == nullptr) {
+            return;
+        }
+        if (!stale.isEmpty()) {
+            trace(AsBytes(stale), comm::DropReason::kBeforeRequest, nowMs);
+            pacer_.OnReceived(now);
+        }
+        auto request = pacer_.TakeDue(now);
+        if (!request) {
+            // A Qt timer counts whole milliseconds and may fire one late: 2 or 3 ms for the
+            // 1.8 ms after a reply at 19200 baud. The last few milliseconds are slept instead,
+            // and the line is looked at again before the request goes.
+            if (const auto due = pacer_.NextSendAt(); due && *due - Now() <= kSleepAtMost) {
+                std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(*due)));
+                continue;
+            }
+            armSendTimer();
+            return;
+        }
+        assembler_.DropPending(comm::DropReason::kBeforeRequest, nowMs);
+        port_->DiscardInput();
+        silenceTimer_->stop();
+        requestGeneration_ = request->tag;
+        const QByteArray data(reinterpret_cast<const char*>(request->bytes.data()),
+                              static_cast<qsizetype>(request->bytes.size()));
+        if (QString why; !port_->Write(data, why)) {
+            qCWarning(lcSerial) << "write to" << devicePath_.c_str() << "failed:" << why;
+            continue;
+        }
+        // Stamped after the write: the end it gives the request on the line is never early.
+        pacer_.OnSent(Now(), request->bytes.size());
     }
-    port_->DiscardInput();
-    silenceTimer_->stop();
-    requestGeneration_ = requestGeneration;
-    if (QString why; !port_->Write(bytes, why)) {
-        qCWarning(lcSerial) << "write to" << devicePath_.c_str() << "failed:" << why;
+}
+
+void SerialWorker::armSendTimer() {
+    const auto due = pacer_.NextSendAt();
+    if (!due) {
+        return;
     }
+    // Whole milliseconds, rounded down: the timer that fires before the line is quiet finds the
+    // request still waiting and sleeps the rest.
+    const auto wait = std::chrono::floor<std::chrono::milliseconds>(*due - Now());
+    sendTimer_->start(std::max(wait, std::chrono::milliseconds(0)));
 }
 
 void SerialWorker::shutdown() {
     assembler_.Reset();
+    if (const auto lastByte = pacer_.LastByteEnd(); lastByte && port_ != nullptr) {
+        RememberLastByteOn(devicePath_, *lastByte);
+    }
+    pacer_.Clear();
     losingLink_ = false;
     delete silenceTimer_;
     silenceTimer_ = nullptr;
+    delete sendTimer_;
+    sendTimer_ = nullptr;
     if (port_ != nullptr) {
         rs485_.Restore();
         port_->disconnect(this);
@@ -92,7 +165,12 @@ void SerialWorker::readAvailable() {
     if (bytes.isEmpty()) {
         return;
     }
-    const std::int64_t nowMs = clock_.NowMs();
+    const comm::RequestPacer::Time now = Now();
+    pacer_.OnReceived(now);
+    if (pacer_.HasWaiting()) {
+        armSendTimer();  // the waiting request's silence starts again
+    }
+    const std::int64_t nowMs = MsOf(now);
     assembler_.OnBytes(AsBytes(bytes), nowMs);
     armSilenceTimer(nowMs);
 }

@@ -12,6 +12,7 @@
 #include "comm/frame.h"
 #include "comm/frame_assembler.h"
 #include "comm/open_error.h"
+#include "comm/request_pacer.h"
 #include "comm/trace.h"
 #include "runtime/clock.h"
 #include "serial/line_settings.h"
@@ -39,9 +40,12 @@ class SerialWorker final : public QObject, private comm::BurstSink {
     ~SerialWorker() override;
 
     comm::OpenFailure open(const std::string& devicePath, const LineSettings& line);
-    // Sends the request numbered `requestGeneration`. Whatever was received before it (a burst
-    // in the assembler, bytes in the port's buffer and in the driver's queue) is dropped first
-    // and traced so; frames from then on carry this number.
+    // Sends the request numbered `requestGeneration` once the line has been quiet for 3.5
+    // characters after its last byte (at once when it has); a request still waiting then is
+    // not sent.
+    // Whatever was received before it goes out (a burst in the assembler, bytes in the port's
+    // buffer and in the driver's queue) is dropped and traced so; frames from then on carry
+    // this number.
     void writeRequest(const QByteArray& bytes, quint64 requestGeneration);
     // Closes the port; nothing is reported after it. Harmless when already closed.
     void shutdown();
@@ -56,6 +60,8 @@ class SerialWorker final : public QObject, private comm::BurstSink {
 
   private:
     void readAvailable();
+    void sendDue();
+    void armSendTimer();
     void onSilence();
     void armSilenceTimer(std::int64_t nowMs);
     void loseLink(const QString& why);
@@ -72,8 +78,11 @@ class SerialWorker final : public QObject, private comm::BurstSink {
     comm::FrameAssembler assembler_{*this};
     Rs485Mode rs485_;
     std::unique_ptr<SerialDevice> port_;
+    comm::RequestPacer pacer_;
     QTimer* silenceTimer_ = nullptr;
+    QTimer* sendTimer_ = nullptr;
     std::string devicePath_;
+    // The request now on the line.
     quint64 requestGeneration_ = 0;
     bool losingLink_ = false;
 };

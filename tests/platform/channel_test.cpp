@@ -124,11 +124,14 @@ TEST_P(ChannelTest, BurstsThatAreNoFrameAreDroppedAndTheNextReplyStillArrives) {
     }
 }
 
+// Each request waits until the one before has crossed the line and 3.5 characters of silence
+// have followed (55 ms after the 101-byte write at 19200 baud): the events run meanwhile.
 TEST_P(ChannelTest, RequestsGoOnTheLineExactlyAsBuiltAndAreTraced) {
     const auto requests = test::RequestsOfEachKind();
     for (const test::RequestCase& request : requests) {
         SCOPED_TRACE(request.name);
         EXPECT_EQ(request.send(channel), request.onTheLine.size());
+        RunEventsFor(100ms);
         EXPECT_EQ(pty.Read(request.onTheLine.size()), request.onTheLine);
     }
 

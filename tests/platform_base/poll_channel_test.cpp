@@ -155,11 +155,14 @@ TEST_F(PollChannelTest, BurstsThatAreNoFrameAreDroppedAndTheNextReplyStillArrive
     }
 }
 
+// Each request waits until the one before has crossed the line and 3.5 characters of silence
+// have followed (55 ms after the 101-byte write at 19200 baud): the loop runs meanwhile.
 TEST_F(PollChannelTest, RequestsGoOnTheLineExactlyAsBuiltAndAreTraced) {
     const auto requests = test::RequestsOfEachKind();
     for (const test::RequestCase& request : requests) {
         SCOPED_TRACE(request.name);
         EXPECT_EQ(request.send(channel), request.onTheLine.size());
+        RunFor(100);
         EXPECT_EQ(pty.Read(request.onTheLine.size()), request.onTheLine);
     }
 
@@ -178,6 +181,9 @@ TEST_F(PollChannelTest, WhatArrivedBeforeARequestIsDroppedAndTraced) {
     pty.Write(kReply);  // the loop is not run: the reply stays in the driver
     ASSERT_TRUE(pty.WaitUntilSlaveHolds(kReply.size()));
     EXPECT_EQ(channel.ReadHoldingRegisters(1, 0, 20), 8U);
+    // Found only now, the reply may have just ended: the request waits the silence after it.
+    EXPECT_TRUE(pty.Read(8, std::chrono::milliseconds(20)).empty());
+    RunFor(20);
     EXPECT_EQ(pty.Read(8), kDeviceCheck);
     RunFor();
     EXPECT_TRUE(receiver.frames.empty());
@@ -199,6 +205,18 @@ TEST_F(PollChannelTest, WhatArrivedBeforeARequestIsDroppedAndTraced) {
     EXPECT_EQ(received[2], (Received{kShortReply, {}}));
 }
 
+// No reply ends a broadcast: the next request waits until the broadcast has crossed the line
+// (8 characters) and 3.5 characters of silence have followed it, 6 ms at 19200 baud, and goes
+// while the loop runs.
+TEST_F(PollChannelTest, ARequestAfterABroadcastWaitsForTheLineToFallSilent) {
+    const Frame broadcast = {0x00, 0x05, 0x07, 0xD0, 0xFF, 0x00, 0x8D, 0x66};
+    EXPECT_EQ(channel.WriteSingleCoil(0, 2000, comm::kCoilOn), 8U);
+    EXPECT_EQ(channel.ReadHoldingRegisters(1, 0, 20), 8U);
+    EXPECT_EQ(pty.Read(16, std::chrono::milliseconds(20)), broadcast) << "the broadcast only";
+    RunFor(20);
+    EXPECT_EQ(pty.Read(8), kDeviceCheck);
+}
+
 // The receiver sends the next request from inside OnFrame, as a transaction moves on to its
 // next step. The reply behind the first one in the same read answered the old request: it is
 // traced as dropped, not delivered, and the reply to the new request is.
@@ -211,6 +229,9 @@ TEST_F(PollChannelTest, AReceiverMayWriteTheNextRequestInsideOnFrame) {
     pty.Write(Joined(kReply, kReply));
     ASSERT_TRUE(pty.WaitUntilSlaveHolds(2 * kReply.size())) << "both replies in one read";
     ASSERT_TRUE(WaitForFrames(1));
+    // Written the moment the reply was read, the request waits 3.5 characters of silence.
+    EXPECT_TRUE(pty.Read(8, std::chrono::milliseconds(20)).empty());
+    RunFor(20);
     EXPECT_EQ(pty.Read(8), kDeviceCheck);
     pty.Write(kShortReply);
     ASSERT_TRUE(WaitForFrames(2));

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "golden_frames.h"
 #include "sim/pty_relay.h"
@@ -27,8 +28,10 @@ std::string LowBytes(const std::uint16_t* registers, std::size_t count) {
     return text;
 }
 
+// libmodbus sends its next request as soon as it has a reply, within the silence the line's rule
+// asks for, so the relay here listens anew once its reply is out, as many relays do.
 TEST(LibmodbusMasterTest, ReadsTheIdentityAndUploadsWhatItDownloaded) {
-    PtyRelay relay(test::A01Profile());
+    PtyRelay relay(test::A01Profile(), FaultPlan::None().Lenient());
     ASSERT_TRUE(relay.Start()) << relay.Error();
 
     std::unique_ptr<modbus_t, MasterFree> master(
@@ -57,6 +60,25 @@ TEST(LibmodbusMasterTest, ReadsTheIdentityAndUploadsWhatItDownloaded) {
     std::uint16_t beyond[1] = {};
     EXPECT_EQ(modbus_read_registers(master.get(), 20, 1, beyond), -1);
     EXPECT_EQ(errno, EMBXILADD);
+
+    // Functions the relay does not serve are refused as illegal, each at once, and the read
+    // that follows is answered: no request of them is left to run into it.
+    const std::vector<std::vector<std::uint8_t>> unserved = {
+        {0x01, 0x08, 0x00, 0x00, 0x12, 0x34},  // diagnostics: return query data
+        {0x01, 0x18, 0x04, 0xDE},              // read FIFO queue
+        {0x01, 0x2B, 0x0E, 0x01, 0x00},        // read device identification
+    };
+    for (const auto& request : unserved) {
+        ASSERT_GT(
+            modbus_send_raw_request(master.get(), request.data(), static_cast<int>(request.size())),
+            0);
+        std::uint8_t reply[MODBUS_RTU_MAX_ADU_LENGTH] = {};
+        ASSERT_EQ(modbus_receive_confirmation(master.get(), reply), 5) << modbus_strerror(errno);
+        EXPECT_EQ(reply[1], request[1] | 0x80);
+        EXPECT_EQ(reply[2], MODBUS_EXCEPTION_ILLEGAL_FUNCTION);
+        ASSERT_EQ(modbus_read_registers(master.get(), 0, 20, identity), 20)
+            << "after function " << int(request[1]) << ": " << modbus_strerror(errno);
+    }
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <chrono>
 #include <span>
+#include <thread>
 
 #include "comm/frame_assembler.h"
+#include "comm/line_timing.h"
 
 namespace mzr::sim::test {
 namespace {
@@ -62,7 +64,18 @@ void LineEnd::Close() {
     }
 }
 
+void LineEnd::Stamp() {
+    lastRead_ = Clock::now();
+}
+
 bool LineEnd::Write(const Bytes& bytes) {
+    if (lastRead_) {
+        std::this_thread::sleep_until(*lastRead_ + comm::LineTiming{}.InterFrameSilence());
+    }
+    return WriteAtOnce(bytes);
+}
+
+bool LineEnd::WriteAtOnce(const Bytes& bytes) {
     std::size_t written = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(2);
     while (written < bytes.size() && Clock::now() < deadline) {
@@ -88,6 +101,7 @@ std::vector<Bytes> LineEnd::ReadChunks(std::size_t count, int timeoutMs) {
         std::uint8_t buffer[512];
         const ssize_t n = read(fd_, buffer, sizeof buffer);
         if (n > 0) {
+            Stamp();
             chunks.emplace_back(buffer, buffer + n);
             total += static_cast<std::size_t>(n);
         }
@@ -127,6 +141,7 @@ std::vector<LineEnd::Burst> LineEnd::ReadBursts(std::size_t outcomes, int timeou
             std::uint8_t buffer[512];
             const ssize_t n = read(fd_, buffer, sizeof buffer);
             if (n > 0) {
+                Stamp();
                 assembler.OnBytes({buffer, static_cast<std::size_t>(n)}, nowMs());
             }
         } else {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,9 @@
 namespace mzr::sim::test {
 
 // The master's end of the relay's line, opened the way a serial program opens a port: raw,
-// 19200 8N1, not as a controlling terminal. Reads wait with poll() and bounded time-outs.
+// 19200 8N1, not as a controlling terminal. Reads wait with poll() and bounded time-outs. A
+// write keeps the line's silence: it waits 3.5 characters after the last byte read, as the
+// relay in its strict mode asks of a master; WriteAtOnce does not.
 class LineEnd {
   public:
     explicit LineEnd(const std::string& path);
@@ -21,6 +25,7 @@ class LineEnd {
     void Close();
 
     bool Write(const Bytes& bytes);
+    bool WriteAtOnce(const Bytes& bytes);
 
     // Bytes as they arrive, one entry per read, until `count` bytes have come or `timeoutMs`
     // has passed.
@@ -40,7 +45,10 @@ class LineEnd {
     std::vector<Burst> ReadBursts(std::size_t outcomes, int timeoutMs);
 
   private:
+    void Stamp();
+
     int fd_ = -1;
+    std::optional<std::chrono::steady_clock::time_point> lastRead_;
 };
 
 }  // namespace mzr::sim::test

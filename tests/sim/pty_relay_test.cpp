@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "comm/check_frame.h"
 #include "comm/request_builder.h"
@@ -78,7 +79,9 @@ TEST_F(PtyRelayTest, MasterMayCloseAndReopenThePort) {
     EXPECT_EQ(Ask(kDeviceCheck, 45), test::kDeviceCheckReply);
     line->Close();
     // The relay keeps its own descriptor on the terminal, so the close is no end of file for
-    // it and the next program that opens the port finds it answering.
+    // it and the next program that opens the port finds it answering. That program starts
+    // later than the line's silence after the last reply.
+    std::this_thread::sleep_for(LineTiming{}.InterFrameSilence());
     line = std::make_unique<LineEnd>(relay.DevicePath());
     ASSERT_TRUE(line->IsOpen());
     EXPECT_EQ(Ask(kDeviceCheck, 45), test::kDeviceCheckReply);
@@ -175,6 +178,85 @@ TEST_F(PtyRelayTest, StopEndsADelayedReplyAndTheRelayCanStartAgain) {
     relay.SetFaultPlan(FaultPlan::None());
     ASSERT_TRUE(relay.Start()) << relay.Error();
     EXPECT_EQ(Ask(kDeviceCheck, 45), test::kDeviceCheckReply);
+}
+
+// Another master asks for what the relay does not serve: each function is refused with
+// exception 1 (illegal function), and the request sent the moment that refusal is in, well
+// inside the 50 ms in which a relay that reads by function codes still waits for the rest of
+// an unknown request, is answered on its own.
+TEST_F(PtyRelayTest, FunctionsTheRelayDoesNotServeAreRefusedAndNeverSwallowTheNext) {
+    StartRelay();
+    const struct {
+        const char* what;
+        Bytes request;
+        Bytes refusal;
+    } cases[] = {
+        {"diagnostics (8)",
+         {0x01, 0x08, 0x00, 0x00, 0x12, 0x34, 0xED, 0x7C},
+         {0x01, 0x88, 0x01, 0x87, 0xC0}},
+        {"read FIFO queue (24)",
+         {0x01, 0x18, 0x04, 0xDE, 0x03, 0x47},
+         {0x01, 0x98, 0x01, 0x8A, 0x00}},
+        {"read device identification (43)",
+         {0x01, 0x2B, 0x0E, 0x01, 0x00, 0x70, 0x77},
+         {0x01, 0xAB, 0x01, 0x9E, 0xF0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Ask(c.request, 5), c.refusal) << c.what;
+        EXPECT_EQ(Ask(kDeviceCheck, 45), test::kDeviceCheckReply) << "after " << c.what;
+    }
+}
+
+// On a line shared with another slave the relay hears that slave's request and its reply;
+// neither is for it, and neither runs into the request that follows a few milliseconds later.
+// A broadcast is not answered either.
+TEST_F(PtyRelayTest, AnotherSlavesExchangeAndABroadcastAreIgnored) {
+    StartRelay();
+    const Bytes otherRequest = {0x02, 0x03, 0x00, 0x00, 0x00, 0x14, 0x45, 0xF6};
+    Bytes reply = {0x02, 0x03, 0x28};
+    reply.resize(43, 0x00);
+    reply.push_back(0x21);
+    reply.push_back(0x58);
+    const Bytes otherReply = reply;
+    const Bytes broadcast = {0x00, 0x05, 0x07, 0xD0, 0xFF, 0x00, 0x8D, 0x66};
+    for (const Bytes* frame : {&otherRequest, &otherReply, &broadcast}) {
+        ASSERT_TRUE(line->Write(*frame));
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    ASSERT_TRUE(relay.WaitForRequestsDone(3, kRelayWait));
+    EXPECT_TRUE(line->Quiet());
+    EXPECT_EQ(relay.StateFlags(), (std::array<std::uint16_t, 2>{0, 0}));
+    EXPECT_EQ(Ask(kDeviceCheck, 45), test::kDeviceCheckReply);
+    EXPECT_EQ(relay.RequestsReceived(), 4U);
+}
+
+// A request written the moment the reply is read starts within the 1.8 ms of silence that must
+// follow the reply (unless this thread is held up that long): the strict relay takes it for
+// the tail of its own frame and does not answer; the lenient one does. Either counts it, and
+// the master that waits the silence is answered by both.
+TEST_F(PtyRelayTest, AStrictRelayIgnoresARequestThatStartsWithinTheSilence) {
+    for (const bool strict : {true, false}) {
+        SCOPED_TRACE(strict ? "strict" : "lenient");
+        FaultPlan plan;
+        plan.strictSilence = strict;
+        relay.SetFaultPlan(plan);
+        if (!line) {
+            StartRelay(plan);
+        }
+        std::size_t early = 0;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            EXPECT_EQ(Ask(kDeviceCheck, 45), test::kDeviceCheckReply);
+            const std::size_t tooSoonBefore = relay.RequestsTooSoon();
+            const std::size_t received = relay.RequestsReceived();
+            ASSERT_TRUE(line->WriteAtOnce(kDeviceCheck));
+            ASSERT_TRUE(relay.WaitForRequestsDone(received + 1, kRelayWait));
+            const bool tooSoon = relay.RequestsTooSoon() > tooSoonBefore;
+            early += tooSoon ? 1U : 0U;
+            const Bytes reply = line->Read(45, strict && tooSoon ? 100 : kReplyWaitMs);
+            EXPECT_EQ(reply.empty(), strict && tooSoon) << "attempt " << attempt;
+        }
+        EXPECT_GT(early, 0U);
+    }
 }
 
 class PtyRelayLinkTest : public ::testing::Test {

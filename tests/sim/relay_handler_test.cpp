@@ -137,7 +137,26 @@ INSTANTIATE_TEST_SUITE_P(
                               {0x01, 0x86, 0x01, 0x83, 0xA0}},
                       Refusal{"read coils, a function the relay lacks",
                               {0x01, 0x01, 0x07, 0xD0, 0x00, 0x02, 0xBD, 0x46},
-                              {0x01, 0x81, 0x01, 0x81, 0x90}}));
+                              {0x01, 0x81, 0x01, 0x81, 0x90}},
+                      // Functions whose request libmodbus has no length for: it read four bytes
+                      // of them, found no CRC there and stayed silent.
+                      Refusal{"diagnostics (8), echo of 0x1234",
+                              {0x01, 0x08, 0x00, 0x00, 0x12, 0x34, 0xED, 0x7C},
+                              {0x01, 0x88, 0x01, 0x87, 0xC0}},
+                      Refusal{"read FIFO queue (24)",
+                              {0x01, 0x18, 0x04, 0xDE, 0x03, 0x47},
+                              {0x01, 0x98, 0x01, 0x8A, 0x00}},
+                      Refusal{"read device identification (43 / 14)",
+                              {0x01, 0x2B, 0x0E, 0x01, 0x00, 0x70, 0x77},
+                              {0x01, 0xAB, 0x01, 0x9E, 0xF0}},
+                      Refusal{"report server id (17), two bytes and the CRC",
+                              {0x01, 0x11, 0xC0, 0x2C},
+                              {0x01, 0x91, 0x01, 0x8C, 0x50}},
+                      // A served function in a frame longer than its fields: the CRC holds
+                      // over all nine bytes, so it is one frame, and not a read of 20.
+                      Refusal{"device check with a byte too many",
+                              {0x01, 0x03, 0x00, 0x00, 0x00, 0x14, 0x00, 0x04, 0xF3},
+                              {0x01, 0x83, 0x03, 0x01, 0x31}}));
 
 TEST_P(RelayHandlerRefusalTest, AnswersWithTheException) {
     RegisterImage image(test::A01Profile());
@@ -153,6 +172,8 @@ TEST_F(RelayHandlerTest, StaysSilentForFramesNotMeantForIt) {
         Bytes request;
     } cases[] = {
         {"another slave", {0x02, 0x03, 0x00, 0x00, 0x00, 0x14, 0x45, 0xF6}},
+        {"another slave's exception", {0x02, 0x83, 0x02, 0x30, 0xF1}},
+        {"a reply's exception bit at this address", {0x01, 0x83, 0x02, 0xC0, 0xF1}},
         {"broadcast", {0x00, 0x03, 0x00, 0x00, 0x00, 0x14, 0x44, 0x14}},
         {"bad CRC", {0x01, 0x03, 0x00, 0x00, 0x00, 0x14, 0x45, 0xC6}},
         {"cut short", {0x01, 0x03, 0x00, 0x00, 0x00}},

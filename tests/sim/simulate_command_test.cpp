@@ -185,6 +185,45 @@ TEST(SimulateCommandTest, PrintsTheDevicePathServesAndEndsOnSigterm) {
     EXPECT_NE(simulate.Err().find("stopped after 2 requests"), std::string::npos) << simulate.Err();
 }
 
+// A request written the moment the reply is read begins within the 1.8 ms of silence the line
+// asks for (unless the test's thread is held up that long): by default the relay serves it, as
+// many relays do; with --strict it does not, and its trace says why.
+TEST(SimulateCommandTest, StrictIgnoresARequestBegunWithinTheSilenceAndTheDefaultServesIt) {
+    const comm::Frame deviceCheck = comm::BuildReadHoldingRegisters(1, 0, 20);
+    for (const bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "--strict" : "default");
+        Words args = {"--trace", "simulate", "MZR-A01"};
+        if (strict) {
+            args.push_back("--strict");
+        }
+        SimulateInProcess simulate(args);
+        ASSERT_TRUE(simulate.Path()) << "exit " << simulate.Stop() << ": " << simulate.Err();
+        std::size_t ignored = 0;
+        {
+            sim::test::LineEnd line(*simulate.Path());
+            ASSERT_TRUE(line.IsOpen());
+            for (int attempt = 0; attempt < 10; ++attempt) {
+                ASSERT_TRUE(line.Write(deviceCheck));
+                ASSERT_EQ(line.Read(45, 2000), sim::test::kDeviceCheckReply);
+                ASSERT_TRUE(line.WriteAtOnce(deviceCheck));
+                const auto reply = line.Read(45, strict ? 100 : 2000);
+                if (strict) {
+                    ignored += reply.empty() ? 1U : 0U;
+                } else {
+                    EXPECT_EQ(reply, sim::test::kDeviceCheckReply) << "attempt " << attempt;
+                }
+            }
+        }
+        EXPECT_EQ(simulate.Stop(), kExitOk) << simulate.Err();
+        if (strict) {
+            EXPECT_GT(ignored, 0U);
+            EXPECT_NE(simulate.Err().find("RX began within 3.5 characters of silence"),
+                      std::string::npos)
+                << simulate.Err();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mzr::cli
 
