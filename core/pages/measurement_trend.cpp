@@ -57,6 +57,7 @@ void MeasurementTrend::Add(std::int64_t steadyMs, std::int64_t unixMs,
         sample.numbers.push_back(known ? measurementNumbers[measurement][part] : std::string());
     }
     interrupted_ = false;
+    ++added_;
     samples_.push_back(std::move(sample));
     while (samples_.size() > kTrendMaxSamples ||
            samples_.front().steadyMs < steadyMs - kTrendSpanMs) {

@@ -56,6 +56,9 @@ class MeasurementTrend {
     const std::vector<TrendColumn>& Columns() const { return columns_; }
     // Oldest first.
     const std::deque<TrendSample>& Samples() const { return samples_; }
+    // How many samples were ever added, those since dropped included: a sample newer than
+    // one seen before raises it.
+    std::size_t AddedCount() const { return added_; }
 
     // A measurement reply's numbers (MeasurementNumbers: per measurement, its magnitude and
     // a phasor's angle) taken at `steadyMs`, `unixMs`. Samples older than the span before it
@@ -73,6 +76,7 @@ class MeasurementTrend {
     std::vector<std::pair<std::size_t, std::size_t>> sources_;
     std::deque<TrendSample> samples_;
     bool interrupted_ = false;
+    std::size_t added_ = 0;
 };
 
 }  // namespace mzr::pages

@@ -79,8 +79,7 @@ bool AppendLogLine(const std::string& path, std::string_view header, std::string
             return false;
         }
         const std::int64_t size = status.st_size;
-        const auto total = static_cast<std::int64_t>(header.size() + line.size());
-        if (size > 0 && size + total > maxBytes && attempt == 0) {
+        if (size > 0 && size + static_cast<std::int64_t>(line.size()) > maxBytes && attempt == 0) {
             ::close(fd);
             if (::rename(path.c_str(), (path + ".1").c_str()) != 0) {
                 return fail("cannot rotate", errno);

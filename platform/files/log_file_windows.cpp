@@ -60,8 +60,7 @@ bool AppendLogLine(const std::string& path, std::string_view header, std::string
         if (::GetFileSizeEx(file.get(), &size) == 0) {
             return fail("cannot look at", ::GetLastError());
         }
-        const auto total = static_cast<std::int64_t>(header.size() + line.size());
-        if (size.QuadPart > 0 && size.QuadPart + total > maxBytes && attempt == 0) {
+        if (size.QuadPart > 0 && size.QuadPart + static_cast<std::int64_t>(line.size()) > maxBytes && attempt == 0) {
             file.Close();
             if (::MoveFileExW(name->c_str(), older->c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
                 return fail("cannot rotate", ::GetLastError());
