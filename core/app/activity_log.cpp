@@ -93,8 +93,8 @@ std::vector<ActivityRecord> ActivityOf(const TransactionOutcome& outcome,
         case TransactionStep::kDeviceCheck:
             // A download the user declined had its device check answered.
             if (outcome.kind == OutcomeKind::kDeclined) {
-                return {checked(), Record(ActivityKind::kDownload, place, unixMs, false,
-                                          ResultOf(outcome))};
+                return {checked(),
+                        Record(ActivityKind::kDownload, place, unixMs, false, ResultOf(outcome))};
             }
             return {Record(ActivityKind::kDeviceCheck, place, unixMs, success, ResultOf(outcome))};
         case TransactionStep::kDownload:
@@ -153,8 +153,7 @@ void ActivityRecorder::RecordVerify(bool success, std::string result) {
         return;
     }
     log_.Add(Record(ActivityKind::kVerify, sources_.place ? sources_.place() : ActivityPlace{},
-                    sources_.unixMs ? sources_.unixMs() : UnixMsNow(), success,
-                    std::move(result)));
+                    sources_.unixMs ? sources_.unixMs() : UnixMsNow(), success, std::move(result)));
 }
 
 }  // namespace mzr::app

@@ -28,10 +28,17 @@ enum class ActivityKind : std::uint8_t {
 // "device check", "download", ...
 std::string_view ActivityKindName(ActivityKind kind);
 
+// The window's dock of the log, its View menu entry and its column headings.
+inline constexpr std::string_view kActivityLogTitle = "Activity log";
+inline constexpr std::string_view kActivityLogFileText = "Kept in ";
+inline constexpr std::string_view kActivityLogNoFileText = "Not kept in a file: ";
+inline constexpr const char* kActivityColumnHeadings[] = {"Time",  "Event", "Port",  "Address",
+                                                          "Model", "File",  "Result"};
+
 // Where and on what an activity was done.
 struct ActivityPlace {
-    std::string port;  // as the user chose it: "/dev/ttyUSB0", "COM3"
-    int address = 0;   // the slave address the requests went to
+    std::string port;   // as the user chose it: "/dev/ttyUSB0", "COM3"
+    int address = 0;    // the slave address the requests went to
     std::string model;  // the model the window is set up for: "MZR-A01"
     std::string file;   // the document: its file's name, or its title while it has none
 };

@@ -47,4 +47,11 @@ std::string TrendCsv(const MeasurementTrend& trend, std::int64_t nowSteadyMs) {
     return csv;
 }
 
+std::string TrendFileName(std::string_view modelName, std::int64_t unixMs) {
+    // "2027-01-02T18:20:31.234+09:00": the date, then hours and minutes.
+    const std::string stamp = LocalTimestamp(unixMs);
+    return std::string(modelName) + " trend " + stamp.substr(0, 10) + " " + stamp.substr(11, 2) +
+           "-" + stamp.substr(14, 2) + ".csv";
+}
+
 }  // namespace mzr::pages

@@ -20,4 +20,17 @@ std::string TrendCsvRow(const TrendSample& sample);
 // The header and the rows of the span up to `nowSteadyMs`.
 std::string TrendCsv(const MeasurementTrend& trend, std::int64_t nowSteadyMs);
 
+// The name an export suggests: "MZR-A01 trend 2027-01-02 18-20.csv", the local time it is
+// made at (no ':' in it, which Windows refuses in a name).
+std::string TrendFileName(std::string_view modelName, std::int64_t unixMs);
+
+// The Status page's trend as the window shows it.
+inline constexpr std::string_view kTrendTitle = "Trend";
+inline constexpr std::string_view kTrendExportText = "Export CSV...";
+inline constexpr std::string_view kTrendFileFilter = "CSV files (*.csv)";
+inline constexpr std::string_view kTrendNoReadingsText = "No readings yet.";
+inline constexpr std::string_view kTrendLastPollText = "Last good poll: ";
+inline constexpr std::string_view kTrendExportCaption = "Trend";
+inline constexpr std::string_view kTrendExportFailedText = "The trend was not exported.";
+
 }  // namespace mzr::pages

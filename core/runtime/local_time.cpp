@@ -67,7 +67,8 @@ std::string LocalTimestamp(std::int64_t unixMs) {
         const std::int64_t dayOfEra = z - era * 146097;
         const std::int64_t yearOfEra =
             (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-        const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+        const std::int64_t dayOfYear =
+            dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
         const std::int64_t mp = (5 * dayOfYear + 2) / 153;
         const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
         shown.tm_year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0) - 1900);
@@ -78,10 +79,10 @@ std::string LocalTimestamp(std::int64_t unixMs) {
         shown.tm_sec = static_cast<int>(inDay % 60);
     }
     char text[64];
-    const int written = std::snprintf(
-        text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", shown.tm_year + 1900,
-        shown.tm_mon + 1, shown.tm_mday, shown.tm_hour, shown.tm_min, shown.tm_sec,
-        static_cast<int>(millis));
+    const int written =
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", shown.tm_year + 1900,
+                      shown.tm_mon + 1, shown.tm_mday, shown.tm_hour, shown.tm_min, shown.tm_sec,
+                      static_cast<int>(millis));
     std::string result(text, written > 0 ? static_cast<std::size_t>(written) : 0);
     if (!local) {
         return result + "Z";

@@ -44,8 +44,9 @@ std::string ActivityLogPath() {
 
 bool ActivityLogFile::Append(const app::ActivityRecord& record) {
     if (path_.empty()) {
-        problem_ = "the activity log is not kept: no folder for it (neither HOME nor "
-                   "XDG_DATA_HOME is set)";
+        problem_ =
+            "the activity log is not kept: no folder for it (neither HOME nor "
+            "XDG_DATA_HOME is set)";
         return false;
     }
     problem_.clear();

@@ -60,9 +60,8 @@ bool AppendLogLine(const std::string& path, std::string_view header, std::string
         }
         // O_NONBLOCK: should a FIFO take the name after the look above, the open does not
         // wait for a reader; the look after it refuses it then.
-        const int fd = ::open(path.c_str(),
-                              O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                              0666);
+        const int fd = ::open(
+            path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd < 0) {
             return fail("cannot open", errno);
         }
@@ -88,8 +87,8 @@ bool AppendLogLine(const std::string& path, std::string_view header, std::string
         }
         std::string bytes = size == 0 ? std::string(header) : std::string();
         bytes += line;
-        const int failure = WriteEveryByte(
-            fd, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        const int failure =
+            WriteEveryByte(fd, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
         if (failure != 0) {
             // No half line stays behind for the next line to run on from.
             (void)::ftruncate(fd, static_cast<off_t>(size));

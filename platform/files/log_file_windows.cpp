@@ -45,9 +45,9 @@ bool AppendLogLine(const std::string& path, std::string_view header, std::string
     for (int attempt = 0;; ++attempt) {
         // Written at its end (write access rather than append-only, so that a failed write
         // can be cut off again); others may read the log meanwhile, and rename it.
-        WindowsHandle file(::CreateFileW(
-            name->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        WindowsHandle file(::CreateFileW(name->c_str(), GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.IsOpen()) {
             return fail("cannot open", ::GetLastError());
         }
@@ -60,7 +60,8 @@ bool AppendLogLine(const std::string& path, std::string_view header, std::string
         if (::GetFileSizeEx(file.get(), &size) == 0) {
             return fail("cannot look at", ::GetLastError());
         }
-        if (size.QuadPart > 0 && size.QuadPart + static_cast<std::int64_t>(line.size()) > maxBytes && attempt == 0) {
+        if (size.QuadPart > 0 &&
+            size.QuadPart + static_cast<std::int64_t>(line.size()) > maxBytes && attempt == 0) {
             file.Close();
             if (::MoveFileExW(name->c_str(), older->c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
                 return fail("cannot rotate", ::GetLastError());
@@ -78,8 +79,8 @@ bool AppendLogLine(const std::string& path, std::string_view header, std::string
         if (::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &done,
                         nullptr) == 0 ||
             done != bytes.size()) {
-            failure = done != bytes.size() && ::GetLastError() == 0 ? ERROR_DISK_FULL
-                                                                     : ::GetLastError();
+            failure =
+                done != bytes.size() && ::GetLastError() == 0 ? ERROR_DISK_FULL : ::GetLastError();
             // No half line stays behind for the next line to run on from.
             FILE_END_OF_FILE_INFO end{};
             end.EndOfFile = size;

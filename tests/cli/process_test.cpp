@@ -268,8 +268,7 @@ TEST_F(ProcessTest, WatchingAsCsvWritesTheTrendsRowsUntilStopped) {
            std::chrono::steady_clock::now() < deadline) {
         out += ReadUntil(watch.stdoutFd, "\n", 1s);
     }
-    EXPECT_TRUE(std::regex_match(out, std::regex("time,Ip \\(kA\\)\r\n(" + row + "){2}")))
-        << out;
+    EXPECT_TRUE(std::regex_match(out, std::regex("time,Ip \\(kA\\)\r\n(" + row + "){2}"))) << out;
     kill(watch.pid, SIGINT);
     ReadAll(watch.stdoutFd, 5s);
     EXPECT_EQ(WaitExit(watch.pid, 10s), 0);

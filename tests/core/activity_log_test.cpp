@@ -28,7 +28,8 @@ std::vector<Line> LinesOf(const TransactionOutcome& outcome) {
     std::vector<Line> lines;
     for (const ActivityRecord& record : ActivityOf(outcome, kPlace, 0, "MZR-A01 firmware 1.00")) {
         EXPECT_EQ(record.place.port, kPlace.port);
-        lines.push_back({std::string(ActivityKindName(record.kind)), record.success, record.result});
+        lines.push_back(
+            {std::string(ActivityKindName(record.kind)), record.success, record.result});
     }
     return lines;
 }
@@ -40,31 +41,42 @@ TEST(ActivityOf, RecordsEachCheckAndCommandWithItsResult) {
         TransactionOutcome outcome;
         std::vector<Line> lines;
     } cases[] = {
-        {"download", TransactionOutcome::Success(TransactionStep::kDownload),
+        {"download",
+         TransactionOutcome::Success(TransactionStep::kDownload),
          {checked, {"download", true, "ok"}}},
-        {"download busy", TransactionOutcome::ExceptionReply(TransactionStep::kDownload, 6),
+        {"download busy",
+         TransactionOutcome::ExceptionReply(TransactionStep::kDownload, 6),
          {checked, {"download", false, "exception 06 : Slave device busy"}}},
-        {"download declined", TransactionOutcome::Declined(),
+        {"download declined",
+         TransactionOutcome::Declined(),
          {checked, {"download", false, "declined"}}},
-        {"upload silent", TransactionOutcome::NoReply(TransactionStep::kUpload),
+        {"upload silent",
+         TransactionOutcome::NoReply(TransactionStep::kUpload),
          {checked, {"upload", false, "no reply"}}},
-        {"upload refused", TransactionOutcome::UploadRefused("list index 9 of tocrCurve"),
+        {"upload refused",
+         TransactionOutcome::UploadRefused("list index 9 of tocrCurve"),
          {checked, {"upload", false, "refused: list index 9 of tocrCurve"}}},
-        {"check silent", TransactionOutcome::NoReply(TransactionStep::kDeviceCheck),
+        {"check silent",
+         TransactionOutcome::NoReply(TransactionStep::kDeviceCheck),
          {{"device check", false, "no reply"}}},
-        {"check other", TransactionOutcome::OtherModel(TransactionStep::kDeviceCheck),
+        {"check other",
+         TransactionOutcome::OtherModel(TransactionStep::kDeviceCheck),
          {{"device check", false, "relay of another model"}}},
         {"status check refused",
          TransactionOutcome::DeviceCheckRefused(TransactionStep::kStatusCheck, 2),
          {{"device check", false, "refused: exception 02 : Illegal data address"}}},
-        {"polls unanswered", TransactionOutcome::NoReply(TransactionStep::kPoll),
+        {"polls unanswered",
+         TransactionOutcome::NoReply(TransactionStep::kPoll),
          {{"polling", false, "no reply"}}},
         {"poll answered", TransactionOutcome::Success(TransactionStep::kPoll), {}},
-        {"fault read", TransactionOutcome::Success(TransactionStep::kFaultRead),
+        {"fault read",
+         TransactionOutcome::Success(TransactionStep::kFaultRead),
          {{"fault read", true, "ok"}}},
-        {"reset", TransactionOutcome::Success(TransactionStep::kRemoteReset),
+        {"reset",
+         TransactionOutcome::Success(TransactionStep::kRemoteReset),
          {{"remote reset", true, "ok"}}},
-        {"clear silent", TransactionOutcome::NoReply(TransactionStep::kFaultClear),
+        {"clear silent",
+         TransactionOutcome::NoReply(TransactionStep::kFaultClear),
          {{"fault clear", false, "no reply"}}},
     };
     for (const auto& c : cases) {
@@ -74,8 +86,10 @@ TEST(ActivityOf, RecordsEachCheckAndCommandWithItsResult) {
 
 TEST(ActivityLogLine, IsOneLineOfSevenFieldsWithControlsEscaped) {
     const test::TimeZone seoul("KST-9");
-    ActivityRecord record{1'700'000'000'123, ActivityKind::kVerify,
-                          {"/dev/ttyUSB0", 3, "MZR-A01", "feeder\t3.mzr"}, true,
+    ActivityRecord record{1'700'000'000'123,
+                          ActivityKind::kVerify,
+                          {"/dev/ttyUSB0", 3, "MZR-A01", "feeder\t3.mzr"},
+                          true,
                           "ok: MZR-A01\x1b]0;owned\x07 firmware 1.00\nnext"};
     EXPECT_EQ(ActivityLogLine(record),
               "2023-11-15T07:13:20.123+09:00\tverify\t/dev/ttyUSB0\t3\tMZR-A01\tfeeder\\t3.mzr\t"
