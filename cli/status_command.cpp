@@ -3,6 +3,13 @@
 #include <chrono>
 #include <ostream>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#endif
+
 #include "command.h"
 #include "pages/trend_csv.h"
 #include "status_output.h"
@@ -82,6 +89,10 @@ int RunStatus(CommandContext& context) {
     // was printed, so that a log of it says when the relay showed what.
     std::size_t rowsPrinted = 0;
     if (csv) {
+#ifdef _WIN32
+        // The rows end in CRLF already; a text-mode stdout would make each "\r\r\n".
+        _setmode(_fileno(stdout), _O_BINARY);
+#endif
         const auto printRows = [&context, &rowsPrinted](const Arguments&, const StatusRun& run) {
             PrintNewTrendRows(context.out, run.Page().Trend(), rowsPrinted);
         };

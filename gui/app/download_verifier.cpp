@@ -85,7 +85,11 @@ void DownloadVerifier::OnTransactionEnd(const pages::TransactionOutcome& outcome
 }
 
 void DownloadVerifier::Verify() {
-    if (page_ == nullptr || !context_.link.IsOpen()) {
+    if (page_ == nullptr) {
+        return;
+    }
+    if (!context_.link.IsOpen()) {
+        Tell(false, "not done: the port closed after the download");
         return;
     }
     pages::SettingPageModel& page = page_->pageModel();

@@ -196,3 +196,20 @@ TEST_F(TrendAndLogTest, TheActivityLogRecordsEachCheckAndCommandInItsDockAndFile
 
 }  // namespace
 }  // namespace mzr::gui
+
+namespace mzr::gui {
+namespace {
+
+// The trend box sits beside the lamps: with it every model's Status page still fits the width
+// of a 1280-pixel screen (the window's frame and the sheet's margins aside).
+TEST_F(TrendAndLogTest, EveryStatusPageWithItsTrendFitsA1280PixelWidth) {
+    for (int type = 1; type <= 17; ++type) {
+        session_.SetRelayType(type);
+        ASSERT_NE(frame_->relayView(), nullptr) << type;
+        const int width = Status().minimumSizeHint().width();
+        EXPECT_LE(width, 1200) << "type " << type;  // about 880 for each model today
+    }
+}
+
+}  // namespace
+}  // namespace mzr::gui
