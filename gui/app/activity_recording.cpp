@@ -1,11 +1,46 @@
 #include "gui/app/activity_recording.h"
 
+#include "app/session.h"
 #include "gui/app/download_verifier.h"
+#include "gui/comm/port_connection.h"
 #include "gui/pages/relay_view.h"
 #include "gui/pages/setting_page.h"
 #include "gui/pages/status_page.h"
+#include "runtime/local_time.h"
+#include "store/registry_keys.h"
+#include "store/settings_store.h"
 
 namespace mzr::gui {
+
+app::ActivityRecorder::Sources WindowActivitySources(const PortConnection& connection,
+                                                     store::SettingsStore& store,
+                                                     app::Session& session,
+                                                     std::function<const CRelayView*()> view,
+                                                     std::function<bool()> paused) {
+    app::ActivityRecorder::Sources sources;
+    sources.place = [&connection, &store, &session, view = std::move(view)] {
+        app::ActivityPlace place;
+        place.port = connection.PortName();
+        place.address = store.ReadValue(store::kCommKey, store::kSlaveAddressValue,
+                                        store::kDefaultSlaveAddress);
+        if (const CRelayView* shown = view ? view() : nullptr) {
+            place.model = std::string(shown->model().modelName);
+        }
+        // As the as-left record names it.
+        const app::DocumentCommands* document = session.documentCommands();
+        place.file = session.document().title();
+        if (session.document().IsModified() ||
+            (session.document().HasSavedFile() &&
+             (document == nullptr || document->UnchangedFileSha256().empty()))) {
+            place.file += " (changed since it was saved)";
+        }
+        return place;
+    };
+    sources.relay = [&session] { return session.reportFields().firmwareVersion; };
+    sources.unixMs = [] { return UnixMsNow(); };
+    sources.paused = std::move(paused);
+    return sources;
+}
 
 app::ActivityRecorder::Sources ActivityRecording::WithRelayModel(
     app::ActivityRecorder::Sources sources, const std::string& model) {

@@ -6,10 +6,28 @@
 #include "app/activity_log.h"
 #include "files/activity_log_file.h"
 
+namespace mzr::app {
+class Session;
+}
+namespace mzr::store {
+class SettingsStore;
+}
+
 namespace mzr::gui {
 
 class CRelayView;
 class DownloadVerifier;
+class PortConnection;
+
+// Where the window's records are made: the port as Connect opened it, the stored slave
+// address, the current view's model, the document's title (marked when it has changed since it
+// was saved), the firmware the last device check found, the system's clock; nothing is
+// recorded while `paused` says so (the production mode).
+app::ActivityRecorder::Sources WindowActivitySources(const PortConnection& connection,
+                                                     store::SettingsStore& store,
+                                                     app::Session& session,
+                                                     std::function<const CRelayView*()> view,
+                                                     std::function<bool()> paused);
 
 // What the window records in the activity log and where: the log of the run on the file in
 // the user's data folder, and a recorder on each page of the current Relay view (the Setting

@@ -49,7 +49,6 @@
 #include "pages/report_file.h"
 #include "runtime/local_time.h"
 #include "serial/modbus_lxr.h"
-#include "store/registry_keys.h"
 #include "ui/user_interface.h"
 
 namespace mzr::gui {
@@ -157,26 +156,9 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
         this);
     activity_ = std::make_unique<ActivityRecording>(
         platform::ActivityLogPath(),
-        app::ActivityRecorder::Sources{
-            [this] {
-                app::ActivityPlace place;
-                place.port = connection_.PortName();
-                place.address = store_.ReadValue(store::kCommKey, store::kSlaveAddressValue,
-                                                 store::kDefaultSlaveAddress);
-                if (const CRelayView* view = relayView()) {
-                    place.model = std::string(view->model().modelName);
-                }
-                const app::DocumentCommands* document = session_.documentCommands();
-                place.file = session_.document().title();
-                if (session_.document().IsModified() ||
-                    (session_.document().HasSavedFile() &&
-                     (document == nullptr || document->UnchangedFileSha256().empty()))) {
-                    place.file += " (changed since it was saved)";
-                }
-                return place;
-            },
-            [this] { return session_.reportFields().firmwareVersion; }, [] { return UnixMsNow(); },
-            [this] { return autoDownload_.isStarted && autoDownload_.isStarted(); }});
+        WindowActivitySources(
+            connection_, store_, session_, [this] { return relayView(); },
+            [this] { return autoDownload_.isStarted && autoDownload_.isStarted(); }));
     activity_->Watch(nullptr, *verifier_);
     BuildActions();
     BuildMenus();
