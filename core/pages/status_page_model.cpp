@@ -13,6 +13,8 @@ std::vector<std::string> InitialMeasurementTexts(const models::ModelDescription&
     return texts;
 }
 
+const SteadyClock kSystemSteadyClock;
+
 }  // namespace
 
 StatusPageModel::StatusPageModel(const models::ModelDescription& model, ReportFields& reportFields)
@@ -24,7 +26,10 @@ StatusPageModel::StatusPageModel(const models::ModelDescription& model, ReportFi
       faultLines_(FaultListLines(std::vector<std::string>(model.faultValues.size(), "none"))),
       measurementNumbers_(model.measurements.size()),
       faultNumbers_(model.faultValues.size()),
-      localTime_([] { return LocalTimeNow(); }) {}
+      localTime_([] { return LocalTimeNow(); }),
+      steadyClock_(&kSystemSteadyClock),
+      unixMs_([] { return UnixMsNow(); }),
+      trend_(model) {}
 
 int StatusPageModel::VisibleIconId(std::size_t lamp) const {
     const models::StatusLamp& icons = model_.lamps[lamp];
@@ -50,6 +55,7 @@ void StatusPageModel::ShowMeasurements(const comm::ReplyView& reply) {
     measurementTexts_ = pages::MeasurementTexts(model_, words);
     measurementNumbers_ = pages::MeasurementNumbers(model_, words);
     measurementsCurrent_ = true;
+    trend_.Add(steadyClock_->NowMs(), unixMs_(), measurementNumbers_);
     NoteGoodPoll();
     NotifyPageChanged();
 }
@@ -107,6 +113,7 @@ void StatusPageModel::Forget(ReadingsState why) {
     readings_ = why;
     lamps_.assign(model_.lamps.size(), LampState::kNoData);
     measurementsCurrent_ = false;
+    trend_.Interrupt();
 }
 
 std::string StatusPageModel::TimeText(const std::tm& time) const {

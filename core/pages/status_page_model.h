@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "models/model_description.h"
+#include "pages/measurement_trend.h"
 #include "pages/report_fields.h"
 #include "pages/status_decoding.h"
 #include "pages/transaction_hooks.h"
+#include "runtime/clock.h"
 
 namespace mzr::pages {
 
@@ -82,6 +84,17 @@ class StatusPageModel final : public StatusPageHooks {
     // The line the page shows about it: "Port closed at 2027-01-02 18:20:40. Last good poll:
     // 2027-01-02 18:20:31."
     std::string ReadingsText() const;
+    // ---- the trend of the measurements while the page polls
+    // The clocks its samples are stamped with: the monotonic one for the span, the calendar
+    // (milliseconds since 1970 UTC) for their times of day; the system's by default.
+    void SetTrendClocks(const Clock& steady, std::function<std::int64_t()> unixMs) {
+        steadyClock_ = &steady;
+        unixMs_ = std::move(unixMs);
+    }
+    const MeasurementTrend& Trend() const { return trend_; }
+    // Now, on the trend's monotonic clock.
+    std::int64_t TrendNowMs() const { return steadyClock_->NowMs(); }
+
     // "Read", "RST" and "CLR" can be used: only while the port is open.
     bool CommandsEnabled() const { return portOpen_; }
 
@@ -135,6 +148,10 @@ class StatusPageModel final : public StatusPageHooks {
     std::optional<std::tm> lastGoodPoll_;
     std::optional<std::tm> closedAt_;
     std::string lostReason_;
+
+    const Clock* steadyClock_;
+    std::function<std::int64_t()> unixMs_;
+    MeasurementTrend trend_;
 };
 
 }  // namespace mzr::pages

@@ -85,7 +85,11 @@ void DownloadVerifier::OnTransactionEnd(const pages::TransactionOutcome& outcome
 }
 
 void DownloadVerifier::Verify() {
-    if (page_ == nullptr || !context_.link.IsOpen()) {
+    if (page_ == nullptr) {
+        return;
+    }
+    if (!context_.link.IsOpen()) {
+        Tell(false, "not done: the port closed after the download");
         return;
     }
     pages::SettingPageModel& page = page_->pageModel();
@@ -99,6 +103,7 @@ void DownloadVerifier::Verify() {
     const app::VerifyPlan plan =
         app::PlanVerify(pages::LinkSettingsOf(model, sent), address, baud, false);
     if (plan.kind == app::VerifyPlan::Kind::kSkip) {
+        Tell(false, "skipped: " + plan.skipReason);
         context_.ui.ShowMessage("Verify skipped: " + plan.skipReason + ".", kVerifyCaption,
                                 ui::MessageIcon::kExclamation);
         return;
@@ -110,11 +115,19 @@ void DownloadVerifier::Verify() {
         model, context_.link, {context_.session, readBackStore, context_.ui, context_.inputLock});
     page_->ReceiveReplies();
     if (!relay) {
+        Tell(false, "the relay's settings could not be read back");
         return;  // the upload's own message has been shown
     }
     const auto differences =
         pages::CompareSettings(model, pages::ToSend(sent), pages::HeldByRelay(relay->record));
     if (!differences.empty()) {
+        std::string found = std::to_string(differences.size()) + " setting(s) differ:";
+        for (const pages::SettingDifference& difference : differences) {
+            found += " " + std::string(difference.label) + " " + difference.ours + " -> " +
+                     difference.theirs + ";";
+        }
+        found.pop_back();
+        Tell(false, found);
         context_.ui.ShowMessage("The relay reads back " + std::to_string(differences.size()) +
                                     " setting(s) other than written (written -> read back):" +
                                     DifferenceLines(differences),
@@ -122,6 +135,7 @@ void DownloadVerifier::Verify() {
         return;
     }
     std::string text = "Verified: the relay reads back the settings written.";
+    std::string result = "ok";
     if (const std::string folder = RecordFolder(); !folder.empty()) {
         app::AsLeftRecord record;
         record.localTime = LocalTimeNow();
@@ -145,7 +159,10 @@ void DownloadVerifier::Verify() {
         const auto written = platform::WriteAsLeftRecord(folder, record, error);
         text +=
             written ? "\nAs-left record: " + *written : "\nThe record was not written: " + error;
+        result +=
+            written ? "; as-left record: " + *written : "; the record was not written: " + error;
     }
+    Tell(true, result);
     context_.ui.ShowMessage(text, kVerifyCaption, ui::MessageIcon::kInformation);
 }
 

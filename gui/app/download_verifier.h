@@ -45,6 +45,11 @@ class DownloadVerifier final : public QObject, public pages::TransactionObserver
 
     DownloadVerifier(Context context, QObject* parent = nullptr);
 
+    // Told how each verify ended: whether the relay holds what was written, and in a few words
+    // what was found ("ok; as-left record: /r/x.txt", "2 settings differ: ...", "skipped: ...").
+    using VerifyListener = std::function<void(bool verified, const std::string& result)>;
+    void SetVerifyListener(VerifyListener listener) { verifyListener_ = std::move(listener); }
+
     // The Setting page whose downloads are verified; none while no model's view is shown.
     void Watch(CSettingPage* page);
 
@@ -64,8 +69,15 @@ class DownloadVerifier final : public QObject, public pages::TransactionObserver
     void Verify();
 
   private:
+    void Tell(bool verified, const std::string& result) const {
+        if (verifyListener_) {
+            verifyListener_(verified, result);
+        }
+    }
+
     Context context_;
     CSettingPage* page_ = nullptr;
+    VerifyListener verifyListener_;
 };
 
 }  // namespace mzr::gui

@@ -29,6 +29,8 @@
 #include "app/shell_texts.h"
 #include "comm/open_error.h"
 #include "files/file_name.h"
+#include "gui/app/activity_log_dock.h"
+#include "gui/app/activity_recording.h"
 #include "gui/app/command_icons.h"
 #include "gui/app/compare_commands.h"
 #include "gui/app/framework_profile.h"
@@ -152,10 +154,24 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
          },
          [this] { return autoDownload_.isStarted && autoDownload_.isStarted(); }},
         this);
+    activity_ = std::make_unique<ActivityRecording>(
+        platform::ActivityLogPath(),
+        WindowActivitySources(
+            connection_, store_, session_, [this] { return relayView(); },
+            [this] { return autoDownload_.isStarted && autoDownload_.isStarted(); }));
+    activity_->Watch(nullptr, *verifier_);
     BuildActions();
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
+    // The log of what was done with relays, below the view until it is closed or hidden.
+    activityDock_ = new ActivityLogDock(activity_->log(),
+                                        platform::FileNameFromBytes(activity_->filePath()), this);
+    addDockWidget(Qt::BottomDockWidgetArea, activityDock_);
+    activityDock_->hide();
+    activityDock_->AddMenuEntryAfter(actions_[C::kStatusBar]);
+    activity_->log().SetObserver(
+        [this](const app::ActivityRecord& record) { activityDock_->Append(record); });
     RetranslateUi();
     ShowInitialView();
     ShowDocumentTitle();
@@ -178,6 +194,7 @@ CMainFrame::~CMainFrame() {
     session_.UnregisterRelaySelector(*this);
     session_.RemoveObserver(*this);
     // The pages' transactions go before the link they are registered with closes.
+    activity_->log().SetObserver({});
     verifier_->Watch(nullptr);
     delete takeCentralWidget();
     connection_.Close();
@@ -575,6 +592,7 @@ QWidget* CMainFrame::MakeRelayView(int type) {
                                    std::move(autoDownload)};
     auto* view = new CRelayView(*model, context, this);
     verifier_->Watch(view->settingPage());
+    activity_->Watch(view, *verifier_);
     connect(view, &CRelayView::activePageChanged, this, &CMainFrame::UpdateCommandUi);
     connect(view, &CRelayView::settingChanged, this, [this] { session_.NotifySettingChanged(); });
     if (model->switches.identifiedVariantIsModelName) {

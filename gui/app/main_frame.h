@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string_view>
 
 #include "app/session.h"
@@ -38,6 +39,8 @@ class SettingsStore;
 
 namespace mzr::gui {
 
+class ActivityLogDock;
+class ActivityRecording;
 class CRelayView;
 class LanguageMenu;
 
@@ -124,6 +127,9 @@ class CMainFrame : public QMainWindow,
     using OpenFileChooser = std::function<QString(const QString& filter)>;
     void SetCompareFileChooser(OpenFileChooser chooser) { chooseCompareFile_ = std::move(chooser); }
     DownloadVerifier& downloadVerifier() { return *verifier_; }
+    // The activity log of the run, in its dock (hidden until View shows it) and its file.
+    ActivityLogDock* activityLogDock() const { return activityDock_; }
+    ActivityRecording& activityRecording() { return *activity_; }
     // The recent files under the File menu, newest first, as "&1 /path/plant.mzr".
     void SetRecentFiles(const QStringList& paths);
     QList<QAction*> recentFileActions() const { return recentFileActions_; }
@@ -194,6 +200,8 @@ class CMainFrame : public QMainWindow,
     SaveFileChooser chooseSaveFile_;
     OpenFileChooser chooseCompareFile_;
     DownloadVerifier* verifier_ = nullptr;
+    std::unique_ptr<ActivityRecording> activity_;
+    ActivityLogDock* activityDock_ = nullptr;
     pages::AutoDownload autoDownload_;
     QMenu* fileMenu_ = nullptr;
     std::vector<std::pair<QMenu*, std::string_view>> menus_;

@@ -14,6 +14,7 @@
 #include "gui/pages/busy_input_filter.h"
 #include "gui/pages/page_surface.h"
 #include "gui/pages/status_lamp.h"
+#include "gui/pages/trend_view.h"
 
 namespace mzr::gui {
 namespace {
@@ -54,9 +55,10 @@ CStatusPage::CStatusPage(const models::ModelDescription& model, const RelayPageC
     auto* right = new QVBoxLayout;
     right->addWidget(BuildLamps());
     right->addStretch();
+    trend_ = new TrendPanel(model_, ui_);
     columns->addLayout(left);
     columns->addLayout(right);
-    columns->addStretch();
+    columns->addWidget(trend_, 1, Qt::AlignTop);
 
     model_.SetObserver(this);
     transaction_.SetObserver(this);
@@ -205,6 +207,7 @@ void CStatusPage::Render() {
     for (QPushButton* button : {readButton_, resetButton_, clearButton_}) {
         button->setEnabled(model_.CommandsEnabled());
     }
+    trend_->Refresh();
     const auto& lines = model_.FaultLines();
     for (int line = 0; line < faultList_->count(); ++line) {
         const auto index = static_cast<std::size_t>(line);
@@ -241,6 +244,9 @@ void CStatusPage::OnPageChanged() {
 }
 
 void CStatusPage::OnTransactionEnd(const pages::TransactionOutcome& outcome) {
+    if (outcomesTo_ != nullptr) {
+        outcomesTo_->OnTransactionEnd(outcome);
+    }
     // A command the relay never answered leaves the polling stopped.
     if (outcome.kind == pages::OutcomeKind::kNoReply) {
         model_.OnNoReply();

@@ -18,6 +18,7 @@ namespace mzr::gui {
 
 class PageSurface;
 class StatusLamp;
+class TrendPanel;
 
 // The Status page of a model: its lamps, its measurements in read-only edits with their
 // labels and units, the fault list beside the fault values' labels, and the buttons "Read",
@@ -26,6 +27,7 @@ class StatusLamp;
 // how current they are; lamps and measurements that are no longer the relay's state are
 // shown as such (the lamps without data, the measurements greyed), and the buttons are
 // disabled while the port is closed. "CLR" asks before it erases the relay's fault record.
+// Beside the lamps, the trend of the measurements.
 class CStatusPage : public QWidget,
                     private pages::StatusPageObserver,
                     private pages::TransactionObserver,
@@ -54,6 +56,10 @@ class CStatusPage : public QWidget,
     QPushButton* resetButton() const { return resetButton_; }
     QPushButton* clearButton() const { return clearButton_; }
     QLabel* readingsLine() const { return readingsLine_; }
+    // The trend of the measurements while the page polls, with its CSV export.
+    TrendPanel* trendPanel() const { return trend_; }
+    // Whoever else hears how each of the page's transactions ended (the activity log).
+    void AlsoTellOutcomes(pages::TransactionObserver* observer) { outcomesTo_ = observer; }
 
   signals:
     // The device check on entering the page matched and polling has started.
@@ -94,6 +100,8 @@ class CStatusPage : public QWidget,
     QPushButton* clearButton_ = nullptr;
     QLabel* readingsLine_ = nullptr;
     PageSurface* surface_ = nullptr;
+    TrendPanel* trend_ = nullptr;
+    pages::TransactionObserver* outcomesTo_ = nullptr;
     // "CLR" was answered with yes and the clear is still to be sent.
     bool clearAsked_ = false;
 };

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -404,6 +405,24 @@ TEST_F(LinkCommandTest, StatusPrintsLampsAndMeasurements) {
                          "\"measurements\": [{\"label\": \"Ip\", \"value\": \"1.234\", "
                          "\"unit\": \"kA\", \"number\": 1.234}], \"format\": 1}\n"))
         << json.out;
+}
+
+// Once as CSV: the header and the one row, as the window program's trend exports them; CSV
+// and JSON are one or the other.
+TEST_F(LinkCommandTest, StatusAsCsvIsTheTrendsHeaderAndRow) {
+    sim::PtyRelay& relay = StartRelay();
+    relay.SetMeasurements(std::vector<std::uint16_t>{1234});
+    const Result csv = RunMzr({"status", "MZR-A01", "--port", relay.DevicePath(), "--csv"});
+    EXPECT_EQ(csv.code, kExitOk) << csv.err;
+    EXPECT_TRUE(std::regex_match(
+        csv.out, std::regex("time,Ip \\(kA\\)\r\n"
+                            R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d,1\.234\r\n)")))
+        << csv.out;
+
+    const Result both =
+        RunMzr({"status", "MZR-A01", "--port", relay.DevicePath(), "--csv", "--json"});
+    EXPECT_EQ(both.code, kExitUsage);
+    EXPECT_TRUE(Contains(both.err, "--json and --csv exclude each other")) << both.err;
 }
 
 TEST_F(LinkCommandTest, FaultReadClearAndReset) {

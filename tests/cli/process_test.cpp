@@ -255,6 +255,27 @@ TEST_F(ProcessTest, WatchingARelayThatGoesAwayExitsTwoWithTheReason) {
     EXPECT_NE(err.find("went away"), std::string::npos) << "stderr: '" << err << "'";
 }
 
+// Watched as CSV: the header once, then a row per measurement reply (one every 4 s), each
+// stamped with its local time and offset and ending in CRLF; Ctrl+C ends the watch with 0.
+TEST_F(ProcessTest, WatchingAsCsvWritesTheTrendsRowsUntilStopped) {
+    const Child watch =
+        Spawn(MzrCommand({"status", "MZR-A01", "--port", device_, "--watch", "--csv"}), true);
+    ASSERT_GT(watch.pid, 0);
+    const std::string row = R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d,\d+\.\d{3}\r\n)";
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!std::regex_match(out, std::regex("time,Ip \\(kA\\)\r\n(" + row + "){2}")) &&
+           std::chrono::steady_clock::now() < deadline) {
+        out += ReadUntil(watch.stdoutFd, "\n", 1s);
+    }
+    EXPECT_TRUE(std::regex_match(out, std::regex("time,Ip \\(kA\\)\r\n(" + row + "){2}"))) << out;
+    kill(watch.pid, SIGINT);
+    ReadAll(watch.stdoutFd, 5s);
+    EXPECT_EQ(WaitExit(watch.pid, 10s), 0);
+    close(watch.stdoutFd);
+    close(watch.stderrFd);
+}
+
 // A scan stopped by Ctrl+C or SIGTERM, or whose port goes away, while it is under way: exit 8,
 // where it stopped and why on stderr, the relay found before it in the JSON, marked
 // incomplete. The trace says what the open asked of the driver (a pseudo-terminal has no

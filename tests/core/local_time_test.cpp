@@ -2,45 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "time_zone.h"
 
 namespace mzr {
 namespace {
 
-// The machine's time zone set to one of the test's choosing for the test's life, the same way
-// on both systems: "KST-9" is nine hours ahead of UTC with no summer time, in the TZ form that
-// POSIX and the Windows C runtime both read.
-class TimeZone {
-  public:
-    explicit TimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            previous_ = old;
-        }
-        Set(zone);
-    }
-    ~TimeZone() { Set(previous_ ? previous_->c_str() : nullptr); }
-    TimeZone(const TimeZone&) = delete;
-    TimeZone& operator=(const TimeZone&) = delete;
-
-  private:
-    static void Set(const char* zone) {
-#ifdef _WIN32
-        _putenv_s("TZ", zone != nullptr ? zone : "");
-        _tzset();
-#else
-        if (zone != nullptr) {
-            setenv("TZ", zone, 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-#endif
-    }
-
-    std::optional<std::string> previous_;
-};
+using test::TimeZone;
 
 // The dates worked out by hand from the seconds since 1970 in UTC, nine hours added: a day
 // that the nine hours carry into the next day, a year and a leap day.
@@ -83,6 +53,40 @@ TEST(LocalTime, ATimeBefore1970IsConvertedOnlyWhereTheSystemCan) {
     EXPECT_EQ(local->tm_hour, 8);
     EXPECT_EQ(local->tm_min, 59);
     EXPECT_EQ(local->tm_sec, 59);
+#endif
+}
+
+}  // namespace
+}  // namespace mzr
+
+namespace mzr {
+namespace {
+
+using test::TimeZone;
+
+// The offset is the zone's own, hours and minutes, worked out by hand: Seoul nine hours ahead,
+// a zone three and a half hours behind, and a millisecond before 1970 (which Windows cannot
+// convert and which is then shown as UTC).
+TEST(LocalTimestamp, IsIso8601LocalTimeWithMillisecondsAndTheZonesOffset) {
+    const struct {
+        const char* zone;
+        std::int64_t unixMs;
+        const char* text;
+    } cases[] = {
+        {"KST-9", 1'700'000'000'123, "2023-11-15T07:13:20.123+09:00"},
+        {"KST-9", 0, "1970-01-01T09:00:00.000+09:00"},
+        {"NST3:30", 1'700'000'000'005, "2023-11-14T18:43:20.005-03:30"},
+        {"UTC0", 951'782'400'999, "2000-02-29T00:00:00.999+00:00"},
+    };
+    for (const auto& c : cases) {
+        const TimeZone zone(c.zone);
+        EXPECT_EQ(LocalTimestamp(c.unixMs), c.text) << c.zone;
+    }
+    const TimeZone korea("KST-9");
+#ifdef _WIN32
+    EXPECT_EQ(LocalTimestamp(-1), "1969-12-31T23:59:59.999Z");
+#else
+    EXPECT_EQ(LocalTimestamp(-1), "1970-01-01T08:59:59.999+09:00");
 #endif
 }
 

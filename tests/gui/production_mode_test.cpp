@@ -9,6 +9,8 @@
 
 #include "app/relay_line_sizes.h"
 #include "doc/settings_file.h"
+#include "gui/app/activity_log_dock.h"
+#include "gui/app/activity_recording.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/set_mzr_series_app.h"
 #include "gui/app/set_mzr_series_doc.h"
@@ -104,6 +106,11 @@ TEST_F(ProductionModeTest, ABareFileNameIsDownloadedWithoutAskingAndEndsWith18) 
     EXPECT_EQ(app.IsAutoDownloadStarted(), 1);
     EXPECT_EQ(app.mainFrame()->paneText(2), "port close") << "the pane is Connect's, not this";
     EXPECT_EQ(app.document()->pathName(), work_.filePath(QStringLiteral("plant.mzr")));
+    // Nor does it keep an activity log, in the window or in a file.
+    EXPECT_TRUE(app.mainFrame()->activityRecording().log().Records().empty());
+    EXPECT_FALSE(
+        QFile::exists(QString::fromStdString(app.mainFrame()->activityRecording().filePath())));
+    EXPECT_FALSE(app.mainFrame()->activityLogDock()->isVisible());
 }
 
 TEST_F(ProductionModeTest, WithoutTheSwitchOrWithAPathTheFileOnlyOpens) {

@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
     }
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsFolder;
+    // The activity log too, which the window keeps in the user's data folder.
+    qputenv("XDG_DATA_HOME", settingsFolder.filePath(QStringLiteral("data")).toLocal8Bit());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     QApplication application(argc, argv);
     const QDir folder(QString::fromLocal8Bit(argv[1]));

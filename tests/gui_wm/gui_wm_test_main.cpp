@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsFolder;
+    // The activity log too, which the window keeps in the user's data folder.
+    qputenv("XDG_DATA_HOME", settingsFolder.filePath(QStringLiteral("data")).toLocal8Bit());
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
         QSettings::setPath(format, QSettings::UserScope, settingsFolder.path());
         QSettings::setPath(format, QSettings::SystemScope, settingsFolder.path());
