@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMoveEvent>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
@@ -82,19 +83,35 @@ constexpr Handler kHandlers[] = {
     {C::kCompareWithFile, &CMainFrame::OnCompareWithFile},
     {C::kCompareWithRelay, &CMainFrame::OnCompareWithRelay},
     {C::kRecordFolder, &CMainFrame::OnRecordFolder},
+    {C::kReadFault, &CMainFrame::OnReadFault},
 };
 
-QKeySequence ShortcutOf(C id) {
-    switch (id) {
-        case C::kRelaySelect:
-            return QKeySequence(Qt::CTRL | Qt::Key_N);
-        case C::kOpen:
-            return QKeySequence(Qt::CTRL | Qt::Key_O);
-        case C::kSave:
-            return QKeySequence(Qt::CTRL | Qt::Key_S);
-        default:
-            return {};
+// The keys of the commands. The resources' own accelerators (Ctrl+N, Ctrl+O, Ctrl+S) stay in
+// every mode; the keys of the link commands are for the engineer at the keyboard, and are
+// taken away once the production mode runs, whose downloads ask nothing.
+struct Shortcut {
+    C id;
+    QKeyCombination key;
+    bool resourceAccelerator;
+};
+constexpr Shortcut kShortcuts[] = {
+    {C::kRelaySelect, Qt::CTRL | Qt::Key_N, true},
+    {C::kOpen, Qt::CTRL | Qt::Key_O, true},
+    {C::kSave, Qt::CTRL | Qt::Key_S, true},
+    {C::kConnect, QKeyCombination(Qt::Key_F5), false},
+    {C::kDisconnect, Qt::SHIFT | Qt::Key_F5, false},
+    {C::kDownload, QKeyCombination(Qt::Key_F7), false},
+    {C::kUpload, QKeyCombination(Qt::Key_F8), false},
+    {C::kReadFault, QKeyCombination(Qt::Key_F9), false},
+};
+
+QKeySequence ShortcutOf(C id, bool productionMode) {
+    for (const Shortcut& shortcut : kShortcuts) {
+        if (shortcut.id == id && (shortcut.resourceAccelerator || !productionMode)) {
+            return QKeySequence(shortcut.key);
+        }
     }
+    return {};
 }
 
 // A stored setting that Connect must not use (a slave address outside 1..254) is said, and
@@ -186,7 +203,7 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::BuildActions() {
     for (const auto& entry : app::ShellCommands()) {
         auto* action = new QAction(this);
-        action->setShortcut(ShortcutOf(entry.id));
+        action->setShortcut(ShortcutOf(entry.id, false));
         action->setIcon(CommandIcon(entry.id, *style()));
         action->setData(static_cast<int>(entry.id));
         actions_[entry.id] = action;
@@ -424,6 +441,13 @@ void CMainFrame::UpdateCommandUi() {
     }
     for (const auto& [id, action] : actions_) {
         action->setEnabled(app::IsCommandEnabled(id, state));
+    }
+    const bool productionMode = autoDownload_.isStarted && autoDownload_.isStarted();
+    if (productionMode != productionShortcuts_) {
+        productionShortcuts_ = productionMode;
+        for (const auto& [id, action] : actions_) {
+            action->setShortcut(ShortcutOf(id, productionMode));
+        }
     }
 }
 
@@ -689,6 +713,15 @@ void CMainFrame::OnUpload() {
         qCInfo(lcShell) << "Relay -> PC: no Setting page in the view of type"
                         << session_.relayType();
     }
+}
+
+void CMainFrame::OnReadFault() {
+    CRelayView* view = relayView();
+    if (!connection_.IsOpen() || view == nullptr || view->activePage() != app::RelayPage::kStatus) {
+        return;
+    }
+    // As the button's click: nothing while the button is disabled (a transaction runs).
+    view->statusPage()->readButton()->click();
 }
 
 void CMainFrame::OnCompareWithFile() {

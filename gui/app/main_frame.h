@@ -82,6 +82,8 @@ class CMainFrame : public QMainWindow,
     void OnCompareWithFile();
     void OnCompareWithRelay();
     void OnRecordFolder();
+    // The Status page's "Read": the relay's last fault record.
+    void OnReadFault();
 
     // Asks for the relay model; 1 and the new model's view on OK, 0 and nothing else on Cancel.
     int SelectRelay();
@@ -204,6 +206,8 @@ class CMainFrame : public QMainWindow,
     // The size FitToAvailableArea gave, and whether it gave it before the frame was known.
     QSize fittedSize_;
     bool fittedWithoutFrame_ = false;
+    // The keys follow the production mode once it has begun.
+    bool productionShortcuts_ = false;
 };
 
 }  // namespace mzr::gui
