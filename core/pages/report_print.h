@@ -19,6 +19,12 @@ std::vector<std::string> ReportLines(std::string_view text);
 std::string SuggestedReportFileName(std::string_view modelName, std::string_view documentTitle,
                                     std::string_view untitledTitle, std::string_view suffix);
 
+// The name Save As suggests for a document that has no file yet: its title as a ".mzr" file
+// ("MZR-AB01.mzr" after the model was chosen), the model's name while the title is the
+// untitled one, and the same characters replaced as above.
+std::string SuggestedSettingsFileName(std::string_view modelName, std::string_view documentTitle,
+                                      std::string_view untitledTitle);
+
 // The footer of page `page` (from 1) of `pageCount`: "Page 1 of 3".
 std::string PageNumberText(int page, int pageCount);
 

@@ -32,6 +32,7 @@
 #include "files/file_name.h"
 #include "gui/app/command_icons.h"
 #include "gui/app/compare_commands.h"
+#include "gui/app/file_dialog_start.h"
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
 #include "gui/app/language_menu.h"
@@ -46,6 +47,7 @@
 #include "gui/pages/status_page.h"
 #include "models/model_catalogue.h"
 #include "pages/report_file.h"
+#include "pages/report_print.h"
 #include "runtime/local_time.h"
 #include "serial/modbus_lxr.h"
 #include "ui/user_interface.h"
@@ -140,17 +142,19 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
       capture_(*this),
       runDialog_([](QDialog& dialog) { return dialog.exec(); }),
       openAddress_([](const QString& address) { QDesktopServices::openUrl(QUrl(address)); }),
-      chooseSaveFile_([this](const QString& filter, const QString& defaultSuffix) {
+      chooseSaveFile_([this](const QString& filter, const QString& defaultSuffix,
+                             const QString& suggestedPath) {
           QFileDialog dialog(this);
           dialog.setAcceptMode(QFileDialog::AcceptSave);
           dialog.setNameFilter(filter);
           dialog.setDefaultSuffix(defaultSuffix);
+          dialog.selectFile(suggestedPath);
           return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                      ? dialog.selectedFiles().front()
                      : QString();
       }),
-      chooseCompareFile_([this](const QString& filter) {
-          return QFileDialog::getOpenFileName(this, QStringLiteral("Compare with file"), QString(),
+      chooseCompareFile_([this](const QString& filter, const QString& folder) {
+          return QFileDialog::getOpenFileName(this, QStringLiteral("Compare with file"), folder,
                                               filter);
       }) {
     verifier_ = new DownloadVerifier(
@@ -729,7 +733,8 @@ void CMainFrame::OnCompareWithFile() {
     if (view == nullptr || view->settingPage() == nullptr) {
         return;
     }
-    CompareWithFile(*view->settingPage(), chooseCompareFile_(Text(app::kDocumentFilter)), ui_,
+    CompareWithFile(*view->settingPage(),
+                    chooseCompareFile_(Text(app::kDocumentFilter), DocumentFolder(session_)), ui_,
                     runDialog_, this);
 }
 
@@ -757,8 +762,13 @@ void CMainFrame::OnReportSave() {
     if (view == nullptr || view->activePage() != app::RelayPage::kReport) {
         return;
     }
-    const QString path =
-        chooseSaveFile_(Text(pages::kReportFileFilter), Text(pages::kReportDefaultSuffix));
+    // "MZR-A01 plant.txt" beside plant.mzr, named as the PDF export names its file.
+    const QString suggested = InDocumentFolder(
+        session_,
+        QString::fromStdString(pages::SuggestedReportFileName(
+            view->model().modelName, session_.document().title(), app::kUntitledTitle, ".txt")));
+    const QString path = chooseSaveFile_(Text(pages::kReportFileFilter),
+                                         Text(pages::kReportDefaultSuffix), suggested);
     if (path.isEmpty()) {
         return;
     }

@@ -54,10 +54,11 @@ class CMainFrame : public QMainWindow,
   public:
     // Runs a modal dialog and returns its result; tests give one that answers at once.
     using DialogRunner = std::function<int(QDialog&)>;
-    // Asks for the file to save to, with the one filter and the suffix a bare name gets; an
-    // empty name for Cancel. Tests give one that answers at once.
-    using SaveFileChooser =
-        std::function<QString(const QString& filter, const QString& defaultSuffix)>;
+    // Asks for the file to save to, with the one filter and the suffix a bare name gets,
+    // starting at the suggested path (the document's folder and a name); an empty name for
+    // Cancel. Tests give one that answers at once.
+    using SaveFileChooser = std::function<QString(
+        const QString& filter, const QString& defaultSuffix, const QString& suggestedPath)>;
 
     CMainFrame(app::Session& session, store::SettingsStore& store, ui::UserInterface& ui,
                platform::CModbusLxr& comm, QWidget* parent = nullptr);
@@ -111,8 +112,9 @@ class CMainFrame : public QMainWindow,
     QWidget* currentView() const;
     // DocumentHost
     CRelayView* relayView() const override;
-    QString ChooseSaveFile(const QString& filter, const QString& defaultSuffix) override {
-        return chooseSaveFile_(filter, defaultSuffix);
+    QString ChooseSaveFile(const QString& filter, const QString& defaultSuffix,
+                           const QString& suggestedPath) override {
+        return chooseSaveFile_(filter, defaultSuffix, suggestedPath);
     }
     QWidget* dialogParent() override { return this; }
     QString documentTitle() const { return QString::fromStdString(session_.document().title()); }
@@ -122,8 +124,9 @@ class CMainFrame : public QMainWindow,
         openAddress_ = std::move(opener);
     }
     void SetSaveFileChooser(SaveFileChooser chooser) { chooseSaveFile_ = std::move(chooser); }
-    // Asks for a settings file to compare with; an empty name for Cancel.
-    using OpenFileChooser = std::function<QString(const QString& filter)>;
+    // Asks for a settings file to compare with, starting in `folder` (the document's; empty:
+    // the working folder); an empty name for Cancel.
+    using OpenFileChooser = std::function<QString(const QString& filter, const QString& folder)>;
     void SetCompareFileChooser(OpenFileChooser chooser) { chooseCompareFile_ = std::move(chooser); }
     DownloadVerifier& downloadVerifier() { return *verifier_; }
     // The recent files under the File menu, newest first, as "&1 /path/plant.mzr".

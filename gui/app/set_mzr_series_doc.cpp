@@ -11,6 +11,7 @@
 #include "files/file_name.h"
 #include "files/settings_document_file_qt.h"
 #include "gui/app/document_host.h"
+#include "gui/app/file_dialog_start.h"
 #include "gui/app/shell_log.h"
 #include "gui/pages/relay_view.h"
 #include "gui/pages/report_page.h"
@@ -114,6 +115,10 @@ void CSetMZRSeriesDoc::OnFileSaveAs() {
 
 bool CSetMZRSeriesDoc::OpenFile(const std::string& path) {
     return OpenDocumentFile(platform::FileNameFromBytes(path));
+}
+
+std::string CSetMZRSeriesDoc::PathName() const {
+    return pathName_.isEmpty() ? std::string() : platform::FileNameToBytes(pathName_);
 }
 
 std::string CSetMZRSeriesDoc::UnchangedFileSha256() const {
@@ -274,7 +279,8 @@ bool CSetMZRSeriesDoc::DoFileSave() {
 
 bool CSetMZRSeriesDoc::DoSave(QString path) {
     if (path.isEmpty()) {
-        path = host_.ChooseSaveFile(Filter(), QString::fromLatin1(app::kDocumentSuffix));
+        path = host_.ChooseSaveFile(Filter(), QString::fromLatin1(app::kDocumentSuffix),
+                                    SuggestedSavePath(session_));
         if (path.isEmpty()) {
             return false;
         }

@@ -83,6 +83,7 @@ class CSetMZRSeriesDoc : private app::DocumentCommands, private app::SessionObse
     bool NewDocument() override { return OnNewDocument(); }
     bool OpenFile(const std::string& path) override;
     std::string UnchangedFileSha256() const override;
+    std::string PathName() const override;
     // SessionObserver
     void OnRelayViewMade(models::TitleRule rule, std::string_view modelName) override;
     void OnSettingChanged() override;
