@@ -157,6 +157,30 @@ bool CSetMZRSeriesDoc::OnNewDocument() {
     return chosen;
 }
 
+bool CSetMZRSeriesDoc::OnNewDocumentOfType(int type) {
+    if (!app::FindRelayModel(type)) {
+        return false;
+    }
+    bool chosen = false;
+    // As a selection of that model would: the session switches the view and titles it.
+    session_.ChangeDocument([&](app::DocumentState& state) {
+        chosen = state.OnNewDocument([&] {
+            session_.SetRelayType(type);
+            return session_.relayType() == type;
+        });
+    });
+    pathName_.clear();
+    if (chosen) {
+        openedReportView_ = nullptr;
+    }
+    return chosen;
+}
+
+void CSetMZRSeriesDoc::ForgetRecentFile(const QString& path) {
+    recentFiles_.Remove(path);
+    ShowRecentFiles();
+}
+
 bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine) {
     QString error;
     std::vector<std::uint8_t> fileBytes;
