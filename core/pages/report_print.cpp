@@ -53,7 +53,8 @@ std::string SuggestedReportFileName(std::string_view modelName, std::string_view
     if (EndsWithIgnoringCase(title, ".mzr")) {
         title.remove_suffix(4);
     }
-    if (title.empty() || title == untitledTitle) {
+    // A new document is titled by its model: "MZR-AB01 report", not "MZR-AB01 MZR-AB01".
+    if (title.empty() || title == untitledTitle || title == modelName) {
         title = "report";
     }
     std::string name = std::string(modelName) + " " + std::string(title);

@@ -13,7 +13,8 @@ namespace mzr::pages {
 std::vector<std::string> ReportLines(std::string_view text);
 
 // The name the PDF export suggests: the model and the document's title without its ".mzr",
-// "MZR-AB01 feeder 3.pdf"; an untitled document gives "MZR-AB01 report.pdf". Characters that
+// "MZR-AB01 feeder 3.pdf"; an untitled document, or one titled by its model only, gives
+// "MZR-AB01 report.pdf". Characters that
 // no file system of the two platforms takes in a name (/ \ : * ? " < > | and controls) become
 // "_", so that a title from another machine cannot name a folder.
 std::string SuggestedReportFileName(std::string_view modelName, std::string_view documentTitle,
