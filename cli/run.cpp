@@ -10,11 +10,6 @@
 namespace mzr::cli {
 namespace {
 
-struct ExitCodeHelp {
-    ExitCode code;
-    std::string_view meaning;
-};
-
 constexpr std::array<ExitCodeHelp, 9> kExitCodes = {{
     {kExitOk, "success"},
     {kExitUsage, "usage (or a download the answer declined)"},
@@ -37,7 +32,7 @@ void PrintUsage(std::ostream& stream) {
     }
     stream << "\n--trace before the command prints every frame sent and received on stderr.\n"
            << "\nexit codes:\n";
-    for (const ExitCodeHelp& exit : kExitCodes) {
+    for (const ExitCodeHelp& exit : ExitCodeHelps()) {
         stream << "  " << int{exit.code} << "  " << exit.meaning << "\n";
     }
     stream << "\n'mzr COMMAND --help' describes one command, its options and an example.\n";
@@ -48,6 +43,10 @@ bool IsHelpWord(const std::string& word) {
 }
 
 }  // namespace
+
+std::span<const ExitCodeHelp> ExitCodeHelps() {
+    return kExitCodes;
+}
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, Terminals terminals) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <iosfwd>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mzr::cli {
@@ -20,6 +22,13 @@ enum ExitCode : int {
     // partial (`scan`).
     kExitInterrupted = 8,
 };
+
+// An exit code as `mzr --help` lists it, and with it the man page.
+struct ExitCodeHelp {
+    ExitCode code;
+    std::string_view meaning;
+};
+std::span<const ExitCodeHelp> ExitCodeHelps();
 
 // Which of the streams are a terminal: questions are asked only on one, progress lines are
 // printed only on one. A test sets them to see what a user at a terminal would.

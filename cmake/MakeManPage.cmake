@@ -1,5 +1,6 @@
 # Writes the man page of `mzr` from the program's own help, so that the page cannot drift from
-# the options: `mzr --help` names the commands, and `mzr COMMAND --help` gives each one's text.
+# the options: `mzr --help` names the commands and the exit codes, and `mzr COMMAND --help`
+# gives each one's text.
 #
 #   cmake -DMZR=path/to/mzr -DVERSION=0.1.0 -DOUTPUT=mzr.1 -P MakeManPage.cmake
 
@@ -58,10 +59,20 @@ foreach(name IN LISTS commands)
   roff_escape("${text}" text)
   string(APPEND page ".SS ${name}\n.nf\n${text}\n.fi\n")
 endforeach()
-string(APPEND page ".SH EXIT STATUS\n"
-  ".TP\n.B 0\nsuccess\n.TP\n.B 1\nwrong use of the command line\n"
-  ".TP\n.B 2\nthe relay did not answer\n.TP\n.B 3\nthe relay is another model\n"
-  ".TP\n.B 4\nthe relay answered with an error\n.TP\n.B 5\nbad file or value\n")
+# The exit codes as the usage lists them under "exit codes:": "  7  the relay reads back ...".
+string(FIND "${usage}" "\nexit codes:\n" exit_start)
+if(exit_start EQUAL -1)
+  message(FATAL_ERROR "no exit codes found in the output of ${MZR} --help")
+endif()
+string(SUBSTRING "${usage}" ${exit_start} -1 exit_text)
+string(REGEX MATCHALL "\n  [0-9]+  [^\n]+" exit_lines "${exit_text}")
+string(APPEND page ".SH EXIT STATUS\n")
+foreach(line IN LISTS exit_lines)
+  string(REGEX REPLACE "^\n  ([0-9]+)  (.*)$" "\\1" code "${line}")
+  string(REGEX REPLACE "^\n  ([0-9]+)  (.*)$" "\\2" meaning "${line}")
+  roff_escape("${meaning}" meaning)
+  string(APPEND page ".TP\n.B ${code}\n${meaning}\n")
+endforeach()
 string(APPEND page ".SH FILES\n.TP\n.I ~/.config/Quenwal Co./SetMZRSeries.conf\n"
   "the stored port, slave address, relay type and production switch, shared with "
   "\\fBsetmzr\\fR(1); \\fBmzr config\\fR reads and writes them\n")

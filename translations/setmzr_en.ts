@@ -158,5 +158,60 @@ A cleared record cannot be brought back.</translation>
         <source>고객지원(AS)</source>
         <translation>Customer Support (A/S)</translation>
     </message>
+    <!-- The program's English menu items get mnemonics of English menus, a letter of their
+         own words, in place of the "(&amp;N)" after the text that suits Korean ones; no two
+         items of one menu share a letter. -->
+    <message>
+        <source>Relay Selecting...	Ctrl+N(&amp;N)</source>
+        <translation>&amp;Relay Selecting...	Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Report save...(&amp;R)</source>
+        <translation>R&amp;eport Save...</translation>
+    </message>
+    <message>
+        <source>Compare with file...</source>
+        <translation>Co&amp;mpare with File...</translation>
+    </message>
+    <message>
+        <source>Connect(&amp;N)</source>
+        <translation>Co&amp;nnect</translation>
+    </message>
+    <message>
+        <source>Disconnect(&amp;D)</source>
+        <translation>&amp;Disconnect</translation>
+    </message>
+    <message>
+        <source>PC -&gt; Relay(&amp;O)</source>
+        <translation>PC -&gt; &amp;Relay</translation>
+    </message>
+    <message>
+        <source>Relay -&gt; PC(&amp;U)</source>
+        <translation>Relay -&gt; P&amp;C</translation>
+    </message>
+    <message>
+        <source>Read fault</source>
+        <translation>Read &amp;Fault</translation>
+    </message>
+    <message>
+        <source>Compare with relay</source>
+        <translation>Co&amp;mpare with Relay</translation>
+    </message>
+    <message>
+        <source>Verify after download</source>
+        <translation>&amp;Verify after Download</translation>
+    </message>
+    <message>
+        <source>As-left record folder...</source>
+        <translation>&amp;As-left Record Folder...</translation>
+    </message>
+    <message>
+        <source>Communication fort set.</source>
+        <translation>Sets the communication port.</translation>
+    </message>
+    <message>
+        <source>Gruond PT Ratio</source>
+        <translation>Ground PT Ratio</translation>
+    </message>
 </context>
 </TS>

@@ -10,43 +10,65 @@
 namespace mzr::app {
 namespace {
 
-constexpr std::array<std::string_view, 3> kTtyPrefixes = {"/dev/ttyS", "/dev/ttyUSB",
-                                                          "/dev/ttyACM"};
 constexpr std::string_view kByIdFolder = "/dev/serial/by-id/";
+// After the by-id links, in this order.
+constexpr std::array<std::string_view, 3> kTtyPrefixes = {"/dev/ttyUSB", "/dev/ttyACM",
+                                                          "/dev/ttyS"};
+constexpr std::size_t kNotOffered = kTtyPrefixes.size() + 1;
 
-// (kind, number, name): kind is the prefix's place, by-id links last; number of a tty name,
-// or -1 where it has none.
+// (kind, number, name): kind 0 for a by-id link, then the prefix's place plus one; number of a
+// tty name, or -1 where it has none.
 std::tuple<std::size_t, long, std::string> SortKey(const std::string& path) {
+    if (path.size() > kByIdFolder.size() && path.compare(0, kByIdFolder.size(), kByIdFolder) == 0 &&
+        path.find('/', kByIdFolder.size()) == std::string::npos) {
+        return {0, -1, path};
+    }
     for (std::size_t kind = 0; kind < kTtyPrefixes.size(); ++kind) {
         const std::string_view prefix = kTtyPrefixes[kind];
         if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0) {
             const std::string digits = path.substr(prefix.size());
             if (digits.size() <= 6 && std::all_of(digits.begin(), digits.end(),
                                                   [](char c) { return c >= '0' && c <= '9'; })) {
-                return {kind, std::stol(digits), path};
+                return {kind + 1, std::stol(digits), path};
             }
         }
     }
-    if (path.size() > kByIdFolder.size() && path.compare(0, kByIdFolder.size(), kByIdFolder) == 0 &&
-        path.find('/', kByIdFolder.size()) == std::string::npos) {
-        return {kTtyPrefixes.size(), -1, path};
+    return {kNotOffered, -1, path};
+}
+
+bool IsByIdLink(const std::string& path) {
+    return std::get<0>(SortKey(path)) == 0;
+}
+
+// "/dev/ttyUSB0  (FT232R USB UART)"; a by-id link's name is the adapter's already.
+std::string DeviceText(const SerialDevice& device) {
+    if (device.adapter.empty() || IsByIdLink(device.path)) {
+        return device.path;
     }
-    return {kTtyPrefixes.size() + 1, -1, path};  // not offered
+    return device.path + "  (" + device.adapter + ")";
 }
 
 }  // namespace
 
-std::vector<PortListEntry> BuildPortList(const std::vector<std::string>& devices,
-                                         bool offerVirtualRelay) {
-    std::vector<PortListEntry> list;
+std::vector<PortListEntry> BuildPortList(const std::vector<SerialDevice>& devices,
+                                         bool offerVirtualRelay, bool realPortsFirst) {
+    std::vector<PortListEntry> numbered;
     for (int port = 1; port <= kPortCount; ++port) {
-        list.push_back({comm::PortName(port), PortChoice{PortChoice::Kind::kNumbered, port, {}}});
+        numbered.push_back(
+            {comm::PortName(port), PortChoice{PortChoice::Kind::kNumbered, port, {}}});
+    }
+    std::vector<PortListEntry> list;
+    if (!realPortsFirst) {
+        list = numbered;
     }
     for (const auto& device : devices) {
-        list.push_back({device, PortChoice{PortChoice::Kind::kDevice, 0, device}});
+        list.push_back({DeviceText(device), PortChoice{PortChoice::Kind::kDevice, 0, device.path}});
     }
     if (offerVirtualRelay) {
         list.push_back({kVirtualRelayText, PortChoice{PortChoice::Kind::kVirtualRelay, 0, {}}});
+    }
+    if (realPortsFirst) {
+        list.insert(list.end(), numbered.begin(), numbered.end());
     }
     return list;
 }
@@ -65,9 +87,27 @@ std::string PortChoiceText(const PortChoice& choice) {
     return {};
 }
 
+std::optional<std::size_t> FindPortEntry(const PortChoice& choice,
+                                         const std::vector<PortListEntry>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const PortChoice& listed = list[i].choice;
+        if (listed.kind != choice.kind) {
+            continue;
+        }
+        if ((choice.kind == PortChoice::Kind::kNumbered &&
+             listed.portNumber == choice.portNumber) ||
+            (choice.kind == PortChoice::Kind::kDevice && listed.devicePath == choice.devicePath) ||
+            choice.kind == PortChoice::Kind::kVirtualRelay) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
 PortChoice PortChoiceFromText(const std::string& text, const std::vector<PortListEntry>& list) {
     const auto it = std::find_if(list.begin(), list.end(), [&text](const PortListEntry& entry) {
-        return entry.text == text;
+        return entry.text == text ||
+               (entry.choice.kind == PortChoice::Kind::kDevice && entry.choice.devicePath == text);
     });
     if (it != list.end()) {
         return it->choice;
@@ -78,21 +118,38 @@ PortChoice PortChoiceFromText(const std::string& text, const std::vector<PortLis
     return PortChoice{PortChoice::Kind::kDevice, 0, text};
 }
 
-std::vector<std::string> OrderSerialDevices(std::vector<std::string> found) {
-    std::vector<std::tuple<std::size_t, long, std::string>> keyed;
-    for (const auto& path : found) {
-        auto key = SortKey(path);
-        if (std::get<0>(key) <= kTtyPrefixes.size()) {
-            keyed.push_back(std::move(key));
+std::vector<SerialDevice> OrderSerialDevices(std::vector<SerialDevice> found) {
+    std::vector<std::pair<std::tuple<std::size_t, long, std::string>, SerialDevice>> keyed;
+    for (auto& device : found) {
+        auto key = SortKey(device.path);
+        if (std::get<0>(key) < kNotOffered) {
+            keyed.emplace_back(std::move(key), std::move(device));
         }
     }
-    std::sort(keyed.begin(), keyed.end());
-    keyed.erase(std::unique(keyed.begin(), keyed.end()), keyed.end());
-    std::vector<std::string> ordered;
-    for (auto& key : keyed) {
-        ordered.push_back(std::move(std::get<2>(key)));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<SerialDevice> ordered;
+    for (auto& [key, device] : keyed) {
+        // Each path once: the first finding that names its adapter wins.
+        const auto same = std::find_if(ordered.begin(), ordered.end(), [&](const SerialDevice& d) {
+            return d.path == device.path;
+        });
+        if (same == ordered.end()) {
+            ordered.push_back(std::move(device));
+        } else if (same->adapter.empty()) {
+            same->adapter = device.adapter;
+        }
     }
     return ordered;
+}
+
+PortChoice FirstRealPort(const std::vector<PortListEntry>& list) {
+    for (const auto& entry : list) {
+        if (entry.choice.kind == PortChoice::Kind::kDevice) {
+            return entry.choice;
+        }
+    }
+    return PortChoice{PortChoice::Kind::kNumbered, 1, {}};
 }
 
 }  // namespace mzr::app

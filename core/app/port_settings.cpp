@@ -51,6 +51,9 @@ PortChoice StoredPortChoice(store::SettingsStore& store) {
 
 PortSettingsForm::PortSettingsForm(store::SettingsStore& store) : store_(store) {
     initialChoice_ = StoredPortChoice(store_);
+    constexpr int kMissing = -1;
+    portStored_ = initialChoice_.kind != PortChoice::Kind::kNumbered ||
+                  store_.ReadValue(store::kCommKey, store::kComPortValue, kMissing) != kMissing;
     portConfig_.portNumber = initialChoice_.portNumber;
     // The stored baud rate is read for old installations' sake but the line is always 19200.
     (void)store_.ReadValue(store::kCommKey, store::kBaudrateValue, store::kDefaultBaudrate);

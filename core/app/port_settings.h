@@ -32,6 +32,9 @@ class PortSettingsForm {
     // select nothing), the stored device or virtual relay, and the stored slave address.
     const PortChoice& initialChoice() const { return initialChoice_; }
     int initialSlaveAddress() const { return slaveAddressInput_; }
+    // Whether a port was ever stored ("Device" or "ComPort"); on a first use the dialog may
+    // offer a port found on the machine instead of COM1.
+    bool portStored() const { return portStored_; }
 
     struct OkResult {
         bool accepted = false;               // the dialog closes
@@ -48,6 +51,7 @@ class PortSettingsForm {
   private:
     store::SettingsStore& store_;
     PortChoice initialChoice_;
+    bool portStored_ = false;
     int slaveAddressInput_ = kMinSlaveAddress;
     comm::PortConfig portConfig_;
 };

@@ -55,6 +55,27 @@ std::string_view StatusBarModelText(int type) {
     return entry ? entry->modelName : std::string_view{};
 }
 
+std::string ProtectionFunctionsText(int type) {
+    const models::ReportLayout* layout = models::FindReportLayout(type);
+    if (layout == nullptr) {
+        return {};
+    }
+    std::string text;
+    for (const models::SettingBlock& block : layout->settingBlocks) {
+        std::string code;
+        for (const char c : block.heading.title) {
+            if (c != ' ') {
+                code += c;
+            }
+        }
+        if (code.empty()) {
+            continue;
+        }
+        text += (text.empty() ? "" : ", ") + code;
+    }
+    return text;
+}
+
 bool SelectionSetsTitle(int type) {
     const models::CatalogueRow* row = models::FindCatalogueRow(type);
     return row != nullptr && row->describe().selectionSetsTitle;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "models/model_catalogue.h"
@@ -36,6 +37,11 @@ std::optional<RelayModelEntry> FindRelayModelByName(std::string_view name);
 // The status bar text of a type: its model name ("MZR-TH00" for MZR-TH until a relay has
 // told which variant it is); empty outside 1..17.
 std::string_view StatusBarModelText(int type);
+
+// The protection functions of a type as the selection dialog lists them beside its code,
+// "OCR, OCGR": the element blocks its report prints, without their letter spacing ("O C G R");
+// empty outside 1..17.
+std::string ProtectionFunctionsText(int type);
 
 // Whether selecting the type sets the document title to its model name (types 1..16);
 // MZR-TH leaves the title as it is.

@@ -69,6 +69,9 @@ class DocumentCommands {
     // The SHA-256 of the saved file when the document, as it would be written now, is that
     // file; empty otherwise (no file, or changed since).
     virtual std::string UnchangedFileSha256() const { return {}; }
+    // The document's file as the system's bytes of its absolute path; empty while it has none.
+    // The file dialogs start beside it.
+    virtual std::string PathName() const { return {}; }
 };
 
 // The state the window and the document share, without Qt: the relay type number, the

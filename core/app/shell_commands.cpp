@@ -27,6 +27,7 @@ constexpr std::array kCommands = {
     CommandEntry{C::kDisconnect, "Disconnect(&D)", "Comport close.", "Disconnect"},
     CommandEntry{C::kDownload, "PC -> Relay(&O)", "Download data to Relay", "PC -> Relay"},
     CommandEntry{C::kUpload, "Relay -> PC(&U)", "Upload data from Relay", "Relay -> PC"},
+    CommandEntry{C::kReadFault, "Read fault", "Read the relay's last fault record.", ""},
     CommandEntry{C::kCompareWithFile, "Compare with file...",
                  "Compare the settings with those of a settings file.", ""},
     CommandEntry{C::kCompareWithRelay, "Compare with relay",
@@ -49,9 +50,18 @@ constexpr std::array<std::optional<CommandId>, 10> kFileMenu = {
     C::kRelaySelect,     C::kOpen,       kSeparator, C::kSave, C::kSaveAs, C::kReportSave,
     C::kCompareWithFile, C::kRecentFile, kSeparator, C::kExit,
 };
-constexpr std::array<std::optional<CommandId>, 11> kCommMenu = {
-    C::kPortSettings, kSeparator, C::kConnect, C::kDisconnect,       kSeparator,
-    C::kDownload,     C::kUpload, kSeparator,  C::kCompareWithRelay, C::kVerifyAfterDownload,
+constexpr std::array<std::optional<CommandId>, 12> kCommMenu = {
+    C::kPortSettings,
+    kSeparator,
+    C::kConnect,
+    C::kDisconnect,
+    kSeparator,
+    C::kDownload,
+    C::kUpload,
+    C::kReadFault,
+    kSeparator,
+    C::kCompareWithRelay,
+    C::kVerifyAfterDownload,
     C::kRecordFolder,
 };
 constexpr std::array<std::optional<CommandId>, 2> kViewMenu = {C::kToolbar, C::kStatusBar};
@@ -134,6 +144,10 @@ bool IsCommandEnabled(CommandId id, const ShellState& state) {
         // The relay is read as an upload is, from the Setting page.
         case C::kCompareWithRelay:
             return IsModel(state.relayType) && state.activePage == RelayPage::kSetting &&
+                   state.portOpen;
+        // The Status page's own "Read", which needs the port as its button does.
+        case C::kReadFault:
+            return IsModel(state.relayType) && state.activePage == RelayPage::kStatus &&
                    state.portOpen;
         // The document's side is what its Setting page holds.
         case C::kCompareWithFile:

@@ -30,6 +30,7 @@ enum class CommandId : int {
     kCompareWithRelay = 32791,
     kVerifyAfterDownload = 32792,
     kRecordFolder = 32793,
+    kReadFault = 32794,  // the Status page's "Read", from the menu and its key
 };
 
 struct CommandEntry {

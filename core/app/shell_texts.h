@@ -19,6 +19,8 @@ inline constexpr const char* kClockPaneWidthText = "yyyy-mm-dd hh:mm:ss";
 
 // Pane 0 while no prompt is shown: the framework's idle text ("ready").
 inline constexpr const char* kReadyText = "준비";
+// The status bar's note when the file a normal start would reopen is gone; the path follows.
+inline constexpr const char* kLastFileMissingText = "The last file is no longer there: ";
 
 // The window title is "<document title> - Set MZR Series"; a new document is untitled, in the
 // framework's (Korean) words.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/language_choice.h"
+#include "models/model_catalogue.h"
 #include "store/registry_keys.h"
 #include "store/settings_store.h"
 
@@ -20,6 +21,15 @@ int ReadAutoTestSwitch(store::SettingsStore& store) {
     return store.ReadValue(store::kAutoTestKey, store::kAutoValue, store::kDefaultAuto);
 }
 
+std::optional<int> StoredRelayType(store::SettingsStore& store) {
+    constexpr int kNone = 0;
+    const int type = store.ReadValue(store::kRelayKey, store::kTypeValue, kNone);
+    if (type < 1 || type > static_cast<int>(models::kCatalogueSize)) {
+        return std::nullopt;
+    }
+    return type;
+}
+
 bool IsBareFileName(const std::string& argument, bool posix) {
     if (argument.find('\\') != std::string::npos) {
         return false;
@@ -31,6 +41,7 @@ StartupPlan PlanStartup(int autoTestEnabled, const std::vector<std::string>& arg
                         bool posix) {
     StartupPlan plan;
     if (arguments.empty()) {
+        plan.reopenLast = true;
         return plan;
     }
     plan.documentToOpen = arguments.front();

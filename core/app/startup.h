@@ -22,7 +22,14 @@ bool IsBareFileName(const std::string& argument, bool posix);
 struct StartupPlan {
     std::optional<std::string> documentToOpen;  // the first argument, opened in any case
     bool autoDownload = false;                  // then connect and download without asking
+    // A normal start without arguments: the last file opens again (else the last model), as
+    // a recent file opens, with nothing sent; never with an argument, whatever it is.
+    bool reopenLast = false;
 };
+
+// The model chosen last in the relay selection ("TYPE"), when one is stored: the default 10
+// is only what the dialog marks, not a model the user chose.
+std::optional<int> StoredRelayType(store::SettingsStore& store);
 
 // `arguments` without the program name.
 StartupPlan PlanStartup(int autoTestEnabled, const std::vector<std::string>& arguments, bool posix);

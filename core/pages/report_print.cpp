@@ -53,7 +53,8 @@ std::string SuggestedReportFileName(std::string_view modelName, std::string_view
     if (EndsWithIgnoringCase(title, ".mzr")) {
         title.remove_suffix(4);
     }
-    if (title.empty() || title == untitledTitle) {
+    // A new document is titled by its model: "MZR-AB01 report", not "MZR-AB01 MZR-AB01".
+    if (title.empty() || title == untitledTitle || title == modelName) {
         title = "report";
     }
     std::string name = std::string(modelName) + " " + std::string(title);
@@ -63,6 +64,24 @@ std::string SuggestedReportFileName(std::string_view modelName, std::string_view
         }
     }
     return name + std::string(suffix);
+}
+
+std::string SuggestedSettingsFileName(std::string_view modelName, std::string_view documentTitle,
+                                      std::string_view untitledTitle) {
+    std::string_view title = documentTitle;
+    if (EndsWithIgnoringCase(title, ".mzr")) {
+        title.remove_suffix(4);
+    }
+    if (title.empty() || title == untitledTitle) {
+        title = modelName.empty() ? std::string_view("settings") : modelName;
+    }
+    std::string name(title);
+    for (char& c : name) {
+        if (!AllowedInFileName(c)) {
+            c = '_';
+        }
+    }
+    return name + ".mzr";
 }
 
 std::string PageNumberText(int page, int pageCount) {

@@ -17,9 +17,10 @@ class DocumentHost {
 
     // The current view when it is a Relay view with pages; nullptr otherwise.
     virtual CRelayView* relayView() const = 0;
-    // The file to save to, with the one filter and the suffix a bare name gets; empty for
-    // Cancel.
-    virtual QString ChooseSaveFile(const QString& filter, const QString& defaultSuffix) = 0;
+    // The file to save to, with the one filter and the suffix a bare name gets, starting at
+    // the suggested path (a folder and a name, or a name alone); empty for Cancel.
+    virtual QString ChooseSaveFile(const QString& filter, const QString& defaultSuffix,
+                                   const QString& suggestedPath) = 0;
     // The window the document's own dialogs belong to.
     virtual QWidget* dialogParent() = 0;
 };

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMoveEvent>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
@@ -33,6 +34,7 @@
 #include "gui/app/activity_recording.h"
 #include "gui/app/command_icons.h"
 #include "gui/app/compare_commands.h"
+#include "gui/app/file_dialog_start.h"
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
 #include "gui/app/language_menu.h"
@@ -47,6 +49,7 @@
 #include "gui/pages/status_page.h"
 #include "models/model_catalogue.h"
 #include "pages/report_file.h"
+#include "pages/report_print.h"
 #include "runtime/local_time.h"
 #include "serial/modbus_lxr.h"
 #include "ui/user_interface.h"
@@ -84,19 +87,35 @@ constexpr Handler kHandlers[] = {
     {C::kCompareWithFile, &CMainFrame::OnCompareWithFile},
     {C::kCompareWithRelay, &CMainFrame::OnCompareWithRelay},
     {C::kRecordFolder, &CMainFrame::OnRecordFolder},
+    {C::kReadFault, &CMainFrame::OnReadFault},
 };
 
-QKeySequence ShortcutOf(C id) {
-    switch (id) {
-        case C::kRelaySelect:
-            return QKeySequence(Qt::CTRL | Qt::Key_N);
-        case C::kOpen:
-            return QKeySequence(Qt::CTRL | Qt::Key_O);
-        case C::kSave:
-            return QKeySequence(Qt::CTRL | Qt::Key_S);
-        default:
-            return {};
+// The keys of the commands. The resources' own accelerators (Ctrl+N, Ctrl+O, Ctrl+S) stay in
+// every mode; the keys of the link commands are for the engineer at the keyboard, and are
+// taken away once the production mode runs, whose downloads ask nothing.
+struct Shortcut {
+    C id;
+    QKeyCombination key;
+    bool resourceAccelerator;
+};
+constexpr Shortcut kShortcuts[] = {
+    {C::kRelaySelect, Qt::CTRL | Qt::Key_N, true},
+    {C::kOpen, Qt::CTRL | Qt::Key_O, true},
+    {C::kSave, Qt::CTRL | Qt::Key_S, true},
+    {C::kConnect, QKeyCombination(Qt::Key_F5), false},
+    {C::kDisconnect, Qt::SHIFT | Qt::Key_F5, false},
+    {C::kDownload, QKeyCombination(Qt::Key_F7), false},
+    {C::kUpload, QKeyCombination(Qt::Key_F8), false},
+    {C::kReadFault, QKeyCombination(Qt::Key_F9), false},
+};
+
+QKeySequence ShortcutOf(C id, bool productionMode) {
+    for (const Shortcut& shortcut : kShortcuts) {
+        if (shortcut.id == id && (shortcut.resourceAccelerator || !productionMode)) {
+            return QKeySequence(shortcut.key);
+        }
     }
+    return {};
 }
 
 // A stored setting that Connect must not use (a slave address outside 1..254) is said, and
@@ -125,17 +144,19 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
       capture_(*this),
       runDialog_([](QDialog& dialog) { return dialog.exec(); }),
       openAddress_([](const QString& address) { QDesktopServices::openUrl(QUrl(address)); }),
-      chooseSaveFile_([this](const QString& filter, const QString& defaultSuffix) {
+      chooseSaveFile_([this](const QString& filter, const QString& defaultSuffix,
+                             const QString& suggestedPath) {
           QFileDialog dialog(this);
           dialog.setAcceptMode(QFileDialog::AcceptSave);
           dialog.setNameFilter(filter);
           dialog.setDefaultSuffix(defaultSuffix);
+          dialog.selectFile(suggestedPath);
           return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                      ? dialog.selectedFiles().front()
                      : QString();
       }),
-      chooseCompareFile_([this](const QString& filter) {
-          return QFileDialog::getOpenFileName(this, QStringLiteral("Compare with file"), QString(),
+      chooseCompareFile_([this](const QString& filter, const QString& folder) {
+          return QFileDialog::getOpenFileName(this, QStringLiteral("Compare with file"), folder,
                                               filter);
       }) {
     verifier_ = new DownloadVerifier(
@@ -203,7 +224,7 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::BuildActions() {
     for (const auto& entry : app::ShellCommands()) {
         auto* action = new QAction(this);
-        action->setShortcut(ShortcutOf(entry.id));
+        action->setShortcut(ShortcutOf(entry.id, false));
         action->setIcon(CommandIcon(entry.id, *style()));
         action->setData(static_cast<int>(entry.id));
         actions_[entry.id] = action;
@@ -441,6 +462,13 @@ void CMainFrame::UpdateCommandUi() {
     }
     for (const auto& [id, action] : actions_) {
         action->setEnabled(app::IsCommandEnabled(id, state));
+    }
+    const bool productionMode = autoDownload_.isStarted && autoDownload_.isStarted();
+    if (productionMode != productionShortcuts_) {
+        productionShortcuts_ = productionMode;
+        for (const auto& [id, action] : actions_) {
+            action->setShortcut(ShortcutOf(id, productionMode));
+        }
     }
 }
 
@@ -709,12 +737,22 @@ void CMainFrame::OnUpload() {
     }
 }
 
+void CMainFrame::OnReadFault() {
+    CRelayView* view = relayView();
+    if (!connection_.IsOpen() || view == nullptr || view->activePage() != app::RelayPage::kStatus) {
+        return;
+    }
+    // As the button's click: nothing while the button is disabled (a transaction runs).
+    view->statusPage()->readButton()->click();
+}
+
 void CMainFrame::OnCompareWithFile() {
     CRelayView* view = relayView();
     if (view == nullptr || view->settingPage() == nullptr) {
         return;
     }
-    CompareWithFile(*view->settingPage(), chooseCompareFile_(Text(app::kDocumentFilter)), ui_,
+    CompareWithFile(*view->settingPage(),
+                    chooseCompareFile_(Text(app::kDocumentFilter), DocumentFolder(session_)), ui_,
                     runDialog_, this);
 }
 
@@ -742,8 +780,13 @@ void CMainFrame::OnReportSave() {
     if (view == nullptr || view->activePage() != app::RelayPage::kReport) {
         return;
     }
-    const QString path =
-        chooseSaveFile_(Text(pages::kReportFileFilter), Text(pages::kReportDefaultSuffix));
+    // "MZR-A01 plant.txt" beside plant.mzr, named as the PDF export names its file.
+    const QString suggested = InDocumentFolder(
+        session_,
+        QString::fromStdString(pages::SuggestedReportFileName(
+            view->model().modelName, session_.document().title(), app::kUntitledTitle, ".txt")));
+    const QString path = chooseSaveFile_(Text(pages::kReportFileFilter),
+                                         Text(pages::kReportDefaultSuffix), suggested);
     if (path.isEmpty()) {
         return;
     }

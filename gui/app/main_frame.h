@@ -57,10 +57,11 @@ class CMainFrame : public QMainWindow,
   public:
     // Runs a modal dialog and returns its result; tests give one that answers at once.
     using DialogRunner = std::function<int(QDialog&)>;
-    // Asks for the file to save to, with the one filter and the suffix a bare name gets; an
-    // empty name for Cancel. Tests give one that answers at once.
-    using SaveFileChooser =
-        std::function<QString(const QString& filter, const QString& defaultSuffix)>;
+    // Asks for the file to save to, with the one filter and the suffix a bare name gets,
+    // starting at the suggested path (the document's folder and a name); an empty name for
+    // Cancel. Tests give one that answers at once.
+    using SaveFileChooser = std::function<QString(
+        const QString& filter, const QString& defaultSuffix, const QString& suggestedPath)>;
 
     CMainFrame(app::Session& session, store::SettingsStore& store, ui::UserInterface& ui,
                platform::CModbusLxr& comm, QWidget* parent = nullptr);
@@ -85,6 +86,8 @@ class CMainFrame : public QMainWindow,
     void OnCompareWithFile();
     void OnCompareWithRelay();
     void OnRecordFolder();
+    // The Status page's "Read": the relay's last fault record.
+    void OnReadFault();
 
     // Asks for the relay model; 1 and the new model's view on OK, 0 and nothing else on Cancel.
     int SelectRelay();
@@ -112,8 +115,9 @@ class CMainFrame : public QMainWindow,
     QWidget* currentView() const;
     // DocumentHost
     CRelayView* relayView() const override;
-    QString ChooseSaveFile(const QString& filter, const QString& defaultSuffix) override {
-        return chooseSaveFile_(filter, defaultSuffix);
+    QString ChooseSaveFile(const QString& filter, const QString& defaultSuffix,
+                           const QString& suggestedPath) override {
+        return chooseSaveFile_(filter, defaultSuffix, suggestedPath);
     }
     QWidget* dialogParent() override { return this; }
     QString documentTitle() const { return QString::fromStdString(session_.document().title()); }
@@ -123,8 +127,9 @@ class CMainFrame : public QMainWindow,
         openAddress_ = std::move(opener);
     }
     void SetSaveFileChooser(SaveFileChooser chooser) { chooseSaveFile_ = std::move(chooser); }
-    // Asks for a settings file to compare with; an empty name for Cancel.
-    using OpenFileChooser = std::function<QString(const QString& filter)>;
+    // Asks for a settings file to compare with, starting in `folder` (the document's; empty:
+    // the working folder); an empty name for Cancel.
+    using OpenFileChooser = std::function<QString(const QString& filter, const QString& folder)>;
     void SetCompareFileChooser(OpenFileChooser chooser) { chooseCompareFile_ = std::move(chooser); }
     DownloadVerifier& downloadVerifier() { return *verifier_; }
     // The activity log of the run, in its dock (hidden until View shows it) and its file.
@@ -212,6 +217,8 @@ class CMainFrame : public QMainWindow,
     // The size FitToAvailableArea gave, and whether it gave it before the frame was known.
     QSize fittedSize_;
     bool fittedWithoutFrame_ = false;
+    // The keys follow the production mode once it has begun.
+    bool productionShortcuts_ = false;
 };
 
 }  // namespace mzr::gui

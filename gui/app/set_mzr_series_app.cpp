@@ -1,6 +1,9 @@
 #include "gui/app/set_mzr_series_app.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
 #include <QString>
 #include <cstdio>
 
@@ -25,7 +28,8 @@ constexpr bool kPosix = true;
 
 void LogStartupPlan(CMainFrame&, const app::StartupPlan& plan) {
     if (!plan.documentToOpen) {
-        qCInfo(lcShell) << "start-up: no document on the command line";
+        qCInfo(lcShell) << "start-up: no document on the command line"
+                        << (plan.reopenLast ? "; the last file or model opens again" : "");
         return;
     }
     qCInfo(lcShell) << "start-up: open" << platform::FileNameFromBytes(*plan.documentToOpen)
@@ -78,13 +82,41 @@ bool CSetMZRSeriesApp::InitInstance(const std::vector<std::string>& arguments) {
     // Said once, now that the window is there to say it over.
     settings_.NoticeReadProblem();
     plan_ = app::PlanStartup(IsAutoTestEnabled(), line.arguments, kPosix);
-    if (plan_.documentToOpen && startupHook_) {
+    if ((plan_.documentToOpen || plan_.reopenLast) && startupHook_) {
         startupHook_(*mainFrame_, plan_);
     }
     return true;
 }
 
+void CSetMZRSeriesApp::ReopenLast() {
+    // The last file, as a recent file opens (nothing is sent, nothing asked); one that is gone
+    // is said once in the status bar and leaves the list, and the last model opens instead.
+    const QStringList recent = document_->recentFiles().paths();
+    if (!recent.isEmpty()) {
+        const QString& last = recent.front();
+        // Only a file that is there: a FIFO or a device left under the name is not read.
+        if (QFileInfo(last).isFile()) {
+            if (document_->OpenDocumentFile(last)) {
+                return;
+            }
+        } else {
+            document_->ForgetRecentFile(last);
+            mainFrame_->statusBar()->showMessage(Tr(app::kLastFileMissingText) +
+                                                 QDir::toNativeSeparators(last));
+            qCInfo(lcShell) << "start-up: the last file is gone:" << last;
+        }
+    }
+    if (const auto type = app::StoredRelayType(settings_)) {
+        document_->OnNewDocumentOfType(*type);
+    }
+}
+
 void CSetMZRSeriesApp::RunStartupPlan(const app::StartupPlan& plan) {
+    if (plan.reopenLast) {
+        ReopenLast();
+        mainFrame_->UpdateCommandUi();
+        return;
+    }
     if (!plan.documentToOpen) {
         return;
     }

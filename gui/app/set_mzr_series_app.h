@@ -27,7 +27,9 @@ class CSetMZRSeriesDoc;
 // The application: start-up as far as the user can see it. The main window is created with
 // the initial view and its settings document, and shown; then the auto-test switch is created
 // (first start) or read, and the command line is decided: the first argument is the document
-// to open, and with "Auto" on and a bare file name it is also downloaded without asking.
+// to open, and with "Auto" on and a bare file name it is also downloaded without asking. A
+// start without arguments opens the last file again (the head of the recent files), else the
+// model chosen last; neither asks anything or sends anything.
 //
 // The production mode: the file is opened, the port opened with the stored port (the status
 // pane keeps its text) and "PC -> Relay" run without its confirmation; when the relay echoes
@@ -54,7 +56,8 @@ class CSetMZRSeriesApp {
     // `arguments` without the program name. False when the program cannot start.
     bool InitInstance(const std::vector<std::string>& arguments);
 
-    // Opens the plan's document and, in the production mode, downloads it.
+    // Opens the plan's document and, in the production mode, downloads it; a normal start
+    // without arguments reopens the last file, else the last model.
     void RunStartupPlan(const app::StartupPlan& plan);
 
     app::Session& session() { return session_; }
@@ -71,6 +74,8 @@ class CSetMZRSeriesApp {
     void SetQuit(Quit quit) { quit_ = std::move(quit); }
 
   private:
+    void ReopenLast();
+
     ui::UserInterface& ui_;
     app::NoticedSettingsStore settings_;
     platform::CModbusLxr& comm_;

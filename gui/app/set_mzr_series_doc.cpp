@@ -11,6 +11,7 @@
 #include "files/file_name.h"
 #include "files/settings_document_file_qt.h"
 #include "gui/app/document_host.h"
+#include "gui/app/file_dialog_start.h"
 #include "gui/app/shell_log.h"
 #include "gui/pages/relay_view.h"
 #include "gui/pages/report_page.h"
@@ -116,6 +117,10 @@ bool CSetMZRSeriesDoc::OpenFile(const std::string& path) {
     return OpenDocumentFile(platform::FileNameFromBytes(path));
 }
 
+std::string CSetMZRSeriesDoc::PathName() const {
+    return pathName_.isEmpty() ? std::string() : platform::FileNameToBytes(pathName_);
+}
+
 std::string CSetMZRSeriesDoc::UnchangedFileSha256() const {
     // Judged afresh: a model whose changes are not told (its document is never marked
     // modified) must not have its file's hash stand for settings the user has edited.
@@ -150,6 +155,30 @@ bool CSetMZRSeriesDoc::OnNewDocument() {
         openedReportView_ = nullptr;
     }
     return chosen;
+}
+
+bool CSetMZRSeriesDoc::OnNewDocumentOfType(int type) {
+    if (!app::FindRelayModel(type)) {
+        return false;
+    }
+    bool chosen = false;
+    // As a selection of that model would: the session switches the view and titles it.
+    session_.ChangeDocument([&](app::DocumentState& state) {
+        chosen = state.OnNewDocument([&] {
+            session_.SetRelayType(type);
+            return session_.relayType() == type;
+        });
+    });
+    pathName_.clear();
+    if (chosen) {
+        openedReportView_ = nullptr;
+    }
+    return chosen;
+}
+
+void CSetMZRSeriesDoc::ForgetRecentFile(const QString& path) {
+    recentFiles_.Remove(path);
+    ShowRecentFiles();
 }
 
 bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine) {
@@ -274,7 +303,8 @@ bool CSetMZRSeriesDoc::DoFileSave() {
 
 bool CSetMZRSeriesDoc::DoSave(QString path) {
     if (path.isEmpty()) {
-        path = host_.ChooseSaveFile(Filter(), QString::fromLatin1(app::kDocumentSuffix));
+        path = host_.ChooseSaveFile(Filter(), QString::fromLatin1(app::kDocumentSuffix),
+                                    SuggestedSavePath(session_));
         if (path.isEmpty()) {
             return false;
         }

@@ -55,6 +55,11 @@ class CSetMZRSeriesDoc : private app::DocumentCommands, private app::SessionObse
     // After the first time, asks for a relay model; Cancel restores the saved title and keeps
     // the view and its settings. The initial view's button calls it directly.
     bool OnNewDocument();
+    // A normal start's new document of the model chosen last, without asking for it; false
+    // when the type is not a model.
+    bool OnNewDocumentOfType(int type);
+    // A recent file that is no longer there leaves the list.
+    void ForgetRecentFile(const QString& path);
     // Reads `path` and, when the whole file is sound, shows its model with its settings and
     // report text. A failure shows "Failed to open document." with the file and the reason and
     // changes nothing. `fromCommandLine`: start-up's open, which also takes the file's title as
@@ -83,6 +88,7 @@ class CSetMZRSeriesDoc : private app::DocumentCommands, private app::SessionObse
     bool NewDocument() override { return OnNewDocument(); }
     bool OpenFile(const std::string& path) override;
     std::string UnchangedFileSha256() const override;
+    std::string PathName() const override;
     // SessionObserver
     void OnRelayViewMade(models::TitleRule rule, std::string_view modelName) override;
     void OnSettingChanged() override;

@@ -26,6 +26,13 @@ constexpr int kExtraDu = 80;
 constexpr int kWidthDu = 107 + kExtraDu;
 constexpr int kHeightDu = 78;
 
+// Where the machine's serial devices are found, they are the ports to offer first.
+#ifdef _WIN32
+constexpr bool kRealPortsFirst = false;
+#else
+constexpr bool kRealPortsFirst = true;
+#endif
+
 QFont DialogFont(const QFont& base) {
     QFont font = base;
     font.setFamilies({QStringLiteral("Gulim"), QStringLiteral("굴림"),
@@ -37,11 +44,11 @@ QFont DialogFont(const QFont& base) {
 }  // namespace
 
 CPortDlg::CPortDlg(store::SettingsStore& store, ui::UserInterface& ui,
-                   std::vector<std::string> devices, QWidget* parent)
+                   std::vector<app::SerialDevice> devices, QWidget* parent)
     : QDialog(parent),
       form_(store),
       ui_(ui),
-      entries_(app::BuildPortList(devices, kVirtualRelayAvailable)) {
+      entries_(app::BuildPortList(devices, kVirtualRelayAvailable, kRealPortsFirst)) {
     setWindowTitle(QStringLiteral("Set ComPort"));
     setFont(DialogFont(font()));
     const DialogUnits units(font());
@@ -98,13 +105,16 @@ CPortDlg::CPortDlg(store::SettingsStore& store, ui::UserInterface& ui,
     connect(cancelButton_, &QPushButton::clicked, this, &CPortDlg::reject);
 
     // The stored port is shown (a number outside 1..15 shows nothing), and the stored address.
+    // Before any port was stored, the first device found is offered rather than COM1, which
+    // names an on-board port that few machines still have.
     portList_->setCurrentIndex(-1);
-    const QString shown = QString::fromStdString(app::PortChoiceText(form_.initialChoice()));
-    const int index = portList_->findText(shown);
-    if (index >= 0) {
-        portList_->setCurrentIndex(index);
+    const app::PortChoice initial = form_.portStored() || !kRealPortsFirst
+                                        ? form_.initialChoice()
+                                        : app::FirstRealPort(entries_);
+    if (const auto index = app::FindPortEntry(initial, entries_)) {
+        portList_->setCurrentIndex(static_cast<int>(*index));
     } else {
-        portList_->setEditText(shown);
+        portList_->setEditText(QString::fromStdString(app::PortChoiceText(initial)));
     }
     slaveAddressEdit_->setText(QString::number(form_.initialSlaveAddress()));
 }

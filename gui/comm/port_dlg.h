@@ -23,16 +23,17 @@ class SettingsStore;
 
 namespace mzr::gui {
 
-// "Set ComPort": the port (COM1..COM15, the serial devices found, the virtual relay, or any
-// device path typed in) and the relay's slave address. What OK stores is
+// "Set ComPort": the port (the serial devices found with their adapters' names, the virtual
+// relay, COM1..COM15, or any device path typed in) and the relay's slave address. What OK stores is
 // app::PortSettingsForm's; the dialog shows the form and words its messages.
 class CPortDlg : public QDialog {
     Q_OBJECT
 
   public:
-    // `devices`: the serial devices to offer after COM15 (ScanSerialDevices on Linux).
-    CPortDlg(store::SettingsStore& store, ui::UserInterface& ui, std::vector<std::string> devices,
-             QWidget* parent = nullptr);
+    // `devices`: the serial devices found (ScanSerialDevices on Linux), which the list offers
+    // first there, and the first of which is offered when no port is stored yet.
+    CPortDlg(store::SettingsStore& store, ui::UserInterface& ui,
+             std::vector<app::SerialDevice> devices, QWidget* parent = nullptr);
 
     // After OK: the line settings for the communication object.
     const comm::PortConfig& portConfig() const { return portConfig_; }

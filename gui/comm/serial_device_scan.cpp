@@ -3,21 +3,22 @@
 #include <QDir>
 #include <QSerialPortInfo>
 
-#include "app/port_list.h"
-
 namespace mzr::gui {
 
-std::vector<std::string> ScanSerialDevices() {
+std::vector<app::SerialDevice> ScanSerialDevices() {
 #ifdef _WIN32
     return {};
 #else
-    std::vector<std::string> found;
+    std::vector<app::SerialDevice> found;
     for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
-        found.push_back(port.systemLocation().toStdString());
+        // The product as the adapter tells it, else its maker.
+        const QString adapter =
+            !port.description().isEmpty() ? port.description() : port.manufacturer();
+        found.emplace_back(port.systemLocation().toStdString(), adapter.toStdString());
     }
     const QDir byId(QStringLiteral("/dev/serial/by-id"));
     for (const QString& name : byId.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-        found.push_back(byId.filePath(name).toStdString());
+        found.emplace_back(byId.filePath(name).toStdString());
     }
     return app::OrderSerialDevices(std::move(found));
 #endif

@@ -9,6 +9,7 @@
 
 #include "app/session.h"
 #include "app/shell_texts.h"
+#include "gui/app/file_dialog_start.h"
 #include "gui/pages/report_page.h"
 #include "pages/report_print.h"
 #include "print/report_printer.h"
@@ -85,7 +86,8 @@ void ReportOutputBar::OnPrint() {
 }
 
 void ReportOutputBar::OnExportPdf() {
-    const QString path = choosePdfFile_ ? choosePdfFile_(SuggestedPdfName()) : QString();
+    const QString path =
+        choosePdfFile_ ? choosePdfFile_(InDocumentFolder(session_, SuggestedPdfName())) : QString();
     if (path.isEmpty()) {
         return;
     }

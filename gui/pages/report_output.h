@@ -26,8 +26,9 @@ class ReportOutputBar : public QWidget {
     Q_OBJECT
 
   public:
-    // The PDF's path for a suggested file name; empty on Cancel.
-    using PdfFileChooser = std::function<QString(const QString& suggestedName)>;
+    // The PDF's path for a suggested one (the suggested name in the document's folder, or the
+    // name alone while the document has no file); empty on Cancel.
+    using PdfFileChooser = std::function<QString(const QString& suggestedPath)>;
     // Shows the print dialog for `printer`; true when the user chose to print.
     using PrintDialogRunner = std::function<bool(QPrinter& printer)>;
 

@@ -41,6 +41,7 @@ TEST(ReportPrint, SuggestedFileNameIsTheModelAndTheTitleMadeSafe) {
         {"제목 없음", "MZR-AB01 report.pdf"},
         {"", "MZR-AB01 report.pdf"},
         {".mzr", "MZR-AB01 report.pdf"},
+        {"MZR-AB01", "MZR-AB01 report.pdf"},
         {"변전소 1.mzr", "MZR-AB01 변전소 1.pdf"},
         // A title is a file's name, but one from another system may hold a separator.
         {"a/b\\c:d*e?f\"g<h>i|j.mzr", "MZR-AB01 a_b_c_d_e_f_g_h_i_j.pdf"},
@@ -50,6 +51,15 @@ TEST(ReportPrint, SuggestedFileNameIsTheModelAndTheTitleMadeSafe) {
         EXPECT_EQ(SuggestedReportFileName("MZR-AB01", c.title, "제목 없음", ".pdf"), c.name)
             << c.title;
     }
+}
+
+// What Save As offers before the document has a file: its title as a file of its own.
+TEST(ReportPrint, SuggestedSettingsFileNameIsTheTitleOrTheModel) {
+    EXPECT_EQ(SuggestedSettingsFileName("MZR-AB01", "MZR-AB01", "제목 없음"), "MZR-AB01.mzr");
+    EXPECT_EQ(SuggestedSettingsFileName("MZR-TH00", "제목 없음", "제목 없음"), "MZR-TH00.mzr");
+    EXPECT_EQ(SuggestedSettingsFileName("", "제목 없음", "제목 없음"), "settings.mzr");
+    EXPECT_EQ(SuggestedSettingsFileName("MZR-A01", "bay 3.MZR", "제목 없음"), "bay 3.mzr");
+    EXPECT_EQ(SuggestedSettingsFileName("MZR-A01", "a/b:c", "제목 없음"), "a_b_c.mzr");
 }
 
 }  // namespace

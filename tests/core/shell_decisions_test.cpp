@@ -104,6 +104,21 @@ TEST(Startup, ProductionModeNeedsTheSwitchAndABareFileName) {
         EXPECT_EQ(plan.documentToOpen.has_value(), c.opens);
         EXPECT_EQ(plan.autoDownload, c.downloads)
             << (c.arguments.empty() ? "(none)" : c.arguments[0]);
+        // Only a start without arguments reopens the last file, and it never downloads.
+        EXPECT_EQ(plan.reopenLast, c.arguments.empty());
+    }
+}
+
+TEST(Startup, TheLastModelIsOneTheUserChose) {
+    MemoryStore store;
+    EXPECT_EQ(StoredRelayType(store), std::nullopt) << "TYPE missing: 10 is only preselected";
+    for (const int type : {1, 12, 17}) {
+        store.WriteValue(store::kRelayKey, store::kTypeValue, type);
+        EXPECT_EQ(StoredRelayType(store), type);
+    }
+    for (const int type : {0, 18, -1}) {
+        store.WriteValue(store::kRelayKey, store::kTypeValue, type);
+        EXPECT_EQ(StoredRelayType(store), std::nullopt) << type;
     }
 }
 

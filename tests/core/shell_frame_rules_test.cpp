@@ -189,7 +189,7 @@ TEST(ConnectPlan, StoredDeviceVirtualRelayOrPortNumberAsStored) {
 }
 
 TEST(PortList, ComPortsThenDevicesThenTheVirtualRelay) {
-    const auto list = BuildPortList({"/dev/ttyUSB0"});
+    const auto list = BuildPortList({SerialDevice("/dev/ttyUSB0")});
     ASSERT_EQ(list.size(), 17U);
     EXPECT_EQ(list[0].text, "COM1");
     EXPECT_EQ(list[14].text, "COM15");
@@ -211,26 +211,63 @@ TEST(PortList, ComPortsThenDevicesThenTheVirtualRelay) {
     EXPECT_EQ(PortChoiceText(PortChoice{PortChoice::Kind::kVirtualRelay, 0, {}}), "Virtual relay");
 
     // Without a virtual relay (Windows) its text is only a name typed in, as any device.
-    const auto withoutRelay = BuildPortList({"/dev/ttyUSB0"}, false);
+    const auto withoutRelay = BuildPortList({SerialDevice("/dev/ttyUSB0")}, false);
     ASSERT_EQ(withoutRelay.size(), 16U);
     EXPECT_EQ(withoutRelay.back().choice.kind, PortChoice::Kind::kDevice);
     EXPECT_EQ(PortChoiceFromText("Virtual relay", withoutRelay).kind, PortChoice::Kind::kDevice);
+    EXPECT_EQ(FirstRealPort(withoutRelay).devicePath, "/dev/ttyUSB0");
 }
 
-TEST(PortList, OrdersSerialDevicesByKindAndNumber) {
+// On Linux the devices found come first with their adapters' names, then the virtual relay,
+// then the numbered ports; a device is chosen by its path whatever name its entry shows.
+TEST(PortList, RealPortsFirstWithTheAdaptersName) {
+    const auto list = BuildPortList(
+        {SerialDevice("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "FT232R"),
+         SerialDevice("/dev/ttyUSB0", "FT232R USB UART"), SerialDevice("/dev/ttyS0")},
+        true, true);
+    ASSERT_EQ(list.size(), 19U);
+    EXPECT_EQ(list[0].text, "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0")
+        << "the link's name says the adapter already";
+    EXPECT_EQ(list[1].text, "/dev/ttyUSB0  (FT232R USB UART)");
+    EXPECT_EQ(list[1].choice.devicePath, "/dev/ttyUSB0");
+    EXPECT_EQ(list[2].text, "/dev/ttyS0");
+    EXPECT_EQ(list[3].text, "Virtual relay");
+    EXPECT_EQ(list[4].text, "COM1");
+    EXPECT_EQ(list[18].text, "COM15");
+
+    EXPECT_EQ(PortChoiceFromText("/dev/ttyUSB0  (FT232R USB UART)", list).devicePath,
+              "/dev/ttyUSB0");
+    EXPECT_EQ(PortChoiceFromText("/dev/ttyUSB0", list).devicePath, "/dev/ttyUSB0")
+        << "the bare path, typed";
+    EXPECT_EQ(FindPortEntry(PortChoice{PortChoice::Kind::kDevice, 0, "/dev/ttyUSB0"}, list), 1U);
+    EXPECT_EQ(FindPortEntry(PortChoice{PortChoice::Kind::kNumbered, 3, {}}, list), 6U);
+    EXPECT_EQ(FindPortEntry(PortChoice{PortChoice::Kind::kNumbered, 0, {}}, list), std::nullopt);
+    EXPECT_EQ(FindPortEntry(PortChoice{PortChoice::Kind::kVirtualRelay, 0, {}}, list), 3U);
+    EXPECT_EQ(FirstRealPort(list).devicePath,
+              "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+
+    // Without a device found, COM1 as before.
+    const auto bare = BuildPortList({}, true, true);
+    EXPECT_EQ(bare.front().text, "Virtual relay");
+    EXPECT_EQ(FirstRealPort(bare).kind, PortChoice::Kind::kNumbered);
+    EXPECT_EQ(FirstRealPort(bare).portNumber, 1);
+}
+
+TEST(PortList, OrdersSerialDevicesByIdThenUsbThenAcmThenOnBoard) {
     const auto ordered = OrderSerialDevices({
-        "/dev/serial/by-id/usb-Adapter_A1-if00-port0",
-        "/dev/ttyUSB10",
-        "/dev/ttyACM0",
-        "/dev/ttyUSB2",
-        "/dev/ttyS1",
-        "/dev/ttyUSB2",
-        "/dev/pts/4",
-        "/dev/ttyUSBx",
+        SerialDevice("/dev/serial/by-id/usb-Adapter_A1-if00-port0"),
+        SerialDevice("/dev/ttyUSB10"),
+        SerialDevice("/dev/ttyACM0"),
+        SerialDevice("/dev/ttyUSB2"),
+        SerialDevice("/dev/ttyS1"),
+        SerialDevice("/dev/ttyUSB2", "CP2102"),
+        SerialDevice("/dev/pts/4"),
+        SerialDevice("/dev/ttyUSBx"),
     });
-    EXPECT_EQ(ordered, (std::vector<std::string>{"/dev/ttyS1", "/dev/ttyUSB2", "/dev/ttyUSB10",
-                                                 "/dev/ttyACM0",
-                                                 "/dev/serial/by-id/usb-Adapter_A1-if00-port0"}));
+    EXPECT_EQ(ordered, (std::vector<SerialDevice>{
+                           SerialDevice("/dev/serial/by-id/usb-Adapter_A1-if00-port0"),
+                           SerialDevice("/dev/ttyUSB2", "CP2102"), SerialDevice("/dev/ttyUSB10"),
+                           SerialDevice("/dev/ttyACM0"), SerialDevice("/dev/ttyS1")}));
 }
 
 TEST(RelayLineSizes, DeviceCheckLengthHoldsEveryIdentity) {

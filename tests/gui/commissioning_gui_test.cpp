@@ -103,7 +103,7 @@ TEST_F(CommissioningGuiTest, CompareWithFileListsTheDifferencesUnderTheirGroups)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     }
-    frame.SetCompareFileChooser([&](const QString& filter) {
+    frame.SetCompareFileChooser([&](const QString& filter, const QString&) {
         EXPECT_EQ(filter, "Set MZR Series Files (*.mzr)");
         return path;
     });
@@ -125,7 +125,7 @@ TEST_F(CommissioningGuiTest, CompareWithFileListsTheDifferencesUnderTheirGroups)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     }
-    frame.SetCompareFileChooser([&](const QString&) { return e01; });
+    frame.SetCompareFileChooser([&](const QString&, const QString&) { return e01; });
     frame.action(C::kCompareWithFile)->trigger();
     EXPECT_EQ(dialogsShown_, 1);
     ASSERT_EQ(ui_.messages().size(), 1U);
@@ -210,7 +210,7 @@ TEST_F(CommissioningGuiTest, TheAsLeftRecordCarriesTheFilesHashWhileTheDocumentH
     settings_.WriteText(store::kCommKey, store::kDeviceValue, relay.DevicePath());
     CMainFrame& frame = FrameWithA01();
     const QString path = folder_.filePath(QStringLiteral("plant.mzr"));
-    frame.SetSaveFileChooser([&](const QString&, const QString&) { return path; });
+    frame.SetSaveFileChooser([&](const QString&, const QString&, const QString&) { return path; });
     CSetMZRSeriesDoc document(session_, frame, ui_);
     frame.action(C::kSaveAs)->trigger();
     QFile saved(path);

@@ -26,6 +26,7 @@
 #include "gui/app/set_mzr_series_doc.h"
 #include "gui/app/set_mzr_series_view.h"
 #include "gui/pages/relay_view.h"
+#include "gui/pages/report_output.h"
 #include "gui/pages/report_page.h"
 #include "gui/pages/setting_page.h"
 #include "gui_fixture.h"
@@ -77,10 +78,12 @@ class DocumentTest : public GuiFixture {
             }
             return selection.result();
         });
-        frame_->SetSaveFileChooser([this](const QString& filter, const QString& suffix) {
-            filtersSeen_.append(filter + QStringLiteral(" .") + suffix);
-            return saveAnswer_;
-        });
+        frame_->SetSaveFileChooser(
+            [this](const QString& filter, const QString& suffix, const QString& suggested) {
+                filtersSeen_.append(filter + QStringLiteral(" .") + suffix);
+                suggestedSeen_.append(suggested);
+                return saveAnswer_;
+            });
         doc_ = std::make_unique<CSetMZRSeriesDoc>(*programSession_, *frame_, ui_);
         doc_->SetOpenFileChooser([this](const QString& filter) {
             filtersSeen_.append(filter);
@@ -130,6 +133,7 @@ class DocumentTest : public GuiFixture {
     QString openAnswer_;
     QString saveAnswer_;
     QStringList filtersSeen_;
+    QStringList suggestedSeen_;
 };
 
 TEST_F(DocumentTest, ACorpusFileSwitchesTheModelAndShowsItsValues) {
@@ -257,6 +261,40 @@ TEST_F(DocumentTest, AFileSavedBeforeAnyModelIsFourZeroBytesAndOpensWithoutAChan
     EXPECT_NE(qobject_cast<CSetMZRSeriesView*>(frame_->currentView()), nullptr);
     EXPECT_EQ(frame_->relayType(), 0);
     EXPECT_EQ(frame_->documentTitle(), "no-model.mzr");
+}
+
+// Every file dialog of a document starts beside its file, with a name of its own to take.
+TEST_F(DocumentTest, FileDialogsStartInTheDocumentsFolderWithASuggestedName) {
+    SelectModel(1);
+    saveAnswer_ = folder_.filePath(QStringLiteral("plant.mzr"));
+    frame_->action(C::kSaveAs)->trigger();
+    ASSERT_TRUE(ui_.messages().empty());
+    EXPECT_EQ(suggestedSeen_, QStringList{"MZR-A01.mzr"}) << "no file yet: the model's name";
+
+    frame_->action(C::kSaveAs)->trigger();
+    EXPECT_EQ(suggestedSeen_.last(), saveAnswer_) << "the file itself, in its folder";
+
+    QString compareFolder = QStringLiteral("not asked");
+    frame_->SetCompareFileChooser([&](const QString&, const QString& folder) {
+        compareFolder = folder;
+        return QString();
+    });
+    frame_->UpdateCommandUi();
+    frame_->action(C::kCompareWithFile)->trigger();
+    EXPECT_EQ(compareFolder, folder_.path());
+
+    View()->sheet()->setCurrentIndex(2);
+    saveAnswer_.clear();
+    frame_->action(C::kReportSave)->trigger();
+    EXPECT_EQ(suggestedSeen_.last(), folder_.filePath(QStringLiteral("MZR-A01 plant.txt")));
+    QString pdf;
+    View()->reportPage()->outputBar()->SetPdfFileChooser([&](const QString& suggested) {
+        pdf = suggested;
+        return QString();
+    });
+    View()->reportPage()->outputBar()->OnExportPdf();
+    EXPECT_EQ(pdf, folder_.filePath(QStringLiteral("MZR-A01 plant.pdf")));
+    EXPECT_TRUE(ui_.messages().empty());
 }
 
 TEST_F(DocumentTest, SavingWritesTheFileAsTheCoreWriterDoes) {
@@ -583,7 +621,8 @@ TEST_F(DocumentTest, AReportSaveOnAFullDiskKeepsTheOldReport) {
     full.Fill();
     SelectModel(1);
     View()->sheet()->setCurrentIndex(2);
-    frame_->SetSaveFileChooser([&](const QString&, const QString&) { return report; });
+    frame_->SetSaveFileChooser(
+        [&](const QString&, const QString&, const QString&) { return report; });
     frame_->action(C::kReportSave)->trigger();
     ASSERT_EQ(ui_.messages().size(), 1U);
     EXPECT_EQ(ui_.messages()[0].text, "Report file could not be saved!   ");

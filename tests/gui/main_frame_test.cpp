@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 
@@ -20,6 +23,7 @@
 #include "gui/app/set_mzr_series_view.h"
 #include "gui/comm/port_dlg.h"
 #include "gui/pages/relay_view.h"
+#include "gui/pages/status_page.h"
 #include "gui_fixture.h"
 #include "sim/pty_relay.h"
 #include "store/registry_keys.h"
@@ -81,10 +85,11 @@ TEST_F(MainFrameTest, MenusInTheResourcesOrderWithTheirTexts) {
               (QStringList{"Relay Selecting...\tCtrl+N(&N)", "열기...\tCtrl+O(&O)", "-",
                            "저장\tCtrl+S(&S)", "다른 이름으로 저장(&A)...", "Report save...(&R)",
                            "Compare with file...", "최근에 사용한 파일", "-", "끝내기(&X)"}));
-    EXPECT_EQ(Texts(menus[1]->menu()->actions()),
-              (QStringList{"포트설정(&P)", "-", "Connect(&N)", "Disconnect(&D)", "-",
-                           "PC -> Relay(&O)", "Relay -> PC(&U)", "-", "Compare with relay",
-                           "Verify after download", "As-left record folder..."}));
+    EXPECT_EQ(
+        Texts(menus[1]->menu()->actions()),
+        (QStringList{"포트설정(&P)", "-", "Connect(&N)", "Disconnect(&D)", "-", "PC -> Relay(&O)",
+                     "Relay -> PC(&U)", "Read fault", "-", "Compare with relay",
+                     "Verify after download", "As-left record folder..."}));
     // The View menu shows the activity log's dock too, and ends with the languages the window
     // speaks.
     EXPECT_EQ(Texts(menus[2]->menu()->actions()),
@@ -178,6 +183,63 @@ TEST_F(MainFrameTest, ConnectAndDisconnectThroughAStoredDevicePath) {
     EXPECT_FALSE(comm_.channel().IsOpen());
     EXPECT_EQ(Frame().paneText(2), "Port close");
     EXPECT_TRUE(Enabled(C::kConnect));
+}
+
+// The link commands have keys of their own (shown in the menus beside the items); the
+// resources' accelerators stay, and in the production mode only those stay.
+TEST_F(MainFrameTest, KeysForTheLinkCommandsAndReadFaultFromTheStatusPage) {
+    const struct {
+        C id;
+        QKeySequence key;
+    } keys[] = {
+        {C::kRelaySelect, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {C::kOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {C::kSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {C::kConnect, QKeySequence(Qt::Key_F5)},
+        {C::kDisconnect, QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+        {C::kDownload, QKeySequence(Qt::Key_F7)},
+        {C::kUpload, QKeySequence(Qt::Key_F8)},
+        {C::kReadFault, QKeySequence(Qt::Key_F9)},
+    };
+    for (const auto& key : keys) {
+        EXPECT_EQ(Frame().action(key.id)->shortcut(), key.key) << static_cast<int>(key.id);
+    }
+
+    sim::PtyRelay relay(Profile(1));
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    settings_.WriteText(kCommKey, store::kDeviceValue, relay.DevicePath());
+    AnswerRelaySelection(1, true);
+    Frame().SelectRelay();
+    Frame().show();
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    QTest::keyClick(&Frame(), Qt::Key_F5);
+    ASSERT_TRUE(comm_.channel().IsOpen()) << "F5 connects";
+    EXPECT_FALSE(Enabled(C::kReadFault)) << "the Setting page is active";
+
+    CRelayView* view = Frame().relayView();
+    const std::uint16_t fault[] = {3, 1, 152, 4210};
+    relay.SetFaultRecord(fault);
+    view->sheet()->setCurrentIndex(1);
+    // Enabled once the page's first question has its answer.
+    CStatusPage& status = *view->statusPage();
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return !status.transaction().IsBusy() && status.readButton()->isEnabled() &&
+               Enabled(C::kReadFault);
+    }));
+    QTest::keyClick(&Frame(), Qt::Key_F9);
+    EXPECT_TRUE(test::WaitUntil([&] {
+        return status.faultList()->count() > 0 && status.faultList()->item(0)->text() == "3";
+    })) << "F9 reads the fault record";
+
+    // Once the production mode runs, a stray key sends nothing; the menus still do.
+    Frame().SetAutoDownload(pages::AutoDownload{[] { return true; }, [](int) {}});
+    Frame().UpdateCommandUi();
+    EXPECT_EQ(Frame().action(C::kRelaySelect)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    for (const C id : {C::kConnect, C::kDisconnect, C::kDownload, C::kUpload, C::kReadFault}) {
+        EXPECT_TRUE(Frame().action(id)->shortcut().isEmpty()) << static_cast<int>(id);
+    }
+    Frame().OnDisconnect();
 }
 
 TEST_F(MainFrameTest, TheVirtualRelayPlaysTheCurrentModelAndAnswersTheDeviceCheck) {

@@ -16,7 +16,8 @@ using store::kCommKey;
 class PortDlgTest : public GuiFixture {
   protected:
     std::unique_ptr<CPortDlg> Dialog() {
-        return std::make_unique<CPortDlg>(settings_, ui_, std::vector<std::string>{"/dev/ttyUSB0"});
+        return std::make_unique<CPortDlg>(
+            settings_, ui_, std::vector<app::SerialDevice>{{"/dev/ttyUSB0", "FT232R USB UART"}});
     }
     // The dialog's OK with an entry and an address as typed.
     bool Ok(CPortDlg& dialog, const QString& port, const QString& address) {
@@ -28,21 +29,32 @@ class PortDlgTest : public GuiFixture {
     int Stored(const char* name) { return settings_.ReadValue(kCommKey, name, -1); }
 };
 
-TEST_F(PortDlgTest, FirstUseShowsCom1AndAddress1AndOffersEveryKindOfPort) {
+// On Linux the devices found lead the list with their adapters' names, and a first use offers
+// the first of them rather than COM1; without a device found it is COM1 as before.
+TEST_F(PortDlgTest, FirstUseOffersTheFirstDeviceFoundAndAddress1) {
     auto dialog = Dialog();
     EXPECT_EQ(dialog->windowTitle(), "Set ComPort");
-    EXPECT_EQ(dialog->portList()->currentText(), "COM1");
+    EXPECT_EQ(dialog->portList()->currentText(), "/dev/ttyUSB0  (FT232R USB UART)");
     EXPECT_EQ(dialog->slaveAddressEdit()->text(), "1");
     QStringList items;
     for (int i = 0; i < dialog->portList()->count(); ++i) {
         items << dialog->portList()->itemText(i);
     }
     ASSERT_EQ(items.size(), 17);
-    EXPECT_EQ(items.front(), "COM1");
-    EXPECT_EQ(items[14], "COM15");
-    EXPECT_EQ(items[15], "/dev/ttyUSB0");
-    EXPECT_EQ(items.back(), "Virtual relay");
+    EXPECT_EQ(items[0], "/dev/ttyUSB0  (FT232R USB UART)");
+    EXPECT_EQ(items[1], "Virtual relay");
+    EXPECT_EQ(items[2], "COM1");
+    EXPECT_EQ(items.back(), "COM15");
+    EXPECT_EQ(CPortDlg(settings_, ui_, {}).portList()->currentText(), "COM1");
+    // OK stores the device by its path.
+    EXPECT_TRUE(Ok(*dialog, dialog->portList()->currentText(), "1"));
+    EXPECT_EQ(settings_.ReadText(kCommKey, store::kDeviceValue), "/dev/ttyUSB0");
+    EXPECT_EQ(Dialog()->portList()->currentText(), "/dev/ttyUSB0  (FT232R USB UART)");
 
+    // A stored port is shown, even where a device was found.
+    settings_.WriteText(kCommKey, store::kDeviceValue, "");
+    settings_.WriteValue(kCommKey, store::kComPortValue, 1);
+    EXPECT_EQ(Dialog()->portList()->currentText(), "COM1");
     settings_.WriteValue(kCommKey, store::kComPortValue, 16);
     EXPECT_EQ(Dialog()->portList()->currentText(), "") << "a port outside 1..15 selects nothing";
     settings_.WriteText(kCommKey, store::kDeviceValue, "virtual");

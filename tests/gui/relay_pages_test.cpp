@@ -516,7 +516,7 @@ TEST_F(RelayPagesTest, TheReportPageShowsTheSettingsAndSavesThemAsCrlfCp949) {
     const QString path = folder_.filePath(QStringLiteral("report.txt"));
     QString askedFilter;
     QString askedSuffix;
-    frame_->SetSaveFileChooser([&](const QString& filter, const QString& suffix) {
+    frame_->SetSaveFileChooser([&](const QString& filter, const QString& suffix, const QString&) {
         askedFilter = filter;
         askedSuffix = suffix;
         return path;
@@ -540,7 +540,7 @@ TEST_F(RelayPagesTest, TheReportPageShowsTheSettingsAndSavesThemAsCrlfCp949) {
     }
 
     // A file that cannot be created says so.
-    frame_->SetSaveFileChooser([&](const QString&, const QString&) {
+    frame_->SetSaveFileChooser([&](const QString&, const QString&, const QString&) {
         return folder_.filePath(QStringLiteral("no-such-folder/report.txt"));
     });
     frame_->action(C::kReportSave)->trigger();

@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QRadioButton>
 #include <QSettings>
 #include <atomic>
 #include <chrono>
@@ -18,6 +20,8 @@
 
 #include "gui/app/main_frame.h"
 #include "gui/app/set_mzr_series_app.h"
+#include "gui/app/set_mzr_series_doc.h"
+#include "gui/app/set_mzr_series_view.h"
 #include "gui_fixture.h"
 #include "store/registry_keys.h"
 
@@ -70,7 +74,11 @@ TEST_F(StartupTest, WithTheSwitchOnOnlyABareFileNameDownloads) {
         EXPECT_EQ(plan->autoDownload, c.autoDownload) << c.argument;
     }
     EXPECT_EQ(autoTestEnabled_, 1);
-    EXPECT_FALSE(Start({})) << "no argument: a normal start, nothing to carry out";
+    const auto normal = Start({});
+    ASSERT_TRUE(normal) << "no argument: a normal start, which reopens the last work";
+    EXPECT_FALSE(normal->documentToOpen);
+    EXPECT_FALSE(normal->autoDownload);
+    EXPECT_TRUE(normal->reopenLast);
 }
 
 // A file whose name starts with '-' opens by a path or after "--"; "--lang ko" speaks the
@@ -185,6 +193,79 @@ TEST_F(StartupTest, AFailedSettingsWriteIsSaidOnceWithItsReason) {
     EXPECT_EQ(ui_.messages().size(), 2U);
     stuck.unlock();
     SpeakLanguage("");
+}
+
+// A normal start (no argument) opens the last work again: the newest recent file, else the
+// model chosen last; it asks nothing and sends nothing, also with the production switch on.
+class ReopenTest : public GuiFixture {
+  protected:
+    CSetMZRSeriesApp& Start(const std::vector<std::string>& arguments) {
+        app_.reset();
+        app_ = std::make_unique<CSetMZRSeriesApp>(settings_, ui_, comm_);
+        EXPECT_TRUE(app_->InitInstance(arguments));
+        return *app_;
+    }
+    QString CopyOf(const char* corpusName, const char* name) {
+        const QString path = folder_.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(
+            QFile::copy(QStringLiteral(MZR_TEST_DATA_DIR "/") + QLatin1String(corpusName), path));
+        return QFileInfo(path).absoluteFilePath();
+    }
+    void TearDown() override { app_.reset(); }
+
+    std::unique_ptr<CSetMZRSeriesApp> app_;
+};
+
+TEST_F(ReopenTest, ANormalStartOpensTheLastFileAgainAndSendsNothing) {
+    settings_.WriteValue(store::kAutoTestKey, store::kAutoValue, 1);
+    settings_.WriteValue(store::kRelayKey, store::kTypeValue, 12);
+    const QString last = CopyOf("mzr-a01.mzr", "plant.mzr");
+    RecentFileList().Add(last);
+    CSetMZRSeriesApp& app = Start({});
+    EXPECT_EQ(app.mainFrame()->relayType(), 1) << "the file's model, not the last one chosen";
+    EXPECT_EQ(app.mainFrame()->documentTitle(), "plant.mzr");
+    EXPECT_EQ(app.document()->pathName(), last);
+    EXPECT_FALSE(app.document()->IsModified());
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_TRUE(ui_.questions().empty());
+    EXPECT_FALSE(comm_.channel().IsOpen());
+    EXPECT_EQ(app.IsAutoDownloadStarted(), 0);
+    EXPECT_TRUE(app.mainFrame()->relaySelectDialog().radioButton(1)->isChecked());
+
+    // A file on the command line is what opens, as it always has.
+    const QString other = CopyOf("mzr-e01.mzr", "other.mzr");
+    CSetMZRSeriesApp& withFile = Start({other.toStdString()});
+    EXPECT_EQ(withFile.mainFrame()->relayType(), 5);
+    EXPECT_EQ(withFile.mainFrame()->documentTitle(), "other.mzr");
+}
+
+TEST_F(ReopenTest, AMissingLastFileIsSaidOnceQuietlyAndTheLastModelOpens) {
+    settings_.WriteValue(store::kRelayKey, store::kTypeValue, 12);
+    const QString gone = folder_.filePath(QStringLiteral("gone.mzr"));
+    // A FIFO under the name is no file to read either: reading it would wait for a writer.
+    const QString fifo = folder_.filePath(QStringLiteral("fifo.mzr"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& last : {gone, fifo}) {
+        RecentFileList().Add(last);
+        CSetMZRSeriesApp& app = Start({});
+        EXPECT_TRUE(ui_.messages().empty()) << "no box at start-up";
+        EXPECT_EQ(app.mainFrame()->paneText(0), "The last file is no longer there: " + last);
+        EXPECT_EQ(app.mainFrame()->relayType(), 12);
+        EXPECT_EQ(app.mainFrame()->documentTitle(), "MZR-JD01");
+        EXPECT_FALSE(app.document()->IsModified());
+        EXPECT_TRUE(app.document()->recentFiles().paths().isEmpty()) << "it leaves the list";
+    }
+    // Said once: the next start opens the last model without a word.
+    CSetMZRSeriesApp& next = Start({});
+    EXPECT_EQ(next.mainFrame()->paneText(0), "준비");
+    EXPECT_EQ(next.mainFrame()->relayType(), 12);
+}
+
+TEST_F(ReopenTest, WithNothingStoredTheInitialViewStays) {
+    CSetMZRSeriesApp& app = Start({});
+    EXPECT_EQ(app.mainFrame()->relayType(), 0);
+    EXPECT_NE(qobject_cast<CSetMZRSeriesView*>(app.mainFrame()->currentView()), nullptr);
+    EXPECT_TRUE(ui_.messages().empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 
 #include "app/language_choice.h"
@@ -79,12 +80,15 @@ TEST_F(TranslationTest, LangEnShowsTheMainWindowAndItsDialogsInEnglish) {
         {C::kOpen, "&Open...\tCtrl+O", "Opens an existing document."},
         {C::kSave, "&Save\tCtrl+S", "Saves the active document."},
         {C::kExit, "E&xit", "Quits the application; asks whether to save the document."},
-        {C::kPortSettings, "&Port Settings", "Communication fort set."},
+        // The translation mends the spelling of the program's own English.
+        {C::kPortSettings, "&Port Settings", "Sets the communication port."},
         {C::kToolbar, "&Toolbar", "Shows or hides the toolbar."},
         {C::kAbout, "&About SetMZRSeries...",
          "Shows the program's information, version number and copyright."},
-        // Texts that were English already stay as they are.
-        {C::kDownload, "PC -> Relay(&O)", "Download data to Relay"},
+        // Texts that were English already keep their words, with an English mnemonic.
+        {C::kDownload, "PC -> &Relay", "Download data to Relay"},
+        {C::kRelaySelect, "&Relay Selecting...\tCtrl+N", "Selects the relay to control."},
+        {C::kConnect, "Co&nnect", "Comport open."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(frame.action(c.id)->text(), QString::fromUtf8(c.text));
@@ -106,6 +110,33 @@ TEST_F(TranslationTest, LangEnShowsTheMainWindowAndItsDialogsInEnglish) {
     // The question before "CLR" erases the relay's fault record.
     EXPECT_EQ(TrUtf8(pages::kFaultClearQuestion),
               "Clear the relay's fault record?\n\nA cleared record cannot be brought back.");
+}
+
+// English menus mark a letter of the item's own words, as English menus do, rather than the
+// "(&N)" after the text that suits Korean ones; within a menu no two items share a letter.
+TEST_F(TranslationTest, EnglishMenusHaveEnglishMnemonicsEachOnceInItsMenu) {
+    CMainFrame& frame = Start({"--lang", "en"});
+    for (const QAction* menu : frame.menuBar()->actions()) {
+        QSet<QChar> letters;
+        for (const QAction* item : menu->menu()->actions()) {
+            // The recent files' stand-in is never chosen: it is disabled while it shows.
+            if (item->isSeparator() || !item->isVisible() ||
+                item->data().toInt() == static_cast<int>(C::kRecentFile)) {
+                continue;
+            }
+            const QString text = item->text().section(QLatin1Char('\t'), 0, 0);
+            EXPECT_FALSE(text.contains(QStringLiteral("(&"))) << text.toStdString();
+            const qsizetype mark = text.indexOf(QLatin1Char('&'));
+            ASSERT_GE(mark, 0) << "no mnemonic: " << text.toStdString();
+            EXPECT_EQ(text.indexOf(QLatin1Char('&'), mark + 1), -1) << text.toStdString();
+            const QChar letter = text.at(mark + 1).toLower();
+            EXPECT_FALSE(letters.contains(letter))
+                << menu->text().toStdString() << ": " << text.toStdString();
+            letters.insert(letter);
+        }
+    }
+    // The form's own misspelling is mended in English only.
+    EXPECT_EQ(TrUtf8("Gruond PT Ratio"), "Ground PT Ratio");
 }
 
 TEST_F(TranslationTest, TheViewMenusChoiceChangesTheWindowAtOnceAndIsRemembered) {
