@@ -56,12 +56,12 @@ std::string_view StatusBarModelText(int type) {
 }
 
 std::string ProtectionFunctionsText(int type) {
-    const models::ReportLayout* layout = models::FindReportLayout(type);
-    if (layout == nullptr) {
+    const models::CatalogueRow* row = models::FindCatalogueRow(type);
+    if (row == nullptr) {
         return {};
     }
     std::string text;
-    for (const models::SettingBlock& block : layout->settingBlocks) {
+    for (const models::SettingBlock& block : row->describe().reportLayout.settingBlocks) {
         std::string code;
         for (const char c : block.heading.title) {
             if (c != ' ') {
