@@ -190,6 +190,10 @@ A cleared record cannot be brought back.</translation>
         <translation>Relay -&gt; P&amp;C</translation>
     </message>
     <message>
+        <source>Activity log(&amp;A)</source>
+        <translation>&amp;Activity log</translation>
+    </message>
+    <message>
         <source>Read fault</source>
         <translation>Read &amp;Fault</translation>
     </message>

@@ -30,6 +30,7 @@ std::string_view ActivityKindName(ActivityKind kind);
 
 // The window's dock of the log, its View menu entry and its column headings.
 inline constexpr std::string_view kActivityLogTitle = "Activity log";
+inline constexpr std::string_view kActivityLogMenuText = "Activity log(&A)";
 inline constexpr std::string_view kActivityLogFileText = "Kept in ";
 inline constexpr std::string_view kActivityLogNoFileText = "Not kept in a file: ";
 inline constexpr const char* kActivityColumnHeadings[] = {"Time",  "Event", "Port",  "Address",

@@ -85,6 +85,9 @@ void ActivityLogDock::ShowFileLine() {
 
 void ActivityLogDock::Retranslate() {
     setWindowTitle(Tr(app::kActivityLogTitle));
+    // The dock names its menu entry after its title when the title changes; the entry has a
+    // mnemonic of its own, as every entry of the menu has.
+    toggleViewAction()->setText(Tr(app::kActivityLogMenuText));
     QStringList headings;
     for (const char* heading : app::kActivityColumnHeadings) {
         headings.append(Tr(heading));

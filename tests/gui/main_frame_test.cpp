@@ -93,7 +93,7 @@ TEST_F(MainFrameTest, MenusInTheResourcesOrderWithTheirTexts) {
     // The View menu shows the activity log's dock too, and ends with the languages the window
     // speaks.
     EXPECT_EQ(Texts(menus[2]->menu()->actions()),
-              (QStringList{"도구 모음(&T)", "상태 표시줄(&S)", "Activity log", "언어(&L)"}));
+              (QStringList{"도구 모음(&T)", "상태 표시줄(&S)", "Activity log(&A)", "언어(&L)"}));
     EXPECT_EQ(
         Texts(menus[3]->menu()->actions()),
         (QStringList{"SetMZRSeries 정보(&A)...", "-", "고객지원(&S)", "홈페이지바로가기(&G)..."}));

@@ -183,7 +183,7 @@ TEST_F(TrendAndLogTest, TheActivityLogRecordsEachCheckAndCommandInItsDockAndFile
     ASSERT_NE(dock, nullptr);
     EXPECT_FALSE(dock->isVisible());
     QAction* toggle = dock->toggleViewAction();
-    EXPECT_EQ(toggle->text(), "Activity log");
+    EXPECT_EQ(toggle->text(), "Activity log(&A)");
     frame_->show();
     toggle->trigger();
     EXPECT_TRUE(dock->isVisible());
