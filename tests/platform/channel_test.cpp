@@ -8,6 +8,7 @@
 #include "runtime/clock.h"
 #include "serial/modbus_thread.h"
 #include "support/channel_frames.h"
+#include "support/channel_open_cases.h"
 #include "support/channel_suite.h"
 #include "support/event_wait.h"
 #include "support/pseudo_terminal.h"
@@ -37,6 +38,11 @@ struct QtDriver {
         return WaitUntil(done);
     }
     void RunFor(std::chrono::milliseconds duration) { RunEventsFor(duration); }
+    std::unique_ptr<CModbusThread> Make() {
+        auto made = std::make_unique<CModbusThread>();
+        made->SetReaderPlacement(kPlacement);
+        return made;
+    }
 
     test::RecordingReceiver receiver;
     test::RecordingTraceSink trace;
@@ -122,4 +128,5 @@ namespace mzr::test {
 using QtDrivers = ::testing::Types<platform::QtDriver<platform::ReaderPlacement::kOwnThread>,
                                    platform::QtDriver<platform::ReaderPlacement::kOwningThread>>;
 INSTANTIATE_TYPED_TEST_SUITE_P(ReaderPlacements, ChannelSuite, QtDrivers, platform::DriverName);
+INSTANTIATE_TYPED_TEST_SUITE_P(ChannelOpenError, ChannelOpenSuite, QtDrivers, platform::DriverName);
 }  // namespace mzr::test

@@ -4,8 +4,10 @@
 #include <termios.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
+#include "support/channel_open_cases.h"
 #include "support/channel_suite.h"
 #include "support/pseudo_terminal.h"
 #include "waking_recorders.h"
@@ -26,6 +28,7 @@ struct PollDriver {
     void RunFor(std::chrono::milliseconds duration) {
         loop.RunUntil([] { return false; }, static_cast<int>(duration.count()));
     }
+    std::unique_ptr<PollChannel> Make() { return std::make_unique<PollChannel>(loop); }
 
     PollLoop loop;
     test::WakingReceiver receiver{loop};
@@ -70,4 +73,6 @@ TEST(PollChannelTerminal, CloseGivesTheTerminalBackAsItWasFound) {
 namespace mzr::test {
 INSTANTIATE_TYPED_TEST_SUITE_P(PollChannel, ChannelSuite, ::testing::Types<platform::PollDriver>,
                                platform::DriverName);
+INSTANTIATE_TYPED_TEST_SUITE_P(PollChannelOpen, ChannelOpenSuite,
+                               ::testing::Types<platform::PollDriver>, platform::DriverName);
 }  // namespace mzr::test
