@@ -1,4 +1,5 @@
 #include "pages/setting_transaction.h"
+#include "app/stored_address_source.h"
 
 #include <gtest/gtest.h>
 
@@ -103,12 +104,13 @@ class SettingTransactionTest : public ::testing::Test {
     test::FakeLink link{clock};
     comm::CommSession shared{link};
     store::MemoryStore store;
+    app::StoredAddressSource storedAddress{store};
     ui::ScriptedUserInterface ui;
     test::FakeInputLock lock;
     FakeSettingPage page;
     bool autoDownload = false;
     std::vector<int> exitCodes;
-    SettingTransaction tx{TransactionContext{shared, store, ui, lock}, timers, page,
+    SettingTransaction tx{TransactionContext{shared, storedAddress, ui, lock}, timers, page,
                           AutoDownload{[this] { return autoDownload; },
                                        [this](int code) { exitCodes.push_back(code); }}};
 };
@@ -199,8 +201,8 @@ TEST_F(SettingTransactionTest, UnansweredRequestsAreResentUpToTheirLimitThenGive
         comm::CommSession caseShared{caseLink};
         ui::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
-        SettingTransaction t{TransactionContext{caseShared, store, caseUi, caseLock}, caseTimers,
-                             page, AutoDownload{}};
+        SettingTransaction t{TransactionContext{caseShared, storedAddress, caseUi, caseLock},
+                             caseTimers, page, AutoDownload{}};
         caseUi.QueueAnswer(true);
         caseLock.Acquire();
         t.StartTransaction(c.operation);
@@ -304,8 +306,8 @@ TEST_F(SettingTransactionTest, TheAnswerToAReSendIsDroppedOnceItsStepHasItsReply
         ui::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
         FakeSettingPage casePage;
-        SettingTransaction t{TransactionContext{caseShared, store, caseUi, caseLock}, caseTimers,
-                             casePage, AutoDownload{}};
+        SettingTransaction t{TransactionContext{caseShared, storedAddress, caseUi, caseLock},
+                             caseTimers, casePage, AutoDownload{}};
         caseUi.QueueAnswer(true);
         caseUi.QueueAnswer(true);
         caseLock.Acquire();
@@ -339,7 +341,7 @@ TEST_F(SettingTransactionTest, TheAnswerToAReSendIsDroppedOnceItsStepHasItsReply
 // message, as the window program must show them for one click.
 TEST_F(SettingTransactionTest, AReplyThatComesWhileABoxIsUpIsNotTakenAgain) {
     test::ModalUser user;
-    SettingTransaction t{TransactionContext{shared, store, user, lock}, timers, page,
+    SettingTransaction t{TransactionContext{shared, storedAddress, user, lock}, timers, page,
                          AutoDownload{}};
     user.receiver = &t;
     user.script.QueueAnswer(true);
@@ -536,8 +538,8 @@ TEST_F(SettingTransactionTest, FramesThatDoNotFitThePendingRequestCountAsNoReply
         ui::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
         FakeSettingPage casePage;
-        SettingTransaction t{TransactionContext{caseShared, store, caseUi, caseLock}, caseTimers,
-                             casePage, AutoDownload{}};
+        SettingTransaction t{TransactionContext{caseShared, storedAddress, caseUi, caseLock},
+                             caseTimers, casePage, AutoDownload{}};
         caseUi.QueueAnswer(true);
         caseLock.Acquire();
         t.StartTransaction(c.operation);
@@ -654,8 +656,8 @@ TEST_F(SettingTransactionTest, TheSecondExceptionToTheDeviceCheckEndsItWithTheRe
         ui::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
         OutcomeRecorder recorder;
-        SettingTransaction t{TransactionContext{caseSession, store, caseUi, caseLock}, caseTimers,
-                             page, AutoDownload{}};
+        SettingTransaction t{TransactionContext{caseSession, storedAddress, caseUi, caseLock},
+                             caseTimers, page, AutoDownload{}};
         t.SetObserver(&recorder);
         caseLock.Acquire();
         t.StartTransaction(Tx::OP_DOWNLOAD);
@@ -761,8 +763,8 @@ TEST_F(SettingTransactionTest, EveryEndIsReportedOnceWithItsOutcome) {
         casePage.refusal = c.refusal;
         casePage.keep = c.keep;
         OutcomeRecorder recorder;
-        SettingTransaction t{TransactionContext{caseSession, store, caseUi, caseLock}, caseTimers,
-                             casePage, AutoDownload{}};
+        SettingTransaction t{TransactionContext{caseSession, storedAddress, caseUi, caseLock},
+                             caseTimers, casePage, AutoDownload{}};
         t.SetObserver(&recorder);
         caseUi.QueueAnswer(c.confirm);
         caseLock.Acquire();

@@ -1,4 +1,5 @@
 #include "pages/status_transaction.h"
+#include "app/stored_address_source.h"
 
 #include <gtest/gtest.h>
 
@@ -83,10 +84,11 @@ class StatusTransactionTest : public ::testing::Test {
     test::FakeLink link{clock};
     comm::CommSession shared{link};
     store::MemoryStore store;
+    app::StoredAddressSource storedAddress{store};
     ui::ScriptedUserInterface ui;
     test::FakeInputLock lock;
     FakeStatusPage page;
-    StatusTransaction tx{TransactionContext{shared, store, ui, lock}, timers, page};
+    StatusTransaction tx{TransactionContext{shared, storedAddress, ui, lock}, timers, page};
 };
 
 TEST_F(StatusTransactionTest, EnteringWithThePortClosedDoesNothing) {
@@ -261,8 +263,8 @@ TEST_F(StatusTransactionTest, ACommandAnsweredTwiceEndsOnce) {
             test::ModalUser user;
             test::FakeInputLock caseLock;
             FakeStatusPage casePage;
-            StatusTransaction t{TransactionContext{caseShared, store, user, caseLock}, caseTimers,
-                                casePage};
+            StatusTransaction t{TransactionContext{caseShared, storedAddress, user, caseLock},
+                                caseTimers, casePage};
             user.receiver = &t;
             t.Enter(true);
             t.OnFrame(DeviceCheckReply("MZR-A01"));
