@@ -472,6 +472,43 @@ TEST_F(SettingTransactionTest, TheAddressIsReadForEachOpeningRequestButNotForIts
     EXPECT_EQ(shared.slaveAddress, 9);
 }
 
+// A stored address outside 1..254 (written after Connect checked it) would go out as its low
+// byte, 256 to every relay at once: the transaction it would open ends with the refusal that
+// Connect gives, and nothing goes out.
+TEST_F(SettingTransactionTest, AStoredAddressOutsideItsRangeEndsTheTransactionUnsent) {
+    const std::string refusal =
+        "Nothing was sent: the stored slave address is 256 (COMM/Slave Address); a slave "
+        "address is 1..254. Enter the relay's address under 포트설정 (Port settings).";
+    store.WriteValue(store::kCommKey, store::kSlaveAddressValue, 256);
+    lock.Acquire();
+    EXPECT_FALSE(tx.StartTransaction(Tx::OP_UPLOAD));
+    EXPECT_TRUE(link.sent.empty());
+    ExpectOnlyMessage(refusal, "Error", MessageIcon::kStop);
+    EXPECT_FALSE(tx.IsBusy());
+    EXPECT_FALSE(lock.held);
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_DEVICE_CHECK));
+    Reply(DeviceCheckReply("MZR-A01"));
+    EXPECT_TRUE(link.sent.empty()) << "a frame that comes now opens nothing";
+
+    // Stored in range again, the next transaction goes out; out of range again between the
+    // device check and the download, the download is refused and nothing is written.
+    ui.Clear();
+    store.WriteValue(store::kCommKey, store::kSlaveAddressValue, 7);
+    Start(Tx::OP_DOWNLOAD);
+    store.WriteValue(store::kCommKey, store::kSlaveAddressValue, 0);
+    ui.QueueAnswer(true);
+    Reply(DeviceCheckReply("MZR-A01"));
+    EXPECT_EQ(link.Frames(), std::vector<Frame>{kDeviceCheck7});
+    ASSERT_EQ(ui.messages().size(), 1U);
+    EXPECT_NE(ui.messages()[0].text.find("the stored slave address is 0"), std::string::npos)
+        << ui.messages()[0].text;
+    EXPECT_FALSE(tx.IsBusy());
+    EXPECT_FALSE(lock.held);
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_DOWNLOAD));
+    timers.AdvanceMs(10000);
+    EXPECT_EQ(link.sent.size(), 1U);
+}
+
 TEST_F(SettingTransactionTest, AStartWhileBusyIsRefusedSilently) {
     Start(Tx::OP_UPLOAD);
     EXPECT_FALSE(tx.StartTransaction(Tx::OP_DOWNLOAD));
