@@ -18,7 +18,7 @@ namespace mzr::cli {
 // row asks for it.
 struct LinkSetup {
     std::string port;
-    // The one address; with kTakesAddressList, each relay's of a LIST in turn.
+    // With kNeedsAddress: the one address, or with kTakesAddressList each relay's of a LIST.
     std::vector<int> addresses;
     // --address was given as a LIST (1-8,12): several relays on one line.
     bool addressList = false;
