@@ -78,7 +78,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                                err,
                                trace,
                                terminals,
-                               command.name};
+                               command.name,
+                               command.needs};
         for (const std::string& word : context.words) {
             if (!IsHelpWord(word)) {
                 continue;

@@ -613,7 +613,7 @@ QWidget* CMainFrame::MakeRelayView(int type) {
                 autoDownload_.quit(exitCode);
             }
         }};
-    const RelayPageContext context{{comm_.session(), store_, ui_, capture_, &waitFeedback_},
+    const RelayPageContext context{{comm_.session(), storedAddress_, ui_, capture_, &waitFeedback_},
                                    session_,
                                    session_.reportFields(),
                                    session_.documentLoading(),
@@ -762,7 +762,7 @@ void CMainFrame::OnCompareWithRelay() {
         return;
     }
     CompareWithRelay(*view->settingPage(), comm_.channel(),
-                     {comm_.session(), store_, ui_, capture_}, runDialog_, this);
+                     {comm_.session(), storedAddress_, ui_, capture_}, runDialog_, this);
 }
 
 void CMainFrame::OnRecordFolder() {

@@ -10,6 +10,7 @@
 
 #include "app/session.h"
 #include "app/shell_commands.h"
+#include "app/stored_address_source.h"
 #include "gui/app/dlg_relay_sel.h"
 #include "gui/app/document_host.h"
 #include "gui/app/download_verifier.h"
@@ -188,6 +189,9 @@ class CMainFrame : public QMainWindow,
 
     app::Session& session_;
     store::SettingsStore& store_;
+    // Where every transaction of the window takes its slave address: the stored one, read
+    // again before each.
+    app::StoredAddressSource storedAddress_{store_};
     ui::UserInterface& ui_;
     platform::CModbusLxr& comm_;
     PortConnection connection_;
