@@ -1,11 +1,13 @@
 #include "gui/pages/setting_page.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -30,6 +32,8 @@ constexpr int kControlWidth = 96;
 // wrap; a column of a few tall groups (the three power elements of MZR-P01) never wraps.
 constexpr std::size_t kHeightBeforeWrap = 24;
 constexpr std::size_t kGroupsBeforeWrap = 3;
+// The ground of an edit whose text would be refused: a pale red that keeps black text legible.
+const QColor kMarkedBase(255, 205, 205);
 
 }  // namespace
 
@@ -41,6 +45,7 @@ CSettingPage::CSettingPage(const models::ModelDescription& model, const RelayPag
       inputLock_(context.transaction.inputLock),
       model_(model, context.reportFields, context.transaction.ui, context.documentLoading),
       transaction_(context.transaction, timers_, model_, context.autoDownload),
+      autoDownload_(context.autoDownload),
       controls_(model.fields.size(), nullptr) {
     setObjectName(QStringLiteral("settingPage"));
     surface_ = new PageSurface(model.switches.settingPageFocusSink);
@@ -58,6 +63,8 @@ CSettingPage::CSettingPage(const models::ModelDescription& model, const RelayPag
     layout->addWidget(scroll);
 
     model_.SetObserver(this);
+    // The user is told every refused field at once, not one box per field.
+    model_.SetRefusalReport(pages::RefusalReport::kEveryField);
     model_.OnInitDialog();
     Render();
 
@@ -76,7 +83,14 @@ CSettingPage::~CSettingPage() {
 }
 
 void CSettingPage::StartDownload() {
-    if (!model_.ReadControls()) {
+    // The production mode shows what the form framework shows.
+    const bool automatic = autoDownload_.isStarted && autoDownload_.isStarted();
+    if (automatic) {
+        model_.SetRefusalReport(pages::RefusalReport::kFirstField);
+    }
+    const bool read = model_.ReadControls();
+    model_.SetRefusalReport(pages::RefusalReport::kEveryField);
+    if (!read) {
         // Its message has been shown, which ends a capture too; nothing is sent.
         inputLock_.Release();
         return;
@@ -183,6 +197,9 @@ QWidget* CSettingPage::BuildControl(models::FieldIndex field) {
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
             model_.OnEditChanged(field, text.toStdString());
         });
+        // Return, or the focus gone elsewhere: the value is snapped or marked.
+        connect(edit, &QLineEdit::editingFinished, this,
+                [this, field] { model_.OnEditLeft(field); });
         control = edit;
     }
     control->setObjectName(Text(description.name));
@@ -213,8 +230,23 @@ void CSettingPage::Render() {
             if (edit->text() != text) {
                 edit->setText(text);
             }
+            ShowMark(*edit, model_.Mark(field));
         }
     }
+}
+
+void CSettingPage::ShowMark(QLineEdit& edit, const std::string& mark) {
+    const bool marked = !mark.empty();
+    if (edit.property(kMarkedProperty).toBool() == marked && edit.toolTip() == Tr(mark)) {
+        return;
+    }
+    edit.setProperty(kMarkedProperty, marked);
+    // The framework's own words, which name the range the field takes.
+    edit.setToolTip(Tr(mark));
+    QPalette palette = edit.palette();
+    palette.setColor(QPalette::Base,
+                     marked ? kMarkedBase : QApplication::palette(&edit).color(QPalette::Base));
+    edit.setPalette(palette);
 }
 
 void CSettingPage::OnSetActive() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 #include <vector>
 
 #include "app/session.h"
@@ -9,6 +10,8 @@
 #include "pages/setting_page_model.h"
 #include "pages/setting_transaction.h"
 #include "runtime/qt_timers.h"
+
+class QLineEdit;
 
 namespace mzr::gui {
 
@@ -41,6 +44,9 @@ class CSettingPage : public QWidget,
     pages::SettingTransaction& transaction() { return transaction_; }
     // The control of a field: a QLineEdit or a QComboBox named after the field.
     QWidget* control(models::FieldIndex field) const { return controls_[field]; }
+    // The property an edit carries while its text would be refused (its tool tip then says
+    // what the field takes).
+    static constexpr const char* kMarkedProperty = "marked";
     PageSurface* surface() const { return surface_; }
 
   signals:
@@ -64,6 +70,7 @@ class CSettingPage : public QWidget,
     QWidget* BuildGroup(const models::FormGroup& group);
     QWidget* BuildControl(models::FieldIndex field);
     void Render();
+    void ShowMark(QLineEdit& edit, const std::string& mark);
 
     comm::Link& link_;
     app::Session& session_;
@@ -71,6 +78,7 @@ class CSettingPage : public QWidget,
     pages::SettingPageModel model_;
     platform::QtTimers timers_;
     pages::SettingTransaction transaction_;
+    pages::AutoDownload autoDownload_;
     std::vector<QWidget*> controls_;
     PageSurface* surface_ = nullptr;
 };

@@ -307,7 +307,8 @@ TEST_F(DocumentTest, AWrongFieldOrAnUnwritableFileKeepsTheOldFile) {
 
     frame_->action(C::kSave)->trigger();
     ASSERT_EQ(ui_.messages().size(), 1U);
-    EXPECT_EQ(ui_.messages()[0].text, "Please enter a number between 2 and 12.5.");
+    EXPECT_EQ(ui_.messages()[0].text,
+              "Time OCR / Pickup: Please enter a number between 2 and 12.5.");
     EXPECT_EQ(Bytes(path), Bytes(CorpusPath("mzr-a01.mzr"))) << "nothing written";
     EXPECT_TRUE(doc_->IsModified());
     QApplication::processEvents();
