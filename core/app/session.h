@@ -69,6 +69,10 @@ class DocumentCommands {
     // The SHA-256 of the saved file when the document, as it would be written now, is that
     // file; empty otherwise (no file, or changed since).
     virtual std::string UnchangedFileSha256() const { return {}; }
+    // Whether the document has a saved file whose settings the current view can take back,
+    // and taking them back (with the file's report text), one step the Setting page can undo.
+    virtual bool CanRevertToSaved() const { return false; }
+    virtual void RevertToSaved() {}
 };
 
 // The state the window and the document share, without Qt: the relay type number, the

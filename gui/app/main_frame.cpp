@@ -31,6 +31,7 @@
 #include "files/file_name.h"
 #include "gui/app/command_icons.h"
 #include "gui/app/compare_commands.h"
+#include "gui/app/edit_commands.h"
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
 #include "gui/app/language_menu.h"
@@ -203,6 +204,7 @@ void CMainFrame::BuildActions() {
     verify->setCheckable(true);
     verify->setChecked(verifier_->Enabled());
     connect(verify, &QAction::toggled, this, [this](bool on) { verifier_->SetEnabled(on); });
+    ConnectEditCommands(*this, actions_);
 }
 
 void CMainFrame::BuildMenus() {
@@ -407,6 +409,7 @@ app::ShellState CMainFrame::shellState() const {
     state.portOpen = connection_.IsOpen();
     state.recentFileCount = static_cast<int>(recentFileActions_.size());
     state.waiting = waitFeedback_.IsWaiting();
+    FillEditState(relayView(), session_, state);
     return state;
 }
 
@@ -577,6 +580,7 @@ QWidget* CMainFrame::MakeRelayView(int type) {
     verifier_->Watch(view->settingPage());
     connect(view, &CRelayView::activePageChanged, this, &CMainFrame::UpdateCommandUi);
     connect(view, &CRelayView::settingChanged, this, [this] { session_.NotifySettingChanged(); });
+    FollowEditCommands(*this, *view);
     if (model->switches.identifiedVariantIsModelName) {
         // MZR-TH: the model pane shows the variant the last Setting-page check found, from
         // that check on and whenever the Status page's own check matches.

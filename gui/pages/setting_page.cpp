@@ -14,6 +14,7 @@
 #include "gui/app/translation.h"
 #include "gui/pages/busy_input_filter.h"
 #include "gui/pages/page_surface.h"
+#include "gui/pages/setting_undo.h"
 
 namespace mzr::gui {
 namespace {
@@ -62,6 +63,7 @@ CSettingPage::CSettingPage(const models::ModelDescription& model, const RelayPag
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
 
+    undoStack_ = new QUndoStack(this);
     model_.SetObserver(this);
     // The user is told every refused field at once, not one box per field.
     model_.SetRefusalReport(pages::RefusalReport::kEveryField);
@@ -289,6 +291,50 @@ void CSettingPage::OnUploadOutsideRanges(const std::vector<models::FieldIndex>& 
 
 void CSettingPage::OnDeviceIdentified(std::string_view model) {
     emit deviceIdentified(Text(model));
+}
+
+void CSettingPage::OnStepTaken(pages::PageStep, const pages::PageContent& before,
+                               const pages::PageContent& after) {
+    undoStack_->push(new PageStepCommand(model_, before, after, std::move(stepAlongside_)));
+    stepAlongside_ = {};
+}
+
+void CSettingPage::Undo() {
+    model_.LeaveTypedEdit();
+    undoStack_->undo();
+}
+
+void CSettingPage::Redo() {
+    model_.LeaveTypedEdit();
+    undoStack_->redo();
+}
+
+void CSettingPage::RevertToRelayRead() {
+    model_.RevertToRelayRead();
+}
+
+void CSettingPage::RevertToSaved(const pages::SettingsRecord& record,
+                                 std::function<void(bool undo)> alongside) {
+    // A value still being typed in is a step of its own, before the revert.
+    model_.LeaveTypedEdit();
+    // What else the file holds goes back first, so that the page's change notices already
+    // see the whole document as saved.
+    if (alongside) {
+        alongside(false);
+    }
+    stepAlongside_ = std::move(alongside);
+    model_.RevertTo(record, pages::PageStep::kRevertToSaved);
+    if (stepAlongside_) {
+        // The page held the file's settings already: the step is only what else changed.
+        auto step = std::move(stepAlongside_);
+        stepAlongside_ = {};
+        const pages::PageContent content = model_.Content();
+        undoStack_->push(new PageStepCommand(model_, content, content, std::move(step)));
+    }
+}
+
+void CSettingPage::MarkSaved() {
+    undoStack_->setClean();
 }
 
 }  // namespace mzr::gui

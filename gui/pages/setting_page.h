@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QUndoStack>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,7 @@ class CSettingPage : public QWidget,
     bool OnKillActive();
 
     pages::SettingPageModel& pageModel() { return model_; }
+    const pages::SettingPageModel& pageModel() const { return model_; }
     pages::SettingTransaction& transaction() { return transaction_; }
     // The control of a field: a QLineEdit or a QComboBox named after the field.
     QWidget* control(models::FieldIndex field) const { return controls_[field]; }
@@ -48,6 +51,22 @@ class CSettingPage : public QWidget,
     // what the field takes).
     static constexpr const char* kMarkedProperty = "marked";
     PageSurface* surface() const { return surface_; }
+
+    // The page's steps (every field left with a new value, every list item picked, an upload,
+    // a revert), each undone whole. The stack is clean where the document was last read or
+    // saved; whether the document is modified is still judged by its bytes.
+    QUndoStack* undoStack() const { return undoStack_; }
+    // Undo and redo leave an edit still being typed in first, a step of its own.
+    void Undo();
+    void Redo();
+    // The relay's settings as the last upload read them, back on the page as one step.
+    void RevertToRelayRead();
+    // `record` (the saved file's) back on the page as one step; `alongside` puts back what
+    // else the file holds (false) and takes it away again on undo (true).
+    void RevertToSaved(const pages::SettingsRecord& record,
+                       std::function<void(bool undo)> alongside);
+    // The document has just been read or saved: the stack's clean point is here.
+    void MarkSaved();
 
   signals:
     // A control's change counts as a change of the settings.
@@ -62,6 +81,8 @@ class CSettingPage : public QWidget,
     void OnFocusField(models::FieldIndex field) override;
     void OnUploadOutsideRanges(const std::vector<models::FieldIndex>& fields) override;
     void OnDeviceIdentified(std::string_view model) override;
+    void OnStepTaken(pages::PageStep step, const pages::PageContent& before,
+                     const pages::PageContent& after) override;
     // SettingTransfer
     void StartDownload() override;
     void StartUpload() override;
@@ -81,6 +102,9 @@ class CSettingPage : public QWidget,
     pages::AutoDownload autoDownload_;
     std::vector<QWidget*> controls_;
     PageSurface* surface_ = nullptr;
+    QUndoStack* undoStack_ = nullptr;
+    // What the step being taken changes outside the page, for its command.
+    std::function<void(bool undo)> stepAlongside_;
 };
 
 }  // namespace mzr::gui

@@ -28,6 +28,16 @@ class RecordingObserver final : public SettingPageObserver {
     void OnUploadOutsideRanges(const std::vector<FieldIndex>& fields) override {
         outsideRanges = fields;
     }
+    void OnStepTaken(PageStep step, const PageContent& before, const PageContent& after) override {
+        steps.push_back({step, before, after});
+    }
+
+    struct Step {
+        PageStep step;
+        PageContent before;
+        PageContent after;
+    };
+    std::vector<Step> steps;
 
     int pageChanges = 0;
     int settingChanges = 0;
@@ -155,6 +165,99 @@ TEST_F(SettingPageModelTest, AFailedReadBackShowsTheMessageAndAsksForTheFocus) {
     EXPECT_EQ(observer.focused, std::vector<FieldIndex>{Field("modbusAddress")});
     EXPECT_FALSE(page.OnKillActive()) << "the page is not left with an invalid entry";
     EXPECT_EQ(user.messages().size(), 2U);
+}
+
+// The user's changes come as steps, each with the page before and after it, which put back
+// give the page as it was: an edit left with a new text (typing alone is none), a list item
+// picked with what its rule enabled, an upload taken whole.
+TEST_F(SettingPageModelTest, EachCommittedChangeIsOneStepThatPutsThePageBack) {
+    const PageContent initial = page.Content();
+    page.OnEditChanged(Field("tocrPickup"), "6");
+    page.OnEditChanged(Field("tocrPickup"), "6.47");
+    EXPECT_TRUE(observer.steps.empty()) << "typing is no step";
+    page.OnEditLeft(Field("tocrPickup"));
+    ASSERT_EQ(observer.steps.size(), 1U);
+    EXPECT_EQ(observer.steps[0].step, PageStep::kEdit);
+    EXPECT_EQ(observer.steps[0].before.form.texts[Field("tocrPickup")], "5.0");
+    EXPECT_EQ(observer.steps[0].after.form.texts[Field("tocrPickup")], "6.4");
+    page.OnEditLeft(Field("tocrPickup"));
+    page.OnEditChanged(Field("tocrTimeDial"), "10.0");
+    page.OnEditLeft(Field("tocrTimeDial"));
+    EXPECT_EQ(observer.steps.size(), 1U) << "left again, or with the text it had: no step";
+
+    page.OnSelectionChanged(Field("tocrCurve"), 0);
+    ASSERT_EQ(observer.steps.size(), 2U);
+    EXPECT_EQ(observer.steps[1].step, PageStep::kSelection);
+    EXPECT_FALSE(page.IsEnabled(Field("tocrPickup")));
+    page.OnSelectionChanged(Field("tocrCurve"), 0);
+    EXPECT_EQ(observer.steps.size(), 2U) << "the same item again";
+
+    const auto words = EncodeSettings(models::MzrA01Description(),
+                                      SettingsRecord::Initial(models::MzrA01Description()));
+    const auto frame = testing_support::RegisterReply(words);
+    page.OnEditChanged(Field("iocrPickup"), "70");  // typed, not left, when the upload comes
+    ASSERT_EQ(page.ApplyUpload(comm::ReplyView(frame)).result, UploadResult::kTaken);
+    ASSERT_EQ(observer.steps.size(), 4U);
+    EXPECT_EQ(observer.steps[2].step, PageStep::kEdit) << "the typing is a step of its own";
+    EXPECT_EQ(observer.steps[3].step, PageStep::kUpload);
+    EXPECT_EQ(observer.steps[3].before.form.texts[Field("iocrPickup")], "70");
+    EXPECT_EQ(page.EditText(Field("iocrPickup")), "50");
+    EXPECT_TRUE(page.IsEnabled(Field("tocrPickup")));
+
+    // Back step by step, as an undo stack takes them; putting back reports no step.
+    const int changes = observer.settingChanges;
+    for (std::size_t i = observer.steps.size(); i-- > 0;) {
+        page.Restore(observer.steps[i].before);
+    }
+    EXPECT_EQ(observer.steps.size(), 4U);
+    EXPECT_GT(observer.settingChanges, changes) << "the document hears of it";
+    EXPECT_TRUE(page.Content().ShowsTheSameAs(initial));
+    EXPECT_EQ(page.Record(), initial.record);
+    page.Restore(observer.steps[1].after);
+    EXPECT_EQ(page.EditText(Field("tocrPickup")), "6.4");
+    EXPECT_FALSE(page.IsEnabled(Field("tocrPickup")));
+}
+
+TEST_F(SettingPageModelTest, RevertsPutBackTheSavedOrTheRelaysSettingsAsOneStep) {
+    EXPECT_FALSE(page.HasRelayRead());
+    page.RevertToRelayRead();
+    EXPECT_TRUE(observer.steps.empty()) << "nothing read, nothing to put back";
+
+    // The relay holds 12.3 A.
+    SettingsRecord relay = SettingsRecord::Initial(models::MzrA01Description());
+    relay.Set(Field("tocrPickup"), 12.3);
+    const auto frame =
+        testing_support::RegisterReply(EncodeSettings(models::MzrA01Description(), relay));
+    ASSERT_EQ(page.ApplyUpload(comm::ReplyView(frame)).result, UploadResult::kTaken);
+    EXPECT_TRUE(page.HasRelayRead());
+    page.OnEditChanged(Field("tocrPickup"), "7.3");
+    page.OnEditLeft(Field("tocrPickup"));
+    page.OnSelectionChanged(Field("tocrCurve"), 0);
+    observer.steps.clear();
+
+    page.RevertToRelayRead();
+    ASSERT_EQ(observer.steps.size(), 1U);
+    EXPECT_EQ(observer.steps[0].step, PageStep::kRevertToRelay);
+    EXPECT_EQ(page.EditText(Field("tocrPickup")), "12.3");
+    EXPECT_EQ(page.EditText(Field("tsDelay[1]")), "0.00") << "shown as the upload showed it";
+    EXPECT_EQ(page.Selection(Field("tocrCurve")), 6);
+    EXPECT_TRUE(page.IsEnabled(Field("tocrPickup")));
+    page.RevertToRelayRead();
+    EXPECT_EQ(observer.steps.size(), 1U) << "the page holds them already";
+
+    // The saved file's settings as a document load shows them, off their step as a file may
+    // hold them.
+    SettingsRecord saved = SettingsRecord::Initial(models::MzrA01Description());
+    saved.Set(Field("tocrDtTime"), 2.555);
+    page.OnEditChanged(Field("iocrPickup"), "70");
+    page.RevertTo(saved, PageStep::kRevertToSaved);
+    ASSERT_EQ(observer.steps.size(), 3U);
+    EXPECT_EQ(observer.steps[1].step, PageStep::kEdit);
+    EXPECT_EQ(observer.steps[2].step, PageStep::kRevertToSaved);
+    EXPECT_EQ(page.EditText(Field("tocrDtTime")), "2.555");
+    EXPECT_EQ(page.EditText(Field("iocrPickup")), "50");
+    ASSERT_TRUE(page.ReadControls());
+    EXPECT_EQ(page.Record(), saved);
 }
 
 TEST_F(SettingPageModelTest, EnteringThePageRewritesTheDelaysWithTwoDecimals) {

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QUndoStack>
 
 #include "app/relay_line_sizes.h"
 #include "gui/app/main_frame.h"
@@ -298,6 +299,42 @@ TEST_F(RelayPagesTest, AnEditIsSnappedOrMarkedWhenLeft) {
     std::vector<std::uint16_t> block = kPickup73Block;
     block[8] = 1500;
     EXPECT_EQ(relay_.DownloadBlock(), block);
+}
+
+// An upload is one step: its undo brings back every value the page held before it.
+// "Revert to the relay's last read" puts the relay's settings back as that upload showed them.
+TEST_F(RelayPagesTest, AnUploadUndoesAsOneStepAndTheRelaysReadComesBack) {
+    Connect();
+    // The relay holds the initial settings.
+    ui_.QueueAnswer(true);
+    frame_->action(C::kDownload)->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] { return !ui_.messages().empty(); }));
+    ASSERT_EQ(relay_.DownloadBlock(), kInitialBlock);
+    EXPECT_FALSE(Enabled(C::kRevertToRelay));
+    Type("tocrPickup", QStringLiteral("9.9"));
+    QTest::keyClick(Edit("tocrPickup"), Qt::Key_Return);
+    Type("iocrPickup", QStringLiteral("80"));
+    frame_->action(C::kUpload)->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] { return Edit("tocrPickup")->text() == "5.0"; }));
+    EXPECT_EQ(Edit("iocrPickup")->text(), "50");
+    EXPECT_EQ(Setting().undoStack()->count(), 3) << "two edits, one upload";
+
+    frame_->UpdateCommandUi();
+    frame_->action(C::kUndo)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "9.9");
+    EXPECT_EQ(Edit("iocrPickup")->text(), "80");
+    frame_->action(C::kRedo)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "5.0");
+
+    Type("tocrPickup", QStringLiteral("7.3"));
+    QTest::keyClick(Edit("tocrPickup"), Qt::Key_Return);
+    EXPECT_TRUE(Enabled(C::kRevertToRelay));
+    frame_->action(C::kRevertToRelay)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "5.0");
+    EXPECT_EQ(Edit("tsDelay[1]")->text(), "0.00");
+    frame_->action(C::kUndo)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "7.3");
+    EXPECT_EQ(relay_.RequestsReceived(), 4U) << "a revert asks the relay nothing";
 }
 
 TEST_F(RelayPagesTest, KeysDoNothingWhileATransactionIsOutstanding) {
