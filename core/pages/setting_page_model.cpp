@@ -204,8 +204,10 @@ void SettingPageModel::RevertTo(const SettingsRecord& record, PageStep step) {
     WriteControls();
     ApplyEnablingRules();
     if (step == PageStep::kRevertToRelay) {
-        // As the upload that read them showed them.
+        // As the upload that read them showed them, and read back as it read them; a setting
+        // outside its range stays marked, as it was then.
         RedisplaySettings();
+        ExchangeIn(model_, form_, record_);
     }
     if (!Content().ShowsTheSameAs(before)) {
         ReportStep(step, before);
@@ -269,15 +271,17 @@ UploadApplied SettingPageModel::ApplyUpload(const comm::ReplyView& reply) {
     WriteControls();
     ApplyEnablingRules();
     RedisplaySettings();
-    ReportStep(PageStep::kUpload, before);
     if (outside.empty()) {
         RefreshReportFields();
+        // The step ends with the record read back as the page shows it.
+        ReportStep(PageStep::kUpload, before);
         return {};
     }
     // Read back as far as the exchange goes without the framework's message, which would only
     // repeat the first line of the one just shown.
     ExchangeIn(model_, form_, record_);
     WriteSettingsReportFields(model_, record_, reportFields_);
+    ReportStep(PageStep::kUpload, before);
     if (observer_ != nullptr) {
         std::vector<models::FieldIndex> fields;
         for (const OutOfRangeSetting& setting : outside) {
