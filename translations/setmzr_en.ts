@@ -11,6 +11,26 @@
         <translation>&amp;File</translation>
     </message>
     <message>
+        <source>편집(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>실행 취소(&amp;U)	Ctrl+Z</source>
+        <translation>&amp;Undo	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>마지막 작업을 취소합니다.</source>
+        <translation>Undoes the last action.</translation>
+    </message>
+    <message>
+        <source>다시 실행(&amp;R)	Ctrl+Y</source>
+        <translation>&amp;Redo	Ctrl+Y</translation>
+    </message>
+    <message>
+        <source>이전에 취소한 작업을 다시 실행합니다.</source>
+        <translation>Redoes the previously undone action.</translation>
+    </message>
+    <message>
         <source>통신(&amp;C)</source>
         <translation>&amp;Communication</translation>
     </message>

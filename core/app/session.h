@@ -72,6 +72,10 @@ class DocumentCommands {
     // The document's file as the system's bytes of its absolute path; empty while it has none.
     // The file dialogs start beside it.
     virtual std::string PathName() const { return {}; }
+    // Whether the document has a saved file whose settings the current view can take back,
+    // and taking them back (with the file's report text), one step the Setting page can undo.
+    virtual bool CanRevertToSaved() const { return false; }
+    virtual void RevertToSaved() {}
 };
 
 // The state the window and the document share, without Qt: the relay type number, the

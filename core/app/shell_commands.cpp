@@ -36,6 +36,12 @@ constexpr std::array kCommands = {
                  "Read the settings back after a download and compare them.", ""},
     CommandEntry{C::kRecordFolder, "As-left record folder...",
                  "Choose where a verified download leaves its record.", ""},
+    CommandEntry{C::kUndo, "실행 취소(&U)\tCtrl+Z", "마지막 작업을 취소합니다.", ""},
+    CommandEntry{C::kRedo, "다시 실행(&R)\tCtrl+Y", "이전에 취소한 작업을 다시 실행합니다.", ""},
+    CommandEntry{C::kRevertToSaved, "Revert to saved file",
+                 "Put back the settings and the report of the saved file.", ""},
+    CommandEntry{C::kRevertToRelay, "Revert to the relay's last read",
+                 "Put back the settings the relay held when they were last read.", ""},
     CommandEntry{C::kToolbar, "도구 모음(&T)", "도구 모음을 표시하거나 숨깁니다.", ""},
     CommandEntry{C::kStatusBar, "상태 표시줄(&S)", "상태 표시줄을 표시하거나 숨깁니다.", ""},
     CommandEntry{C::kAbout, "SetMZRSeries 정보(&A)...",
@@ -64,14 +70,16 @@ constexpr std::array<std::optional<CommandId>, 12> kCommMenu = {
     C::kVerifyAfterDownload,
     C::kRecordFolder,
 };
+constexpr std::array<std::optional<CommandId>, 5> kEditMenu = {
+    C::kUndo, C::kRedo, kSeparator, C::kRevertToSaved, C::kRevertToRelay,
+};
 constexpr std::array<std::optional<CommandId>, 2> kViewMenu = {C::kToolbar, C::kStatusBar};
 constexpr std::array<std::optional<CommandId>, 4> kHelpMenu = {C::kAbout, kSeparator, C::kSupport,
                                                                C::kHomepage};
 
 constexpr std::array kMenus = {
-    MenuEntry{"파일(&F)", kFileMenu},
-    MenuEntry{"통신(&C)", kCommMenu},
-    MenuEntry{"보기(&V)", kViewMenu},
+    MenuEntry{"파일(&F)", kFileMenu},   MenuEntry{"편집(&E)", kEditMenu},
+    MenuEntry{"통신(&C)", kCommMenu},   MenuEntry{"보기(&V)", kViewMenu},
     MenuEntry{"도움말(&H)", kHelpMenu},
 };
 
@@ -152,6 +160,15 @@ bool IsCommandEnabled(CommandId id, const ShellState& state) {
         // The document's side is what its Setting page holds.
         case C::kCompareWithFile:
             return IsModel(state.relayType) && state.activePage == RelayPage::kSetting;
+        // Steps of the Setting page, taken and undone there.
+        case C::kUndo:
+            return state.activePage == RelayPage::kSetting && state.canUndo;
+        case C::kRedo:
+            return state.activePage == RelayPage::kSetting && state.canRedo;
+        case C::kRevertToSaved:
+            return state.activePage == RelayPage::kSetting && state.hasSavedFile;
+        case C::kRevertToRelay:
+            return state.activePage == RelayPage::kSetting && state.hasRelayRead;
         case C::kRelaySelect:
         case C::kOpen:
         case C::kSaveAs:

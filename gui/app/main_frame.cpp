@@ -35,6 +35,7 @@
 #include "gui/app/command_icons.h"
 #include "gui/app/compare_commands.h"
 #include "gui/app/file_dialog_start.h"
+#include "gui/app/edit_commands.h"
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
 #include "gui/app/language_menu.h"
@@ -241,6 +242,7 @@ void CMainFrame::BuildActions() {
     verify->setCheckable(true);
     verify->setChecked(verifier_->Enabled());
     connect(verify, &QAction::toggled, this, [this](bool on) { verifier_->SetEnabled(on); });
+    ConnectEditCommands(*this, actions_);
 }
 
 void CMainFrame::BuildMenus() {
@@ -445,6 +447,7 @@ app::ShellState CMainFrame::shellState() const {
     state.portOpen = connection_.IsOpen();
     state.recentFileCount = static_cast<int>(recentFileActions_.size());
     state.waiting = waitFeedback_.IsWaiting();
+    FillEditState(relayView(), session_, state);
     return state;
 }
 
@@ -623,6 +626,7 @@ QWidget* CMainFrame::MakeRelayView(int type) {
     activity_->Watch(view, *verifier_);
     connect(view, &CRelayView::activePageChanged, this, &CMainFrame::UpdateCommandUi);
     connect(view, &CRelayView::settingChanged, this, [this] { session_.NotifySettingChanged(); });
+    FollowEditCommands(*this, *view);
     if (model->switches.identifiedVariantIsModelName) {
         // MZR-TH: the model pane shows the variant the last Setting-page check found, from
         // that check on and whenever the Status page's own check matches.

@@ -127,6 +127,32 @@ std::string CSetMZRSeriesDoc::UnchangedFileSha256() const {
     return state().HoldsSavedFile(BytesNow()) ? state().savedFileSha256() : std::string();
 }
 
+void CSetMZRSeriesDoc::KeepSavedSettings(const pages::SettingsRecord& record) {
+    savedView_ = host_.relayView();
+    savedRecord_ = record;
+    savedReportText_ = savedView_ != nullptr ? savedView_->reportPage()->text() : QString();
+}
+
+bool CSetMZRSeriesDoc::CanRevertToSaved() const {
+    return state().HasSavedFile() && savedView_ != nullptr && savedView_ == host_.relayView();
+}
+
+void CSetMZRSeriesDoc::RevertToSaved() {
+    if (!CanRevertToSaved() || state().HoldsSavedFile(BytesNow())) {
+        return;
+    }
+    CRelayView* view = host_.relayView();
+    QPlainTextEdit* report = view->reportPage()->editor();
+    const QString shown = view->reportPage()->text();
+    std::function<void(bool)> alongside;
+    if (shown != savedReportText_) {
+        alongside = [report, shown, saved = savedReportText_](bool undo) {
+            report->setPlainText(undo ? shown : saved);
+        };
+    }
+    view->settingPage()->RevertToSaved(savedRecord_, std::move(alongside));
+}
+
 bool CSetMZRSeriesDoc::OpenDocumentFile(const QString& path) {
     if (!SaveModified()) {
         return false;
@@ -151,6 +177,8 @@ bool CSetMZRSeriesDoc::OnNewDocument() {
     // As the framework's new document, also when the selection is cancelled: no path, not
     // modified.
     pathName_.clear();
+    // No file, so nothing to revert to, also when the selection is cancelled.
+    savedView_ = nullptr;
     if (chosen) {
         openedReportView_ = nullptr;
     }
@@ -206,8 +234,13 @@ bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine)
             openedReportView_ = view;
             openedReportText_ = view->reportPage()->text();
             openedReportBytes_ = document->reportBytes;
+            view->settingPage()->MarkSaved();
         }
         session_.EndLoading();
+        KeepSavedSettings(document->record);
+    } else {
+        // The view (if any) is not the file's: nothing of it to revert to.
+        savedView_ = nullptr;
     }
     // A type-0 file (saved before any model was chosen) changes neither the view nor its
     // settings; the document takes its path all the same.
@@ -294,6 +327,12 @@ bool CSetMZRSeriesDoc::OnSaveDocument(const QString& path) {
     }
     // What was written is now the saved file, byte for byte.
     session_.ChangeDocument([&](app::DocumentState& state) { state.SetSavedFile(bytes, bytes); });
+    if (CRelayView* view = host_.relayView()) {
+        KeepSavedSettings(view->settingPage()->pageModel().Record());
+        view->settingPage()->MarkSaved();
+    } else {
+        savedView_ = nullptr;
+    }
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QUndoStack>
 #include <QUrl>
 
 #include "app/document_texts.h"
@@ -345,7 +346,8 @@ TEST_F(DocumentTest, AWrongFieldOrAnUnwritableFileKeepsTheOldFile) {
 
     frame_->action(C::kSave)->trigger();
     ASSERT_EQ(ui_.messages().size(), 1U);
-    EXPECT_EQ(ui_.messages()[0].text, "Please enter a number between 2 and 12.5.");
+    EXPECT_EQ(ui_.messages()[0].text,
+              "Time OCR / Pickup: Please enter a number between 2 and 12.5.");
     EXPECT_EQ(Bytes(path), Bytes(CorpusPath("mzr-a01.mzr"))) << "nothing written";
     EXPECT_TRUE(doc_->IsModified());
     QApplication::processEvents();
@@ -502,6 +504,86 @@ TEST_F(DocumentTest, ADocumentThatHoldsItsFileIsNotModified) {
     SelectModel(1);
     Type("tocrPickup", QStringLiteral("5.0"));
     EXPECT_TRUE(doc_->IsModified());
+}
+
+// The Setting page's changes undo and redo one step at a time, and "Revert to saved file"
+// puts the file's settings and report back as one step; whether the document is modified is
+// still its bytes against the file's, so undoing back to the file leaves it unmodified.
+TEST_F(DocumentTest, UndoRedoAndRevertToTheSavedFile) {
+    const auto enabled = [this](C id) {
+        frame_->UpdateCommandUi();
+        return frame_->action(id)->isEnabled();
+    };
+    Open(CopyOf("mzr-a01.mzr", QStringLiteral("plant.mzr")));
+    QUndoStack& stack = *Setting().undoStack();
+    EXPECT_EQ(stack.count(), 0) << "the file's settings are no step";
+    EXPECT_FALSE(enabled(C::kUndo));
+    EXPECT_TRUE(enabled(C::kRevertToSaved));
+    EXPECT_FALSE(enabled(C::kRevertToRelay)) << "no relay read yet";
+
+    Type("tocrPickup", QStringLiteral("7.37"));
+    QTest::keyClick(Edit("tocrPickup"), Qt::Key_Return);
+    auto* curve = Setting().findChild<QComboBox*>(QStringLiteral("tocrCurve"));
+    curve->setCurrentIndex(0);
+    emit curve->activated(0);
+    EXPECT_EQ(stack.count(), 2);
+    EXPECT_TRUE(doc_->IsModified());
+    EXPECT_FALSE(Edit("tocrPickup")->isEnabled()) << "curve OFF";
+
+    frame_->action(C::kUndo)->trigger();
+    EXPECT_EQ(curve->currentIndex(), 2);
+    EXPECT_TRUE(Edit("tocrPickup")->isEnabled());
+    EXPECT_EQ(Edit("tocrPickup")->text(), "7.3");
+    frame_->action(C::kUndo)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "6.5");
+    EXPECT_FALSE(doc_->IsModified()) << "back at the file's bytes";
+    EXPECT_TRUE(stack.isClean());
+    EXPECT_FALSE(enabled(C::kUndo));
+    EXPECT_TRUE(enabled(C::kRedo));
+    frame_->action(C::kRedo)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "7.3");
+    EXPECT_TRUE(doc_->IsModified());
+
+    // A value typed back by hand is no change either, whatever the stack says.
+    Type("tocrPickup", QStringLiteral("6.5"));
+    QTest::keyClick(Edit("tocrPickup"), Qt::Key_Return);
+    EXPECT_FALSE(stack.isClean());
+    EXPECT_FALSE(doc_->IsModified());
+
+    // The report text changed and a value typed without leaving the edit: one revert takes
+    // both back, and its undo brings both again.
+    Type("tocrPickup", QStringLiteral("8.1"));
+    View()->reportPage()->editor()->setPlainText(QStringLiteral("another text"));
+    const int steps = stack.count();
+    frame_->action(C::kRevertToSaved)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "6.5");
+    EXPECT_EQ(View()->reportPage()->text(), QStringLiteral("MZR-A01 feeder 3\n각도 30˚\n"));
+    EXPECT_FALSE(doc_->IsModified());
+    EXPECT_EQ(stack.count(), steps + 2) << "the typing, then the revert";
+    frame_->action(C::kUndo)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "8.1");
+    EXPECT_EQ(View()->reportPage()->text(), QStringLiteral("another text"));
+    EXPECT_TRUE(doc_->IsModified());
+
+    // Saved, the new file is what a revert goes back to, and the stack is clean there.
+    saveAnswer_ = folder_.filePath(QStringLiteral("saved.mzr"));
+    frame_->action(C::kSaveAs)->trigger();
+    EXPECT_TRUE(stack.isClean());
+    Type("tocrPickup", QStringLiteral("9.9"));
+    QTest::keyClick(Edit("tocrPickup"), Qt::Key_Return);
+    frame_->action(C::kRevertToSaved)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "8.1");
+    EXPECT_FALSE(doc_->IsModified());
+
+    // Only on the Setting page, and a new document has no file to go back to.
+    View()->sheet()->setCurrentIndex(1);
+    EXPECT_FALSE(enabled(C::kUndo));
+    EXPECT_FALSE(enabled(C::kRevertToSaved));
+    View()->sheet()->setCurrentIndex(0);
+    ui_.QueueAnswer(Answer::kNo);
+    SelectModel(1);
+    EXPECT_FALSE(enabled(C::kRevertToSaved));
+    EXPECT_FALSE(enabled(C::kUndo)) << "a new page, a new stack";
 }
 
 TEST_F(DocumentTest, ACancelledNewRestoresTheSavedTitle) {
