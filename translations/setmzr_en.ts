@@ -190,6 +190,14 @@ A cleared record cannot be brought back.</translation>
         <translation>R&amp;eport Save...</translation>
     </message>
     <message>
+        <source>Revert to saved file</source>
+        <translation>Revert to &amp;Saved File</translation>
+    </message>
+    <message>
+        <source>Revert to the relay's last read</source>
+        <translation>Revert to the Relay's &amp;Last Read</translation>
+    </message>
+    <message>
         <source>Compare with file...</source>
         <translation>Co&amp;mpare with File...</translation>
     </message>
