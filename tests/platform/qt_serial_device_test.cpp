@@ -92,9 +92,10 @@ TEST(QtSerialDevice, OpenFailuresSayWhy) {
 }
 
 // The channel's reader takes the bytes inside the device's own signal. Waiting for the driver
-// there re-entered Qt's notifier on Windows and crashed every command after the first reply;
-// a reply in pieces, each read in its signal, shows that every byte still arrives.
-TEST(QtSerialDevice, EveryByteOfAReplyInPiecesIsReadInsideTheSignal) {
+// there re-entered Qt's notifier on Windows and crashed every command after the first reply:
+// requests, each answered in pieces that are read in their signal, show that every byte of
+// every reply still arrives.
+TEST(QtSerialDevice, EveryByteOfRepliesInPiecesIsReadInsideTheSignal) {
     LinePeer pty;
     ASSERT_TRUE(pty.IsValid());
     QtSerialDevice device;
@@ -105,22 +106,29 @@ TEST(QtSerialDevice, EveryByteOfAReplyInPiecesIsReadInsideTheSignal) {
         ++signalled;
         received += device.ReadAll();
     });
+    const QByteArray request(reinterpret_cast<const char*>(kRequest.data()),
+                             static_cast<qsizetype>(kRequest.size()));
     const std::vector<std::uint8_t> reply = {0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xDA, 0x3E};
-    std::vector<std::uint8_t> expected;
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 10; ++round) {
+        received.clear();
+        // As the reader does before each request: what came before it belongs to nobody. Under
+        // wine this read is also what starts Qt's reading, as wine signals no arrival on a COM
+        // port (WaitCommEvent) to a program that has not yet read.
+        (void)device.ReadAll();
+        QString why;
+        ASSERT_TRUE(device.Write(request, why)) << why.toStdString();
+        ASSERT_EQ(pty.Read(kRequest.size()), kRequest) << "round " << round;
         for (std::size_t at = 0; at < reply.size(); at += 3) {
-            const std::span<const std::uint8_t> piece(reply.data() + at, 3);
-            pty.Write(piece);
-            expected.insert(expected.end(), piece.begin(), piece.end());
-            test::RunEventsFor(std::chrono::milliseconds(3));
+            pty.Write(std::span<const std::uint8_t>(reply.data() + at, 3));
+            test::RunEventsFor(std::chrono::milliseconds(5));
         }
+        ASSERT_TRUE(test::WaitUntil([&] {
+            return received.size() == static_cast<qsizetype>(reply.size());
+        })) << "round "
+            << round << ": " << received.size() << " of " << reply.size() << " bytes";
+        EXPECT_EQ(std::vector<std::uint8_t>(received.begin(), received.end()), reply);
     }
-    ASSERT_TRUE(test::WaitUntil([&] {
-        return received.size() == static_cast<qsizetype>(expected.size());
-    })) << received.size()
-        << " of " << expected.size() << " bytes";
-    EXPECT_GT(signalled, 1);
-    EXPECT_EQ(std::vector<std::uint8_t>(received.begin(), received.end()), expected);
+    EXPECT_GT(signalled, 10);
 }
 
 TEST(QtSerialDevice, APortThatGoesAwayIsReportedOnce) {
