@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "print/report_printer.h"
+#include "print/shipped_fonts.h"
 
 namespace mzr::print {
 namespace {
@@ -40,6 +41,7 @@ bool EnsureGuiApplication(QString& error) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    UseShippedFonts();
     static int argc = 1;
     static char name[] = "mzr";
     static char* argv[] = {name, nullptr};
