@@ -16,7 +16,8 @@ cd "$(dirname "$0")/.."
 win=$PWD/${1:-build-win64}
 linux=$PWD/${2:-build}
 mzr_linux=$linux/cli/mzr
-installer=$(ls "$win"/setmzr-*-win64.exe)
+root=$PWD
+installer=$(ls -t "$win"/setmzr-*-win64.exe | head -1)
 
 check=$win/check
 rm -rf "$check"
@@ -169,8 +170,7 @@ for _ in $(seq 60); do
 done
 [ -n "$shown" ] || { xwininfo -root -tree >&2 || true; fail "setmzr.exe showed no main window"; }
 sleep 3
-cd - >/dev/null
-xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >docs/windows-setmzr.png
+xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$root/docs/windows-setmzr.png"
 echo "windows-check: setmzr.exe shows its main window (docs/windows-setmzr.png)"
 kill "$setmzr_pid" 2>/dev/null || true
 wineserver -k 2>/dev/null || true
