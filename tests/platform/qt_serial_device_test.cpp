@@ -112,8 +112,8 @@ TEST(QtSerialDevice, EveryByteOfRepliesInPiecesIsReadInsideTheSignal) {
     for (int round = 0; round < 10; ++round) {
         received.clear();
         // As the reader does before each request: what came before it belongs to nobody. Under
-        // wine this read is also what starts Qt's reading, as wine signals no arrival on a COM
-        // port (WaitCommEvent) to a program that has not yet read.
+        // wine this read is also what starts Qt's reading: Qt's wait for the first arrival
+        // (WaitCommEvent) never ends there, and only a read leaves the next one pending.
         (void)device.ReadAll();
         QString why;
         ASSERT_TRUE(device.Write(request, why)) << why.toStdString();
