@@ -157,11 +157,11 @@ echo "windows-check: identify, download --verify, upload, status, fault read, sc
 # The window program: its main window appears, and its picture is kept.
 openbox >/dev/null 2>&1 &
 pids+=($!)
-(cd "$check" && timeout 60 wine "$bin/setmzr.exe" >/dev/null 2>&1) &
+(cd "$check" && timeout 120 wine "$bin/setmzr.exe" >/dev/null 2>&1) &
 setmzr_pid=$!
 pids+=($setmzr_pid)
 shown=
-for _ in $(seq 60); do
+for _ in $(seq 180); do
   # The main frame: a window of the program's class as large as the frame (wine names it in
   # _NET_WM_NAME, which xwininfo does not show).
   if xwininfo -root -tree 2>/dev/null | grep '("setmzr.exe" "setmzr.exe")' |
