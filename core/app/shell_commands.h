@@ -31,6 +31,9 @@ enum class CommandId : int {
     kVerifyAfterDownload = 32792,
     kRecordFolder = 32793,
     kReadFault = 32794,  // the Status page's "Read", from the menu and its key
+    // The reports of several settings files in one go.
+    kExportReportsPdf = 32810,
+    kPrintReports = 32811,
 };
 
 struct CommandEntry {

@@ -107,6 +107,8 @@ class CSetMZRSeriesDoc : private app::DocumentCommands, private app::SessionObse
     std::vector<std::uint8_t> FileBytes(const CRelayView& view,
                                         const pages::SettingsRecord& record) const;
     void SetPathName(const QString& path, bool fromCommandLine);
+    // The report header beside the file at `path` into the session.
+    void LoadReportHeader(const QString& path);
     void ShowRecentFiles();
 
     app::Session& session_;
