@@ -311,9 +311,12 @@ bool CSetMZRSeriesDoc::OnSaveDocument(const QString& path) {
     }
     // What was written is now the saved file, byte for byte.
     session_.ChangeDocument([&](app::DocumentState& state) { state.SetSavedFile(bytes, bytes); });
-    // The header goes beside the file it belongs to, the one of a Save As too.
+    // The header goes beside the file it belongs to, the one of a Save As too. One that did
+    // not read is left as the user wrote it, for the user to mend, rather than replaced by
+    // the empty header it gave.
     std::string headerError;
-    if (!platform::SaveReportHeader(platform::FileNameToBytes(path), session_.reportHeader(),
+    if (session_.reportHeaderProblem().empty() &&
+        !platform::SaveReportHeader(platform::FileNameToBytes(path), session_.reportHeader(),
                                     headerError)) {
         ui_.ShowMessage(ui::Message{platform::kSaveFailedText, ui::kApplicationTitle,
                                     ui::MessageIcon::kExclamation, headerError});

@@ -718,6 +718,12 @@ TEST_F(DocumentTest, TheReportHeaderIsKeptBesideTheFile) {
     EXPECT_TRUE(problem->text().contains(QStringLiteral("feeder 2.mzr.header:1: unknown key")))
         << problem->text().toStdString();
     EXPECT_FALSE(View()->reportPage()->text().contains(QStringLiteral("Substation")));
+    // Saving the file leaves that header as it was written, for its writer to mend.
+    View()->reportPage()->editor()->appendPlainText(QStringLiteral("checked"));
+    frame_->action(C::kSave)->trigger();
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_TRUE(Bytes(broken).contains("checked")) << "the file was saved";
+    EXPECT_EQ(Bytes(broken + QStringLiteral(".header")), QByteArray("bays = 2\n"));
 }
 
 }  // namespace
