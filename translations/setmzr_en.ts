@@ -202,6 +202,14 @@ A cleared record cannot be brought back.</translation>
         <translation>Co&amp;mpare with File...</translation>
     </message>
     <message>
+        <source>Export PDF of several files...</source>
+        <translation>Export &amp;PDF of Several Files...</translation>
+    </message>
+    <message>
+        <source>Print several files...</source>
+        <translation>Pr&amp;int Several Files...</translation>
+    </message>
+    <message>
         <source>Connect(&amp;N)</source>
         <translation>Co&amp;nnect</translation>
     </message>

@@ -20,6 +20,10 @@ constexpr std::array kCommands = {
     CommandEntry{C::kSaveAs, "다른 이름으로 저장(&A)...", "활성 문서를 새 이름으로 저장합니다.",
                  ""},
     CommandEntry{C::kReportSave, "Report save...(&R)", "Report file save.", "Report save..."},
+    CommandEntry{C::kExportReportsPdf, "Export PDF of several files...",
+                 "Put the reports of several settings files into one PDF.", ""},
+    CommandEntry{C::kPrintReports, "Print several files...",
+                 "Print the reports of several settings files.", ""},
     CommandEntry{C::kRecentFile, "최근에 사용한 파일", "현재 문서를 엽니다.", ""},
     CommandEntry{C::kExit, "끝내기(&X)", "문서를 저장할지를 묻고 응용 프로그램을 끝냅니다.", ""},
     CommandEntry{C::kPortSettings, "포트설정(&P)", "Communication fort set.", "ComPort Set"},
@@ -52,9 +56,11 @@ constexpr std::array kCommands = {
 
 constexpr std::optional<CommandId> kSeparator;
 
-constexpr std::array<std::optional<CommandId>, 10> kFileMenu = {
-    C::kRelaySelect,     C::kOpen,       kSeparator, C::kSave, C::kSaveAs, C::kReportSave,
-    C::kCompareWithFile, C::kRecentFile, kSeparator, C::kExit,
+constexpr std::array<std::optional<CommandId>, 14> kFileMenu = {
+    C::kRelaySelect,      C::kOpen,         kSeparator,          C::kSave,
+    C::kSaveAs,           C::kReportSave,   C::kCompareWithFile, kSeparator,
+    C::kExportReportsPdf, C::kPrintReports, kSeparator,          C::kRecentFile,
+    kSeparator,           C::kExit,
 };
 constexpr std::array<std::optional<CommandId>, 12> kCommMenu = {
     C::kPortSettings,
@@ -180,6 +186,9 @@ bool IsCommandEnabled(CommandId id, const ShellState& state) {
         case C::kHomepage:
         case C::kVerifyAfterDownload:
         case C::kRecordFolder:
+        // Files from the disk, whatever the window shows.
+        case C::kExportReportsPdf:
+        case C::kPrintReports:
             return true;
     }
     return true;

@@ -36,6 +36,9 @@ enum class CommandId : int {
     kRedo = 57644,
     kRevertToSaved = 32795,
     kRevertToRelay = 32796,
+    // The reports of several settings files in one go.
+    kExportReportsPdf = 32810,
+    kPrintReports = 32811,
 };
 
 struct CommandEntry {

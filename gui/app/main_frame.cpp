@@ -39,6 +39,7 @@
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
 #include "gui/app/language_menu.h"
+#include "gui/app/report_batch.h"
 #include "gui/app/set_mzr_series_view.h"
 #include "gui/app/shell_log.h"
 #include "gui/app/translation.h"
@@ -89,6 +90,8 @@ constexpr Handler kHandlers[] = {
     {C::kCompareWithRelay, &CMainFrame::OnCompareWithRelay},
     {C::kRecordFolder, &CMainFrame::OnRecordFolder},
     {C::kReadFault, &CMainFrame::OnReadFault},
+    {C::kExportReportsPdf, &CMainFrame::OnExportReportsPdf},
+    {C::kPrintReports, &CMainFrame::OnPrintReports},
 };
 
 // The keys of the commands. The resources' own accelerators (Ctrl+N, Ctrl+O, Ctrl+S) stay in
@@ -160,6 +163,7 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
           return QFileDialog::getOpenFileName(this, QStringLiteral("Compare with file"), folder,
                                               filter);
       }) {
+    reportBatch_ = new ReportBatch(session_, ui_, this);
     verifier_ = new DownloadVerifier(
         {comm_.channel(), comm_.session(), store_, ui_, capture_,
          [this] { return comm_.channel().PortName(); },
@@ -801,6 +805,14 @@ void CMainFrame::OnReportSave() {
         ui_.ShowMessage(ui::Message{std::string(failed.text), std::string(failed.caption),
                                     failed.icon, error.toStdString()});
     }
+}
+
+void CMainFrame::OnExportReportsPdf() {
+    reportBatch_->ExportPdf();
+}
+
+void CMainFrame::OnPrintReports() {
+    reportBatch_->Print();
 }
 
 void CMainFrame::OnSupport() {

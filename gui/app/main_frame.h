@@ -44,6 +44,7 @@ class ActivityLogDock;
 class ActivityRecording;
 class CRelayView;
 class LanguageMenu;
+class ReportBatch;
 
 // The main window: menus, toolbar, the four status panes with the clock, the relay selection
 // dialog and the current view. It wires commands to the communication object and, through the
@@ -89,6 +90,9 @@ class CMainFrame : public QMainWindow,
     void OnRecordFolder();
     // The Status page's "Read": the relay's last fault record.
     void OnReadFault();
+    // The reports of several settings files, into one PDF or one print run.
+    void OnExportReportsPdf();
+    void OnPrintReports();
 
     // Asks for the relay model; 1 and the new model's view on OK, 0 and nothing else on Cancel.
     int SelectRelay();
@@ -133,6 +137,7 @@ class CMainFrame : public QMainWindow,
     using OpenFileChooser = std::function<QString(const QString& filter, const QString& folder)>;
     void SetCompareFileChooser(OpenFileChooser chooser) { chooseCompareFile_ = std::move(chooser); }
     DownloadVerifier& downloadVerifier() { return *verifier_; }
+    ReportBatch& reportBatch() { return *reportBatch_; }
     // The activity log of the run, in its dock (hidden until View shows it) and its file.
     ActivityLogDock* activityLogDock() const { return activityDock_; }
     ActivityRecording& activityRecording() { return *activity_; }
@@ -209,6 +214,7 @@ class CMainFrame : public QMainWindow,
     SaveFileChooser chooseSaveFile_;
     OpenFileChooser chooseCompareFile_;
     DownloadVerifier* verifier_ = nullptr;
+    ReportBatch* reportBatch_ = nullptr;
     std::unique_ptr<ActivityRecording> activity_;
     ActivityLogDock* activityDock_ = nullptr;
     pages::AutoDownload autoDownload_;

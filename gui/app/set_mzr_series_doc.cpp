@@ -9,6 +9,7 @@
 #include "doc/settings_file.h"
 #include "files/atomic_file.h"
 #include "files/file_name.h"
+#include "files/report_header_file.h"
 #include "files/settings_document_file_qt.h"
 #include "gui/app/document_host.h"
 #include "gui/app/file_dialog_start.h"
@@ -181,6 +182,8 @@ bool CSetMZRSeriesDoc::OnNewDocument() {
     savedView_ = nullptr;
     if (chosen) {
         openedReportView_ = nullptr;
+        // A new document has no file, so no header beside one.
+        session_.SetReportHeader({});
     }
     return chosen;
 }
@@ -200,6 +203,8 @@ bool CSetMZRSeriesDoc::OnNewDocumentOfType(int type) {
     pathName_.clear();
     if (chosen) {
         openedReportView_ = nullptr;
+        // A new document has no file, so no header beside one.
+        session_.SetReportHeader({});
     }
     return chosen;
 }
@@ -221,6 +226,7 @@ bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine)
     session_.ChangeDocument([&](app::DocumentState& state) {
         state.OnOpened(QFileInfo(path).fileName().toStdString(), fromCommandLine);
     });
+    LoadReportHeader(path);
     openedReportView_ = nullptr;
     if (document->model != nullptr) {
         // The controls' change notices while the pages are filled are the load's own; lists
@@ -253,6 +259,17 @@ bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine)
     SetPathName(path, fromCommandLine);
     qCInfo(lcShell) << "opened" << pathName_ << "of type" << document->type;
     return true;
+}
+
+// The header beside the file, for the Report page. One that does not read is said there, not
+// in a message box: an open, the production mode's included, asks nothing more than it did.
+void CSetMZRSeriesDoc::LoadReportHeader(const QString& path) {
+    std::string error;
+    const auto header = platform::LoadReportHeader(platform::FileNameToBytes(path), error);
+    if (!header) {
+        qCWarning(lcShell) << "report header:" << QString::fromStdString(error);
+    }
+    session_.SetReportHeader(header.value_or(pages::ReportHeader{}), header ? "" : error);
 }
 
 // ---- save
@@ -332,6 +349,16 @@ bool CSetMZRSeriesDoc::OnSaveDocument(const QString& path) {
         view->settingPage()->MarkSaved();
     } else {
         savedView_ = nullptr;
+    }
+    // The header goes beside the file it belongs to, the one of a Save As too. One that did
+    // not read is left as the user wrote it, for the user to mend, rather than replaced by
+    // the empty header it gave.
+    std::string headerError;
+    if (session_.reportHeaderProblem().empty() &&
+        !platform::SaveReportHeader(platform::FileNameToBytes(path), session_.reportHeader(),
+                                    headerError)) {
+        ui_.ShowMessage(ui::Message{platform::kSaveFailedText, ui::kApplicationTitle,
+                                    ui::MessageIcon::kExclamation, headerError});
     }
     return true;
 }

@@ -111,6 +111,8 @@ class CSetMZRSeriesDoc : private app::DocumentCommands, private app::SessionObse
     void SetPathName(const QString& path, bool fromCommandLine);
     // The settings of the file just read or written, and the report text the view shows.
     void KeepSavedSettings(const pages::SettingsRecord& record);
+    // The report header beside the file at `path` into the session.
+    void LoadReportHeader(const QString& path);
     void ShowRecentFiles();
 
     app::Session& session_;

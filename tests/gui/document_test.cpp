@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -27,6 +28,7 @@
 #include "gui/app/set_mzr_series_doc.h"
 #include "gui/app/set_mzr_series_view.h"
 #include "gui/pages/relay_view.h"
+#include "gui/pages/report_header_dialog.h"
 #include "gui/pages/report_output.h"
 #include "gui/pages/report_page.h"
 #include "gui/pages/setting_page.h"
@@ -736,6 +738,74 @@ TEST_F(DocumentTest, ADroppedFileWhoseNameIsNotUtf8OpensAndSaves) {
     const auto saved = platform::LoadSettingsDocument(name, error);
     ASSERT_TRUE(saved) << error;
     EXPECT_EQ(saved->record.Real(*A01().FindField("tocrPickup")), 7.3);
+}
+
+// The report header beside the file: read at open into the Report page's report, written
+// beside the file at once when edited, beside the new file at Save As, gone with a new
+// document; one that does not read is said on the page, not in a box.
+TEST_F(DocumentTest, TheReportHeaderIsKeptBesideTheFile) {
+    const QString path = CopyOf("mzr-a01.mzr", QStringLiteral("feeder 1.mzr"));
+    const auto write = [](const QString& file, const QByteArray& text) {
+        QFile header(file);
+        ASSERT_TRUE(header.open(QIODevice::WriteOnly));
+        header.write(text);
+    };
+    write(path + QStringLiteral(".header"), "substation = North 154 kV\nengineer = 김철수\n");
+    Open(path);
+    ASSERT_NE(View(), nullptr);
+    View()->sheet()->setCurrentIndex(2);
+    CReportPage& report = *View()->reportPage();
+    EXPECT_TRUE(report.text().contains(QStringLiteral("     Substation   : North 154 kV\n")))
+        << report.text().toStdString();
+    EXPECT_TRUE(report.text().contains(QStringLiteral("     Engineer     : 김철수\n")));
+
+    report.outputBar()->SetHeaderDialogRunner([](ReportHeaderDialog& dialog) {
+        EXPECT_EQ(dialog.substationEdit()->text(), QStringLiteral("North 154 kV"));
+        dialog.bayEdit()->setText(QStringLiteral("  Feeder 1 "));
+        dialog.signaturesEdit()->setPlainText(QStringLiteral("Tested by\n\n  Witnessed by\n"));
+        return true;
+    });
+    report.outputBar()->OnEditHeader();
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_TRUE(report.text().contains(QStringLiteral("     Bay          : Feeder 1\n")))
+        << report.text().toStdString();
+    EXPECT_TRUE(report.text().contains(QStringLiteral(" 5. Signatures  \n")));
+    EXPECT_TRUE(report.text().contains(QStringLiteral("     Witnessed by : ___")));
+    const QByteArray written = Bytes(path + QStringLiteral(".header"));
+    EXPECT_TRUE(written.contains("bay = Feeder 1\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("signature = Tested by\nsignature = Witnessed by\n"));
+    EXPECT_TRUE(written.contains("engineer = 김철수\n"));
+
+    // Save As puts the header beside the new file; the first file keeps its own.
+    saveAnswer_ = folder_.filePath(QStringLiteral("feeder 1 copy.mzr"));
+    frame_->action(C::kSaveAs)->trigger();
+    const QByteArray copied = Bytes(saveAnswer_ + QStringLiteral(".header"));
+    EXPECT_TRUE(copied.startsWith("# Report header of feeder 1 copy.mzr\n"))
+        << copied.toStdString();
+    EXPECT_EQ(copied.mid(copied.indexOf('\n')), written.mid(written.indexOf('\n')));
+
+    // A new document starts without one.
+    SelectModel(1);
+    View()->sheet()->setCurrentIndex(2);
+    EXPECT_FALSE(View()->reportPage()->text().contains(QStringLiteral("Substation")));
+
+    // A header that does not read: the file opens, without a box, and the page says why.
+    const QString broken = CopyOf("mzr-a01.mzr", QStringLiteral("feeder 2.mzr"));
+    write(broken + QStringLiteral(".header"), "bays = 2\n");
+    Open(broken);
+    View()->sheet()->setCurrentIndex(2);
+    EXPECT_TRUE(ui_.messages().empty());
+    const QLabel* problem = View()->reportPage()->outputBar()->headerProblemLabel();
+    EXPECT_FALSE(problem->isHidden());
+    EXPECT_TRUE(problem->text().contains(QStringLiteral("feeder 2.mzr.header:1: unknown key")))
+        << problem->text().toStdString();
+    EXPECT_FALSE(View()->reportPage()->text().contains(QStringLiteral("Substation")));
+    // Saving the file leaves that header as it was written, for its writer to mend.
+    View()->reportPage()->editor()->appendPlainText(QStringLiteral("checked"));
+    frame_->action(C::kSave)->trigger();
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_TRUE(Bytes(broken).contains("checked")) << "the file was saved";
+    EXPECT_EQ(Bytes(broken + QStringLiteral(".header")), QByteArray("bays = 2\n"));
 }
 
 }  // namespace
