@@ -74,6 +74,8 @@ class LinkSession : public comm::FrameReceiver {
     comm::CommSession commSession_{link_->Channel()};
     std::optional<comm::Frame> reply_;
     bool lost_ = false;
+    // The port opened last is a network link (tcp://, mbtcp://).
+    bool network_ = false;
     int baud_ = comm::PortConfig{}.baudRate;
 };
 
