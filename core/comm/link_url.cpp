@@ -56,7 +56,7 @@ bool IsLinkUrl(std::string_view text) {
     return SchemeOf(text) != nullptr;
 }
 
-std::optional<LinkUrl> ParseLinkUrl(std::string_view text, std::string& error) {
+std::optional<LinkUrl> ParseLinkUrl(std::string_view text, std::string& error, bool anyPort) {
     const Scheme* scheme = SchemeOf(text);
     if (scheme == nullptr) {
         error = "a network link is tcp://HOST:PORT or mbtcp://HOST:PORT";
@@ -105,7 +105,7 @@ std::optional<LinkUrl> ParseLinkUrl(std::string_view text, std::string& error) {
             break;
         }
     }
-    if (port < 1 || port > 65535) {
+    if ((port < 1 && !anyPort) || port > 65535) {
         error = "the port must be a number in 1..65535, not '" + std::string(digits) + "'";
         return std::nullopt;
     }

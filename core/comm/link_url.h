@@ -29,9 +29,10 @@ struct LinkUrl {
 bool IsLinkUrl(std::string_view text);
 
 // tcp://HOST:PORT or mbtcp://HOST:PORT, an IPv6 host in brackets (tcp://[::1]:5020); the port
-// 1..65535 in decimal digits. Nothing may follow the port. Empty, with `error` saying what is
-// wrong, for anything else.
-std::optional<LinkUrl> ParseLinkUrl(std::string_view text, std::string& error);
+// 1..65535 in decimal digits (0 too when `anyPort`: a listener then takes a free port). Nothing
+// may follow the port. Empty, with `error` saying what is wrong, for anything else.
+std::optional<LinkUrl> ParseLinkUrl(std::string_view text, std::string& error,
+                                    bool anyPort = false);
 
 // The URL as ParseLinkUrl takes it back: "mbtcp://[::1]:502".
 std::string LinkUrlText(const LinkUrl& url);

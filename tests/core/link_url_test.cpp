@@ -66,6 +66,14 @@ TEST(LinkUrl, RefusesWhatIsNoLink) {
     }
 }
 
+TEST(LinkUrl, AListenerMayAskForAnyPort) {
+    std::string error;
+    const auto url = ParseLinkUrl("mbtcp://127.0.0.1:0", error, true);
+    ASSERT_TRUE(url) << error;
+    EXPECT_EQ(url->port, 0);
+    EXPECT_FALSE(ParseLinkUrl("mbtcp://127.0.0.1:65536", error, true));
+}
+
 TEST(LinkUrl, DevicePathsAndPortNamesAreNoLinks) {
     for (const char* text : {"/dev/ttyUSB0", "COM3", "tcp", "tcp:/host:502", "./tcp://x:1", ""}) {
         EXPECT_FALSE(IsLinkUrl(text)) << text;

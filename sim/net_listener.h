@@ -1,0 +1,61 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "comm/line_timing.h"
+#include "comm/link_url.h"
+
+namespace mzr::sim {
+
+// The virtual relay's line offered on a TCP port, as a serial-to-Ethernet device server offers
+// the RS-485 line behind it: a master connects to tcp://HOST:PORT and its RTU frames go onto
+// the relay's pseudo-terminal as they are, the line's bytes come back as they are; with
+// mbtcp:// the server is a Modbus TCP gateway, which takes each request out of its MBAP header
+// (the unit id is the slave address), puts it on the line with its CRC, and sends back the
+// CRC-valid reply that follows under the request's transaction id.
+//
+// Like a device server it keeps the line's 3.5-character silence before each request it puts
+// on the line, so a strict relay is served by a master that cannot keep it over the network.
+//
+// One master at a time: while one is connected, a second connection is accepted and closed at
+// once, so that its master sees the connection end instead of waiting on a queue. The first
+// master's connection closing frees the listener for the next.
+class NetListener {
+  public:
+    // `devicePath` is the line's device (PtyRelay::DevicePath, SharedLine::DevicePath); its
+    // silence is that of `line`.
+    NetListener(comm::LinkUrl url, std::string devicePath, comm::LineTiming line = {});
+    ~NetListener();
+    NetListener(const NetListener&) = delete;
+    NetListener& operator=(const NetListener&) = delete;
+
+    // Opens the line and listens (port 0: a free port, told by Url). False, with Error() set,
+    // when the address cannot be taken or the line not opened.
+    bool Start();
+    // Stops within about 25 ms, closing the master's connection.
+    void Stop();
+    const std::string& Error() const { return error_; }
+    // The URL the listener is at, with the port it took.
+    const comm::LinkUrl& Url() const { return url_; }
+    // Connections turned away because a master was connected.
+    unsigned TurnedAway() const { return turnedAway_; }
+
+  private:
+    void Serve();
+
+    comm::LinkUrl url_;
+    std::string devicePath_;
+    comm::LineTiming line_;
+    int listenFd_ = -1;
+    int lineFd_ = -1;
+    std::string error_;
+    std::atomic<bool> stopping_ = false;
+    std::atomic<unsigned> turnedAway_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace mzr::sim
