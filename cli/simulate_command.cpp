@@ -67,7 +67,7 @@ constexpr std::array<OptionHelp, 14> kOptions = {{
     {"--listen", "URL",
      "also serve the line on a TCP port, as a device server does: tcp://HOST:PORT carries the "
      "RTU frames as they are, mbtcp://HOST:PORT is a Modbus TCP gateway; one master at a "
-     "time (port 0: a free port, printed on stdout's second line)"},
+     "time, the next waiting its turn (port 0: a free port, printed on stdout's second line)"},
     {"--fault", "FAULT",
      "misbehave: silent, delay:MS, exception:CODE, noise, split, gap, wrong-model[:NAME], "
      "wrong-version:V, stray-before, stray-after, late-echo[:MS], keeps-other:K=V (README: \"The "

@@ -159,16 +159,16 @@ void NetListener::Serve() {
     };
     std::uint8_t chunk[4096];
     while (!stopping_) {
-        pollfd fds[3] = {{listenFd_, POLLIN, 0}, {lineFd_, POLLIN, 0}, {master, POLLIN, 0}};
+        // While a master is connected the next waits in the listen queue, unaccepted: its
+        // connect succeeds, and its requests are read once the one before has gone.
+        const short listening = master >= 0 ? 0 : POLLIN;
+        pollfd fds[3] = {{listenFd_, listening, 0}, {lineFd_, POLLIN, 0}, {master, POLLIN, 0}};
         if (::poll(fds, master >= 0 ? 3 : 2, kPollMs) <= 0) {
             continue;
         }
         if ((fds[0].revents & POLLIN) != 0) {
             const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0 && master >= 0) {
-                ::close(fd);
-                ++turnedAway_;
-            } else if (fd >= 0) {
+            if (fd >= 0) {
                 master = fd;
                 const int on = 1;
                 (void)::setsockopt(master, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);

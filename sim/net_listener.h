@@ -21,9 +21,10 @@ namespace mzr::sim {
 // Like a device server it keeps the line's 3.5-character silence before each request it puts
 // on the line, so a strict relay is served by a master that cannot keep it over the network.
 //
-// One master at a time: while one is connected, a second connection is accepted and closed at
-// once, so that its master sees the connection end instead of waiting on a queue. The first
-// master's connection closing frees the listener for the next.
+// One master at a time: while one is connected, the next waits in the listen queue (its
+// connect succeeds, its requests wait unanswered) until the one before closes. A master that
+// opens the link again at once (another command, another baud rate) is so never turned away
+// by its own connection that the listener has not yet seen close.
 class NetListener {
   public:
     // `devicePath` is the line's device (PtyRelay::DevicePath, SharedLine::DevicePath); its
@@ -41,8 +42,6 @@ class NetListener {
     const std::string& Error() const { return error_; }
     // The URL the listener is at, with the port it took.
     const comm::LinkUrl& Url() const { return url_; }
-    // Connections turned away because a master was connected.
-    unsigned TurnedAway() const { return turnedAway_; }
 
   private:
     void Serve();
@@ -54,7 +53,6 @@ class NetListener {
     int lineFd_ = -1;
     std::string error_;
     std::atomic<bool> stopping_ = false;
-    std::atomic<unsigned> turnedAway_ = 0;
     std::thread thread_;
 };
 
