@@ -63,11 +63,21 @@ comm::OpenFailure SerialWorker::open(const std::string& devicePath, const LineSe
     sendTimer_->setSingleShot(true);
     sendTimer_->setTimerType(Qt::PreciseTimer);
     connect(sendTimer_, &QTimer::timeout, this, &SerialWorker::sendDue);
-    pacer_.Restart(comm::LineTiming::Of(static_cast<int>(line.baudRate), line.byteSize, line.parity,
-                                        line.stopBits));
-    if (const auto lastByte = LastByteOn(devicePath_)) {
-        pacer_.OnReceived(*lastByte);
+    if (port_->IsNetwork()) {
+        pacer_.RestartWithoutSilence();
+    } else {
+        pacer_.Restart(comm::LineTiming::Of(static_cast<int>(line.baudRate), line.byteSize,
+                                            line.parity, line.stopBits));
+        if (const auto lastByte = LastByteOn(devicePath_)) {
+            pacer_.OnReceived(*lastByte);
+        }
     }
+    connect(port_.get(), &SerialDevice::note, this, [this](const QString& text) {
+        if (traceSink_ != nullptr) {
+            traceSink_->OnNote(traceClock_ != nullptr ? traceClock_->NowMs() : clock_.NowMs(),
+                               text.toStdString());
+        }
+    });
     connect(port_.get(), &SerialDevice::readyRead, this, &SerialWorker::readAvailable);
     connect(port_.get(), &SerialDevice::lost, this, &SerialWorker::loseLink);
     return failure;
@@ -196,7 +206,9 @@ void SerialWorker::loseLink(const QString& why) {
     }
     losingLink_ = true;
     const QString reason =
-        QStringLiteral("The serial port %1 went away (%2).").arg(devicePath_.c_str(), why);
+        QString::fromStdString(port_ != nullptr ? port_->LossText(devicePath_, why.toStdString())
+                                                : "The serial port " + devicePath_ +
+                                                      " went away (" + why.toStdString() + ").");
     // Called from inside the port's own signal: the port is closed and deleted on the next
     // turn of the event loop, not under its feet.
     QMetaObject::invokeMethod(
