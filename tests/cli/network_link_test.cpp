@@ -326,6 +326,51 @@ TEST_F(NetworkLinkTest, NetworkFailuresEndWithTheirOwnMessageAndCode) {
     }
 }
 
+// The device check's reply of an MZR-A01 with firmware 1.00, as Modbus TCP carries it for
+// transaction `idLow`: the 42 bytes of the PDU after the header, no CRC.
+Bytes CheckReplyAdu(std::uint8_t idLow) {
+    Bytes adu = {0x00, idLow, 0x00, 0x00, 0x00, 0x2B, 0x01, 0x03, 0x28};
+    const Bytes registers = {0x00, 0x00, 0x00, 0x4D, 0x00, 0x5A, 0x00, 0x52, 0x00, 0x2D,
+                             0x00, 0x41, 0x00, 0x30, 0x00, 0x31, 0x00, 0x00, 0x00, 0x00,
+                             0x00, 0x00, 0x00, 0x00, 0x00, 0x31, 0x00, 0x2E, 0x00, 0x30,
+                             0x00, 0x30, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    adu.insert(adu.end(), registers.begin(), registers.end());
+    return adu;
+}
+
+// A gateway slow with the first request answers it only after the re-send: that late reply is
+// dropped and traced, and the re-send's own reply is the one taken.
+TEST_F(NetworkLinkTest, AGatewaysLateReplyToAnEarlierRequestIsDroppedNotTaken) {
+    OneShotServer server([](int fd) {
+        (void)ReadRequest(fd);  // transaction 1, left unanswered until the re-send
+        (void)ReadRequest(fd);  // transaction 2
+        Bytes both = CheckReplyAdu(0x01);
+        const Bytes second = CheckReplyAdu(0x02);
+        both.insert(both.end(), second.begin(), second.end());
+        Send(fd, both);
+        HoldUntilClosed(fd);
+    });
+    const Result identify = RunMzr({"--trace", "identify", "--port", server.Url("mbtcp")});
+    EXPECT_EQ(identify.code, kExitOk) << identify.err;
+    EXPECT_EQ(identify.out, "MZR-A01 firmware 1.00\n");
+    EXPECT_TRUE(Contains(identify.err,
+                         "dropped, a reply to transaction 1 while transaction 2 awaits its reply"))
+        << identify.err;
+}
+
+// A serial-to-Ethernet server in RTU mode given as a Modbus TCP gateway: its RTU reply is no
+// MBAP header, and the link ends saying so.
+TEST_F(NetworkLinkTest, AnRtuServerGivenAsAGatewayEndsTheLinkSayingWhy) {
+    OneShotServer server([](int fd) {
+        (void)ReadRequest(fd);
+        Send(fd, kHalfReply);
+        HoldUntilClosed(fd);
+    });
+    const Result identify = RunMzr({"identify", "--port", server.Url("mbtcp")});
+    EXPECT_EQ(identify.code, kExitNetwork) << identify.err;
+    EXPECT_TRUE(Contains(identify.err, "the gateway sent not a Modbus TCP header")) << identify.err;
+}
+
 TEST_F(NetworkLinkTest, AConnectionRefusedOrAnUnparsedLinkIsToldBeforeAnythingIsSent) {
     // A port just freed: nothing listens there.
     std::string url;
