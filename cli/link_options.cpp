@@ -2,6 +2,7 @@
 
 #include "app/port_settings.h"
 #include "app/relay_catalogue.h"
+#include "comm/link_url.h"
 #include "comm/port_config.h"
 #include "command_link.h"
 #include "models/model_catalogue.h"
@@ -47,6 +48,13 @@ std::optional<std::string> PortOf(const Arguments& arguments, store::SettingsSto
             error = "--port COMn takes COM1..COM" + std::to_string(app::kPortCount) + ", not '" +
                     *port + "'; give any other port by its device path";
             return std::nullopt;
+        }
+        // A link URL that does not parse is the user's typing, refused before anything opens.
+        if (comm::IsLinkUrl(*port)) {
+            if (std::string why; !comm::ParseLinkUrl(*port, why)) {
+                error = "--port " + *port + ": " + why;
+                return std::nullopt;
+            }
         }
         return port;
     }

@@ -1,5 +1,6 @@
 #include "app/port_settings.h"
 
+#include "comm/link_url.h"
 #include "pages/data_exchange.h"
 #include "store/registry_keys.h"
 #include "store/settings_store.h"
@@ -65,6 +66,15 @@ PortSettingsForm::PortSettingsForm(store::SettingsStore& store) : store_(store) 
 PortSettingsForm::OkResult PortSettingsForm::Accept(const PortChoice& choice,
                                                     const std::string& addressText) {
     OkResult result;
+    // A network link that does not parse is a typing error: told, and nothing stored, since
+    // it would open nothing at the next Connect.
+    if (choice.kind == PortChoice::Kind::kDevice && comm::IsLinkUrl(choice.devicePath)) {
+        if (std::string why; !comm::ParseLinkUrl(choice.devicePath, why)) {
+            result.message = choice.devicePath + ": " + why + ".";
+            result.portConfig = portConfig_;
+            return result;
+        }
+    }
     const auto typed = pages::ParseIntegerText(addressText);
     if (!typed) {
         result.message = pages::kEnterIntegerText;

@@ -21,7 +21,9 @@ std::int64_t MsOf(comm::RequestPacer::Time time) {
 
 }  // namespace
 
-PollChannel::PollChannel(PollLoop& loop) : loop_(loop) {}
+PollChannel::PollChannel(PollLoop& loop) : loop_(loop) {
+    terminal_.SetNoteHandler([this](const std::string& note) { TraceNote(note); });
+}
 
 PollChannel::~PollChannel() {
     PollChannel::Close();
@@ -38,15 +40,19 @@ bool PollChannel::Open() {
     ++generation_;
     openedPath_ = port_.DevicePath();
     const LineSettings& line = port_.Line();
-    pacer_.Restart(comm::LineTiming::Of(static_cast<int>(line.baudRate), line.byteSize, line.parity,
-                                        line.stopBits));
-    if (const auto lastByte = LastByteOn(openedPath_)) {
-        pacer_.OnReceived(*lastByte);
+    if (terminal_.IsNetwork()) {
+        pacer_.RestartWithoutSilence();
+    } else {
+        pacer_.Restart(comm::LineTiming::Of(static_cast<int>(line.baudRate), line.byteSize,
+                                            line.parity, line.stopBits));
+        if (const auto lastByte = LastByteOn(openedPath_)) {
+            pacer_.OnReceived(*lastByte);
+        }
+        // Most drivers have no RS-485 mode (a pseudo-terminal, most USB adapters): the port is
+        // used as it is then.
+        (void)rs485_.Enable(terminal_.Descriptor());
     }
-    // Most drivers have no RS-485 mode (a pseudo-terminal, most USB adapters): the port is
-    // used as it is then.
-    (void)rs485_.Enable(terminal_.Descriptor());
-    TraceNote(terminal_.LowLatencyNote());
+    TraceNote(terminal_.OpenNote());
     loop_.WatchReadable(terminal_.Descriptor(), [this] { OnReadable(); });
     isOpen_ = true;
     return true;
@@ -223,7 +229,7 @@ void PollChannel::PortWentAway(const std::string& why) {
     loop_.StopWatching(terminal_.Descriptor());
     // Told from a turn of its own, so that a receiver hears of it neither inside its own
     // write nor before the frames read just before it.
-    const std::string reason = "The serial port " + openedPath_ + " went away (" + why + ").";
+    const std::string reason = terminal_.LossText(openedPath_, why);
     lossTimer_ = loop_.StartTimer(PollLoop::Clock::duration::zero(), [this, reason] {
         lossTimer_.reset();
         LoseLink(reason);

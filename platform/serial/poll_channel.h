@@ -14,6 +14,7 @@
 #include "comm/open_error.h"
 #include "comm/port_config.h"
 #include "comm/request_pacer.h"
+#include "net/channel_stream.h"
 #include "runtime/clock.h"
 #include "runtime/poll_loop.h"
 #include "serial/port_choice.h"
@@ -110,7 +111,8 @@ class PollChannel final : public comm::Link, private comm::BurstSink {
 
     PollLoop& loop_;
     PortChoice port_;
-    PosixTerminal terminal_;
+    // The terminal, or a device server's TCP stream for a link URL.
+    ChannelStream terminal_;
     Rs485Mode rs485_;
     SteadyClock clock_;
     comm::FrameAssembler assembler_{*this};

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "comm/link_url.h"
 #include "serial/line_memory.h"
 #include "serial/link_logging.h"
 #include "serial/serial_device.h"
@@ -39,6 +40,17 @@ SerialWorker::~SerialWorker() = default;
 
 comm::OpenFailure SerialWorker::open(const std::string& devicePath, const LineSettings& line) {
     shutdown();
+#ifdef _WIN32
+    // The network links' stream is the POSIX one so far; a URL would otherwise be taken for a
+    // serial port's name and reported as a port that does not exist.
+    if (comm::IsLinkUrl(devicePath)) {
+        comm::OpenFailure unsupported;
+        unsupported.error = comm::OpenError::kOther;
+        unsupported.device = devicePath;
+        unsupported.systemMessage = "network links are not offered on Windows yet";
+        return unsupported;
+    }
+#endif
     std::unique_ptr<SerialDevice> port = SerialDevice::Make();
     comm::OpenFailure failure = port->Open(devicePath, line);
     if (failure.error != comm::OpenError::kNone) {
@@ -63,11 +75,21 @@ comm::OpenFailure SerialWorker::open(const std::string& devicePath, const LineSe
     sendTimer_->setSingleShot(true);
     sendTimer_->setTimerType(Qt::PreciseTimer);
     connect(sendTimer_, &QTimer::timeout, this, &SerialWorker::sendDue);
-    pacer_.Restart(comm::LineTiming::Of(static_cast<int>(line.baudRate), line.byteSize, line.parity,
-                                        line.stopBits));
-    if (const auto lastByte = LastByteOn(devicePath_)) {
-        pacer_.OnReceived(*lastByte);
+    if (port_->IsNetwork()) {
+        pacer_.RestartWithoutSilence();
+    } else {
+        pacer_.Restart(comm::LineTiming::Of(static_cast<int>(line.baudRate), line.byteSize,
+                                            line.parity, line.stopBits));
+        if (const auto lastByte = LastByteOn(devicePath_)) {
+            pacer_.OnReceived(*lastByte);
+        }
     }
+    connect(port_.get(), &SerialDevice::note, this, [this](const QString& text) {
+        if (traceSink_ != nullptr) {
+            traceSink_->OnNote(traceClock_ != nullptr ? traceClock_->NowMs() : clock_.NowMs(),
+                               text.toStdString());
+        }
+    });
     connect(port_.get(), &SerialDevice::readyRead, this, &SerialWorker::readAvailable);
     connect(port_.get(), &SerialDevice::lost, this, &SerialWorker::loseLink);
     return failure;
@@ -196,7 +218,9 @@ void SerialWorker::loseLink(const QString& why) {
     }
     losingLink_ = true;
     const QString reason =
-        QStringLiteral("The serial port %1 went away (%2).").arg(devicePath_.c_str(), why);
+        QString::fromStdString(port_ != nullptr ? port_->LossText(devicePath_, why.toStdString())
+                                                : "The serial port " + devicePath_ +
+                                                      " went away (" + why.toStdString() + ").");
     // Called from inside the port's own signal: the port is closed and deleted on the next
     // turn of the event loop, not under its feet.
     QMetaObject::invokeMethod(
