@@ -22,6 +22,7 @@ const std::vector<Command>& Commands() {
         {"reset", RunReset, &kResetHelp},
         {"diff", RunDiff, &kDiffHelp},
         {"scan", RunScan, &kScanHelp},
+        {"project", RunProject, &kProjectHelp},
         {"config", RunConfig, &kConfigHelp},
         {"simulate", RunSimulate, &kSimulateHelp},
     };
