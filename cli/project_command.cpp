@@ -1,21 +1,19 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "app/project_file.h"
 #include "arguments.h"
 #include "cli_user_interface.h"
 #include "command.h"
+#include "files/project_file_load.h"
 #include "files/settings_document_file.h"
-#include "files/whole_file.h"
 #include "json_text.h"
 #include "pages/report_builder.h"
 #include "pages/settings_report.h"
@@ -91,19 +89,6 @@ std::vector<std::string> TakeRelayNames(std::vector<std::string>& words) {
     return names;
 }
 
-// A relative settings name was checked as text when the project was read; a link in its
-// folder may still lead out of it, and is held to the same rule.
-bool StaysInFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
-    std::error_code error;
-    const auto realFile = std::filesystem::weakly_canonical(file, error);
-    const auto realFolder = error ? folder : std::filesystem::weakly_canonical(folder, error);
-    if (error) {
-        return true;  // the load that follows names what is wrong with it
-    }
-    const auto relative = realFile.lexically_relative(realFolder);
-    return !relative.empty() && *relative.begin() != "..";
-}
-
 std::string Seconds(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", seconds);
@@ -119,16 +104,7 @@ struct Loaded {
 // before anything is sent; each fault on stderr at its line. Empty when any was found.
 std::optional<Loaded> LoadProject(const std::string& path, const std::vector<std::string>& only,
                                   std::ostream& err) {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!platform::ReadFileLimited(path, bytes, error)) {
-        err << kName << error << "\n";
-        return std::nullopt;
-    }
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    const std::string folderText = folder.empty() ? std::string(".") : folder.string();
-    auto read = app::ReadProject(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), folderText);
+    auto read = platform::LoadProjectFile(path);
     const std::string shownPath = text::EscapeControls(path);
     if (auto* errors = std::get_if<std::vector<app::ProjectError>>(&read)) {
         for (const app::ProjectError& fault : *errors) {
@@ -162,12 +138,6 @@ std::optional<Loaded> LoadProject(const std::string& path, const std::vector<std
                 << "\n";
             good = false;
         };
-        if (!std::filesystem::path(relay.settingsName).is_absolute() &&
-            !StaysInFolder(relay.settingsPath, folderText)) {
-            at("leads out of the project's folder by a link; a file elsewhere is named by its "
-               "absolute path");
-            continue;
-        }
         std::string fileError;
         auto document = platform::LoadSettingsDocument(relay.settingsPath, fileError);
         if (!document) {
