@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cli_user_interface.h"
+#include "command_link.h"
 #include "difference_output.h"
 #include "link_options.h"
 #include "link_session.h"
@@ -170,7 +171,13 @@ std::vector<ProjectResult> RunProjectRelays(
         onDone(index, results[index], messages);
     };
     // Each line has its own port, event loop and timers (a CommandLink each), so the lines
-    // share nothing but the report of results; one thread each.
+    // share nothing but the report of results; one thread each where the link allows it.
+    if (!CommandLinksRunOnThreads()) {
+        for (const std::vector<std::size_t>& indexes : lines) {
+            RunLink(targets, indexes, action, trace, results, done);
+        }
+        return results;
+    }
     std::vector<std::thread> threads;
     threads.reserve(lines.size());
     for (const std::vector<std::size_t>& indexes : lines) {

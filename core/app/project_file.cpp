@@ -32,7 +32,8 @@ std::size_t LineOf(const toml::node& node) {
 
 class Reader {
   public:
-    explicit Reader(std::string_view folder) : folder_(folder) {}
+    Reader(std::string_view folder, LineKey lineKey)
+        : folder_(folder), lineKey_(lineKey ? std::move(lineKey) : LineKey(LexicalLineKey)) {}
 
     void Fail(const toml::node& node, std::string what) {
         errors_.push_back({LineOf(node), std::move(what)});
@@ -108,7 +109,7 @@ class Reader {
             std::string error;
             if (CheckPortText(*link, error)) {
                 relay.link = *link;
-                relay.linkKey = LinkKey(*link);
+                relay.linkKey = lineKey_(*link);
             } else {
                 Fail(*table.get("link"), "link " + error);
                 good = false;
@@ -175,20 +176,6 @@ class Reader {
         return (std::filesystem::path(folder_) / normal).string();
     }
 
-    // COM3 and com3 are one port; a device path by its lexical form ("/dev/./ttyS0").
-    static std::string LinkKey(const std::string& link) {
-        if (comm::IsNumberedPortName(link)) {
-            std::string key = link;
-            std::transform(key.begin(), key.end(), key.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-            return key;
-        }
-        if (link.find("://") != std::string::npos) {
-            return link;
-        }
-        return std::filesystem::path(link).lexically_normal().string();
-    }
-
     std::variant<Project, std::vector<ProjectError>> Read(std::string_view text) {
         toml::parse_result parsed = toml::parse(text);
         if (!parsed) {
@@ -227,6 +214,7 @@ class Reader {
 
   private:
     std::string folder_;
+    LineKey lineKey_;
     Project project_;
     std::vector<ProjectError> errors_;
     std::map<std::string, std::size_t> names_;
@@ -236,8 +224,24 @@ class Reader {
 }  // namespace
 
 std::variant<Project, std::vector<ProjectError>> ReadProject(std::string_view text,
-                                                             std::string_view folder) {
-    return Reader(folder).Read(text);
+                                                             std::string_view folder,
+                                                             const LineKey& lineKey) {
+    return Reader(folder, lineKey).Read(text);
+}
+
+// COM3 and com3 are one port; a device path by its lexical form ("/dev/./ttyS0"); a URL as
+// it stands.
+std::string LexicalLineKey(const std::string& link) {
+    if (comm::IsNumberedPortName(link)) {
+        std::string key = link;
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return key;
+    }
+    if (link.find("://") != std::string::npos) {
+        return link;
+    }
+    return std::filesystem::path(link).lexically_normal().string();
 }
 
 std::string DescribeProjectError(std::string_view projectName, const ProjectError& error) {

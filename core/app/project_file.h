@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -56,8 +57,17 @@ struct ProjectError {
 // A settings file is named relative to `folder`, the project file's own; a relative name that
 // climbs out of it ("../x.mzr") is refused, since a project from someone else must not reach
 // the user's other files by it: a file elsewhere is named by its absolute path, in the open.
+//
+// `lineKey` names the line a link reaches, so that two names of one device (COM3 and com3, a
+// device and a symbolic link to it) are one line; without it the names are compared as they
+// read (COMn in any case, a device path in its lexical form).
+using LineKey = std::function<std::string(const std::string& link)>;
 std::variant<Project, std::vector<ProjectError>> ReadProject(std::string_view text,
-                                                             std::string_view folder);
+                                                             std::string_view folder,
+                                                             const LineKey& lineKey = {});
+
+// The line key of a link from its text alone.
+std::string LexicalLineKey(const std::string& link);
 
 // "file.toml:12: what", or "file.toml: what" without a line.
 std::string DescribeProjectError(std::string_view projectName, const ProjectError& error);

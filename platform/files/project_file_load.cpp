@@ -39,7 +39,19 @@ std::variant<app::Project, std::vector<app::ProjectError>> LoadProjectFile(
     const std::filesystem::path folder = parent.empty() ? std::filesystem::path(".") : parent;
     auto read = app::ReadProject(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-        folder.string());
+        folder.string(), [](const std::string& link) {
+            // A device and a symbolic link to it (/dev/serial/by-id/...) are one line.
+            std::string key = app::LexicalLineKey(link);
+            std::error_code missing;
+            if (!key.empty() && key.front() == '/' &&
+                std::filesystem::exists(std::filesystem::path(key), missing)) {
+                const auto real = std::filesystem::canonical(std::filesystem::path(key), missing);
+                if (!missing) {
+                    key = real.string();
+                }
+            }
+            return key;
+        });
     auto* project = std::get_if<app::Project>(&read);
     if (project == nullptr) {
         return read;

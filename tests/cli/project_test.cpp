@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "command_link.h"
 #include "doc/settings_file.h"
 #include "models/model_catalogue.h"
 #include "pages/relay_link_settings.h"
@@ -93,7 +94,7 @@ std::uint16_t AddressHeld(const sim::PtyRelay& relay) {
 // Three relays on one RS-485 line and one on a line of its own. The file says address 1:
 // every relay is written with its own. The lone line's relay answers at once while each of
 // the shared line's takes 300 ms: it ends before the shared line's first, so the two lines
-// ran at the same time rather than one after the other.
+// ran at the same time rather than one after the other (where links run on threads).
 TEST_F(ProjectTest, RelaysOfALineInTurnEachAtItsOwnAddressAndTwoLinesAtOnce) {
     sim::PtyRelay first(A01Profile(1), sim::FaultPlan::Delay(300));
     sim::PtyRelay second(A01Profile(2), sim::FaultPlan::Delay(300));
@@ -115,9 +116,12 @@ TEST_F(ProjectTest, RelaysOfALineInTurnEachAtItsOwnAddressAndTwoLinesAtOnce) {
         EXPECT_EQ(relay->DownloadBlock()[1], 73) << "the file's pickup, 7.3 A";
     }
     EXPECT_EQ(AddressHeld(alone), 1);
-    EXPECT_LT(download.err.find("mzr project: T1: Download Success!"),
-              download.err.find("mzr project: F1: Download Success!"))
-        << download.err;
+    // The Qt link (Windows') takes the lines in turn.
+    if (CommandLinksRunOnThreads()) {
+        EXPECT_LT(download.err.find("mzr project: T1: Download Success!"),
+                  download.err.find("mzr project: F1: Download Success!"))
+            << download.err;
+    }
     // One table: a header and a row per relay in the project's order.
     const std::vector<std::string> starts = {"name  link", "F1    " + shared, "F2    " + shared,
                                              "F3    " + shared, "T1    " + alone.DevicePath()};
@@ -184,6 +188,8 @@ TEST_F(ProjectTest, AProjectWithAnErrorIsRefusedAtItsLineBeforeAnythingIsSent) {
     const std::string link = relay.DevicePath();
     const std::string good = Relay("F1", link, 1);  // lines 1..7
     std::filesystem::create_symlink("/etc/hostname", Path("out.mzr"));
+    // Another name of the same device, as /dev/serial/by-id/... is.
+    std::filesystem::create_symlink(link, Path("tty-link"));
     struct Case {
         std::string text;
         std::string error;  // after "mzr project: PATH"
@@ -196,6 +202,8 @@ TEST_F(ProjectTest, AProjectWithAnErrorIsRefusedAtItsLineBeforeAnythingIsSent) {
                                           " is taken by the relay at line 1: two relays at one "
                                           "address on one line cannot be told apart"},
         {Relay("F1", "COM3", 1) + Relay("F2", "com3", 1), ":8: address 1 on com3 is taken"},
+        {good + Relay("F2", Path("tty-link"), 1),
+         ":8: address 1 on " + Path("tty-link") + " is taken by the relay at line 1"},
         {good + Relay("F2", "COM0", 2),
          ":13: link COMn takes COM1..COM15, not 'COM0'; give any other port by its device path"},
         {good + Relay("F2", "", 2), ":13: link takes a device path or COMn, not an empty name"},
