@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -203,7 +204,8 @@ void PrintJson(std::string_view action, const Loaded& loaded,
             << ", \"model\": " << JsonUtf8String(relay.model->modelName)
             << ", \"settings\": " << JsonUtf8String(relay.settingsName)
             << ", \"result\": " << JsonUtf8String(result.result) << ", \"code\": " << result.code
-            << ", \"seconds\": " << JsonNumber(result.seconds) << ", \"differences\": [";
+            << ", \"seconds\": " << JsonNumber(std::round(result.seconds * 1000) / 1000)
+            << ", \"differences\": [";
         for (std::size_t d = 0; d < result.differences.size(); ++d) {
             out << (d == 0 ? "" : ", ") << JsonUtf8String(result.differences[d]);
         }

@@ -14,6 +14,7 @@
 #include "link_options.h"
 #include "link_session.h"
 #include "overlay_store.h"
+#include "pages/download_question.h"
 #include "pages/relay_link_settings.h"
 #include "pages/settings_compare.h"
 #include "run.h"
