@@ -23,6 +23,7 @@
 #include "report_pdf.h"
 #include "run.h"
 #include "runtime/local_time.h"
+#include "stop_signals.h"
 #include "text/control_escapes.h"
 
 namespace mzr::cli {
@@ -332,8 +333,11 @@ int RunProject(CommandContext& context) {
                                   : action == Action::kVerify ? ProjectAction::kVerify
                                   : action == Action::kDiff   ? ProjectAction::kDiff
                                                               : ProjectAction::kStatus;
+        // A stop lets the relays being written finish and starts no other.
+        const StopSignals stop;
         results = RunProjectRelays(
             loaded->targets, run, context.trace,
+            [&stop]() -> const char* { return stop.Raised() ? stop.Name() : nullptr; },
             [&](std::size_t index, const ProjectResult& result, const std::string& messages) {
                 // As each relay ends: what it showed, then its result, on stderr.
                 const std::string prefix = std::string(kName) +

@@ -110,7 +110,8 @@ ProjectResult RunRelay(LinkSession& session, const ProjectTarget& target, Projec
 // The relays of one line, in turn, over one port opened once: a port that does not open, or
 // a line that goes away, fails every relay that was still to come, with the reason.
 void RunLink(const std::vector<ProjectTarget>& targets, const std::vector<std::size_t>& indexes,
-             ProjectAction action, bool trace, std::vector<ProjectResult>& results,
+             ProjectAction action, bool trace, const std::function<const char*()>& stopped,
+             std::vector<ProjectResult>& results,
              const std::function<void(std::size_t, const std::string&)>& done) {
     // The link's messages and trace, handed on with each relay's result so that lines of two
     // links never run into each other.
@@ -130,7 +131,10 @@ void RunLink(const std::vector<ProjectTarget>& targets, const std::vector<std::s
     for (const std::size_t index : indexes) {
         const auto started = std::chrono::steady_clock::now();
         ProjectResult& result = results[index];
-        if (lineFailure) {
+        if (const char* stop = stopped(); stop != nullptr) {
+            result.result = std::string("not started: stopped by ") + stop;
+            result.code = kExitInterrupted;
+        } else if (lineFailure) {
             result.result = *lineFailure;
             result.code = kExitNoReply;
         } else {
@@ -153,6 +157,7 @@ void RunLink(const std::vector<ProjectTarget>& targets, const std::vector<std::s
 
 std::vector<ProjectResult> RunProjectRelays(
     const std::vector<ProjectTarget>& targets, ProjectAction action, bool trace,
+    const std::function<const char*()>& stopped,
     const std::function<void(std::size_t index, const ProjectResult& result,
                              const std::string& messages)>& onDone) {
     std::vector<ProjectResult> results(targets.size());
@@ -175,7 +180,7 @@ std::vector<ProjectResult> RunProjectRelays(
     // share nothing but the report of results; one thread each where the link allows it.
     if (!CommandLinksRunOnThreads()) {
         for (const std::vector<std::size_t>& indexes : lines) {
-            RunLink(targets, indexes, action, trace, results, done);
+            RunLink(targets, indexes, action, trace, stopped, results, done);
         }
         return results;
     }
@@ -183,7 +188,7 @@ std::vector<ProjectResult> RunProjectRelays(
     threads.reserve(lines.size());
     for (const std::vector<std::size_t>& indexes : lines) {
         threads.emplace_back(
-            [&, indexes] { RunLink(targets, indexes, action, trace, results, done); });
+            [&, indexes] { RunLink(targets, indexes, action, trace, stopped, results, done); });
     }
     for (std::thread& thread : threads) {
         thread.join();

@@ -32,10 +32,13 @@ struct ProjectResult {
 // Runs `action` on every target: the relays of one link one after the other over one open
 // port, the links at the same time, each on a thread of its own with its own port, event loop
 // and timers. `onDone` is called (one call at a time, from the link's thread) as each relay
-// ends, with the messages it showed (each line "Caption: text"). The results, in the order of
-// `targets`.
+// ends, with the messages it showed (each line "Caption: text"). `stopped` names a stop that
+// has come (Ctrl+C, SIGTERM), else gives null: a relay being written is finished, since a
+// transaction ends by its own timers, and the relays still to come are not started. The
+// results, in the order of `targets`.
 std::vector<ProjectResult> RunProjectRelays(
     const std::vector<ProjectTarget>& targets, ProjectAction action, bool trace,
+    const std::function<const char*()>& stopped,
     const std::function<void(std::size_t index, const ProjectResult& result,
                              const std::string& messages)>& onDone);
 

@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "command_link.h"
@@ -22,6 +25,8 @@
 #include "sim/pty_relay.h"
 #include "sim/shared_line.h"
 #include "user_settings_folder.h"
+
+#include <unistd.h>
 
 namespace mzr::cli {
 namespace {
@@ -165,6 +170,32 @@ TEST_F(ProjectTest, VerifyFindsTheRelayThatKeepsOtherValuesAndExitsWithTheWorst)
     EXPECT_TRUE(Contains(json.out, "\"differences\": [\"Time OCR / Pickup: 7.3 A -> 9.9 A\"]"))
         << json.out;
     EXPECT_TRUE(Contains(json.out, "], \"code\": 6, \"format\": 1}\n")) << json.out;
+}
+
+// A stop (Ctrl+C) lets the relay being written finish and starts no other; the table still
+// comes, and the exit code says the run is partial.
+TEST_F(ProjectTest, AStopFinishesTheRelayBeingWrittenAndStartsNoOther) {
+    if (!CommandLinksRunOnThreads()) {
+        GTEST_SKIP() << "the Qt link waits in the application's loop, on the thread that made it";
+    }
+    sim::PtyRelay first(A01Profile(1), sim::FaultPlan::Delay(200));
+    sim::PtyRelay second(A01Profile(2));
+    sim::SharedLine line;
+    ASSERT_TRUE(first.Start() && second.Start());
+    ASSERT_TRUE(line.Start({&first, &second})) << line.Error();
+    const std::string project =
+        WriteProject(Relay("F1", line.DevicePath(), 1) + Relay("F2", line.DevicePath(), 2));
+    std::optional<Result> download;
+    std::thread run([&] { download = RunMzr({"project", "download", project, "--yes"}); });
+    ASSERT_TRUE(first.WaitForRequestsReceived(1, std::chrono::seconds(5)));
+    ::kill(::getpid(), SIGINT);
+    run.join();
+    ASSERT_TRUE(download.has_value());
+    EXPECT_EQ(download->code, kExitInterrupted) << download->err;
+    EXPECT_TRUE(Contains(download->out, "Download Success! (address setting 1)")) << download->out;
+    EXPECT_TRUE(Contains(download->out, "not started: stopped by SIGINT")) << download->out;
+    const std::vector<std::uint16_t> untouched = second.DownloadBlock();
+    EXPECT_TRUE(untouched.size() < 2 || untouched[1] != 73) << "the second relay was not written";
 }
 
 // A port that does not open fails its own relays; the other line is still written.
