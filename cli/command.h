@@ -73,6 +73,7 @@ int RunDiff(CommandContext& context);
 int RunScan(CommandContext& context);
 int RunExport(CommandContext& context);
 int RunImport(CommandContext& context);
+int RunProject(CommandContext& context);
 extern const CommandHelp kIdentifyHelp;
 extern const CommandHelp kSimulateHelp;
 extern const CommandHelp kModelsHelp;
@@ -90,5 +91,6 @@ extern const CommandHelp kScanHelp;
 extern const CommandHelp kConfigHelp;
 extern const CommandHelp kExportHelp;
 extern const CommandHelp kImportHelp;
+extern const CommandHelp kProjectHelp;
 
 }  // namespace mzr::cli

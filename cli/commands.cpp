@@ -23,6 +23,7 @@ const std::vector<Command>& Commands() {
         {"reset", RunReset, &kResetHelp, kNeedsLink},
         {"diff", RunDiff, &kDiffHelp, kNeedsLink},
         {"scan", RunScan, &kScanHelp, kNeedsPort},
+        {"project", RunProject, &kProjectHelp},
         {"config", RunConfig, &kConfigHelp},
         {"simulate", RunSimulate, &kSimulateHelp},
     };

@@ -63,19 +63,6 @@ constexpr std::array<std::string_view, 5> kExamples = {
     "mzr download relay.mzr --port /dev/ttyUSB0 --verify --record as-left --yes",
 };
 
-// "Download Success!   " as "Download Success!": the message of one relay of a batch.
-std::string ResultText(const CliUserInterface& ui, int code) {
-    if (ui.Declined()) {
-        return "not downloaded (the answer was no)";
-    }
-    if (!ui.LastMessage()) {
-        return code == kExitOk ? "done" : "no reply";
-    }
-    ui::Message message = *ui.LastMessage();
-    message.caption.clear();
-    return OneLineMessage(message);
-}
-
 std::string Seconds(std::chrono::steady_clock::duration elapsed) {
     const auto tenths =
         std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 100;

@@ -4,6 +4,7 @@
 #include "pages/data_exchange.h"
 #include "store/registry_keys.h"
 #include "store/settings_store.h"
+#include "text/parse_int.h"
 
 namespace mzr::app {
 namespace {
@@ -25,6 +26,22 @@ std::optional<int> StoredInRange(store::SettingsStore& store, const char* valueN
 }
 
 }  // namespace
+
+bool CheckPortText(std::string_view port, std::string& error) {
+    if (port.empty()) {
+        error = "takes a device path or COMn, not an empty name";
+        return false;
+    }
+    if (comm::IsNumberedPortName(port)) {
+        const auto number = text::ParseBoundedInt(port.substr(3), 1, kPortCount);
+        if (!number) {
+            error = "COMn takes COM1..COM" + std::to_string(kPortCount) + ", not '" +
+                    std::string(port) + "'; give any other port by its device path";
+            return false;
+        }
+    }
+    return true;
+}
 
 std::optional<int> StoredSlaveAddress(store::SettingsStore& store, std::string& error) {
     return StoredInRange(store, store::kSlaveAddressValue, store::kDefaultSlaveAddress,

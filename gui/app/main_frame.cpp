@@ -26,6 +26,8 @@
 
 #include "app/connect_plan.h"
 #include "app/document_texts.h"
+#include "app/port_settings.h"
+#include "app/project_tree.h"
 #include "app/relay_catalogue.h"
 #include "app/shell_texts.h"
 #include "comm/open_error.h"
@@ -39,6 +41,7 @@
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
 #include "gui/app/language_menu.h"
+#include "gui/app/project_tree_dock.h"
 #include "gui/app/report_batch.h"
 #include "gui/app/set_mzr_series_view.h"
 #include "gui/app/shell_log.h"
@@ -198,6 +201,7 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
     activityDock_->AddMenuEntryAfter(actions_[C::kStatusBar]);
     activity_->log().SetObserver(
         [this](const app::ActivityRecord& record) { activityDock_->Append(record); });
+    BuildProjectTree();
     RetranslateUi();
     ShowInitialView();
     ShowDocumentTitle();
@@ -669,6 +673,61 @@ void CMainFrame::OnFileSave() {
 void CMainFrame::OnFileSaveAs() {
     if (app::DocumentCommands* document = session_.documentCommands()) {
         document->FileSaveAs();
+    }
+}
+
+// ---- the substation project
+
+void CMainFrame::BuildProjectTree() {
+    projectDock_ = new ProjectTreeDock(this);
+    addDockWidget(Qt::LeftDockWidgetArea, projectDock_);
+    projectDock_->hide();
+    projectDock_->SetOnRelayChosen(
+        [this](const app::ProjectRelay& relay) { OpenProjectRelay(relay); });
+    chooseProjectFile_ = [this](const QString& filter, const QString& folder) {
+        return QFileDialog::getOpenFileName(this, tr("Open Project"), folder, filter);
+    };
+    openProjectAction_ = new QAction(tr("Open &Project..."), this);
+    openProjectAction_->setObjectName(QStringLiteral("openProject"));
+    connect(openProjectAction_, &QAction::triggered, this, [this] {
+        const QString path =
+            chooseProjectFile_(tr("Substation projects (*.toml)"), DocumentFolder(session_));
+        if (!path.isEmpty()) {
+            OpenProject(path);
+        }
+    });
+    if (fileMenu_ != nullptr) {
+        const QList<QAction*> entries = fileMenu_->actions();
+        const qsizetype at = entries.indexOf(actions_[C::kOpen]);
+        fileMenu_->insertAction(at >= 0 && at + 1 < entries.size() ? entries[at + 1] : nullptr,
+                                openProjectAction_);
+    }
+}
+
+bool CMainFrame::OpenProject(const QString& path) {
+    std::string error;
+    if (projectDock_->Open(platform::FileNameToBytes(path), error)) {
+        return true;
+    }
+    ui_.ShowMessage(
+        ui::Message{"The project was not opened.", "Project", ui::MessageIcon::kStop, error});
+    return false;
+}
+
+void CMainFrame::OpenProjectRelay(const app::ProjectRelay& relay) {
+    app::DocumentCommands* document = session_.documentCommands();
+    if (document == nullptr || !document->OpenFile(relay.settingsPath)) {
+        return;
+    }
+    // As the port dialog's OK: the port closes, and the user connects to the relay's link.
+    if (connection_.IsOpen()) {
+        connection_.Close();
+        SetPortPane(app::kPortCloseText);
+    }
+    app::PortSettingsForm form(store_);
+    const auto result = form.Accept(app::LinkChoice(relay.link), std::to_string(relay.address));
+    if (result.accepted) {
+        comm_.channel().Configure(result.portConfig);
     }
 }
 

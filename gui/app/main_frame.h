@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/project_file.h"
 #include "app/session.h"
 #include "app/shell_commands.h"
 #include "app/stored_address_source.h"
@@ -42,6 +43,7 @@ namespace mzr::gui {
 
 class ActivityLogDock;
 class ActivityRecording;
+class ProjectTreeDock;
 class CRelayView;
 class LanguageMenu;
 class ReportBatch;
@@ -141,6 +143,13 @@ class CMainFrame : public QMainWindow,
     // The activity log of the run, in its dock (hidden until View shows it) and its file.
     ActivityLogDock* activityLogDock() const { return activityDock_; }
     ActivityRecording& activityRecording() { return *activity_; }
+    // A substation project in its tree beside the pages (hidden until one is opened). A relay
+    // chosen there opens its settings file, with its link and address taken as the port
+    // dialog takes them. False, with a message naming each fault's line, for a refused project.
+    bool OpenProject(const QString& path);
+    ProjectTreeDock* projectTreeDock() const { return projectDock_; }
+    QAction* openProjectAction() const { return openProjectAction_; }
+    void SetProjectFileChooser(OpenFileChooser chooser) { chooseProjectFile_ = std::move(chooser); }
     // The recent files under the File menu, newest first, as "&1 /path/plant.mzr".
     void SetRecentFiles(const QStringList& paths);
     QList<QAction*> recentFileActions() const { return recentFileActions_; }
@@ -190,6 +199,8 @@ class CMainFrame : public QMainWindow,
     void FollowModelWithVirtualRelay(int type);
     void SetPortPane(const char* text);
     void FitOnceFramed();
+    void BuildProjectTree();
+    void OpenProjectRelay(const app::ProjectRelay& relay);
     QWidget* MakeRelayView(int type);
 
     app::Session& session_;
@@ -217,6 +228,9 @@ class CMainFrame : public QMainWindow,
     ReportBatch* reportBatch_ = nullptr;
     std::unique_ptr<ActivityRecording> activity_;
     ActivityLogDock* activityDock_ = nullptr;
+    ProjectTreeDock* projectDock_ = nullptr;
+    QAction* openProjectAction_ = nullptr;
+    OpenFileChooser chooseProjectFile_;
     pages::AutoDownload autoDownload_;
     QMenu* fileMenu_ = nullptr;
     std::vector<std::pair<QMenu*, std::string_view>> menus_;

@@ -122,6 +122,35 @@ CommandResult RunMzr(const QStringList& arguments,
     return result;
 }
 
+// A substation project's report: every relay's report in one PDF, each after a line naming
+// where the relay sits; nothing is sent to any relay for it.
+TEST_F(ReportPdfTest, AProjectsReportHoldsEveryRelaysReportInOnePdf) {
+    const QString project = PathOf("north.toml");
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const char* relay : {"a01", "b01"}) {
+        file.write(QStringLiteral("[[relay]]\nname = \"R-%1\"\nbay = \"Bay %1\"\nmodel = "
+                                  "\"MZR-%2\"\nsettings = \"%3/mzr-%1.mzr\"\nlink = "
+                                  "\"/dev/null-link\"\naddress = %4\n")
+                       .arg(QString::fromLatin1(relay), QString::fromLatin1(relay).toUpper(),
+                            QStringLiteral(MZR_TEST_DATA_DIR),
+                            QString::number(relay[0] == 'a' ? 1 : 2))
+                       .toUtf8());
+    }
+    file.close();
+    const QString pdf = PathOf("north.pdf");
+    const CommandResult written = RunMzr({QStringLiteral("project"), QStringLiteral("report"),
+                                          project, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(written.exitCode, cli::kExitOk) << written.err.toStdString();
+    const QString text = PdfText(pdf);
+    const qsizetype first = text.indexOf(QStringLiteral("==== Bay a01 / R-a01 (MZR-A01"));
+    const qsizetype second = text.indexOf(QStringLiteral("==== Bay b01 / R-b01 (MZR-B01"));
+    EXPECT_GE(first, 0) << text.toStdString();
+    EXPECT_GT(second, first) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Relay Information")), 2) << text.toStdString();
+    EXPECT_TRUE(written.out.contains("R-b01")) << written.out.toStdString();
+}
+
 TEST_F(ReportPdfTest, TheCommandWritesThePdfOfTheFilesReport) {
     const QString pdf = PathOf("cli.pdf");
     const QString file = QStringLiteral(MZR_TEST_DATA_DIR "/mzr-p01.mzr");
