@@ -13,14 +13,12 @@
 #include "difference_output.h"
 #include "link_options.h"
 #include "link_session.h"
-#include "overlay_store.h"
 #include "pages/download_question.h"
 #include "pages/relay_link_settings.h"
 #include "pages/settings_compare.h"
 #include "run.h"
 #include "setting_run.h"
 #include "status_run.h"
-#include "store/registry_keys.h"
 #include "verified_download.h"
 
 namespace mzr::cli {
@@ -42,20 +40,16 @@ std::string SettingsDiffer(std::size_t count) {
 }
 
 // One relay over the link's open port, as the single command does it: its own device check,
-// its own address (only its frames are replies), the settings store's address overridden for
-// it alone. Each thread has its own store object: nothing is written to the user's store.
+// its own address (only its frames are replies). Nothing is read from or written to the
+// user's store.
 ProjectResult RunRelay(LinkSession& session, const ProjectTarget& target, ProjectAction action,
                        std::ostream& log) {
     const app::ProjectRelay& relay = target.relay;
     const models::ModelDescription& model = *relay.model;
-    const auto userStore = OpenUserStore();
-    OverlayStore store(*userStore);
-    store.Override(store::kCommKey, store::kSlaveAddressValue, relay.address);
     // Nothing is asked: the command asked once for the whole project before it sent anything.
     std::istringstream noInput;
     CliUserInterface ui(noInput, log, {true, false});
-    SettingRun run(session, store, ui, model, nullptr, {},
-                   static_cast<std::uint8_t>(relay.address));
+    SettingRun run(session, relay.address, ui, model, nullptr, {}, true);
     ProjectResult result;
     switch (action) {
         case ProjectAction::kDownload:
@@ -70,7 +64,7 @@ ProjectResult RunRelay(LinkSession& session, const ProjectTarget& target, Projec
             result.result += " (address setting " + std::to_string(relay.address) + ")";
             if (action == ProjectAction::kVerify) {
                 const VerifyRequest request{relay.link, relay.address, relay.settingsPath, {}, {}};
-                const VerifyResult verified = VerifyRelay(session, store, run, request, &log, "");
+                const VerifyResult verified = VerifyRelay(session, run, request, &log, "");
                 result.code = verified.code;
                 result.result = verified.outcome;
                 result.differences = DifferenceLines(verified.differences);
@@ -97,7 +91,7 @@ ProjectResult RunRelay(LinkSession& session, const ProjectTarget& target, Projec
             break;
         }
         case ProjectAction::kStatus: {
-            StatusRun status(session, store, ui, model);
+            StatusRun status(session, relay.address, ui, model);
             result.code = status.Run(StatusAction::kPollOnce);
             result.result = result.code == kExitOk ? "state and measurements read"
                                                    : ResultText(ui, result.code);

@@ -198,6 +198,14 @@ A cleared record cannot be brought back.</translation>
         <translation>Revert to the Relay's &amp;Last Read</translation>
     </message>
     <message>
+        <source>Open Project...</source>
+        <translation>Open Pro&amp;ject...</translation>
+    </message>
+    <message>
+        <source>Opens a substation project as a tree beside the pages.</source>
+        <translation>Opens a substation project as a tree beside the pages.</translation>
+    </message>
+    <message>
         <source>Compare with file...</source>
         <translation>Co&amp;mpare with File...</translation>
     </message>

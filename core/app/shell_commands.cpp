@@ -16,6 +16,8 @@ constexpr std::array kCommands = {
     CommandEntry{C::kRelaySelect, "Relay Selecting...\tCtrl+N(&N)", "제어할 계전기를 선택합니다.",
                  "Relay select"},
     CommandEntry{C::kOpen, "열기...\tCtrl+O(&O)", "기존 문서를 엽니다.", "열기"},
+    CommandEntry{C::kOpenProject, "Open Project...",
+                 "Opens a substation project as a tree beside the pages.", ""},
     CommandEntry{C::kSave, "저장\tCtrl+S(&S)", "활성 문서를 저장합니다.", "저장"},
     CommandEntry{C::kSaveAs, "다른 이름으로 저장(&A)...", "활성 문서를 새 이름으로 저장합니다.",
                  ""},
@@ -56,11 +58,10 @@ constexpr std::array kCommands = {
 
 constexpr std::optional<CommandId> kSeparator;
 
-constexpr std::array<std::optional<CommandId>, 14> kFileMenu = {
-    C::kRelaySelect,      C::kOpen,         kSeparator,          C::kSave,
-    C::kSaveAs,           C::kReportSave,   C::kCompareWithFile, kSeparator,
-    C::kExportReportsPdf, C::kPrintReports, kSeparator,          C::kRecentFile,
-    kSeparator,           C::kExit,
+constexpr std::array<std::optional<CommandId>, 15> kFileMenu = {
+    C::kRelaySelect,  C::kOpen,       C::kOpenProject,     kSeparator, C::kSave,
+    C::kSaveAs,       C::kReportSave, C::kCompareWithFile, kSeparator, C::kExportReportsPdf,
+    C::kPrintReports, kSeparator,     C::kRecentFile,      kSeparator, C::kExit,
 };
 constexpr std::array<std::optional<CommandId>, 12> kCommMenu = {
     C::kPortSettings,
@@ -177,6 +178,7 @@ bool IsCommandEnabled(CommandId id, const ShellState& state) {
             return state.activePage == RelayPage::kSetting && state.hasRelayRead;
         case C::kRelaySelect:
         case C::kOpen:
+        case C::kOpenProject:
         case C::kSaveAs:
         case C::kExit:
         case C::kToolbar:

@@ -39,6 +39,7 @@ enum class CommandId : int {
     // The reports of several settings files in one go.
     kExportReportsPdf = 32810,
     kPrintReports = 32811,
+    kOpenProject = 32812,  // a substation project's tree beside the pages
 };
 
 struct CommandEntry {

@@ -36,8 +36,8 @@
 #include "gui/app/activity_recording.h"
 #include "gui/app/command_icons.h"
 #include "gui/app/compare_commands.h"
-#include "gui/app/file_dialog_start.h"
 #include "gui/app/edit_commands.h"
+#include "gui/app/file_dialog_start.h"
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
 #include "gui/app/language_menu.h"
@@ -95,6 +95,7 @@ constexpr Handler kHandlers[] = {
     {C::kReadFault, &CMainFrame::OnReadFault},
     {C::kExportReportsPdf, &CMainFrame::OnExportReportsPdf},
     {C::kPrintReports, &CMainFrame::OnPrintReports},
+    {C::kOpenProject, &CMainFrame::OnOpenProject},
 };
 
 // The keys of the commands. The resources' own accelerators (Ctrl+N, Ctrl+O, Ctrl+S) stay in
@@ -687,20 +688,13 @@ void CMainFrame::BuildProjectTree() {
     chooseProjectFile_ = [this](const QString& filter, const QString& folder) {
         return QFileDialog::getOpenFileName(this, tr("Open Project"), folder, filter);
     };
-    openProjectAction_ = new QAction(tr("Open &Project..."), this);
-    openProjectAction_->setObjectName(QStringLiteral("openProject"));
-    connect(openProjectAction_, &QAction::triggered, this, [this] {
-        const QString path =
-            chooseProjectFile_(tr("Substation projects (*.toml)"), DocumentFolder(session_));
-        if (!path.isEmpty()) {
-            OpenProject(path);
-        }
-    });
-    if (fileMenu_ != nullptr) {
-        const QList<QAction*> entries = fileMenu_->actions();
-        const qsizetype at = entries.indexOf(actions_[C::kOpen]);
-        fileMenu_->insertAction(at >= 0 && at + 1 < entries.size() ? entries[at + 1] : nullptr,
-                                openProjectAction_);
+}
+
+void CMainFrame::OnOpenProject() {
+    const QString path =
+        chooseProjectFile_(tr("Substation projects (*.toml)"), DocumentFolder(session_));
+    if (!path.isEmpty()) {
+        OpenProject(path);
     }
 }
 

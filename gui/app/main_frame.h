@@ -95,6 +95,7 @@ class CMainFrame : public QMainWindow,
     // The reports of several settings files, into one PDF or one print run.
     void OnExportReportsPdf();
     void OnPrintReports();
+    void OnOpenProject();
 
     // Asks for the relay model; 1 and the new model's view on OK, 0 and nothing else on Cancel.
     int SelectRelay();
@@ -148,7 +149,7 @@ class CMainFrame : public QMainWindow,
     // dialog takes them. False, with a message naming each fault's line, for a refused project.
     bool OpenProject(const QString& path);
     ProjectTreeDock* projectTreeDock() const { return projectDock_; }
-    QAction* openProjectAction() const { return openProjectAction_; }
+    QAction* openProjectAction() const { return action(app::CommandId::kOpenProject); }
     void SetProjectFileChooser(OpenFileChooser chooser) { chooseProjectFile_ = std::move(chooser); }
     // The recent files under the File menu, newest first, as "&1 /path/plant.mzr".
     void SetRecentFiles(const QStringList& paths);
@@ -229,7 +230,6 @@ class CMainFrame : public QMainWindow,
     std::unique_ptr<ActivityRecording> activity_;
     ActivityLogDock* activityDock_ = nullptr;
     ProjectTreeDock* projectDock_ = nullptr;
-    QAction* openProjectAction_ = nullptr;
     OpenFileChooser chooseProjectFile_;
     pages::AutoDownload autoDownload_;
     QMenu* fileMenu_ = nullptr;

@@ -84,7 +84,7 @@ TEST_F(MainFrameTest, MenusInTheResourcesOrderWithTheirTexts) {
               (QStringList{"파일(&F)", "편집(&E)", "통신(&C)", "보기(&V)", "도움말(&H)"}));
     EXPECT_EQ(
         Texts(menus[0]->menu()->actions()),
-        (QStringList{"Relay Selecting...\tCtrl+N(&N)", "열기...\tCtrl+O(&O)", "Open &Project...",
+        (QStringList{"Relay Selecting...\tCtrl+N(&N)", "열기...\tCtrl+O(&O)", "Open Project...",
                      "-", "저장\tCtrl+S(&S)", "다른 이름으로 저장(&A)...", "Report save...(&R)",
                      "Compare with file...", "-", "Export PDF of several files...",
                      "Print several files...", "-", "최근에 사용한 파일", "-", "끝내기(&X)"}));
