@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "run.h"
+
 namespace mzr::cli {
 namespace {
 
@@ -67,6 +69,18 @@ bool CliUserInterface::AskYesNo(const std::string& text, const std::string& capt
 void CliUserInterface::Reset() {
     last_.reset();
     declined_ = false;
+}
+
+std::string ResultText(const CliUserInterface& ui, int code) {
+    if (ui.Declined()) {
+        return "not downloaded (the answer was no)";
+    }
+    if (!ui.LastMessage()) {
+        return code == kExitOk ? "done" : "no reply";
+    }
+    ui::Message message = *ui.LastMessage();
+    message.caption.clear();
+    return OneLineMessage(message);
 }
 
 }  // namespace mzr::cli

@@ -56,4 +56,9 @@ class CliUserInterface final : public ui::UserInterface {
 // "Caption: text" with the text on one line, as CliUserInterface prints it.
 std::string OneLineMessage(const ui::Message& message);
 
+// "Download Success!   " as "Download Success!": the last message without its caption, the
+// result of one relay of several; "not downloaded (the answer was no)" after a no, and "done"
+// or "no reply" when no message was shown.
+std::string ResultText(const CliUserInterface& ui, int code);
+
 }  // namespace mzr::cli

@@ -10,6 +10,17 @@
 
 namespace mzr::cli {
 
+// What a command needs set up before it talks to a relay, as flags on its row; SetUpLink
+// (link_setup.h) does it.
+enum LinkNeed : unsigned {
+    kNeedsNoLink = 0,
+    kNeedsPort = 1,         // --port, else the stored port
+    kNeedsAddress = 2,      // --address N, else the stored "Slave Address"
+    kTakesAddressList = 4,  // --address may be a LIST of relays on one line
+    kOpensPort = 8,         // the link, opened on the port
+    kNeedsLink = kNeedsPort | kNeedsAddress | kOpensPort,
+};
+
 // What every command gets: its words after the command name and the three streams.
 struct CommandContext {
     std::vector<std::string> words;
@@ -21,16 +32,19 @@ struct CommandContext {
     Terminals terminals;
     // The command's name as typed ("upload"), for the pointer to its help.
     std::string_view commandName = {};
+    // Its row's LinkNeed flags.
+    unsigned needs = kNeedsNoLink;
 };
 
 using CommandHandler = int (*)(CommandContext& context);
 
 // A row of the command table: the name, the handler and its help, which lives beside the
-// handler in the command's own file.
+// handler in the command's own file, and what the command needs of the link (LinkNeed).
 struct Command {
     const char* name;
     CommandHandler handler;
     const CommandHelp* help;
+    unsigned needs = kNeedsNoLink;
 };
 
 // The commands, in the order `mzr --help` lists them.
@@ -59,6 +73,7 @@ int RunDiff(CommandContext& context);
 int RunScan(CommandContext& context);
 int RunExport(CommandContext& context);
 int RunImport(CommandContext& context);
+int RunProject(CommandContext& context);
 extern const CommandHelp kIdentifyHelp;
 extern const CommandHelp kSimulateHelp;
 extern const CommandHelp kModelsHelp;
@@ -76,5 +91,6 @@ extern const CommandHelp kScanHelp;
 extern const CommandHelp kConfigHelp;
 extern const CommandHelp kExportHelp;
 extern const CommandHelp kImportHelp;
+extern const CommandHelp kProjectHelp;
 
 }  // namespace mzr::cli

@@ -45,6 +45,11 @@ class CommandLink {
 // The system's own kind.
 std::unique_ptr<CommandLink> MakeCommandLink();
 
+// Whether two CommandLinks may run at once, each on a thread of its own. The poll loop's share
+// nothing; the Qt link waits in the event loop of the one application object, which lives on
+// the thread that made it, so its links take their turns on the calling thread.
+bool CommandLinksRunOnThreads();
+
 // The user's settings store, the one the window program keeps too.
 std::unique_ptr<store::SettingsStore> MakeUserSettingsStore();
 

@@ -47,6 +47,10 @@ std::unique_ptr<CommandLink> MakeCommandLink() {
     return std::make_unique<PollCommandLink>();
 }
 
+bool CommandLinksRunOnThreads() {
+    return true;
+}
+
 std::unique_ptr<store::SettingsStore> MakeUserSettingsStore() {
     return std::make_unique<platform::IniSettingsStore>(
         platform::IniSettingsStore::UserSettingsPath());

@@ -96,6 +96,10 @@ std::unique_ptr<CommandLink> MakeCommandLink() {
     return std::make_unique<QtCommandLink>();
 }
 
+bool CommandLinksRunOnThreads() {
+    return false;
+}
+
 std::unique_ptr<store::SettingsStore> MakeUserSettingsStore() {
     return platform::OpenUserSettingsStore();
 }

@@ -4,7 +4,8 @@
 
 namespace mzr::cli {
 
-// A new command adds its row here and keeps its CommandHelp beside its handler.
+// A new command adds its row here and keeps its CommandHelp beside its handler; a command that
+// talks to a relay says on its row what it needs of the link, and SetUpLink does it.
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"models", RunModels, &kModelsHelp},
@@ -14,14 +15,15 @@ const std::vector<Command>& Commands() {
         {"export", RunExport, &kExportHelp},
         {"import", RunImport, &kImportHelp},
         {"report", RunReport, &kReportHelp},
-        {"identify", RunIdentify, &kIdentifyHelp},
-        {"download", RunDownload, &kDownloadHelp},
-        {"upload", RunUpload, &kUploadHelp},
-        {"status", RunStatus, &kStatusHelp},
-        {"fault", RunFault, &kFaultHelp},
-        {"reset", RunReset, &kResetHelp},
-        {"diff", RunDiff, &kDiffHelp},
-        {"scan", RunScan, &kScanHelp},
+        {"identify", RunIdentify, &kIdentifyHelp, kNeedsLink},
+        {"download", RunDownload, &kDownloadHelp, kNeedsLink | kTakesAddressList},
+        {"upload", RunUpload, &kUploadHelp, kNeedsLink},
+        {"status", RunStatus, &kStatusHelp, kNeedsLink},
+        {"fault", RunFault, &kFaultHelp, kNeedsLink},
+        {"reset", RunReset, &kResetHelp, kNeedsLink},
+        {"diff", RunDiff, &kDiffHelp, kNeedsLink},
+        {"scan", RunScan, &kScanHelp, kNeedsPort},
+        {"project", RunProject, &kProjectHelp},
         {"config", RunConfig, &kConfigHelp},
         {"simulate", RunSimulate, &kSimulateHelp},
     };

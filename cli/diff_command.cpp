@@ -10,12 +10,10 @@
 #include "difference_output.h"
 #include "document_io.h"
 #include "link_options.h"
-#include "link_session.h"
-#include "overlay_store.h"
+#include "link_setup.h"
 #include "pages/settings_compare.h"
 #include "run.h"
 #include "setting_run.h"
-#include "store/registry_keys.h"
 
 namespace mzr::cli {
 namespace {
@@ -51,23 +49,13 @@ struct Side {
 // never written to) are compared as the relay holds them: that is what the user asked to see.
 std::optional<Side> ReadRelay(CommandContext& context, const Arguments& arguments,
                               const models::ModelDescription& model, int& code) {
-    std::string error;
-    const auto userStore = OpenUserStore();
-    OverlayStore store(*userStore);
-    const auto address = AddressOf(arguments, store, error);
-    const auto port = address ? PortOf(arguments, store, error) : std::nullopt;
-    if (!address || !port) {
-        code = UsageError(context, kName, error);
-        return std::nullopt;
-    }
-    store.Override(store::kCommKey, store::kSlaveAddressValue, *address);
-    LinkSession session(context.err, context.trace);
-    if (!session.Open(*port)) {
-        code = kExitNoReply;
+    const auto setup = SetUpLink(context, arguments, kName, code);
+    if (!setup) {
         return std::nullopt;
     }
     CliUserInterface ui(context.in, context.err, {});
-    SettingRun run(session, store, ui, model, context.terminals.error ? &context.err : nullptr);
+    SettingRun run(*setup->session, setup->Address(), ui, model,
+                   context.terminals.error ? &context.err : nullptr);
     code = run.Upload();
     if (code != kExitOk && code != kExitBadInput) {
         return std::nullopt;

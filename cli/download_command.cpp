@@ -16,15 +16,13 @@
 #include "files/as_left_record_file.h"
 #include "files/settings_document_file.h"
 #include "link_options.h"
-#include "link_session.h"
-#include "overlay_store.h"
+#include "link_setup.h"
 #include "pages/download_question.h"
 #include "pages/relay_link_settings.h"
 #include "pages/settings_compare.h"
 #include "pages/transaction_texts.h"
 #include "run.h"
 #include "setting_run.h"
-#include "store/registry_keys.h"
 #include "verified_download.h"
 
 namespace mzr::cli {
@@ -64,19 +62,6 @@ constexpr std::array<std::string_view, 5> kExamples = {
     "mzr download relay.mzr --port /dev/ttyUSB0 --before --verify --yes",
     "mzr download relay.mzr --port /dev/ttyUSB0 --verify --record as-left --yes",
 };
-
-// "Download Success!   " as "Download Success!": the message of one relay of a batch.
-std::string ResultText(const CliUserInterface& ui, int code) {
-    if (ui.Declined()) {
-        return "not downloaded (the answer was no)";
-    }
-    if (!ui.LastMessage()) {
-        return code == kExitOk ? "done" : "no reply";
-    }
-    ui::Message message = *ui.LastMessage();
-    message.caption.clear();
-    return OneLineMessage(message);
-}
 
 std::string Seconds(std::chrono::steady_clock::duration elapsed) {
     const auto tenths =
@@ -145,9 +130,9 @@ struct BatchRequest {
 // Each relay gets the file's settings with its own address in the address setting, so that it
 // answers where it did before. The exit code is the highest of them. Only the addressed
 // relay's frames count: a late echo of the relay before must not pass for the next one's.
-int DownloadBatch(CommandContext& context, LinkSession& session, OverlayStore& store,
-                  CliUserInterface& ui, const doc::SettingsDocument& document,
-                  const std::vector<int>& addresses, const BatchRequest& request) {
+int DownloadBatch(CommandContext& context, LinkSession& session, CliUserInterface& ui,
+                  const doc::SettingsDocument& document, const std::vector<int>& addresses,
+                  const BatchRequest& request) {
     const auto started = std::chrono::steady_clock::now();
     const models::ModelDescription& model = *document.model;
     const int lineBaud = session.Baud();
@@ -169,11 +154,9 @@ int DownloadBatch(CommandContext& context, LinkSession& session, OverlayStore& s
     std::vector<BatchRow> rows;
     for (const int address : addresses) {
         const std::string prefix = "address " + std::to_string(address) + ": ";
-        store.Override(store::kCommKey, store::kSlaveAddressValue, address);
         // The question, when it is asked, takes the progress line's place.
         ui.SetPrefix(inPlace ? "\r\033[K" + prefix : prefix);
-        SettingRun run(session, store, ui, model, inPlace ? &context.err : nullptr, prefix,
-                       static_cast<std::uint8_t>(address));
+        SettingRun run(session, address, ui, model, inPlace ? &context.err : nullptr, prefix, true);
         run.SetProgressInPlace(inPlace);
         int code = run.Download(pages::WithRelayAddress(model, document.record, address));
         BatchRow row{address, ResultText(ui, code), {}};
@@ -186,7 +169,7 @@ int DownloadBatch(CommandContext& context, LinkSession& session, OverlayStore& s
         if (code == kExitOk && request.verify) {
             VerifyRequest verifyRequest = request.verifyRequest;
             verifyRequest.address = address;
-            verifiedResult = VerifyRelay(session, store, run, verifyRequest, nullptr, prefix);
+            verifiedResult = VerifyRelay(session, run, verifyRequest, nullptr, prefix);
             code = verifiedResult->code;
             row.result = verifiedResult->outcome;
             row.differences = DifferenceLines(verifiedResult->differences);
@@ -272,63 +255,44 @@ int RunDownload(CommandContext& context) {
         return kExitBadInput;
     }
 
-    const auto userStore = OpenUserStore();
-    OverlayStore store(*userStore);
-    std::vector<int> addresses;
-    const auto addressText = arguments->Value("--address");
-    if (addressText && IsAddressList(*addressText)) {
-        auto list = ParseAddressList(*addressText, error);
-        if (!list) {
-            return UsageError(context, kName, error);
-        }
-        addresses = std::move(*list);
-    } else {
-        const auto address = AddressOf(*arguments, store, error);
-        if (!address) {
-            return UsageError(context, kName, error);
-        }
-        addresses.push_back(*address);
-    }
-    const auto port = PortOf(*arguments, store, error);
-    if (!port) {
-        return UsageError(context, kName, error);
-    }
-    const bool batch = addressText && IsAddressList(*addressText);
-    if (batch && arguments->Has("--before")) {
-        return UsageError(context, kName, "--before takes one relay at a time");
-    }
-
     // --verify --record: the record must be writable, and the hash of the bytes that were
     // loaded taken, before anything is sent; a relay written to whose record cannot be kept
     // would have to be written again.
-    VerifyRequest request{*port, addresses.front(), path, arguments->Value("--record"), {}};
-    if (request.recordFolder) {
-        std::string folderError;
-        if (!platform::CheckRecordFolder(*request.recordFolder, folderError)) {
-            context.err << kName << folderError << "; nothing was sent\n";
-            return kExitBadInput;
+    VerifyRequest request;
+    int code = kExitOk;
+    const auto setup = SetUpLink(context, *arguments, kName, code, [&](const LinkSetup& target) {
+        if (target.addressList && arguments->Has("--before")) {
+            return UsageError(context, kName, "--before takes one relay at a time");
         }
-        const auto hash = platform::FileSha256(path, fileError);
-        if (!hash) {
-            context.err << kName << fileError << "\n";
-            return kExitBadInput;
+        request = {target.port, target.Address(), path, arguments->Value("--record"), {}};
+        if (request.recordFolder) {
+            std::string folderError;
+            if (!platform::CheckRecordFolder(*request.recordFolder, folderError)) {
+                context.err << kName << folderError << "; nothing was sent\n";
+                return static_cast<int>(kExitBadInput);
+            }
+            const auto hash = platform::FileSha256(path, fileError);
+            if (!hash) {
+                context.err << kName << fileError << "\n";
+                return static_cast<int>(kExitBadInput);
+            }
+            request.fileSha256 = *hash;
         }
-        request.fileSha256 = *hash;
+        return static_cast<int>(kExitOk);
+    });
+    if (!setup) {
+        return code;
     }
-
-    LinkSession session(context.err, context.trace);
-    if (!session.Open(*port)) {
-        return kExitNoReply;
-    }
+    LinkSession& session = *setup->session;
     CliUserInterface ui(context.in, context.err, {assumeYes, context.terminals.input});
-    if (batch) {
-        return DownloadBatch(context, session, store, ui, *document, addresses,
-                             {*port, verify, request});
+    if (setup->addressList) {
+        return DownloadBatch(context, session, ui, *document, setup->addresses,
+                             {setup->port, verify, request});
     }
-    store.Override(store::kCommKey, store::kSlaveAddressValue, addresses.front());
+    const int address = setup->Address();
 
     if (arguments->Has("--before")) {
-        const int before = ShowDifferencesBeforeDownload(context, session, store, *document);
+        const int before = ShowDifferencesBeforeDownload(context, session, address, *document);
         if (before != kExitOk && before != kExitBadInput) {
             return before;
         }
@@ -336,20 +300,20 @@ int RunDownload(CommandContext& context) {
         // it with --yes and never see it.
         for (const std::string& warning :
              pages::LinkChangeWarnings(pages::LinkSettingsOf(*document->model, document->record),
-                                       addresses.front(), session.Baud())) {
+                                       address, session.Baud())) {
             context.err << kName << warning << "\n";
         }
     }
-    SettingRun run(session, store, ui, *document->model,
+    SettingRun run(session, address, ui, *document->model,
                    context.terminals.error ? &context.err : nullptr);
-    const int code = run.Download(document->record);
+    code = run.Download(document->record);
     if (ui.Declined()) {
         context.err << kName << "not downloaded: the answer was no\n";
     }
     if (code != kExitOk || !verify) {
         return code;
     }
-    return VerifyDownload(context, session, store, run, request);
+    return VerifyDownload(context, session, run, request);
 }
 
 }  // namespace mzr::cli

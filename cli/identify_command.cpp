@@ -7,7 +7,7 @@
 #include "command.h"
 #include "json_text.h"
 #include "link_options.h"
-#include "link_session.h"
+#include "link_setup.h"
 #include "run.h"
 #include "text/control_escapes.h"
 
@@ -53,18 +53,13 @@ int RunIdentify(CommandContext& context) {
         return UsageError(context, kName, "--model-chars takes 1..11");
     }
     // The port and the address every other link command uses: the options, else the store.
-    const auto userStore = OpenUserStore();
-    const auto address = AddressOf(*arguments, *userStore, error);
-    const auto port = address ? PortOf(*arguments, *userStore, error) : std::nullopt;
-    if (!address || !port) {
-        return UsageError(context, kName, error);
+    int code = kExitOk;
+    const auto setup = SetUpLink(context, *arguments, kName, code);
+    if (!setup) {
+        return code;
     }
-
-    LinkSession session(context.err, context.trace);
-    if (!session.Open(*port)) {
-        return kExitNoReply;
-    }
-    const auto slave = static_cast<std::uint8_t>(*address);
+    LinkSession& session = *setup->session;
+    const auto slave = static_cast<std::uint8_t>(setup->Address());
     const auto reply = session.Request(
         [&](comm::Link& link) {
             link.ReadHoldingRegisters(slave, comm::kDeviceCheckStart, comm::kDeviceCheckCount);

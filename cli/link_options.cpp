@@ -2,6 +2,7 @@
 
 #include "app/port_settings.h"
 #include "app/relay_catalogue.h"
+#include "comm/link_url.h"
 #include "comm/port_config.h"
 #include "command_link.h"
 #include "models/model_catalogue.h"
@@ -37,16 +38,16 @@ const models::ModelDescription* ResolveModel(const std::string& text, std::strin
 std::optional<std::string> PortOf(const Arguments& arguments, store::SettingsStore& store,
                                   std::string& error) {
     if (const auto port = arguments.Value("--port")) {
-        // An empty name would open the default COM1: some other device, not the one meant.
-        if (port->empty()) {
-            error = "--port takes a device path or COMn, not an empty name";
+        if (!app::CheckPortText(*port, error)) {
+            error = "--port " + error;
             return std::nullopt;
         }
-        // COM0 would open /dev/ttyS-1, and a number past an int's range another port.
-        if (comm::IsNumberedPortName(*port) && !ParseInt(port->substr(3), 1, app::kPortCount)) {
-            error = "--port COMn takes COM1..COM" + std::to_string(app::kPortCount) + ", not '" +
-                    *port + "'; give any other port by its device path";
-            return std::nullopt;
+        // A link URL that does not parse is the user's typing, refused before anything opens.
+        if (comm::IsLinkUrl(*port)) {
+            if (std::string why; !comm::ParseLinkUrl(*port, why)) {
+                error = "--port " + *port + ": " + why;
+                return std::nullopt;
+            }
         }
         return port;
     }

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "app/port_settings.h"
+#include "comm/link_url.h"
 #include "comm/open_error.h"
 #include "comm/port_config.h"
+#include "network_failure.h"
 #include "text/parse_int.h"
 
 namespace mzr::cli {
@@ -51,8 +53,12 @@ bool LinkSession::Open(const std::string& port, int baud) {
     }
     Close();
     link_->Configure(config, numbered ? std::string() : port);
+    network_ = comm::IsLinkUrl(port);
     if (!link_->Open()) {
         err_ << "mzr: " << comm::DescribeOpenFailure(link_->LastOpenError()) << "\n";
+        if (network_) {
+            NoteNetworkFailure();
+        }
         return false;
     }
     return true;
@@ -106,6 +112,9 @@ void LinkSession::OnFrame(std::span<const std::uint8_t> frame) {
 void LinkSession::OnLinkLost(const std::string& reason) {
     lost_ = true;
     err_ << "mzr: " << reason << "\n";
+    if (network_) {
+        NoteNetworkFailure();
+    }
     Wake();
 }
 

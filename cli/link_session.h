@@ -23,8 +23,10 @@ class LinkSession : public comm::FrameReceiver {
     LinkSession(std::ostream& err, bool trace);
     ~LinkSession() override;
 
-    // "COM3" or a device path, at `baud` (8N1). False, with the reason on `err`, when the port
-    // does not open. Opening again closes the port first and opens it at the new rate.
+    // "COM3", a device path or a network link (tcp://HOST:PORT, mbtcp://HOST:PORT), at `baud`
+    // (8N1; a network link's line is the device server's). False, with the reason on `err`,
+    // when the port does not open. Opening again closes the port first and opens it at the
+    // new rate.
     bool Open(const std::string& port, int baud = comm::PortConfig{}.baudRate);
     int Baud() const { return baud_; }
     // Closes the port (harmless when closed); the destructor does so too.
@@ -74,6 +76,8 @@ class LinkSession : public comm::FrameReceiver {
     comm::CommSession commSession_{link_->Channel()};
     std::optional<comm::Frame> reply_;
     bool lost_ = false;
+    // The port opened last is a network link (tcp://, mbtcp://).
+    bool network_ = false;
     int baud_ = comm::PortConfig{}.baudRate;
 };
 

@@ -10,6 +10,7 @@ int ExitCodeOf(const pages::TransactionOutcome& outcome) {
         case OutcomeKind::kSuccess:
             return kExitOk;
         case OutcomeKind::kDeclined:
+        case OutcomeKind::kAddressRefused:
             return kExitUsage;
         case OutcomeKind::kNoReply:
             return kExitNoReply;

@@ -79,13 +79,23 @@ MzrWriteReportPdf LoadWriter(std::string& error) {
 
 bool WriteReportPdf(const std::string& report, const std::string& settingsPath,
                     const std::string& pdfPath, std::string& error) {
+    return WriteReportsPdf({{report, settingsPath}}, pdfPath, error);
+}
+
+bool WriteReportsPdf(const std::vector<ReportOfFile>& reports, const std::string& pdfPath,
+                     std::string& error) {
     const MzrWriteReportPdf writer = LoadWriter(error);
     if (writer == nullptr) {
         return false;
     }
-    const MzrReportPdfJob job{report.data(), report.size(), settingsPath.c_str(), pdfPath.c_str()};
+    std::vector<MzrReportPdfJob> jobs;
+    jobs.reserve(reports.size());
+    for (const ReportOfFile& one : reports) {
+        jobs.push_back({one.report.data(), one.report.size(), one.settingsPath.c_str()});
+    }
     std::array<char, 1024> reason{};
-    if (writer(kMzrReportPdfAbi, &job, reason.data(), reason.size()) != 1) {
+    if (writer(kMzrReportPdfAbi, jobs.data(), jobs.size(), pdfPath.c_str(), reason.data(),
+               reason.size()) != 1) {
         error = reason.data();
         return false;
     }

@@ -6,11 +6,12 @@
 
 #include "build_version.h"
 #include "command.h"
+#include "network_failure.h"
 
 namespace mzr::cli {
 namespace {
 
-constexpr std::array<ExitCodeHelp, 9> kExitCodes = {{
+constexpr std::array<ExitCodeHelp, 10> kExitCodes = {{
     {kExitOk, "success"},
     {kExitUsage, "usage (or a download the answer declined)"},
     {kExitNoReply, "no reply, or the port would not open"},
@@ -20,6 +21,9 @@ constexpr std::array<ExitCodeHelp, 9> kExitCodes = {{
     {kExitSettingsDiffer, "the settings differ (diff)"},
     {kExitVerifyFailed, "the relay reads back other values (download --verify)"},
     {kExitInterrupted, "stopped before the end, by a signal or a port gone away (scan)"},
+    {kExitNetwork,
+     "a network link failed: connection refused or lost, or a gateway's reply "
+     "matched no request"},
 }};
 
 constexpr std::string_view kUsageLine = "usage: mzr [--trace] COMMAND [ARGS...]";
@@ -78,7 +82,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                                err,
                                trace,
                                terminals,
-                               command.name};
+                               command.name,
+                               command.needs};
         for (const std::string& word : context.words) {
             if (!IsHelpWord(word)) {
                 continue;
@@ -89,7 +94,14 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             }
             return kExitOk;
         }
-        return command.handler(context);
+        (void)TakeNetworkFailure();
+        const int code = command.handler(context);
+        // A link that failed on the network is told as such, never as a silent relay; a
+        // command that got what it needed before the link went keeps its own result.
+        if (TakeNetworkFailure() && (code == kExitNoReply || code == kExitInterrupted)) {
+            return kExitNetwork;
+        }
+        return code;
     }
     err << "mzr: unknown command '" << args[first] << "' (see 'mzr --help')\n";
     return kExitUsage;

@@ -21,6 +21,9 @@ enum ExitCode : int {
     // The command stopped before its end (a signal, the port gone away): what it printed is
     // partial (`scan`).
     kExitInterrupted = 8,
+    // A network link (tcp://, mbtcp://) failed: refused, not answered, lost, or a gateway's
+    // reply matched no request.
+    kExitNetwork = 9,
 };
 
 // An exit code as `mzr --help` lists it, and with it the man page.

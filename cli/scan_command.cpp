@@ -16,7 +16,7 @@
 #include "json_text.h"
 #include "link_options.h"
 #include "link_session.h"
-#include "overlay_store.h"
+#include "link_setup.h"
 #include "pages/relay_scan.h"
 #include "run.h"
 #include "runtime/timers.h"
@@ -268,11 +268,13 @@ int RunScan(CommandContext& context) {
         addresses ? ParseBauds(arguments->Value("--bauds").value_or("19200"), error) : std::nullopt;
     const auto tryMs =
         bauds ? ParseReplyWindow(arguments->Value("--reply-window"), *bauds, error) : std::nullopt;
-    const auto userStore = OpenUserStore();
-    OverlayStore store(*userStore);
-    const auto port = tryMs ? PortOf(*arguments, store, error) : std::nullopt;
-    if (!port) {
+    if (!tryMs) {
         return UsageError(context, kName, error);
+    }
+    int code = kExitOk;
+    const auto setup = SetUpLink(context, *arguments, kName, code);
+    if (!setup) {
+        return code;
     }
 
     pages::ScanPlan plan;
@@ -290,9 +292,9 @@ int RunScan(CommandContext& context) {
                    static_cast<std::int64_t>(plan.addresses.size());
     }
 
-    LinkSession session(context.err, context.trace);
+    LinkSession& session = *setup->session;
     const bool json = arguments->Has("--json");
-    ScanPrinter printer(session, *port, context, json);
+    ScanPrinter printer(session, setup->port, context, json);
     const std::unique_ptr<Timers> timers = session.MakeTimers();
     pages::RelayScan scan(session.channel(), *timers, printer, plan);
     timers->SetHandler(&scan);

@@ -4,6 +4,7 @@
 
 #include "outcome_exit_code.h"
 #include "pages/report_builder.h"
+#include "pages/transaction_support.h"
 #include "run.h"
 #include "runtime/local_time.h"
 
@@ -21,16 +22,17 @@ constexpr const char* kClearLine = "\r\033[K";
 
 }  // namespace
 
-SettingRun::SettingRun(LinkSession& session, store::SettingsStore& store, CliUserInterface& ui,
+SettingRun::SettingRun(LinkSession& session, int address, CliUserInterface& ui,
                        const models::ModelDescription& model, std::ostream* progress,
-                       std::string progressPrefix, std::optional<std::uint8_t> onlyFromSlave)
+                       std::string progressPrefix, bool severalRelays)
     : session_(session),
       ui_(ui),
       progress_(progress),
       progressPrefix_(std::move(progressPrefix)),
+      address_(address),
       timers_(session.MakeTimers()),
       page_(model, reportFields_, ui, documentLoading_),
-      transaction_(pages::TransactionContext{session.commSession(), store, ui, inputLock_},
+      transaction_(pages::TransactionContext{session.commSession(), address_, ui, inputLock_},
                    *timers_, page_, pages::AutoDownload{}),
       tap_(transaction_, transaction_, session) {
     page_.OnInitDialog();
@@ -43,8 +45,8 @@ SettingRun::SettingRun(LinkSession& session, store::SettingsStore& store, CliUse
     timers_->SetHandler(&tap_);
     // With one relay on the line, a reply with another slave address but a valid CRC is taken
     // as that relay's, as the pages take it; with several, it belongs to another relay.
-    if (onlyFromSlave) {
-        slaveFilter_.emplace(session_.channel(), tap_, *onlyFromSlave);
+    if (severalRelays) {
+        slaveFilter_.emplace(session_.channel(), tap_, pages::SlaveByte(address));
         session_.channel().SetReceiver(&*slaveFilter_);
     } else {
         session_.channel().SetReceiver(&tap_);
@@ -72,6 +74,13 @@ int SettingRun::Download(const pages::SettingsRecord& record) {
 
 int SettingRun::Upload() {
     return Run(SettingTransaction::OP_UPLOAD);
+}
+
+void SettingRun::SetAddress(int address) {
+    address_.Set(address);
+    if (slaveFilter_) {
+        slaveFilter_->SetSlave(pages::SlaveByte(address));
+    }
 }
 
 std::string SettingRun::ReportText() {

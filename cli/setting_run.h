@@ -15,8 +15,8 @@
 #include "pages/report_fields.h"
 #include "pages/setting_page_model.h"
 #include "pages/setting_transaction.h"
+#include "pages/slave_address_source.h"
 #include "runtime/timers.h"
-#include "store/settings_store.h"
 #include "transaction_tap.h"
 
 namespace mzr::cli {
@@ -27,14 +27,13 @@ namespace mzr::cli {
 // the event loop runs until the transaction has ended.
 class SettingRun {
   public:
-    // `progress`: where a line goes for each step (device check, write, read), or none;
-    // each line begins with `progressPrefix` ("address 3: " in a batch). `onlyFromSlave`:
-    // the line has several relays and only this one's frames are replies; empty with one
-    // relay on the line.
-    SettingRun(LinkSession& session, store::SettingsStore& store, CliUserInterface& ui,
+    // `address`: the relay's slave address, where every transaction sends. `progress`: where
+    // a line goes for each step (device check, write, read), or none; each line begins with
+    // `progressPrefix` ("address 3: " in a batch). `severalRelays`: the line has several
+    // relays and only the addressed one's frames are replies.
+    SettingRun(LinkSession& session, int address, CliUserInterface& ui,
                const models::ModelDescription& model, std::ostream* progress,
-               std::string progressPrefix = {},
-               std::optional<std::uint8_t> onlyFromSlave = std::nullopt);
+               std::string progressPrefix = {}, bool severalRelays = false);
     ~SettingRun();
     SettingRun(const SettingRun&) = delete;
     SettingRun& operator=(const SettingRun&) = delete;
@@ -44,6 +43,8 @@ class SettingRun {
     int Download(const pages::SettingsRecord& record);
     // Device check and upload; on success Page().Record() holds the relay's settings.
     int Upload();
+    // From the next transaction on, the relay is at `address` (a download moved it there).
+    void SetAddress(int address);
 
     // On a terminal: each step's line replaces the one before it on the same line, so that a
     // batch shows one line per relay; ClearProgress takes it away before the result is written.
@@ -93,6 +94,7 @@ class SettingRun {
     pages::ReportFields reportFields_;
     bool documentLoading_ = false;
     NoInputLock inputLock_;
+    pages::FixedSlaveAddress address_;
     // The session's own kind of timer, firing in the loop that the command waits in.
     std::unique_ptr<Timers> timers_;
     pages::SettingPageModel page_;

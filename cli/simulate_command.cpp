@@ -17,11 +17,14 @@
 #include "app/relay_catalogue.h"
 #include "app/relay_line_sizes.h"
 #include "arguments.h"
+#include "comm/line_timing.h"
+#include "comm/link_url.h"
 #include "command.h"
 #include "models/model_catalogue.h"
 #include "pages/relay_link_settings.h"
 #include "run.h"
 #include "sim/fault_plan.h"
+#include "sim/net_listener.h"
 #include "sim/pty_relay.h"
 #include "sim/relay_profile.h"
 #include "sim/shared_line.h"
@@ -53,7 +56,7 @@ constexpr std::array<OperandHelp, 1> kOperands = {{
      "a model string in any case, a type number 1..17 or an MZR-TH variant (MZR-TH05); with "
      "--model-chars and --registers also a model the catalogue does not know"},
 }};
-constexpr std::array<OptionHelp, 13> kOptions = {{
+constexpr std::array<OptionHelp, 14> kOptions = {{
     {"--model-chars", "C", "answer the device check with the model string in C registers, 1..11"},
     {"--registers", "N", "serve a settings block of N registers, 1..100"},
     {"--address", "N|LIST",
@@ -61,6 +64,10 @@ constexpr std::array<OptionHelp, 13> kOptions = {{
      "1..247, puts one relay per address on one line"},
     {"--version", "V", "the firmware version, 4 characters (default 1.00)"},
     {"--link", "PATH", "also make PATH a symbolic link to the pseudo-terminal"},
+    {"--listen", "URL",
+     "also serve the line on a TCP port, as a device server does: tcp://HOST:PORT carries the "
+     "RTU frames as they are, mbtcp://HOST:PORT is a Modbus TCP gateway; one master at a "
+     "time, the next waiting its turn (port 0: a free port, printed on stdout's second line)"},
     {"--fault", "FAULT",
      "misbehave: silent, delay:MS, exception:CODE, noise, split, gap, wrong-model[:NAME], "
      "wrong-version:V, stray-before, stray-after, late-echo[:MS], keeps-other:K=V (README: \"The "
@@ -79,8 +86,9 @@ constexpr std::array<OptionHelp, 13> kOptions = {{
     {"--measurements", "V,...", "preset the measurements from register 1000 on"},
     {"--fault-record", "V,...", "preset the fault record from register 1300 on"},
 }};
-constexpr std::array<std::string_view, 6> kExamples = {
+constexpr std::array<std::string_view, 7> kExamples = {
     "mzr simulate MZR-A01 --link /tmp/relay",
+    "mzr simulate MZR-A01 --address 1-8 --listen mbtcp://127.0.0.1:5020",
     "mzr simulate 10 --address 3 --fault delay:1200 --fault-count 2",
     "mzr simulate MZR-A01 --address 1-3 --fault 2:silent,3:delay:500",
     "mzr simulate MZR-A01 --fault keeps-other:0=7",
@@ -389,7 +397,8 @@ void TraceExchange(std::ostream& err, const sim::PtyRelay::Exchange& exchange) {
 extern const CommandHelp kSimulateHelp = {
     .synopsis =
         "simulate MODEL [--model-chars C --registers N] [--address N|LIST]\n"
-        "           [--version V] [--link PATH] [--line-speed [--baud B]] [--strict]\n"
+        "           [--version V] [--link PATH] [--listen URL]\n"
+        "           [--line-speed [--baud B]] [--strict]\n"
         "           [--fault silent|delay:MS|exception:CODE|noise|split|gap|\n"
         "           wrong-model[:NAME]|wrong-version:V|stray-before|stray-after|\n"
         "           late-echo[:MS]|keeps-other:K=V]\n"
@@ -462,7 +471,27 @@ int RunSimulate(CommandContext& context) {
         }
         devicePath = line.DevicePath();
     }
+    std::unique_ptr<sim::NetListener> listener;
+    if (const auto listen = arguments->Value("--listen")) {
+        const auto url = comm::ParseLinkUrl(*listen, error, true);
+        if (!url) {
+            return UsageError(context, "mzr simulate: ", "--listen: " + error);
+        }
+        // The silence the listener keeps before a request is that of the relays' line.
+        comm::LineTiming silence;
+        if (const auto paced = relays.front()->CurrentFaultPlan().lineSpeed) {
+            silence.baud = paced->baud;
+        }
+        listener = std::make_unique<sim::NetListener>(*url, devicePath, silence);
+        if (!listener->Start()) {
+            context.err << "mzr simulate: " << listener->Error() << "\n";
+            return kExitBadInput;
+        }
+    }
     context.out << devicePath << std::endl;
+    if (listener) {
+        context.out << comm::LinkUrlText(listener->Url()) << std::endl;
+    }
     {
         std::lock_guard lock(errLock);
         context.err << "mzr simulate: " << relays.front()->Profile().model
@@ -470,10 +499,18 @@ int RunSimulate(CommandContext& context) {
         for (std::size_t i = 0; i < relays.size(); ++i) {
             context.err << (i == 0 ? "" : ",") << unsigned{relays[i]->Profile().slaveAddress};
         }
-        context.err << " on " << devicePath << "; stop with Ctrl-C\n";
+        context.err << " on " << devicePath;
+        if (listener) {
+            context.err << " and at " << comm::LinkUrlText(listener->Url())
+                        << " (one master at a time)";
+        }
+        context.err << "; stop with Ctrl-C\n";
     }
     while (!signals.Raised()) {
         std::this_thread::sleep_for(kSignalPoll);
+    }
+    if (listener) {
+        listener->Stop();
     }
     line.Stop();
     std::size_t requests = 0;

@@ -33,14 +33,15 @@ void StatusRun::CountingHooks::ShowFaultRecord(const comm::ReplyView& reply) {
     ++faultRecords;
 }
 
-StatusRun::StatusRun(LinkSession& session, store::SettingsStore& store, CliUserInterface& ui,
+StatusRun::StatusRun(LinkSession& session, int address, CliUserInterface& ui,
                      const models::ModelDescription& model)
     : session_(session),
       ui_(ui),
+      address_(address),
       timers_(session.MakeTimers()),
       page_(model, reportFields_),
       hooks_(page_),
-      transaction_(pages::TransactionContext{session.commSession(), store, ui, inputLock_},
+      transaction_(pages::TransactionContext{session.commSession(), address_, ui, inputLock_},
                    *timers_, hooks_),
       tap_(transaction_, transaction_, session) {
     timers_->SetHandler(&tap_);

@@ -7,10 +7,10 @@
 #include "link_session.h"
 #include "models/model_description.h"
 #include "pages/report_fields.h"
+#include "pages/slave_address_source.h"
 #include "pages/status_page_model.h"
 #include "pages/status_transaction.h"
 #include "runtime/timers.h"
-#include "store/settings_store.h"
 #include "transaction_tap.h"
 
 namespace mzr::cli {
@@ -30,7 +30,8 @@ enum class StatusAction {
 // re-sends and messages on the session's timers.
 class StatusRun {
   public:
-    StatusRun(LinkSession& session, store::SettingsStore& store, CliUserInterface& ui,
+    // `address`: the relay's slave address, where every transaction sends.
+    StatusRun(LinkSession& session, int address, CliUserInterface& ui,
               const models::ModelDescription& model);
     ~StatusRun();
     StatusRun(const StatusRun&) = delete;
@@ -77,6 +78,7 @@ class StatusRun {
     CliUserInterface& ui_;
     pages::ReportFields reportFields_;
     NoInputLock inputLock_;
+    pages::FixedSlaveAddress address_;
     // The session's own kind of timer, firing in the loop that the command waits in.
     std::unique_ptr<Timers> timers_;
     pages::StatusPageModel page_;

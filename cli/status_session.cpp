@@ -5,11 +5,9 @@
 #include "arguments.h"
 #include "cli_user_interface.h"
 #include "link_options.h"
-#include "link_session.h"
-#include "overlay_store.h"
+#include "link_setup.h"
 #include "run.h"
 #include "stop_signals.h"
-#include "store/registry_keys.h"
 
 namespace mzr::cli {
 
@@ -27,24 +25,17 @@ int RunStatusCommand(CommandContext& context, const std::vector<std::string>& wo
         context.err << command.name << error << "\n";
         return kExitBadInput;
     }
-    const auto userStore = OpenUserStore();
-    OverlayStore store(*userStore);
-    const auto address = AddressOf(*arguments, store, error);
-    const auto port = address ? PortOf(*arguments, store, error) : std::nullopt;
-    if (!address || !port) {
-        return UsageError(context, command.name, error);
+    int code = kExitOk;
+    const auto setup = SetUpLink(context, *arguments, command.name, code);
+    if (!setup) {
+        return code;
     }
-    store.Override(store::kCommKey, store::kSlaveAddressValue, *address);
-
-    LinkSession session(context.err, context.trace);
-    if (!session.Open(*port)) {
-        return kExitNoReply;
-    }
+    LinkSession& session = *setup->session;
     CliUserInterface ui(context.in, context.err, {});
-    StatusRun run(session, store, ui, *model);
+    StatusRun run(session, setup->Address(), ui, *model);
     const StopSignals stopSignals;
     session.WakeWhenReadable(stopSignals.WakeFd());
-    const int code = run.Run(
+    code = run.Run(
         command.action,
         [&] {
             if (onUpdate) {

@@ -9,11 +9,9 @@
 #include "command.h"
 #include "files/settings_document_file.h"
 #include "link_options.h"
-#include "link_session.h"
-#include "overlay_store.h"
+#include "link_setup.h"
 #include "run.h"
 #include "setting_run.h"
-#include "store/registry_keys.h"
 
 namespace mzr::cli {
 namespace {
@@ -68,27 +66,21 @@ int RunUpload(CommandContext& context) {
     if (!force && SomethingAt(path)) {
         return UsageError(context, kName, path + " exists; give --force to replace it");
     }
-    const auto userStore = OpenUserStore();
-    OverlayStore store(*userStore);
-    const auto address = AddressOf(*arguments, store, error);
-    const auto port = address ? PortOf(*arguments, store, error) : std::nullopt;
-    if (!address || !port) {
-        return UsageError(context, kName, error);
+    int code = kExitOk;
+    const auto setup = SetUpLink(context, *arguments, kName, code);
+    if (!setup) {
+        return code;
     }
-    store.Override(store::kCommKey, store::kSlaveAddressValue, *address);
-
-    LinkSession session(context.err, context.trace);
-    if (!session.Open(*port)) {
-        return kExitNoReply;
-    }
+    LinkSession& session = *setup->session;
     CliUserInterface ui(context.in, context.err, {});
-    SettingRun run(session, store, ui, *model, context.terminals.error ? &context.err : nullptr);
+    SettingRun run(session, setup->Address(), ui, *model,
+                   context.terminals.error ? &context.err : nullptr);
     // Settings outside their ranges (a relay never written to holds zeros) are taken as the
     // relay holds them: one message names them all, and the file is written all the same,
     // since it is meant to hold what the relay holds. The
     // command still ends with exit 5, so that a script does not take such a file for one that
     // can be downloaded as it stands.
-    const int code = run.Upload();
+    code = run.Upload();
     // The line is the relay's and the next command's as soon as the reply is in: the port is
     // closed before the file is written, whose sync to disk may take longer than the upload.
     session.Close();

@@ -12,7 +12,6 @@
 #include "pages/settings_compare.h"
 #include "run.h"
 #include "runtime/local_time.h"
-#include "store/registry_keys.h"
 
 namespace mzr::cli {
 namespace {
@@ -46,9 +45,8 @@ std::string SettingsCount(std::size_t count) {
 
 }  // namespace
 
-VerifyResult VerifyRelay(LinkSession& session, OverlayStore& store, SettingRun& run,
-                         const VerifyRequest& request, std::ostream* messages,
-                         const std::string& prefix) {
+VerifyResult VerifyRelay(LinkSession& session, SettingRun& run, const VerifyRequest& request,
+                         std::ostream* messages, const std::string& prefix) {
     std::ostringstream quiet;
     std::ostream& say = messages != nullptr ? *messages : quiet;
     const models::ModelDescription& model = run.Page().Model();
@@ -77,7 +75,7 @@ VerifyResult VerifyRelay(LinkSession& session, OverlayStore& store, SettingRun& 
             return result;
         }
     }
-    store.Override(store::kCommKey, store::kSlaveAddressValue, address);
+    run.SetAddress(address);
 
     const int code = run.Upload();
     if (code != kExitOk && code != kExitBadInput) {
@@ -111,17 +109,17 @@ VerifyResult VerifyRelay(LinkSession& session, OverlayStore& store, SettingRun& 
     return result;
 }
 
-int VerifyDownload(CommandContext& context, LinkSession& session, OverlayStore& store,
-                   SettingRun& run, const VerifyRequest& request) {
-    const VerifyResult result = VerifyRelay(session, store, run, request, &context.err, kName);
+int VerifyDownload(CommandContext& context, LinkSession& session, SettingRun& run,
+                   const VerifyRequest& request) {
+    const VerifyResult result = VerifyRelay(session, run, request, &context.err, kName);
     PrintDifferences(result.differences, context.out);
     return result.code;
 }
 
-int ShowDifferencesBeforeDownload(CommandContext& context, LinkSession& session,
-                                  OverlayStore& store, const doc::SettingsDocument& document) {
+int ShowDifferencesBeforeDownload(CommandContext& context, LinkSession& session, int address,
+                                  const doc::SettingsDocument& document) {
     CliUserInterface ui(context.in, context.err, {});
-    SettingRun run(session, store, ui, *document.model, ProgressOf(context));
+    SettingRun run(session, address, ui, *document.model, ProgressOf(context));
     const int code = run.Upload();
     if (code != kExitOk && code != kExitBadInput) {
         return code;

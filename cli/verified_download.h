@@ -9,7 +9,6 @@
 #include "command.h"
 #include "doc/settings_file.h"
 #include "link_session.h"
-#include "overlay_store.h"
 #include "pages/settings_compare.h"
 #include "setting_run.h"
 
@@ -42,19 +41,19 @@ struct VerifyResult {
 // and baud rate the download gave the relay) and compares them with what was sent, then
 // writes the record when asked for. What it does goes to `messages` (each line after `prefix`),
 // or nowhere. The port is left at the rate of the read-back.
-VerifyResult VerifyRelay(LinkSession& session, OverlayStore& store, SettingRun& run,
-                         const VerifyRequest& request, std::ostream* messages,
-                         const std::string& prefix);
+VerifyResult VerifyRelay(LinkSession& session, SettingRun& run, const VerifyRequest& request,
+                         std::ostream* messages, const std::string& prefix);
 
 // VerifyRelay for one relay: its messages on stderr and, when it reads back otherwise, the
 // settings that differ (written first) on stdout. The exit code.
-int VerifyDownload(CommandContext& context, LinkSession& session, OverlayStore& store,
-                   SettingRun& run, const VerifyRequest& request);
+int VerifyDownload(CommandContext& context, LinkSession& session, SettingRun& run,
+                   const VerifyRequest& request);
 
 // --before: the relay's settings read by an upload and the differences from the file printed
-// on stdout, before the download asks its question. The upload's code; 0 or 5 (the relay holds
-// values outside their ranges, which the download will replace) let the download go on.
-int ShowDifferencesBeforeDownload(CommandContext& context, LinkSession& session,
-                                  OverlayStore& store, const doc::SettingsDocument& document);
+// on stdout, before the download asks its question; the relay is at `address`. The upload's
+// code; 0 or 5 (the relay holds values outside their ranges, which the download will replace)
+// let the download go on.
+int ShowDifferencesBeforeDownload(CommandContext& context, LinkSession& session, int address,
+                                  const doc::SettingsDocument& document);
 
 }  // namespace mzr::cli

@@ -4,6 +4,7 @@
 # Qt's platform plugins (the window system and the offscreen one of `mzr report --pdf`) and
 # the Korean fixed-pitch face of the report.
 if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/PackagingWindows.cmake)
   return()
 endif()
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "print/report_printer.h"
+#include "print/shipped_fonts.h"
 
 namespace mzr::print {
 namespace {
@@ -39,6 +40,7 @@ bool EnsureGuiApplication(QString& error) {
     // A report printed from a script or a build server has no display, and painting a PDF
     // needs none: always the offscreen platform, whatever QT_QPA_PLATFORM names (xcb without
     // a display would end the process). "-platform" on the command line wins over it.
+    UseShippedFonts();
     static int argc = 3;
     static char name[] = "mzr";
     static char platformOption[] = "-platform";

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "files/file_name.h"
 #include "print/report_printer.h"
@@ -24,9 +25,10 @@ int Fail(const QString& reason, char* error, size_t errorSize) {
 
 }  // namespace
 
-extern "C" MZR_REPORT_PDF_EXPORT int mzr_write_report_pdf(int abi, const MzrReportPdfJob* job,
+extern "C" MZR_REPORT_PDF_EXPORT int mzr_write_report_pdf(int abi, const MzrReportPdfJob* jobs,
+                                                          size_t jobCount, const char* pdfPath,
                                                           char* error, size_t errorSize) {
-    if (abi != kMzrReportPdfAbi || job == nullptr) {
+    if (abi != kMzrReportPdfAbi || jobs == nullptr || jobCount == 0 || pdfPath == nullptr) {
         return Fail(QStringLiteral("the PDF module belongs to another build of mzr"), error,
                     errorSize);
     }
@@ -34,13 +36,18 @@ extern "C" MZR_REPORT_PDF_EXPORT int mzr_write_report_pdf(int abi, const MzrRepo
     if (!mzr::print::EnsureGuiApplication(reason)) {
         return Fail(reason, error, errorSize);
     }
-    const mzr::print::ReportPrintJob printJob{
-        QString::fromUtf8(job->report, static_cast<qsizetype>(job->reportSize)),
-        QFileInfo(mzr::platform::FileNameFromBytes(job->settingsPath)).fileName(),
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-    };
-    if (!mzr::print::ExportReportPdf(printJob, mzr::platform::FileNameFromBytes(job->pdfPath),
-                                     reason)) {
+    // One time of printing for every page, as one print run has.
+    const QString date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    std::vector<mzr::print::ReportPrintJob> printJobs;
+    for (size_t i = 0; i < jobCount; ++i) {
+        printJobs.push_back({
+            QString::fromUtf8(jobs[i].report, static_cast<qsizetype>(jobs[i].reportSize)),
+            QFileInfo(mzr::platform::FileNameFromBytes(jobs[i].settingsPath)).fileName(),
+            date,
+        });
+    }
+    if (!mzr::print::ExportReportsPdf(printJobs, mzr::platform::FileNameFromBytes(pdfPath),
+                                      reason)) {
         return Fail(reason, error, errorSize);
     }
     return 1;

@@ -18,19 +18,20 @@ extern "C" {
 
 // Raised whenever the job or the function changes, so that a module left over from another
 // build is refused instead of misread.
-enum { kMzrReportPdfAbi = 1 };
+enum { kMzrReportPdfAbi = 2 };
 
+// One report of the PDF, headed by its settings file's name.
 struct MzrReportPdfJob {
     const char* report;  // UTF-8, `reportSize` bytes
     size_t reportSize;
-    const char* settingsPath;  // the system's bytes of the names, NUL-terminated
-    const char* pdfPath;
+    const char* settingsPath;  // the system's bytes of the name, NUL-terminated
 };
 
-// Writes the job's PDF, replacing `pdfPath` whole or not at all. Returns 1 on success; 0 with
-// a NUL-terminated reason in `error` (cut to `errorSize`) otherwise.
-typedef int (*MzrWriteReportPdf)(int abi, const MzrReportPdfJob* job, char* error,
-                                 size_t errorSize);
+// Writes the `jobCount` reports into one PDF, each starting on a new page, replacing `pdfPath`
+// (the system's bytes of the name) whole or not at all. Returns 1 on success; 0 with a
+// NUL-terminated reason in `error` (cut to `errorSize`) otherwise.
+typedef int (*MzrWriteReportPdf)(int abi, const MzrReportPdfJob* jobs, size_t jobCount,
+                                 const char* pdfPath, char* error, size_t errorSize);
 
 #define MZR_WRITE_REPORT_PDF_SYMBOL "mzr_write_report_pdf"
 }

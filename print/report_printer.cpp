@@ -122,16 +122,17 @@ void UseReportPageLayout(QPagedPaintDevice& device) {
                                      QPageLayout::Millimeter));
 }
 
-int PaintReport(QPagedPaintDevice& device, const ReportPrintJob& job) {
+namespace {
+
+// Paints one report from the device's current page on, each page numbered within the report.
+// False when a new page cannot be had.
+bool PaintOneReport(QPainter& painter, QPagedPaintDevice& device, const ReportPrintJob& job,
+                    int& pagesPainted) {
     std::vector<QString> lines;
     for (const std::string& line : pages::ReportLines(job.text.toStdString())) {
         lines.push_back(QString::fromStdString(line));
     }
 
-    QPainter painter;
-    if (!painter.begin(&device)) {
-        return 0;
-    }
     // The painter's origin is the top left corner of the printable area; the device's size is
     // that area's, in device pixels.
     const QSizeF area(device.width(), device.height());
@@ -149,9 +150,10 @@ int PaintReport(QPagedPaintDevice& device, const ReportPrintJob& job) {
         std::max<std::size_t>(1, (lines.size() + linesPerPage - 1) / linesPerPage);
 
     for (std::size_t page = 0; page < pageCount; ++page) {
-        if (page > 0 && !device.newPage()) {
-            return 0;
+        if (pagesPainted > 0 && !device.newPage()) {
+            return false;
         }
+        ++pagesPainted;
         painter.setFont(headerFont);
         const qreal headerBaseline = headerMetrics.ascent();
         DrawLineByWords(painter, headerMetrics, QPointF(0, headerBaseline), job.fileName);
@@ -179,12 +181,52 @@ int PaintReport(QPagedPaintDevice& device, const ReportPrintJob& job) {
                                 area.height() - headerMetrics.descent()),
                         pageNumber);
     }
+    return true;
+}
+
+// The first character no font shows, in any of the reports; with several, which report.
+QString FirstUnprintableCharacter(std::span<const ReportPrintJob> jobs) {
+    for (const ReportPrintJob& job : jobs) {
+        if (QString missing = FirstCharacterWithoutGlyph(job); !missing.isEmpty()) {
+            return jobs.size() > 1
+                       ? QStringLiteral("%1 in the report of %2").arg(missing, job.fileName)
+                       : missing;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+int PaintReport(QPagedPaintDevice& device, const ReportPrintJob& job) {
+    return PaintReports(device, std::span<const ReportPrintJob>(&job, 1));
+}
+
+int PaintReports(QPagedPaintDevice& device, std::span<const ReportPrintJob> jobs) {
+    QPainter painter;
+    if (jobs.empty() || !painter.begin(&device)) {
+        return 0;
+    }
+    int pagesPainted = 0;
+    for (const ReportPrintJob& job : jobs) {
+        if (!PaintOneReport(painter, device, job, pagesPainted)) {
+            return 0;
+        }
+    }
     painter.end();
-    return static_cast<int>(pageCount);
+    return pagesPainted;
 }
 
 bool ExportReportPdf(const ReportPrintJob& job, const QString& path, QString& error) {
-    if (const QString missing = FirstCharacterWithoutGlyph(job); !missing.isEmpty()) {
+    return ExportReportsPdf(std::span<const ReportPrintJob>(&job, 1), path, error);
+}
+
+bool ExportReportsPdf(std::span<const ReportPrintJob> jobs, const QString& path, QString& error) {
+    if (jobs.empty()) {
+        error = QStringLiteral("no report to put into %1").arg(path);
+        return false;
+    }
+    if (const QString missing = FirstUnprintableCharacter(jobs); !missing.isEmpty()) {
         error = QStringLiteral(
                     "no installed font can show %1; the report is set in %2 "
                     "(the Korean fixed-pitch face), and %3 was not written")
@@ -196,9 +238,10 @@ bool ExportReportPdf(const ReportPrintJob& job, const QString& path, QString& er
     {
         QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("Set MZR Series"));
-        writer.setTitle(job.fileName);
+        writer.setTitle(jobs.size() == 1 ? jobs.front().fileName
+                                         : QStringLiteral("Reports of %1 files").arg(jobs.size()));
         UseReportPageLayout(writer);
-        if (PaintReport(writer, job) == 0) {
+        if (PaintReports(writer, jobs) == 0) {
             error = QStringLiteral("cannot make the PDF of %1").arg(path);
             return false;
         }

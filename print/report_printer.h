@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <span>
 
 class QPagedPaintDevice;
 
@@ -24,9 +25,17 @@ void UseReportPageLayout(QPagedPaintDevice& device);
 // Returns the number of pages, 0 when the device could not be painted on.
 int PaintReport(QPagedPaintDevice& device, const ReportPrintJob& job);
 
+// Several reports one after the other, each starting on a new page with its own header and
+// its own "Page n of N". Returns the number of pages in all, 0 when nothing could be painted.
+int PaintReports(QPagedPaintDevice& device, std::span<const ReportPrintJob> jobs);
+
 // The job as a PDF file at `path`, replaced whole or not at all. False, with `error` saying
 // why, when it cannot be written.
 bool ExportReportPdf(const ReportPrintJob& job, const QString& path, QString& error);
+
+// Several reports into one PDF, each starting on a new page. Nothing is written when a
+// character of any of them has no glyph: the message then names that report's file.
+bool ExportReportsPdf(std::span<const ReportPrintJob> jobs, const QString& path, QString& error);
 
 // The face of the printed report: the fixed-pitch Korean face where one is installed.
 QFont ReportPrintFont(qreal pointSize);

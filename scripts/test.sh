@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (warnings as errors), the layer and
 # format checks, the .deb and its checks, the core and the file layer cross-built for Windows
-# and tested under wine, the test suites again under AddressSanitizer and UBSan, and a short
-# fuzz run.
+# and tested under wine, the two programs built for Windows (on a Qt built once from Debian's
+# sources and cached outside the checkout), their installer installed under wine and the
+# installed programs checked there, the test suites again under AddressSanitizer and UBSan,
+# and a short fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -16,6 +18,8 @@ scripts/format-check.sh
 ctest --test-dir build --output-on-failure --timeout 120 -j "$(nproc)"
 scripts/package-check.sh build
 scripts/windows-core-check.sh build-mingw
+scripts/windows-build.sh build-win64
+scripts/windows-check.sh build-win64 build
 
 # Line tables are all that the sanitizers' reports need of the debug information.
 scripts/build.sh build-asan -DMZR_WERROR=ON -DMZR_SANITIZE=ON -DMZR_BUILD_BENCH=OFF \

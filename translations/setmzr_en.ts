@@ -11,6 +11,26 @@
         <translation>&amp;File</translation>
     </message>
     <message>
+        <source>편집(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>실행 취소(&amp;U)	Ctrl+Z</source>
+        <translation>&amp;Undo	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>마지막 작업을 취소합니다.</source>
+        <translation>Undoes the last action.</translation>
+    </message>
+    <message>
+        <source>다시 실행(&amp;R)	Ctrl+Y</source>
+        <translation>&amp;Redo	Ctrl+Y</translation>
+    </message>
+    <message>
+        <source>이전에 취소한 작업을 다시 실행합니다.</source>
+        <translation>Redoes the previously undone action.</translation>
+    </message>
+    <message>
         <source>통신(&amp;C)</source>
         <translation>&amp;Communication</translation>
     </message>
@@ -170,8 +190,32 @@ A cleared record cannot be brought back.</translation>
         <translation>R&amp;eport Save...</translation>
     </message>
     <message>
+        <source>Revert to saved file</source>
+        <translation>Revert to &amp;Saved File</translation>
+    </message>
+    <message>
+        <source>Revert to the relay's last read</source>
+        <translation>Revert to the Relay's &amp;Last Read</translation>
+    </message>
+    <message>
+        <source>Open Project...</source>
+        <translation>Open Pro&amp;ject...</translation>
+    </message>
+    <message>
+        <source>Opens a substation project as a tree beside the pages.</source>
+        <translation>Opens a substation project as a tree beside the pages.</translation>
+    </message>
+    <message>
         <source>Compare with file...</source>
         <translation>Co&amp;mpare with File...</translation>
+    </message>
+    <message>
+        <source>Export PDF of several files...</source>
+        <translation>Export &amp;PDF of Several Files...</translation>
+    </message>
+    <message>
+        <source>Print several files...</source>
+        <translation>Pr&amp;int Several Files...</translation>
     </message>
     <message>
         <source>Connect(&amp;N)</source>

@@ -27,6 +27,8 @@ std::string ResultOf(const TransactionOutcome& outcome) {
             return "refused: " + outcome.reason;
         case OutcomeKind::kDeclined:
             return "declined";
+        case OutcomeKind::kAddressRefused:
+            return "nothing sent: " + outcome.reason;
     }
     return {};
 }

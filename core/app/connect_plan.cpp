@@ -2,6 +2,7 @@
 
 #include "app/port_settings.h"
 #include "app/relay_catalogue.h"
+#include "app/stored_address_source.h"
 #include "store/registry_keys.h"
 #include "store/settings_store.h"
 
@@ -15,8 +16,7 @@ ConnectPlan PlanConnect(store::SettingsStore& store) {
     if (const auto address = StoredSlaveAddress(store, error)) {
         plan.slaveAddress = *address;
     } else {
-        plan.refusal = "Nothing was sent: " + error +
-                       ". Enter the relay's address under 포트설정 (Port settings).";
+        plan.refusal = StoredAddressRefusal(error);
     }
     // The port number as stored, even outside 1..15: Connect then fails with the name it tried.
     const PortChoice stored = StoredPortChoice(store);

@@ -129,7 +129,8 @@ std::vector<SerialDevice> OrderSerialDevices(std::vector<SerialDevice> found) {
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<SerialDevice> ordered;
-    for (auto& [key, device] : keyed) {
+    for (auto& entry : keyed) {
+        SerialDevice& device = entry.second;
         // Each path once: the first finding that names its adapter wins.
         const auto same = std::find_if(ordered.begin(), ordered.end(), [&](const SerialDevice& d) {
             return d.path == device.path;

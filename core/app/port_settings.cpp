@@ -1,8 +1,10 @@
 #include "app/port_settings.h"
 
+#include "comm/link_url.h"
 #include "pages/data_exchange.h"
 #include "store/registry_keys.h"
 #include "store/settings_store.h"
+#include "text/parse_int.h"
 
 namespace mzr::app {
 namespace {
@@ -24,6 +26,22 @@ std::optional<int> StoredInRange(store::SettingsStore& store, const char* valueN
 }
 
 }  // namespace
+
+bool CheckPortText(std::string_view port, std::string& error) {
+    if (port.empty()) {
+        error = "takes a device path or COMn, not an empty name";
+        return false;
+    }
+    if (comm::IsNumberedPortName(port)) {
+        const auto number = text::ParseBoundedInt(port.substr(3), 1, kPortCount);
+        if (!number) {
+            error = "COMn takes COM1..COM" + std::to_string(kPortCount) + ", not '" +
+                    std::string(port) + "'; give any other port by its device path";
+            return false;
+        }
+    }
+    return true;
+}
 
 std::optional<int> StoredSlaveAddress(store::SettingsStore& store, std::string& error) {
     return StoredInRange(store, store::kSlaveAddressValue, store::kDefaultSlaveAddress,
@@ -65,6 +83,15 @@ PortSettingsForm::PortSettingsForm(store::SettingsStore& store) : store_(store) 
 PortSettingsForm::OkResult PortSettingsForm::Accept(const PortChoice& choice,
                                                     const std::string& addressText) {
     OkResult result;
+    // A network link that does not parse is a typing error: told, and nothing stored, since
+    // it would open nothing at the next Connect.
+    if (choice.kind == PortChoice::Kind::kDevice && comm::IsLinkUrl(choice.devicePath)) {
+        if (std::string why; !comm::ParseLinkUrl(choice.devicePath, why)) {
+            result.message = choice.devicePath + ": " + why + ".";
+            result.portConfig = portConfig_;
+            return result;
+        }
+    }
     const auto typed = pages::ParseIntegerText(addressText);
     if (!typed) {
         result.message = pages::kEnterIntegerText;

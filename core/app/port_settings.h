@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "comm/port_config.h"
 
@@ -65,6 +66,12 @@ PortChoice StoredPortChoice(store::SettingsStore& store);
 // its key: "the stored slave address is 70000 (COMM/Slave Address); a slave address is
 // 1..254".
 std::optional<int> StoredSlaveAddress(store::SettingsStore& store, std::string& error);
+
+// A port as the user names one (`--port`, a project's link): a device path, or COMn with n in
+// 1..15. False, with the reason after the name of what was given ("--port " + error), for an
+// empty name (which would open COM1, some other device)
+// and for a numbered port outside the range (COM0 would open /dev/ttyS-1).
+bool CheckPortText(std::string_view port, std::string& error);
 
 // The stored "ComPort" (1 when missing) when it is a port number 1..15; else empty, with the
 // reason naming the value and its key.

@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace mzr::app {
 
@@ -75,6 +76,11 @@ void Session::ShowRecentFiles(const std::vector<std::string>& paths) {
 void Session::BeginLoading() {
     documentLoading_ = true;
     Notify([](SessionObserver& observer) { observer.OnLoadingBegun(); });
+}
+
+void Session::SetReportHeader(pages::ReportHeader header, std::string problem) {
+    reportHeader_ = std::move(header);
+    reportHeaderProblem_ = std::move(problem);
 }
 
 void Session::EndLoading() {

@@ -8,6 +8,7 @@
 #include "app/document_state.h"
 #include "models/model_description.h"
 #include "pages/report_fields.h"
+#include "pages/report_header.h"
 
 namespace mzr::app {
 
@@ -72,6 +73,10 @@ class DocumentCommands {
     // The document's file as the system's bytes of its absolute path; empty while it has none.
     // The file dialogs start beside it.
     virtual std::string PathName() const { return {}; }
+    // Whether the document has a saved file whose settings the current view can take back,
+    // and taking them back (with the file's report text), one step the Setting page can undo.
+    virtual bool CanRevertToSaved() const { return false; }
+    virtual void RevertToSaved() {}
 };
 
 // The state the window and the document share, without Qt: the relay type number, the
@@ -108,6 +113,13 @@ class Session {
     void BeginLoading();
     void EndLoading();
 
+    // ---- the document's report header: read from beside its file, or set by the user; the
+    // Report page builds with it. A header file that is there but does not read leaves the
+    // header empty and says why in `problem`, shown on the Report page rather than asked.
+    const pages::ReportHeader& reportHeader() const { return reportHeader_; }
+    const std::string& reportHeaderProblem() const { return reportHeaderProblem_; }
+    void SetReportHeader(pages::ReportHeader header, std::string problem = {});
+
     // ---- forwarded requests; a registration ends with Unregister... of the same object
     void RegisterSettingTransfer(SettingTransfer& transfer) { settingTransfer_ = &transfer; }
     void UnregisterSettingTransfer(const SettingTransfer& transfer);
@@ -134,6 +146,8 @@ class Session {
     std::string toldTitle_;
     bool toldModified_ = false;
     pages::ReportFields reportFields_;
+    pages::ReportHeader reportHeader_;
+    std::string reportHeaderProblem_;
     bool documentLoading_ = false;
     std::vector<SessionObserver*> observers_;
     SettingTransfer* settingTransfer_ = nullptr;

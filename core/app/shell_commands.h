@@ -31,6 +31,15 @@ enum class CommandId : int {
     kVerifyAfterDownload = 32792,
     kRecordFolder = 32793,
     kReadFault = 32794,  // the Status page's "Read", from the menu and its key
+    // The Edit menu: the framework's undo and redo, and the program's two reverts.
+    kUndo = 57643,
+    kRedo = 57644,
+    kRevertToSaved = 32795,
+    kRevertToRelay = 32796,
+    // The reports of several settings files in one go.
+    kExportReportsPdf = 32810,
+    kPrintReports = 32811,
+    kOpenProject = 32812,  // a substation project's tree beside the pages
 };
 
 struct CommandEntry {
@@ -67,6 +76,12 @@ struct ShellState {
     // The program waits for a relay's reply: what would change the link, the model or the
     // document cannot run until the reply or the give-up.
     bool waiting = false;
+    // The Setting page's undo stack has a step to undo or to redo; the document has a saved
+    // file to go back to; the page has read the relay's settings.
+    bool canUndo = false;
+    bool canRedo = false;
+    bool hasSavedFile = false;
+    bool hasRelayRead = false;
 };
 
 bool IsCommandEnabled(CommandId id, const ShellState& state);

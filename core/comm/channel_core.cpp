@@ -16,15 +16,19 @@ std::int64_t MsOf(ChannelCore::Time time) {
 
 }  // namespace
 
-void ChannelCore::Open(ByteStream& stream, std::string devicePath, LineTiming line,
-                       std::optional<Time> lastByte) {
+void ChannelCore::Open(ByteStream& stream, ChannelPort port) {
     Close();
     stream_ = &stream;
-    devicePath_ = std::move(devicePath);
+    devicePath_ = std::move(port.path);
+    isSerialLine_ = port.isSerialLine;
     losing_ = false;
-    pacer_.Restart(line);
-    if (lastByte) {
-        pacer_.OnReceived(*lastByte);
+    if (!isSerialLine_) {
+        pacer_.RestartWithoutSilence();
+        return;
+    }
+    pacer_.Restart(port.line);
+    if (port.lastByte) {
+        pacer_.OnReceived(*port.lastByte);
     }
 }
 
@@ -37,6 +41,9 @@ std::optional<ChannelCore::Time> ChannelCore::Close() {
     assembler_.Reset();
     decided_.clear();
     pacer_.Clear();
+    if (!isSerialLine_) {
+        return std::nullopt;  // a stream keeps no silence of ours for the next open
+    }
     return pacer_.LastByteEnd();
 }
 
@@ -129,7 +136,9 @@ void ChannelCore::PortWentAway(const std::string& why) {
         return;  // a hung-up port keeps reporting until it is closed
     }
     losing_ = true;
-    events_.OnPortLost("The serial port " + devicePath_ + " went away (" + why + ").");
+    events_.OnPortLost(isSerialLine_
+                           ? "The serial port " + devicePath_ + " went away (" + why + ")."
+                           : "The connection to " + devicePath_ + " was lost (" + why + ").");
 }
 
 void ChannelCore::HandOnFrames() {

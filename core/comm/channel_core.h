@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comm/frame.h"
@@ -42,6 +43,31 @@ class LineClock {
     virtual RequestPacer::Time Now() const = 0;
 };
 
+// What a channel's stream reaches, as its driver tells the core at Open.
+struct ChannelPort {
+    // A serial port at `path` with `line`, this program's last byte there `lastByte`.
+    static ChannelPort SerialLine(std::string path, LineTiming line = {},
+                                  std::optional<RequestPacer::Time> lastByte = std::nullopt) {
+        return {std::move(path), true, line, lastByte};
+    }
+    // A device server's TCP stream for the link URL `url`.
+    static ChannelPort DeviceServer(std::string url) {
+        return {std::move(url), false, {}, std::nullopt};
+    }
+
+    // The port's device path, or the link URL, named in the loss message.
+    std::string path;
+    // False for a byte stream to a device server (tcp://, mbtcp://): the silence before a
+    // request is the server's to keep on its own line, whose timing is not known here, so a
+    // request goes at once; and a loss is a connection lost, not a serial port gone away.
+    bool isSerialLine = true;
+    // The serial line's timing, for the 3.5-character silence before each request.
+    LineTiming line;
+    // This program's last byte on that line, when there was one: the silence before the first
+    // request counts from it.
+    std::optional<RequestPacer::Time> lastByte;
+};
+
 // What the channel core tells its driver.
 class ChannelEvents {
   public:
@@ -56,15 +82,17 @@ class ChannelEvents {
     virtual void OnDeadlinesMoved() = 0;
     // The driver refused a request (it is not sent again).
     virtual void OnWriteRefused(const std::string& why) = 0;
-    // The port went away under the channel ("The serial port /dev/ttyUSB0 went away (...)."):
-    // told once an open. The driver closes the channel, from a turn of its own.
+    // The port went away under the channel ("The serial port /dev/ttyUSB0 went away (...).",
+    // "The connection to tcp://host:502 was lost (...)."): told once an open. The driver closes
+    // the channel, from a turn of its own.
     virtual void OnPortLost(const std::string& reason) = 0;
 };
 
-// The rules of a serial link, whichever loop reads it: received bytes are cut into frames by
-// the FrameAssembler (the 100 ms silence or a whole reply), every burst is traced, and a frame
-// counts only for the request that was on the line when it came. A request goes out no sooner
-// than 3.5 characters after the last byte on the line (RequestPacer); when it does, what arrived
+// The rules of a serial link, whichever loop reads it and whether the frames go on a serial line
+// or on a device server's TCP stream: received bytes are cut into frames by the FrameAssembler
+// (the 100 ms silence or a whole reply), every burst is traced, and a frame counts only for the
+// request that was on the line when it came. On a serial line a request goes out no sooner than
+// 3.5 characters after the last byte on the line (RequestPacer); when it does, what arrived
 // before it (a burst being assembled, bytes the driver still holds) is dropped and traced so. A
 // port that goes away is told once.
 //
@@ -87,14 +115,12 @@ class ChannelCore : private BurstSink {
         traceClock_ = clock;
     }
 
-    // The stream now open on `devicePath` (named in the loss message), with its line; the
-    // silence before the first request counts from `lastByte`, this program's last byte on that
-    // line, when there was one. A stream open before is forgotten.
-    void Open(ByteStream& stream, std::string devicePath, LineTiming line,
-              std::optional<Time> lastByte);
+    // The stream now open on `port`. A stream open before is forgotten.
+    void Open(ByteStream& stream, ChannelPort port);
     // Forgets the stream, the burst being assembled and the waiting request; nothing decided
     // before is handed on after it. Returns the end of the last byte on the line, for the next
-    // open of the same port; empty when closed already or nothing was heard or sent.
+    // open of the same port; empty when closed already, nothing was heard or sent, or the port
+    // is no serial line.
     std::optional<Time> Close();
     bool IsOpen() const { return stream_ != nullptr; }
 
@@ -148,6 +174,7 @@ class ChannelCore : private BurstSink {
     RequestPacer pacer_;
     ByteStream* stream_ = nullptr;
     std::string devicePath_;
+    bool isSerialLine_ = true;
     // Counts opens and closes: a frame decided under an earlier open is never handed on.
     std::uint64_t opens_ = 0;
     // The request now on the line: nothing heard while a request waits for the silence passes

@@ -48,6 +48,19 @@ std::string DescribeOpenFailure(const OpenFailure& failure) {
                    " could not be started, so the port was not opened." + SystemSaid(failure);
         case OpenError::kOther:
             return "Could not open " + device + "." + SystemSaid(failure);
+        case OpenError::kBadLinkUrl:
+            return device + " is no network link: " + failure.systemMessage + ".";
+        case OpenError::kHostNotFound:
+            return "Could not connect to " + device + ": the host name is not known." +
+                   SystemSaid(failure);
+        case OpenError::kConnectionRefused:
+            return "Could not connect to " + device +
+                   ": the connection was refused. Check the device server's address and port, "
+                   "and that it is set to accept a connection there.";
+        case OpenError::kConnectTimedOut:
+            return "Could not connect to " + device +
+                   ": no answer within the connect time. Check the network and the device "
+                   "server's address.";
     }
     return {};
 }

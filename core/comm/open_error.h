@@ -23,6 +23,11 @@ enum class OpenError : std::uint8_t {
     kConfigurationRefused,  // the device refused the baud rate, parity, data or stop bits
     kReaderNotStarted,      // the port opened, the thread that reads it did not start
     kOther,                 // anything else; the system's own message says what
+    // A network link (tcp://, mbtcp://):
+    kBadLinkUrl,         // the text is no tcp://HOST:PORT or mbtcp://HOST:PORT
+    kHostNotFound,       // the name does not resolve
+    kConnectionRefused,  // nothing listens at the port, or the server turned us away
+    kConnectTimedOut,    // no answer to the connect within its time
 };
 
 struct OpenFailure {

@@ -9,6 +9,12 @@ void RequestPacer::Restart(LineTiming line) {
     line_ = line;
     lastByteEnd_.reset();
     waiting_.reset();
+    keepsSilence_ = true;
+}
+
+void RequestPacer::RestartWithoutSilence() {
+    Restart(LineTiming{});
+    keepsSilence_ = false;
 }
 
 void RequestPacer::OnReceived(Time at) {
@@ -20,7 +26,7 @@ void RequestPacer::OnSent(Time at, std::size_t bytes) {
 }
 
 RequestPacer::Time RequestPacer::QuietFrom() const {
-    return lastByteEnd_ ? *lastByteEnd_ + line_.InterFrameSilence() : Time::min();
+    return lastByteEnd_ && keepsSilence_ ? *lastByteEnd_ + line_.InterFrameSilence() : Time::min();
 }
 
 void RequestPacer::Push(Frame bytes, std::uint64_t tag) {

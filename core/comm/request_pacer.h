@@ -35,6 +35,10 @@ class RequestPacer {
 
     // The line of the port now open; forgets what was heard and waits on the old one.
     void Restart(LineTiming line);
+    // A byte stream in place of a line (a device server's TCP port): the silence before a
+    // request is the server's to keep on its own line, whose timing is not known here, so a
+    // request goes at once. Forgets as Restart does.
+    void RestartWithoutSilence();
     // Forgets the waiting request (the port was closed).
     void Clear() { waiting_.reset(); }
     const LineTiming& Line() const { return line_; }
@@ -65,6 +69,7 @@ class RequestPacer {
     // sent since the port opened.
     std::optional<Time> lastByteEnd_;
     std::optional<Request> waiting_;
+    bool keepsSilence_ = true;
 };
 
 }  // namespace mzr::comm

@@ -227,6 +227,43 @@ std::vector<ExchangeFailure> ExchangeFailures(const models::ModelDescription& mo
     return failures;
 }
 
+std::optional<std::string> EditFailure(const FieldDescription& field, const std::string& text) {
+    if (field.IsList()) {
+        return std::nullopt;
+    }
+    const EditReading reading = ReadEdit(field, text);
+    if (!reading.value) {
+        return std::string(reading.parseFailure);
+    }
+    return RangeFailure(field, reading.tested);
+}
+
+std::optional<SettingValue> AcceptedEditValue(const FieldDescription& field,
+                                              const std::string& text) {
+    if (field.IsList()) {
+        return std::nullopt;
+    }
+    const EditReading reading = ReadEdit(field, text);
+    if (!reading.value || RangeFailure(field, reading.tested)) {
+        return std::nullopt;
+    }
+    return reading.value;
+}
+
+std::string RangeMessage(const FieldDescription& field) {
+    switch (field.validation) {
+        case Validation::kNone:
+            return {};
+        case Validation::kInt:
+            return IntegerRangeText(static_cast<int>(field.low), static_cast<int>(field.high));
+        case Validation::kFloat:
+            return FloatRangeText(static_cast<float>(field.low), static_cast<float>(field.high));
+        case Validation::kDouble:
+            return DoubleRangeText(field.low, field.high);
+    }
+    return {};
+}
+
 std::string RangeBoundsText(const FieldDescription& field) {
     switch (field.validation) {
         case Validation::kNone:

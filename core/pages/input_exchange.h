@@ -44,6 +44,20 @@ std::optional<ExchangeFailure> ExchangeIn(const models::ModelDescription& model,
 std::vector<ExchangeFailure> ExchangeFailures(const models::ModelDescription& model,
                                               const models::FormValues& form);
 
+// Whether one edit's text would pass its exchange: none when it would, else the framework's
+// message for it ("Please enter a number.", "Please enter a number between 2 and 12.5.").
+std::optional<std::string> EditFailure(const models::FieldDescription& field,
+                                       const std::string& text);
+
+// The value an edit's text gives in the field's own type when it reads and passes its range
+// test; none otherwise.
+std::optional<SettingValue> AcceptedEditValue(const models::FieldDescription& field,
+                                              const std::string& text);
+
+// The framework's range message of a field ("Please enter an integer between 1 and 254."),
+// which says what the field takes; empty for a field without a range test.
+std::string RangeMessage(const models::FieldDescription& field);
+
 // The bounds a field's range test takes, as the framework's message prints them: "5 to
 // 10000", "0.04 to 60". Empty for a field without a range test.
 std::string RangeBoundsText(const models::FieldDescription& field);

@@ -4,20 +4,36 @@
 #include "pages/step_format.h"
 
 namespace mzr::pages {
+namespace {
+
+std::string TextOf(const models::ModelDescription& model, const models::RedisplayEntry& entry,
+                   const SettingsRecord& record) {
+    const models::FieldDescription& field = model.fields[entry.field];
+    return entry.format == models::RedisplayFormat::kStepInt
+               ? FormatStepInt(record.Integer(entry.field), static_cast<std::int32_t>(field.step))
+               : FormatStepValue(record.Real(entry.field), field.step, field.decimals);
+}
+
+}  // namespace
 
 std::vector<std::pair<models::FieldIndex, std::string>> RedisplayTexts(
     const models::ModelDescription& model, const SettingsRecord& record) {
     std::vector<std::pair<models::FieldIndex, std::string>> texts;
     texts.reserve(model.redisplay.size());
     for (const models::RedisplayEntry& entry : model.redisplay) {
-        const models::FieldDescription& field = model.fields[entry.field];
-        std::string text =
-            entry.format == models::RedisplayFormat::kStepInt
-                ? FormatStepInt(record.Integer(entry.field), static_cast<std::int32_t>(field.step))
-                : FormatStepValue(record.Real(entry.field), field.step, field.decimals);
-        texts.emplace_back(entry.field, std::move(text));
+        texts.emplace_back(entry.field, TextOf(model, entry, record));
     }
     return texts;
+}
+
+std::optional<std::string> RedisplayText(const models::ModelDescription& model,
+                                         models::FieldIndex field, const SettingsRecord& record) {
+    for (const models::RedisplayEntry& entry : model.redisplay) {
+        if (entry.field == field) {
+            return TextOf(model, entry, record);
+        }
+    }
+    return std::nullopt;
 }
 
 SettingsRecord SnappedToSteps(const models::ModelDescription& model, const SettingsRecord& record) {

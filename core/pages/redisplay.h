@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,11 @@ namespace mzr::pages {
 // the next read-back takes the snapped texts.
 std::vector<std::pair<models::FieldIndex, std::string>> RedisplayTexts(
     const models::ModelDescription& model, const SettingsRecord& record);
+
+// The text RedisplaySettings writes for one field; none for a field outside the redisplay
+// table.
+std::optional<std::string> RedisplayText(const models::ModelDescription& model,
+                                         models::FieldIndex field, const SettingsRecord& record);
 
 // The record as a download sends it: the page shows the redisplay texts and the download reads
 // them back, so each value of the redisplay table is taken from its snapped text in the field's

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "pages/report_header.h"
 #include "pages/report_layout.h"
 #include "text/control_escapes.h"
 
@@ -28,6 +29,7 @@ class ReportWriter {
         text_.append(label).append(value).append(ReportFields::lineEnd);
     }
     void Blank() { text_.append(ReportFields::lineEnd); }
+    void Text(std::string_view lines) { text_.append(lines); }
 
     void SectionTitle(std::string_view title) {
         Line(kRule);
@@ -39,7 +41,8 @@ class ReportWriter {
     std::string& text_;
 };
 
-void WriteRelayInformation(ReportWriter& out, const ReportFields& fields) {
+void WriteRelayInformation(ReportWriter& out, const ReportFields& fields,
+                           const ReportHeader& header) {
     out.SectionTitle(" 1. Relay Information  ");
     out.Line("     Date         : ", fields.reportDate);
     out.Blank();
@@ -50,6 +53,7 @@ void WriteRelayInformation(ReportWriter& out, const ReportFields& fields) {
     // The version is the relay's own four bytes: shown, never obeyed, wherever the report goes.
     out.Line("     TYPE         : ", text::EscapeControls(type));
     out.Blank();
+    out.Text(ReportHeaderLines(header, ReportFields::lineEnd));
 }
 
 void WriteSettingData(ReportWriter& out, const ReportFields& fields) {
@@ -111,6 +115,18 @@ void WriteFaultRecord(ReportWriter& out, const ReportFields& fields) {
     }
 }
 
+// The lines to sign, after the fault record; nothing when no role signs.
+void WriteSignatures(ReportWriter& out, const ReportHeader& header) {
+    if (header.signatures.empty()) {
+        return;
+    }
+    out.SectionTitle(" 5. Signatures  ");
+    for (const std::string& role : header.signatures) {
+        out.Line(SignatureLine(role));
+        out.Blank();
+    }
+}
+
 }  // namespace
 
 std::string FormatReportDate(const std::tm& localTime) {
@@ -133,6 +149,10 @@ std::string FormatReportDate(const std::tm& localTime) {
 }
 
 std::string BuildReport(ReportFields& fields, const std::tm& now) {
+    return BuildReport(fields, now, ReportHeader{});
+}
+
+std::string BuildReport(ReportFields& fields, const std::tm& now, const ReportHeader& header) {
     fields.reportText.clear();
     fields.reportDate = FormatReportDate(now);
     ReportWriter out(fields.reportText);
@@ -141,10 +161,11 @@ std::string BuildReport(ReportFields& fields, const std::tm& now) {
     out.Line("*                         R E P O R T                            *");
     out.Line(kStar);
     out.Blank();
-    WriteRelayInformation(out, fields);
+    WriteRelayInformation(out, fields, header);
     WriteSettingData(out, fields);
     WriteSystemConfiguration(out, fields);
     WriteFaultRecord(out, fields);
+    WriteSignatures(out, header);
     return fields.reportText;
 }
 

@@ -1,6 +1,7 @@
 #include "pages/setting_page_model.h"
 
 #include "pages/download_question.h"
+#include "pages/edit_check.h"
 #include "pages/enabling.h"
 #include "pages/input_exchange.h"
 #include "pages/redisplay.h"
@@ -24,18 +25,71 @@ SettingPageModel::SettingPageModel(const models::ModelDescription& model,
       record_(SettingsRecord::Initial(model)),
       uploaded_(record_),
       form_(InitialForm(model)),
-      enables_(InitialEnableStates(model, form_)) {}
+      enables_(InitialEnableStates(model, form_)),
+      committedTexts_(form_.texts),
+      marks_(model.fields.size()) {}
 
 void SettingPageModel::OnEditChanged(models::FieldIndex field, std::string text) {
     form_.texts[field] = std::move(text);
     NotifySettingChanged(field);
+    if (!marks_[field].empty() && EditMark(model_, field, form_.texts[field]).empty()) {
+        marks_[field].clear();
+        NotifyPageChanged();
+    }
+}
+
+void SettingPageModel::OnEditLeft(models::FieldIndex field) {
+    LeaveEdit(field);
+    NotifyPageChanged();
+}
+
+void SettingPageModel::LeaveTypedEdit() {
+    if (LeavePendingEdits()) {
+        NotifyPageChanged();
+    }
+}
+
+bool SettingPageModel::LeaveEdit(models::FieldIndex field) {
+    if (!model_.fields[field].IsEdit()) {
+        return false;
+    }
+    PageContent before = Content();
+    before.form.texts[field] = committedTexts_[field];
+    // Snapped here, the value is the one the page shows, the file keeps and the relay gets:
+    // a save reads the text as it stands, a download snaps it first.
+    std::string text = CommittedEditText(model_, field, form_.texts[field], record_);
+    if (text != form_.texts[field]) {
+        form_.texts[field] = text;
+        NotifySettingChanged(field);
+    }
+    marks_[field] = EditMark(model_, field, text);
+    if (text == committedTexts_[field]) {
+        return false;
+    }
+    committedTexts_[field] = std::move(text);
+    ReportStep(PageStep::kEdit, before);
+    return true;
+}
+
+bool SettingPageModel::LeavePendingEdits() {
+    bool changed = false;
+    for (models::FieldIndex field = 0; field < model_.fields.size(); ++field) {
+        if (model_.fields[field].IsEdit() && form_.texts[field] != committedTexts_[field]) {
+            changed = LeaveEdit(field) || changed;
+        }
+    }
+    return changed;
 }
 
 void SettingPageModel::OnSelectionChanged(models::FieldIndex field, int index) {
+    const PageContent before = Content();
     form_.selections[field] = index;
     NotifySettingChanged(field);
     if (const models::EnablingRule* rule = model_.RuleOf(field)) {
         ApplyRule(*rule);
+    }
+    if (index != before.form.selections[field]) {
+        ReportStep(PageStep::kSelection, before);
     }
     NotifyPageChanged();
 }
@@ -63,11 +117,21 @@ bool SettingPageModel::OnKillActive() {
 }
 
 bool SettingPageModel::ReadControls() {
+    LeaveTypedEdit();
     const auto failure = ExchangeIn(model_, form_, record_);
     if (!failure) {
         return true;
     }
-    user_.ShowMessage(failure->message, ui::kApplicationTitle, ui::MessageIcon::kExclamation);
+    // Every refused edit is marked, whichever way the refusal is told.
+    const std::vector<ExchangeFailure> failures = ExchangeFailures(model_, form_);
+    for (const ExchangeFailure& refused : failures) {
+        marks_[refused.field] = EditMark(model_, refused.field, form_.texts[refused.field]);
+    }
+    NotifyPageChanged();
+    const std::string text = refusalReport_ == RefusalReport::kEveryField
+                                 ? ExchangeFailuresText(model_, failures)
+                                 : failure->message;
+    user_.ShowMessage(text, ui::kApplicationTitle, ui::MessageIcon::kExclamation);
     if (observer_ != nullptr) {
         observer_->OnFocusField(failure->field);
     }
@@ -82,6 +146,7 @@ void SettingPageModel::WriteControls() {
             NotifySettingChanged(field);
         }
     }
+    TakeShownAsCommitted();
     NotifyPageChanged();
 }
 
@@ -90,6 +155,7 @@ void SettingPageModel::RedisplaySettings() {
         form_.texts[field] = std::move(text);
         NotifySettingChanged(field);
     }
+    TakeShownAsCommitted();
     NotifyPageChanged();
 }
 
@@ -110,6 +176,48 @@ void SettingPageModel::LoadRecord(const SettingsRecord& record) {
     record_ = record;
     WriteControls();
     ApplyEnablingRules();
+}
+
+PageContent SettingPageModel::Content() const {
+    return {form_, enables_, record_};
+}
+
+void SettingPageModel::Restore(const PageContent& content) {
+    const models::FormValues before = form_;
+    form_ = content.form;
+    enables_ = content.enables;
+    record_ = content.record;
+    for (models::FieldIndex field = 0; field < model_.fields.size(); ++field) {
+        if (form_.texts[field] != before.texts[field] ||
+            form_.selections[field] != before.selections[field]) {
+            NotifySettingChanged(field);
+        }
+    }
+    TakeShownAsCommitted();
+    NotifyPageChanged();
+}
+
+void SettingPageModel::RevertTo(const SettingsRecord& record, PageStep step) {
+    LeavePendingEdits();
+    const PageContent before = Content();
+    record_ = record;
+    WriteControls();
+    ApplyEnablingRules();
+    if (step == PageStep::kRevertToRelay) {
+        // As the upload that read them showed them, and read back as it read them; a setting
+        // outside its range stays marked, as it was then.
+        RedisplaySettings();
+        ExchangeIn(model_, form_, record_);
+    }
+    if (!Content().ShowsTheSameAs(before)) {
+        ReportStep(step, before);
+    }
+}
+
+void SettingPageModel::RevertToRelayRead() {
+    if (hasRelayRead_) {
+        RevertTo(uploaded_, PageStep::kRevertToRelay);
+    }
 }
 
 void SettingPageModel::OnDeviceIdentified(const std::string& model, const std::string& version) {
@@ -140,6 +248,10 @@ UploadApplied SettingPageModel::ApplyUpload(const comm::ReplyView& reply) {
     // What the relay holds, as decoded and before the page snaps anything: what a compare with
     // the relay counts, whether or not the page takes it.
     uploaded_ = relay;
+    hasRelayRead_ = true;
+    // A text still being typed in is a step of its own, before the relay's.
+    LeavePendingEdits();
+    const PageContent before = Content();
     // Settings the form would refuse are said once, all of them, before the page changes:
     // taken field by field, they would each show the framework's message, and the page would
     // hold them in place of the user's values whatever the user thought of them.
@@ -161,12 +273,15 @@ UploadApplied SettingPageModel::ApplyUpload(const comm::ReplyView& reply) {
     RedisplaySettings();
     if (outside.empty()) {
         RefreshReportFields();
+        // The step ends with the record read back as the page shows it.
+        ReportStep(PageStep::kUpload, before);
         return {};
     }
     // Read back as far as the exchange goes without the framework's message, which would only
     // repeat the first line of the one just shown.
     ExchangeIn(model_, form_, record_);
     WriteSettingsReportFields(model_, record_, reportFields_);
+    ReportStep(PageStep::kUpload, before);
     if (observer_ != nullptr) {
         std::vector<models::FieldIndex> fields;
         for (const OutOfRangeSetting& setting : outside) {
@@ -201,6 +316,21 @@ void SettingPageModel::NotifySettingChanged(models::FieldIndex field) {
             break;
         case models::ChangeNotice::kNone:
             break;
+    }
+}
+
+void SettingPageModel::TakeShownAsCommitted() {
+    committedTexts_ = form_.texts;
+    for (models::FieldIndex field = 0; field < model_.fields.size(); ++field) {
+        if (model_.fields[field].IsEdit()) {
+            marks_[field] = EditMark(model_, field, form_.texts[field]);
+        }
+    }
+}
+
+void SettingPageModel::ReportStep(PageStep step, const PageContent& before) {
+    if (observer_ != nullptr) {
+        observer_->OnStepTaken(step, before, Content());
     }
 }
 

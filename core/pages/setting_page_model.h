@@ -16,6 +16,29 @@
 
 namespace mzr::pages {
 
+// What the Setting page holds, whole: the texts and selections of its controls, which of them
+// take input, and the record as last read. An undo step puts it back as it was.
+struct PageContent {
+    models::FormValues form;
+    models::EnableStates enables{0};
+    SettingsRecord record;
+
+    // The same controls showing the same things; the record follows from them.
+    bool ShowsTheSameAs(const PageContent& other) const {
+        return form.texts == other.form.texts && form.selections == other.form.selections &&
+               enables == other.enables;
+    }
+};
+
+// The user's own changes that the page reports as one step each, to be undone as one.
+enum class PageStep {
+    kEdit,           // an edit left with another text than it had
+    kSelection,      // a list item picked
+    kUpload,         // the relay's settings taken by an upload
+    kRevertToSaved,  // the settings of the saved file put back
+    kRevertToRelay,  // the relay's settings as last read put back
+};
+
 // What a Setting page's window is told. Every member has an empty default, so a window
 // overrides only what it uses.
 class SettingPageObserver {
@@ -32,7 +55,15 @@ class SettingPageObserver {
     // An upload was taken with these settings outside the form's ranges (in the order of the
     // page; its message has been shown).
     virtual void OnUploadOutsideRanges(const std::vector<models::FieldIndex>& /*fields*/) {}
+    // The user made a change of one step: the page held `before` and now holds `after`.
+    virtual void OnStepTaken(PageStep /*step*/, const PageContent& /*before*/,
+                             const PageContent& /*after*/) {}
 };
+
+// How a read-back that refuses fields says so: one message naming every refused field with its
+// label and the framework's message, or, as the form framework does, the framework's message
+// of the first one alone.
+enum class RefusalReport { kEveryField, kFirstField };
 
 // What an upload does with settings that lie outside the form's ranges (a relay never set
 // holds zeros): one message lists them all, and then
@@ -60,6 +91,8 @@ class SettingPageModel final : public SettingPageHooks {
     void SetObserver(SettingPageObserver* observer) { observer_ = observer; }
     // kAsk unless told otherwise.
     void SetOutOfRangeUpload(OutOfRangeUpload policy) { outOfRangeUpload_ = policy; }
+    // kFirstField unless told otherwise.
+    void SetRefusalReport(RefusalReport report) { refusalReport_ = report; }
 
     // What the page shows.
     const models::FormValues& Form() const { return form_; }
@@ -76,8 +109,17 @@ class SettingPageModel final : public SettingPageHooks {
     // rate with; every port opens at 19200 bps unless it is told otherwise.
     void SetLineBaud(int baud) { lineBaud_ = baud; }
 
-    // The user typed into an edit: a change of the settings, nothing read yet.
+    // The user typed into an edit: a change of the settings, nothing read yet. A marked edit
+    // loses its mark once its text would be taken; a new mark waits until the edit is left.
     void OnEditChanged(models::FieldIndex field, std::string text);
+    // The user left an edit (or pressed Return in it): a text that would be taken is snapped
+    // to its step, one that would be refused is marked, and a changed text is a step taken.
+    void OnEditLeft(models::FieldIndex field);
+    // An edit still being typed in is left now, as when the focus goes elsewhere.
+    void LeaveTypedEdit();
+    // Why an edit's text would be refused, in the framework's words (its range message where
+    // it has one); empty while the edit is not marked.
+    const std::string& Mark(models::FieldIndex field) const { return marks_[field]; }
     // The user picked a list item: a change of the settings (a list stays quiet while a
     // document loads, unless the model says otherwise), then the list's enabling rule.
     void OnSelectionChanged(models::FieldIndex field, int index);
@@ -91,9 +133,10 @@ class SettingPageModel final : public SettingPageHooks {
     // read-back failed (its message has been shown): the page is not to be left.
     bool OnKillActive();
 
-    // Reads the controls into the record in the model's exchange order. On a failure shows
-    // the framework's message, asks for the focus on the field, keeps what was read so far
-    // and returns false.
+    // Reads the controls into the record in the model's exchange order, after an edit still
+    // being typed in has been left. On a failure shows the message of the refusal report,
+    // marks the refused edits, asks for the focus on the first, keeps what was read so far and
+    // returns false.
     bool ReadControls();
     // Copies the record into the controls; every edit whose text changes reports a change.
     void WriteControls();
@@ -109,6 +152,19 @@ class SettingPageModel final : public SettingPageHooks {
     // A record read from a document: into the controls, then the enabling rules.
     void LoadRecord(const SettingsRecord& record);
 
+    // The page whole, and the page put back as it was (an undo or redo step; no step is
+    // reported). Every control whose text or selection changes reports a change.
+    PageContent Content() const;
+    void Restore(const PageContent& content);
+    // Puts `record` into the controls as a whole, one step (`step`) when the page changes: the
+    // saved file's settings as a document load shows them, or the relay's as an upload shows
+    // them. An edit still being typed in is left first, a step of its own.
+    void RevertTo(const SettingsRecord& record, PageStep step);
+    // Whether an upload has read the relay's settings since the page was made, and those
+    // settings put back (nothing without one).
+    bool HasRelayRead() const { return hasRelayRead_; }
+    void RevertToRelayRead();
+
     // SettingPageHooks
     const DeviceIdentitySpec& Identity() const override { return identity_; }
     std::uint16_t RegisterCount() const override { return model_.RegisterCount(); }
@@ -122,6 +178,13 @@ class SettingPageModel final : public SettingPageHooks {
     void ApplyRule(const models::EnablingRule& rule);
     void NotifySettingChanged(models::FieldIndex field);
     void NotifyPageChanged();
+    // The page wrote its controls itself: what they show is what is committed, and every edit
+    // is marked by what it now holds.
+    void TakeShownAsCommitted();
+    // The edits typed in and not yet left are left now; true when one of them changed.
+    bool LeavePendingEdits();
+    bool LeaveEdit(models::FieldIndex field);
+    void ReportStep(PageStep step, const PageContent& before);
 
     const models::ModelDescription& model_;
     ReportFields& reportFields_;
@@ -129,12 +192,17 @@ class SettingPageModel final : public SettingPageHooks {
     const bool& documentLoading_;
     SettingPageObserver* observer_ = nullptr;
     OutOfRangeUpload outOfRangeUpload_ = OutOfRangeUpload::kAsk;
+    RefusalReport refusalReport_ = RefusalReport::kFirstField;
     DeviceIdentitySpec identity_;
     SettingsRecord record_;
     SettingsRecord uploaded_;
     models::FormValues form_;
     models::EnableStates enables_;
+    // The texts as the user last left them or the page last wrote them, and the edits' marks.
+    std::vector<std::string> committedTexts_;
+    std::vector<std::string> marks_;
     bool enteredBefore_ = false;
+    bool hasRelayRead_ = false;
     int lineBaud_ = comm::PortConfig{}.baudRate;
 };
 

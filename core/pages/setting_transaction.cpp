@@ -34,7 +34,7 @@ SettingTransaction::SettingTransaction(const TransactionContext& context, Timers
                                        SettingPageHooks& hooks, AutoDownload autoDownload)
     : session_(context.session),
       link_(context.session.link()),
-      store_(context.store),
+      address_(context.address),
       ui_(context.ui),
       inputLock_(context.inputLock),
       waitWatcher_(context.waitWatcher),
@@ -54,12 +54,14 @@ bool SettingTransaction::StartTransaction(SettingOperation requestedOperation) {
     if (session_.commBusy == 1) {
         return false;
     }
+    if (!TakeAddress(TransactionStep::kDeviceCheck)) {
+        return false;
+    }
     requestedOperation_ = requestedOperation;
     session_.commBusy = 1;
     pendingOperation_ = OP_DEVICE_CHECK;
     deviceCheckExceptions_ = 0;
     replies_.Begin();
-    session_.slaveAddress = ReadSlaveAddress(store_);
     SendDeviceCheckFrame();
     replies_.Sent();
     Arm(TIMER_DEVICE_CHECK);
@@ -166,10 +168,12 @@ void SettingTransaction::SendDownload() {
         Finish(TransactionOutcome::Declined());
         return;
     }
+    if (!TakeAddress(TransactionStep::kDownload)) {
+        return;
+    }
     session_.commBusy = 1;
     downloadRegisters_ = hooks_.EncodeSettings();
     pendingOperation_ = OP_DOWNLOAD;
-    session_.slaveAddress = ReadSlaveAddress(store_);
     SendDownloadFrame();
     replies_.Sent();
     Arm(TIMER_DOWNLOAD);
@@ -180,9 +184,11 @@ void SettingTransaction::SendUpload() {
     if (session_.commBusy == 1) {
         return;
     }
+    if (!TakeAddress(TransactionStep::kUpload)) {
+        return;
+    }
     session_.commBusy = 1;
     pendingOperation_ = OP_UPLOAD;
-    session_.slaveAddress = ReadSlaveAddress(store_);
     SendUploadFrame();
     replies_.Sent();
     Arm(TIMER_UPLOAD);
@@ -232,7 +238,7 @@ void SettingTransaction::OnTimer(int id) {
         if (retryCount_ == request.resendLimit) {
             Finish(TransactionOutcome::NoReply(request.step));
         } else {
-            // A re-send goes to the current slaveAddress; the store is not read again.
+            // A re-send goes to the current slaveAddress; the source is not asked again.
             (this->*request.send)();
             ++retryCount_;
         }
@@ -284,6 +290,17 @@ void SettingTransaction::Finish(const TransactionOutcome& outcome) {
     if (observer_ != nullptr) {
         observer_->OnTransactionEnd(outcome);
     }
+}
+
+bool SettingTransaction::TakeAddress(TransactionStep step) {
+    std::string refusal;
+    const auto address = address_.Address(refusal);
+    if (!address) {
+        Finish(TransactionOutcome::AddressRefused(step, std::move(refusal)));
+        return false;
+    }
+    session_.slaveAddress = *address;
+    return true;
 }
 
 void SettingTransaction::SendDeviceCheckFrame() {

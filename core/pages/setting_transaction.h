@@ -64,7 +64,8 @@ class SettingTransaction final : public comm::FrameReceiver, public TimerHandler
     SettingTransaction& operator=(const SettingTransaction&) = delete;
 
     // Starts the device check that opens a download (OP_DOWNLOAD) or an upload (OP_UPLOAD).
-    // Refused without a message, and false, while a transaction is outstanding.
+    // False when nothing was sent: refused without a message while a transaction is
+    // outstanding, or ended at once, with its message, when the address source has none.
     bool StartTransaction(SettingOperation requestedOperation);
 
     // Told how each transaction ended; none by default.
@@ -119,6 +120,9 @@ class SettingTransaction final : public comm::FrameReceiver, public TimerHandler
     void SendDeviceCheckFrame();
     void SendDownloadFrame();
     void SendUploadFrame();
+    // The address of the request that opens `step`, from the source into `slaveAddress`; when
+    // the source has none, the transaction ends with its refusal and false.
+    bool TakeAddress(TransactionStep step);
     void Arm(int timerId);
     void KillGuardTimers();
     // The wait for `step`'s reply begins (the request is out) or ends, for whoever shows it.
@@ -131,7 +135,7 @@ class SettingTransaction final : public comm::FrameReceiver, public TimerHandler
 
     comm::CommSession& session_;
     comm::Link& link_;
-    store::SettingsStore& store_;
+    SlaveAddressSource& address_;
     ui::UserInterface& ui_;
     InputLock& inputLock_;
     WaitWatcher* waitWatcher_;

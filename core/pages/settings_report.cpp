@@ -1,5 +1,6 @@
 #include "pages/settings_report.h"
 
+#include "pages/report_builder.h"
 #include "pages/report_value_format.h"
 
 namespace mzr::pages {
@@ -34,6 +35,21 @@ void WriteSettingsReportFields(const models::ModelDescription& model, const Sett
         const ReportValue value = ValueOf(model.fields[row.field], record, row.field);
         fields.Set(row.target, FormatReportValue(row.format, value));
     }
+}
+
+}  // namespace mzr::pages
+
+namespace mzr::pages {
+
+std::string BuildSettingsReport(const models::ModelDescription& model, const SettingsRecord& record,
+                                const ReportHeader& header, const std::tm& now) {
+    ReportFields fields;
+    ResetReportFields(fields);
+    WriteSettingsReportFields(model, record, fields);
+    if (model.switches.reportPageSetsModelName) {
+        fields.modelName = std::string(model.modelName);
+    }
+    return BuildReport(fields, now, header);
 }
 
 }  // namespace mzr::pages

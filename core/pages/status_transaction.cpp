@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "comm/device_identity.h"
 #include "comm/frame.h"
@@ -31,7 +32,7 @@ StatusTransaction::StatusTransaction(const TransactionContext& context, Timers& 
                                      StatusPageHooks& hooks)
     : session_(context.session),
       link_(context.session.link()),
-      store_(context.store),
+      address_(context.address),
       ui_(context.ui),
       inputLock_(context.inputLock),
       waitWatcher_(context.waitWatcher),
@@ -71,7 +72,9 @@ void StatusTransaction::Enter(bool portOpen) {
     if (!portOpen) {
         return;
     }
-    StartStatusCheck();
+    if (!StartStatusCheck()) {
+        return;
+    }
     inputLock_.Acquire();
     // The device check is out; the lock, not commBusy, keeps the buttons quiet until its
     // reply or its give-up.
@@ -83,19 +86,22 @@ void StatusTransaction::OnKillActive() {
     timers_.KillTimer(TIMER_POLL);
 }
 
-void StatusTransaction::StartStatusCheck() {
+bool StatusTransaction::StartStatusCheck() {
     if (session_.commBusy == 1) {
-        return;
+        return true;
+    }
+    if (!TakeAddress(TransactionStep::kStatusCheck)) {
+        return false;
     }
     session_.commBusy = 1;
     pendingOperation_ = ST_DEVICE_CHECK;
     deviceCheckExceptions_ = 0;
     replies_.Begin();
-    session_.slaveAddress = ReadSlaveAddress(store_);
     SendDeviceCheck();
     replies_.Sent();
     timers_.SetTimer(TIMER_DEVICE_CHECK, kCheckPeriodMs);
     BeginWait(TransactionStep::kStatusCheck);
+    return true;
 }
 
 void StatusTransaction::StartPolling() {
@@ -103,7 +109,9 @@ void StatusTransaction::StartPolling() {
         return;
     }
     // commBusy stays 0 for this first poll, and it is not counted as unanswered.
-    session_.slaveAddress = ReadSlaveAddress(store_);
+    if (!TakeAddress(TransactionStep::kPoll)) {
+        return;
+    }
     SendStatePoll();
     replies_.Sent();
     pendingOperation_ = ST_POLL_STATE;
@@ -132,8 +140,10 @@ void StatusTransaction::RunCommand(const Command& command) {
         return;
     }
     timers_.KillTimer(TIMER_POLL);
+    if (!TakeAddress(command.step)) {
+        return;
+    }
     pendingOperation_ = command.operation;
-    session_.slaveAddress = ReadSlaveAddress(store_);
     (this->*command.send)();
     replies_.Sent();
     session_.commBusy = 1;
@@ -277,9 +287,11 @@ void StatusTransaction::OnPollTimer() {
         session_.commBusy = 0;
         return;
     }
+    if (!TakeAddress(TransactionStep::kPoll)) {
+        return;
+    }
     session_.commBusy = 1;
     inputLock_.Acquire();
-    session_.slaveAddress = ReadSlaveAddress(store_);
     if (pendingOperation_ == ST_POLL_STATE) {
         SendStatePoll();
     } else {
@@ -351,6 +363,17 @@ void StatusTransaction::Finish(const TransactionOutcome& outcome) {
     if (observer_ != nullptr) {
         observer_->OnTransactionEnd(outcome);
     }
+}
+
+bool StatusTransaction::TakeAddress(TransactionStep step) {
+    std::string refusal;
+    const auto address = address_.Address(refusal);
+    if (!address) {
+        Finish(TransactionOutcome::AddressRefused(step, std::move(refusal)));
+        return false;
+    }
+    session_.slaveAddress = *address;
+    return true;
 }
 
 void StatusTransaction::BeginWait(TransactionStep step) {

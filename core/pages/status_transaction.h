@@ -115,7 +115,8 @@ class StatusTransaction final : public comm::FrameReceiver, public TimerHandler 
     static const Command* FindCommand(StatusOperation operation);
     static const Command* FindCommandByTimer(int timerId);
 
-    void StartStatusCheck();
+    // False when the device check ended at once on the address source's refusal.
+    bool StartStatusCheck();
     void StartPolling();
     void RunCommand(const Command& command);
     bool IsReplyTo(StatusOperation operation, const comm::ReplyView& reply,
@@ -131,6 +132,10 @@ class StatusTransaction final : public comm::FrameReceiver, public TimerHandler 
     // count and commBusy back to 0, the input lock released, the port closed where the
     // outcome ends the connection; then the outcome's message and the observer.
     void Finish(const TransactionOutcome& outcome);
+    // The address of the request that opens `step`, from the source into `slaveAddress`; when
+    // the source has none, `step` ends with its refusal (a device check or a poll with the
+    // connection, as when it goes unanswered) and false.
+    bool TakeAddress(TransactionStep step);
     // The wait for `step`'s reply begins or ends, for whoever shows it; polls are not shown.
     void BeginWait(TransactionStep step);
     void EndWait();
@@ -144,7 +149,7 @@ class StatusTransaction final : public comm::FrameReceiver, public TimerHandler 
 
     comm::CommSession& session_;
     comm::Link& link_;
-    store::SettingsStore& store_;
+    SlaveAddressSource& address_;
     ui::UserInterface& ui_;
     InputLock& inputLock_;
     WaitWatcher* waitWatcher_;

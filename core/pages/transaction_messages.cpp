@@ -64,6 +64,9 @@ std::optional<ui::Message> MessageFor(const TransactionOutcome& outcome) {
         case Kind::kUploadRefused:
             return ui::Message{
                 outcome.reason, std::string(kUploadRefusedCaption), kUploadRefusedIcon, {}};
+        case Kind::kAddressRefused:
+            return ui::Message{
+                outcome.reason, std::string(kAddressRefusedCaption), kAddressRefusedIcon, {}};
         case Kind::kExceptionReply:
             // The download has always named this one code; any other refusal of a request
             // reads as a plain communication error.

@@ -30,6 +30,9 @@ enum class OutcomeKind {
     // The user answered "no": to the download's question (step kDeviceCheck), or to taking
     // an upload's settings that lie outside the form's ranges (step kUpload).
     kDeclined,
+    // Nothing was sent: the address source had no address for the step's request (a stored
+    // address outside 1..254); `reason` says so.
+    kAddressRefused,
 };
 
 struct TransactionOutcome {
@@ -55,6 +58,11 @@ struct TransactionOutcome {
     }
     static TransactionOutcome UploadRefused(std::string reason) {
         TransactionOutcome outcome = Of(OutcomeKind::kUploadRefused, TransactionStep::kUpload);
+        outcome.reason = std::move(reason);
+        return outcome;
+    }
+    static TransactionOutcome AddressRefused(TransactionStep step, std::string reason) {
+        TransactionOutcome outcome = Of(OutcomeKind::kAddressRefused, step);
         outcome.reason = std::move(reason);
         return outcome;
     }

@@ -2,7 +2,6 @@
 
 #include "comm/device_identity.h"
 #include "comm/frame.h"
-#include "store/registry_keys.h"
 
 namespace mzr::pages {
 namespace {
@@ -24,10 +23,6 @@ bool IsEcho(std::span<const std::uint8_t> frame, comm::FunctionCode function, st
 }
 
 }  // namespace
-
-int ReadSlaveAddress(store::SettingsStore& store) {
-    return store.ReadValue(store::kCommKey, store::kSlaveAddressValue, store::kDefaultSlaveAddress);
-}
 
 std::uint8_t SlaveByte(int slaveAddress) {
     return static_cast<std::uint8_t>(slaveAddress & 0xFF);

@@ -7,13 +7,8 @@
 
 #include "comm/reply_view.h"
 #include "pages/transaction_hooks.h"
-#include "store/settings_store.h"
 
 namespace mzr::pages {
-
-// The relay's address as the settings store holds it ("Slave Address" of the COMM key,
-// 1 when missing). Read before each request that opens an exchange, not before its re-sends.
-int ReadSlaveAddress(store::SettingsStore& store);
 
 // The address goes on the wire as one byte: its low byte.
 std::uint8_t SlaveByte(int slaveAddress);

@@ -47,6 +47,9 @@ inline constexpr std::string_view kTextEnd = "   ";
 // The upload reply could not be taken (ApplyUpload's refusal): the page words the text.
 inline constexpr std::string_view kUploadRefusedCaption = "Error";
 inline constexpr MessageIcon kUploadRefusedIcon = MessageIcon::kStop;
+// No address to send a transaction's request to: the source words the text.
+inline constexpr std::string_view kAddressRefusedCaption = "Error";
+inline constexpr MessageIcon kAddressRefusedIcon = MessageIcon::kStop;
 inline constexpr std::string_view kDownloadQuestion = "정정치를 변경하시겠습니까?";
 inline constexpr std::string_view kDownloadQuestionCaption = "DOWNLOAD";
 

@@ -1,5 +1,6 @@
 #include "pages/upload_ranges.h"
 
+#include "pages/edit_check.h"
 #include "pages/input_exchange.h"
 #include "pages/redisplay.h"
 #include "pages/settings_compare.h"
@@ -8,12 +9,8 @@ namespace mzr::pages {
 namespace {
 
 std::string Line(const models::ModelDescription& model, models::FieldIndex field,
-                 std::string_view group, std::string_view label, const SettingsRecord& relay) {
-    std::string line = group.empty() ? std::string(label) : std::string(group) + " / ";
-    if (!group.empty()) {
-        line += label;
-    }
-    line += ": " + ShownValueText(model, field, relay);
+                 const SettingsRecord& relay) {
+    std::string line = FieldLabel(model, field) + ": " + ShownValueText(model, field, relay);
     const std::string bounds = RangeBoundsText(model.fields[field]);
     if (!bounds.empty()) {
         line += " (range " + bounds + ")";
@@ -40,15 +37,14 @@ std::vector<OutOfRangeSetting> OutOfRangeSettings(const models::ModelDescription
         for (const models::FormRow& row : group.rows) {
             if (row.field < refused.size() && refused[row.field]) {
                 refused[row.field] = false;
-                settings.push_back(
-                    {row.field, Line(model, row.field, group.title, row.label, relay)});
+                settings.push_back({row.field, Line(model, row.field, relay)});
             }
         }
     }
     // A field that the form does not show is named by its own name.
     for (models::FieldIndex field = 0; field < refused.size(); ++field) {
         if (refused[field]) {
-            settings.push_back({field, Line(model, field, {}, model.fields[field].name, relay)});
+            settings.push_back({field, Line(model, field, relay)});
         }
     }
     return settings;

@@ -10,8 +10,8 @@
 #include "gui/pages/setting_page.h"
 #include "pages/relay_link_settings.h"
 #include "pages/settings_compare.h"
+#include "pages/slave_address_source.h"
 #include "runtime/local_time.h"
-#include "store/memory_store.h"
 #include "store/registry_keys.h"
 
 namespace mzr::gui {
@@ -109,10 +109,9 @@ void DownloadVerifier::Verify() {
         return;
     }
     // The read-back goes to the relay's new address without changing the stored one.
-    store::MemoryStore readBackStore;
-    readBackStore.WriteValue(store::kCommKey, store::kSlaveAddressValue, plan.address);
+    pages::FixedSlaveAddress readBackAddress(plan.address);
     const auto relay = ReadRelaySettings(
-        model, context_.link, {context_.session, readBackStore, context_.ui, context_.inputLock});
+        model, context_.link, {context_.session, readBackAddress, context_.ui, context_.inputLock});
     page_->ReceiveReplies();
     if (!relay) {
         Tell(false, "the relay's settings could not be read back");

@@ -26,6 +26,8 @@
 
 #include "app/connect_plan.h"
 #include "app/document_texts.h"
+#include "app/port_settings.h"
+#include "app/project_tree.h"
 #include "app/relay_catalogue.h"
 #include "app/shell_texts.h"
 #include "comm/open_error.h"
@@ -34,10 +36,13 @@
 #include "gui/app/activity_recording.h"
 #include "gui/app/command_icons.h"
 #include "gui/app/compare_commands.h"
+#include "gui/app/edit_commands.h"
 #include "gui/app/file_dialog_start.h"
 #include "gui/app/framework_profile.h"
 #include "gui/app/help_dialogs.h"
 #include "gui/app/language_menu.h"
+#include "gui/app/project_tree_dock.h"
+#include "gui/app/report_batch.h"
 #include "gui/app/set_mzr_series_view.h"
 #include "gui/app/shell_log.h"
 #include "gui/app/translation.h"
@@ -88,6 +93,9 @@ constexpr Handler kHandlers[] = {
     {C::kCompareWithRelay, &CMainFrame::OnCompareWithRelay},
     {C::kRecordFolder, &CMainFrame::OnRecordFolder},
     {C::kReadFault, &CMainFrame::OnReadFault},
+    {C::kExportReportsPdf, &CMainFrame::OnExportReportsPdf},
+    {C::kPrintReports, &CMainFrame::OnPrintReports},
+    {C::kOpenProject, &CMainFrame::OnOpenProject},
 };
 
 // The keys of the commands. The resources' own accelerators (Ctrl+N, Ctrl+O, Ctrl+S) stay in
@@ -159,6 +167,7 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
           return QFileDialog::getOpenFileName(this, QStringLiteral("Compare with file"), folder,
                                               filter);
       }) {
+    reportBatch_ = new ReportBatch(session_, ui_, this);
     verifier_ = new DownloadVerifier(
         {comm_.channel(), comm_.session(), store_, ui_, capture_,
          [this] { return comm_.channel().PortName(); },
@@ -193,6 +202,7 @@ CMainFrame::CMainFrame(app::Session& session, store::SettingsStore& store, ui::U
     activityDock_->AddMenuEntryAfter(actions_[C::kStatusBar]);
     activity_->log().SetObserver(
         [this](const app::ActivityRecord& record) { activityDock_->Append(record); });
+    BuildProjectTree();
     RetranslateUi();
     ShowInitialView();
     ShowDocumentTitle();
@@ -241,6 +251,7 @@ void CMainFrame::BuildActions() {
     verify->setCheckable(true);
     verify->setChecked(verifier_->Enabled());
     connect(verify, &QAction::toggled, this, [this](bool on) { verifier_->SetEnabled(on); });
+    ConnectEditCommands(*this, actions_);
 }
 
 void CMainFrame::BuildMenus() {
@@ -445,6 +456,7 @@ app::ShellState CMainFrame::shellState() const {
     state.portOpen = connection_.IsOpen();
     state.recentFileCount = static_cast<int>(recentFileActions_.size());
     state.waiting = waitFeedback_.IsWaiting();
+    FillEditState(relayView(), session_, state);
     return state;
 }
 
@@ -613,7 +625,7 @@ QWidget* CMainFrame::MakeRelayView(int type) {
                 autoDownload_.quit(exitCode);
             }
         }};
-    const RelayPageContext context{{comm_.session(), store_, ui_, capture_, &waitFeedback_},
+    const RelayPageContext context{{comm_.session(), storedAddress_, ui_, capture_, &waitFeedback_},
                                    session_,
                                    session_.reportFields(),
                                    session_.documentLoading(),
@@ -623,6 +635,7 @@ QWidget* CMainFrame::MakeRelayView(int type) {
     activity_->Watch(view, *verifier_);
     connect(view, &CRelayView::activePageChanged, this, &CMainFrame::UpdateCommandUi);
     connect(view, &CRelayView::settingChanged, this, [this] { session_.NotifySettingChanged(); });
+    FollowEditCommands(*this, *view);
     if (model->switches.identifiedVariantIsModelName) {
         // MZR-TH: the model pane shows the variant the last Setting-page check found, from
         // that check on and whenever the Status page's own check matches.
@@ -661,6 +674,54 @@ void CMainFrame::OnFileSave() {
 void CMainFrame::OnFileSaveAs() {
     if (app::DocumentCommands* document = session_.documentCommands()) {
         document->FileSaveAs();
+    }
+}
+
+// ---- the substation project
+
+void CMainFrame::BuildProjectTree() {
+    projectDock_ = new ProjectTreeDock(this);
+    addDockWidget(Qt::LeftDockWidgetArea, projectDock_);
+    projectDock_->hide();
+    projectDock_->SetOnRelayChosen(
+        [this](const app::ProjectRelay& relay) { OpenProjectRelay(relay); });
+    chooseProjectFile_ = [this](const QString& filter, const QString& folder) {
+        return QFileDialog::getOpenFileName(this, tr("Open Project"), folder, filter);
+    };
+}
+
+void CMainFrame::OnOpenProject() {
+    const QString path =
+        chooseProjectFile_(tr("Substation projects (*.toml)"), DocumentFolder(session_));
+    if (!path.isEmpty()) {
+        OpenProject(path);
+    }
+}
+
+bool CMainFrame::OpenProject(const QString& path) {
+    std::string error;
+    if (projectDock_->Open(platform::FileNameToBytes(path), error)) {
+        return true;
+    }
+    ui_.ShowMessage(
+        ui::Message{"The project was not opened.", "Project", ui::MessageIcon::kStop, error});
+    return false;
+}
+
+void CMainFrame::OpenProjectRelay(const app::ProjectRelay& relay) {
+    app::DocumentCommands* document = session_.documentCommands();
+    if (document == nullptr || !document->OpenFile(relay.settingsPath)) {
+        return;
+    }
+    // As the port dialog's OK: the port closes, and the user connects to the relay's link.
+    if (connection_.IsOpen()) {
+        connection_.Close();
+        SetPortPane(app::kPortCloseText);
+    }
+    app::PortSettingsForm form(store_);
+    const auto result = form.Accept(app::LinkChoice(relay.link), std::to_string(relay.address));
+    if (result.accepted) {
+        comm_.channel().Configure(result.portConfig);
     }
 }
 
@@ -762,7 +823,7 @@ void CMainFrame::OnCompareWithRelay() {
         return;
     }
     CompareWithRelay(*view->settingPage(), comm_.channel(),
-                     {comm_.session(), store_, ui_, capture_}, runDialog_, this);
+                     {comm_.session(), storedAddress_, ui_, capture_}, runDialog_, this);
 }
 
 void CMainFrame::OnRecordFolder() {
@@ -797,6 +858,14 @@ void CMainFrame::OnReportSave() {
         ui_.ShowMessage(ui::Message{std::string(failed.text), std::string(failed.caption),
                                     failed.icon, error.toStdString()});
     }
+}
+
+void CMainFrame::OnExportReportsPdf() {
+    reportBatch_->ExportPdf();
+}
+
+void CMainFrame::OnPrintReports() {
+    reportBatch_->Print();
 }
 
 void CMainFrame::OnSupport() {

@@ -8,8 +8,10 @@
 #include <memory>
 #include <string_view>
 
+#include "app/project_file.h"
 #include "app/session.h"
 #include "app/shell_commands.h"
+#include "app/stored_address_source.h"
 #include "gui/app/dlg_relay_sel.h"
 #include "gui/app/document_host.h"
 #include "gui/app/download_verifier.h"
@@ -41,8 +43,10 @@ namespace mzr::gui {
 
 class ActivityLogDock;
 class ActivityRecording;
+class ProjectTreeDock;
 class CRelayView;
 class LanguageMenu;
+class ReportBatch;
 
 // The main window: menus, toolbar, the four status panes with the clock, the relay selection
 // dialog and the current view. It wires commands to the communication object and, through the
@@ -88,6 +92,10 @@ class CMainFrame : public QMainWindow,
     void OnRecordFolder();
     // The Status page's "Read": the relay's last fault record.
     void OnReadFault();
+    // The reports of several settings files, into one PDF or one print run.
+    void OnExportReportsPdf();
+    void OnPrintReports();
+    void OnOpenProject();
 
     // Asks for the relay model; 1 and the new model's view on OK, 0 and nothing else on Cancel.
     int SelectRelay();
@@ -132,9 +140,17 @@ class CMainFrame : public QMainWindow,
     using OpenFileChooser = std::function<QString(const QString& filter, const QString& folder)>;
     void SetCompareFileChooser(OpenFileChooser chooser) { chooseCompareFile_ = std::move(chooser); }
     DownloadVerifier& downloadVerifier() { return *verifier_; }
+    ReportBatch& reportBatch() { return *reportBatch_; }
     // The activity log of the run, in its dock (hidden until View shows it) and its file.
     ActivityLogDock* activityLogDock() const { return activityDock_; }
     ActivityRecording& activityRecording() { return *activity_; }
+    // A substation project in its tree beside the pages (hidden until one is opened). A relay
+    // chosen there opens its settings file, with its link and address taken as the port
+    // dialog takes them. False, with a message naming each fault's line, for a refused project.
+    bool OpenProject(const QString& path);
+    ProjectTreeDock* projectTreeDock() const { return projectDock_; }
+    QAction* openProjectAction() const { return action(app::CommandId::kOpenProject); }
+    void SetProjectFileChooser(OpenFileChooser chooser) { chooseProjectFile_ = std::move(chooser); }
     // The recent files under the File menu, newest first, as "&1 /path/plant.mzr".
     void SetRecentFiles(const QStringList& paths);
     QList<QAction*> recentFileActions() const { return recentFileActions_; }
@@ -184,10 +200,15 @@ class CMainFrame : public QMainWindow,
     void FollowModelWithVirtualRelay(int type);
     void SetPortPane(const char* text);
     void FitOnceFramed();
+    void BuildProjectTree();
+    void OpenProjectRelay(const app::ProjectRelay& relay);
     QWidget* MakeRelayView(int type);
 
     app::Session& session_;
     store::SettingsStore& store_;
+    // Where every transaction of the window takes its slave address: the stored one, read
+    // again before each.
+    app::StoredAddressSource storedAddress_{store_};
     ui::UserInterface& ui_;
     platform::CModbusLxr& comm_;
     PortConnection connection_;
@@ -205,8 +226,11 @@ class CMainFrame : public QMainWindow,
     SaveFileChooser chooseSaveFile_;
     OpenFileChooser chooseCompareFile_;
     DownloadVerifier* verifier_ = nullptr;
+    ReportBatch* reportBatch_ = nullptr;
     std::unique_ptr<ActivityRecording> activity_;
     ActivityLogDock* activityDock_ = nullptr;
+    ProjectTreeDock* projectDock_ = nullptr;
+    OpenFileChooser chooseProjectFile_;
     pages::AutoDownload autoDownload_;
     QMenu* fileMenu_ = nullptr;
     std::vector<std::pair<QMenu*, std::string_view>> menus_;

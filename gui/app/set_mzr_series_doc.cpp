@@ -9,6 +9,7 @@
 #include "doc/settings_file.h"
 #include "files/atomic_file.h"
 #include "files/file_name.h"
+#include "files/report_header_file.h"
 #include "files/settings_document_file_qt.h"
 #include "gui/app/document_host.h"
 #include "gui/app/file_dialog_start.h"
@@ -127,6 +128,32 @@ std::string CSetMZRSeriesDoc::UnchangedFileSha256() const {
     return state().HoldsSavedFile(BytesNow()) ? state().savedFileSha256() : std::string();
 }
 
+void CSetMZRSeriesDoc::KeepSavedSettings(const pages::SettingsRecord& record) {
+    savedView_ = host_.relayView();
+    savedRecord_ = record;
+    savedReportText_ = savedView_ != nullptr ? savedView_->reportPage()->text() : QString();
+}
+
+bool CSetMZRSeriesDoc::CanRevertToSaved() const {
+    return state().HasSavedFile() && savedView_ != nullptr && savedView_ == host_.relayView();
+}
+
+void CSetMZRSeriesDoc::RevertToSaved() {
+    if (!CanRevertToSaved() || state().HoldsSavedFile(BytesNow())) {
+        return;
+    }
+    CRelayView* view = host_.relayView();
+    QPlainTextEdit* report = view->reportPage()->editor();
+    const QString shown = view->reportPage()->text();
+    std::function<void(bool)> alongside;
+    if (shown != savedReportText_) {
+        alongside = [report, shown, saved = savedReportText_](bool undo) {
+            report->setPlainText(undo ? shown : saved);
+        };
+    }
+    view->settingPage()->RevertToSaved(savedRecord_, std::move(alongside));
+}
+
 bool CSetMZRSeriesDoc::OpenDocumentFile(const QString& path) {
     if (!SaveModified()) {
         return false;
@@ -151,8 +178,12 @@ bool CSetMZRSeriesDoc::OnNewDocument() {
     // As the framework's new document, also when the selection is cancelled: no path, not
     // modified.
     pathName_.clear();
+    // No file, so nothing to revert to, also when the selection is cancelled.
+    savedView_ = nullptr;
     if (chosen) {
         openedReportView_ = nullptr;
+        // A new document has no file, so no header beside one.
+        session_.SetReportHeader({});
     }
     return chosen;
 }
@@ -172,6 +203,8 @@ bool CSetMZRSeriesDoc::OnNewDocumentOfType(int type) {
     pathName_.clear();
     if (chosen) {
         openedReportView_ = nullptr;
+        // A new document has no file, so no header beside one.
+        session_.SetReportHeader({});
     }
     return chosen;
 }
@@ -193,6 +226,7 @@ bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine)
     session_.ChangeDocument([&](app::DocumentState& state) {
         state.OnOpened(QFileInfo(path).fileName().toStdString(), fromCommandLine);
     });
+    LoadReportHeader(path);
     openedReportView_ = nullptr;
     if (document->model != nullptr) {
         // The controls' change notices while the pages are filled are the load's own; lists
@@ -206,8 +240,13 @@ bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine)
             openedReportView_ = view;
             openedReportText_ = view->reportPage()->text();
             openedReportBytes_ = document->reportBytes;
+            view->settingPage()->MarkSaved();
         }
         session_.EndLoading();
+        KeepSavedSettings(document->record);
+    } else {
+        // The view (if any) is not the file's: nothing of it to revert to.
+        savedView_ = nullptr;
     }
     // A type-0 file (saved before any model was chosen) changes neither the view nor its
     // settings; the document takes its path all the same.
@@ -220,6 +259,17 @@ bool CSetMZRSeriesDoc::OnOpenDocument(const QString& path, bool fromCommandLine)
     SetPathName(path, fromCommandLine);
     qCInfo(lcShell) << "opened" << pathName_ << "of type" << document->type;
     return true;
+}
+
+// The header beside the file, for the Report page. One that does not read is said there, not
+// in a message box: an open, the production mode's included, asks nothing more than it did.
+void CSetMZRSeriesDoc::LoadReportHeader(const QString& path) {
+    std::string error;
+    const auto header = platform::LoadReportHeader(platform::FileNameToBytes(path), error);
+    if (!header) {
+        qCWarning(lcShell) << "report header:" << QString::fromStdString(error);
+    }
+    session_.SetReportHeader(header.value_or(pages::ReportHeader{}), header ? "" : error);
 }
 
 // ---- save
@@ -294,6 +344,22 @@ bool CSetMZRSeriesDoc::OnSaveDocument(const QString& path) {
     }
     // What was written is now the saved file, byte for byte.
     session_.ChangeDocument([&](app::DocumentState& state) { state.SetSavedFile(bytes, bytes); });
+    if (CRelayView* view = host_.relayView()) {
+        KeepSavedSettings(view->settingPage()->pageModel().Record());
+        view->settingPage()->MarkSaved();
+    } else {
+        savedView_ = nullptr;
+    }
+    // The header goes beside the file it belongs to, the one of a Save As too. One that did
+    // not read is left as the user wrote it, for the user to mend, rather than replaced by
+    // the empty header it gave.
+    std::string headerError;
+    if (session_.reportHeaderProblem().empty() &&
+        !platform::SaveReportHeader(platform::FileNameToBytes(path), session_.reportHeader(),
+                                    headerError)) {
+        ui_.ShowMessage(ui::Message{platform::kSaveFailedText, ui::kApplicationTitle,
+                                    ui::MessageIcon::kExclamation, headerError});
+    }
     return true;
 }
 

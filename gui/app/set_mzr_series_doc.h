@@ -89,6 +89,8 @@ class CSetMZRSeriesDoc : private app::DocumentCommands, private app::SessionObse
     bool OpenFile(const std::string& path) override;
     std::string UnchangedFileSha256() const override;
     std::string PathName() const override;
+    bool CanRevertToSaved() const override;
+    void RevertToSaved() override;
     // SessionObserver
     void OnRelayViewMade(models::TitleRule rule, std::string_view modelName) override;
     void OnSettingChanged() override;
@@ -107,6 +109,10 @@ class CSetMZRSeriesDoc : private app::DocumentCommands, private app::SessionObse
     std::vector<std::uint8_t> FileBytes(const CRelayView& view,
                                         const pages::SettingsRecord& record) const;
     void SetPathName(const QString& path, bool fromCommandLine);
+    // The settings of the file just read or written, and the report text the view shows.
+    void KeepSavedSettings(const pages::SettingsRecord& record);
+    // The report header beside the file at `path` into the session.
+    void LoadReportHeader(const QString& path);
     void ShowRecentFiles();
 
     app::Session& session_;
@@ -121,6 +127,11 @@ class CSetMZRSeriesDoc : private app::DocumentCommands, private app::SessionObse
     const CRelayView* openedReportView_ = nullptr;
     QString openedReportText_;
     std::vector<std::uint8_t> openedReportBytes_;
+    // The saved file's settings and report text as the view they were read or written from
+    // shows them; a revert puts them back on that view only.
+    const CRelayView* savedView_ = nullptr;
+    pages::SettingsRecord savedRecord_;
+    QString savedReportText_;
 };
 
 }  // namespace mzr::gui

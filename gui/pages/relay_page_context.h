@@ -8,9 +8,9 @@
 namespace mzr::gui {
 
 // What every page of a Relay view is given by the main window: the transactions' context (the
-// one link, the store, the user, the window's input lock), the session the Setting page
-// registers its transfers with, the session's report fields and loading flag, and the
-// production mode's hooks. All of it outlives the view.
+// one link, the stored slave address, the user, the window's input lock), the session the
+// Setting page registers its transfers with, the session's report fields and loading flag, and
+// the production mode's hooks. All of it outlives the view.
 struct RelayPageContext {
     pages::TransactionContext transaction;
     app::Session& session;

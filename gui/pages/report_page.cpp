@@ -17,7 +17,10 @@ namespace mzr::gui {
 
 CReportPage::CReportPage(const models::ModelDescription& model, const RelayPageContext& context,
                          QWidget* parent)
-    : QWidget(parent), model_(model), reportFields_(context.reportFields) {
+    : QWidget(parent),
+      model_(model),
+      reportFields_(context.reportFields),
+      session_(context.session) {
     setObjectName(QStringLiteral("reportPage"));
     auto* surface = new PageSurface(true, this);
     auto* outer = new QVBoxLayout(this);
@@ -35,6 +38,7 @@ CReportPage::CReportPage(const models::ModelDescription& model, const RelayPageC
         new ReportOutputBar(*this, model, context.session, context.transaction.ui, surface);
     layout->addWidget(outputBar_);
     connect(editor_, &QPlainTextEdit::textChanged, this, &CReportPage::textChanged);
+    connect(outputBar_, &ReportOutputBar::headerChanged, this, &CReportPage::OnSetActive);
 }
 
 QFont CReportPage::ReportFont() {
@@ -53,8 +57,9 @@ void CReportPage::OnSetActive() {
     if (model_.switches.reportPageSetsModelName) {
         reportFields_.modelName = std::string(model_.modelName);
     }
-    editor_->setPlainText(
-        QString::fromStdString(pages::BuildReport(reportFields_, LocalTimeNow())));
+    editor_->setPlainText(QString::fromStdString(
+        pages::BuildReport(reportFields_, LocalTimeNow(), session_.reportHeader())));
+    outputBar_->ShowHeaderProblem();
 }
 
 QString CReportPage::text() const {

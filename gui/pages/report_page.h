@@ -45,6 +45,7 @@ class CReportPage : public QWidget {
   private:
     const models::ModelDescription& model_;
     pages::ReportFields& reportFields_;
+    const app::Session& session_;
     QPlainTextEdit* editor_ = nullptr;
     ReportOutputBar* outputBar_ = nullptr;
 };

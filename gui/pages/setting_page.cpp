@@ -1,17 +1,20 @@
 #include "gui/pages/setting_page.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "gui/app/translation.h"
 #include "gui/pages/busy_input_filter.h"
 #include "gui/pages/page_surface.h"
+#include "gui/pages/setting_undo.h"
 
 namespace mzr::gui {
 namespace {
@@ -30,6 +33,8 @@ constexpr int kControlWidth = 96;
 // wrap; a column of a few tall groups (the three power elements of MZR-P01) never wraps.
 constexpr std::size_t kHeightBeforeWrap = 24;
 constexpr std::size_t kGroupsBeforeWrap = 3;
+// The ground of an edit whose text would be refused: a pale red that keeps black text legible.
+const QColor kMarkedBase(255, 205, 205);
 
 }  // namespace
 
@@ -41,6 +46,7 @@ CSettingPage::CSettingPage(const models::ModelDescription& model, const RelayPag
       inputLock_(context.transaction.inputLock),
       model_(model, context.reportFields, context.transaction.ui, context.documentLoading),
       transaction_(context.transaction, timers_, model_, context.autoDownload),
+      autoDownload_(context.autoDownload),
       controls_(model.fields.size(), nullptr) {
     setObjectName(QStringLiteral("settingPage"));
     surface_ = new PageSurface(model.switches.settingPageFocusSink);
@@ -57,7 +63,10 @@ CSettingPage::CSettingPage(const models::ModelDescription& model, const RelayPag
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
 
+    undoStack_ = new QUndoStack(this);
     model_.SetObserver(this);
+    // The user is told every refused field at once, not one box per field.
+    model_.SetRefusalReport(pages::RefusalReport::kEveryField);
     model_.OnInitDialog();
     Render();
 
@@ -76,7 +85,14 @@ CSettingPage::~CSettingPage() {
 }
 
 void CSettingPage::StartDownload() {
-    if (!model_.ReadControls()) {
+    // The production mode shows what the form framework shows.
+    const bool automatic = autoDownload_.isStarted && autoDownload_.isStarted();
+    if (automatic) {
+        model_.SetRefusalReport(pages::RefusalReport::kFirstField);
+    }
+    const bool read = model_.ReadControls();
+    model_.SetRefusalReport(pages::RefusalReport::kEveryField);
+    if (!read) {
         // Its message has been shown, which ends a capture too; nothing is sent.
         inputLock_.Release();
         return;
@@ -183,6 +199,9 @@ QWidget* CSettingPage::BuildControl(models::FieldIndex field) {
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
             model_.OnEditChanged(field, text.toStdString());
         });
+        // Return, or the focus gone elsewhere: the value is snapped or marked.
+        connect(edit, &QLineEdit::editingFinished, this,
+                [this, field] { model_.OnEditLeft(field); });
         control = edit;
     }
     control->setObjectName(Text(description.name));
@@ -213,8 +232,23 @@ void CSettingPage::Render() {
             if (edit->text() != text) {
                 edit->setText(text);
             }
+            ShowMark(*edit, model_.Mark(field));
         }
     }
+}
+
+void CSettingPage::ShowMark(QLineEdit& edit, const std::string& mark) {
+    const bool marked = !mark.empty();
+    if (edit.property(kMarkedProperty).toBool() == marked && edit.toolTip() == Tr(mark)) {
+        return;
+    }
+    edit.setProperty(kMarkedProperty, marked);
+    // The framework's own words, which name the range the field takes.
+    edit.setToolTip(Tr(mark));
+    QPalette palette = edit.palette();
+    palette.setColor(QPalette::Base,
+                     marked ? kMarkedBase : QApplication::palette(&edit).color(QPalette::Base));
+    edit.setPalette(palette);
 }
 
 void CSettingPage::OnSetActive() {
@@ -257,6 +291,50 @@ void CSettingPage::OnUploadOutsideRanges(const std::vector<models::FieldIndex>& 
 
 void CSettingPage::OnDeviceIdentified(std::string_view model) {
     emit deviceIdentified(Text(model));
+}
+
+void CSettingPage::OnStepTaken(pages::PageStep, const pages::PageContent& before,
+                               const pages::PageContent& after) {
+    undoStack_->push(new PageStepCommand(model_, before, after, std::move(stepAlongside_)));
+    stepAlongside_ = {};
+}
+
+void CSettingPage::Undo() {
+    model_.LeaveTypedEdit();
+    undoStack_->undo();
+}
+
+void CSettingPage::Redo() {
+    model_.LeaveTypedEdit();
+    undoStack_->redo();
+}
+
+void CSettingPage::RevertToRelayRead() {
+    model_.RevertToRelayRead();
+}
+
+void CSettingPage::RevertToSaved(const pages::SettingsRecord& record,
+                                 std::function<void(bool undo)> alongside) {
+    // A value still being typed in is a step of its own, before the revert.
+    model_.LeaveTypedEdit();
+    // What else the file holds goes back first, so that the page's change notices already
+    // see the whole document as saved.
+    if (alongside) {
+        alongside(false);
+    }
+    stepAlongside_ = std::move(alongside);
+    model_.RevertTo(record, pages::PageStep::kRevertToSaved);
+    if (stepAlongside_) {
+        // The page held the file's settings already: the step is only what else changed.
+        auto step = std::move(stepAlongside_);
+        stepAlongside_ = {};
+        const pages::PageContent content = model_.Content();
+        undoStack_->push(new PageStepCommand(model_, content, content, std::move(step)));
+    }
+}
+
+void CSettingPage::MarkSaved() {
+    undoStack_->setClean();
 }
 
 }  // namespace mzr::gui

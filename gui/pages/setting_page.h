@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QUndoStack>
 #include <QWidget>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/session.h"
@@ -9,6 +12,8 @@
 #include "pages/setting_page_model.h"
 #include "pages/setting_transaction.h"
 #include "runtime/qt_timers.h"
+
+class QLineEdit;
 
 namespace mzr::gui {
 
@@ -38,10 +43,30 @@ class CSettingPage : public QWidget,
     bool OnKillActive();
 
     pages::SettingPageModel& pageModel() { return model_; }
+    const pages::SettingPageModel& pageModel() const { return model_; }
     pages::SettingTransaction& transaction() { return transaction_; }
     // The control of a field: a QLineEdit or a QComboBox named after the field.
     QWidget* control(models::FieldIndex field) const { return controls_[field]; }
+    // The property an edit carries while its text would be refused (its tool tip then says
+    // what the field takes).
+    static constexpr const char* kMarkedProperty = "marked";
     PageSurface* surface() const { return surface_; }
+
+    // The page's steps (every field left with a new value, every list item picked, an upload,
+    // a revert), each undone whole. The stack is clean where the document was last read or
+    // saved; whether the document is modified is still judged by its bytes.
+    QUndoStack* undoStack() const { return undoStack_; }
+    // Undo and redo leave an edit still being typed in first, a step of its own.
+    void Undo();
+    void Redo();
+    // The relay's settings as the last upload read them, back on the page as one step.
+    void RevertToRelayRead();
+    // `record` (the saved file's) back on the page as one step; `alongside` puts back what
+    // else the file holds (false) and takes it away again on undo (true).
+    void RevertToSaved(const pages::SettingsRecord& record,
+                       std::function<void(bool undo)> alongside);
+    // The document has just been read or saved: the stack's clean point is here.
+    void MarkSaved();
 
   signals:
     // A control's change counts as a change of the settings.
@@ -56,6 +81,8 @@ class CSettingPage : public QWidget,
     void OnFocusField(models::FieldIndex field) override;
     void OnUploadOutsideRanges(const std::vector<models::FieldIndex>& fields) override;
     void OnDeviceIdentified(std::string_view model) override;
+    void OnStepTaken(pages::PageStep step, const pages::PageContent& before,
+                     const pages::PageContent& after) override;
     // SettingTransfer
     void StartDownload() override;
     void StartUpload() override;
@@ -64,6 +91,7 @@ class CSettingPage : public QWidget,
     QWidget* BuildGroup(const models::FormGroup& group);
     QWidget* BuildControl(models::FieldIndex field);
     void Render();
+    void ShowMark(QLineEdit& edit, const std::string& mark);
 
     comm::Link& link_;
     app::Session& session_;
@@ -71,8 +99,12 @@ class CSettingPage : public QWidget,
     pages::SettingPageModel model_;
     platform::QtTimers timers_;
     pages::SettingTransaction transaction_;
+    pages::AutoDownload autoDownload_;
     std::vector<QWidget*> controls_;
     PageSurface* surface_ = nullptr;
+    QUndoStack* undoStack_ = nullptr;
+    // What the step being taken changes outside the page, for its command.
+    std::function<void(bool undo)> stepAlongside_;
 };
 
 }  // namespace mzr::gui

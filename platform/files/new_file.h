@@ -30,6 +30,9 @@ bool IsFolder(const std::string& path);
 // "is a FIFO, not a folder"; empty when it is a folder (or a link to one).
 std::optional<std::string> NotAFolderReason(const std::string& path);
 
+// True when nothing at all has the name: no file, folder or link (a dangling one neither).
+bool NothingNamed(const std::string& path);
+
 // Removes a file that CreateNewFile made; false when the system refuses.
 bool RemoveNewFile(const std::string& path);
 

@@ -54,6 +54,11 @@ std::optional<std::string> NotAFolderReason(const std::string& path) {
     return std::string("is ") + FileKindName(status.st_mode) + ", not a folder";
 }
 
+bool NothingNamed(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 bool RemoveNewFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }

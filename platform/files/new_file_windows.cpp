@@ -83,6 +83,15 @@ std::optional<std::string> NotAFolderReason(const std::string& path) {
     return "is a file, not a folder";
 }
 
+bool NothingNamed(const std::string& path) {
+    const auto name = WideName(path);
+    if (!name || ::GetFileAttributesW(name->c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return false;
+    }
+    const DWORD code = ::GetLastError();
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
 bool RemoveNewFile(const std::string& path) {
     const auto name = WideName(path);
     return name && ::DeleteFileW(name->c_str()) != 0;

@@ -11,7 +11,9 @@ comm::RequestPacer::Time PollChannel::LoopClock::Now() const {
     return PollLoop::Clock::now().time_since_epoch();
 }
 
-PollChannel::PollChannel(PollLoop& loop) : loop_(loop) {}
+PollChannel::PollChannel(PollLoop& loop) : loop_(loop) {
+    terminal_.SetNoteHandler([this](const std::string& note) { TraceNote(note); });
+}
 
 PollChannel::~PollChannel() {
     PollChannel::Close();
@@ -27,11 +29,16 @@ bool PollChannel::Open() {
     }
     openedPath_ = port_.DevicePath();
     core_.SetTrace(traceSink(), traceClock());
-    core_.Open(terminal_, openedPath_, TimingOf(port_.Line()), LastByteOn(openedPath_));
-    // Most drivers have no RS-485 mode (a pseudo-terminal, most USB adapters): the port is
-    // used as it is then.
-    (void)rs485_.Enable(terminal_.Descriptor());
-    TraceNote(terminal_.LowLatencyNote());
+    if (terminal_.IsNetwork()) {
+        core_.Open(terminal_, comm::ChannelPort::DeviceServer(openedPath_));
+    } else {
+        core_.Open(terminal_, comm::ChannelPort::SerialLine(openedPath_, TimingOf(port_.Line()),
+                                                            LastByteOn(openedPath_)));
+        // Most drivers have no RS-485 mode (a pseudo-terminal, most USB adapters): the port is
+        // used as it is then.
+        (void)rs485_.Enable(terminal_.Descriptor());
+    }
+    TraceNote(terminal_.OpenNote());
     loop_.WatchReadable(terminal_.Descriptor(), [this] { core_.OnReadable(); });
     isOpen_ = true;
     return true;

@@ -12,9 +12,9 @@
 #include "comm/link.h"
 #include "comm/open_error.h"
 #include "comm/port_config.h"
+#include "net/channel_stream.h"
 #include "runtime/poll_loop.h"
 #include "serial/port_choice.h"
-#include "serial/posix_terminal.h"
 #include "serial/rs485_mode.h"
 
 namespace mzr::platform {
@@ -100,7 +100,8 @@ class PollChannel final : public comm::Link, private comm::ChannelEvents {
 
     PollLoop& loop_;
     PortChoice port_;
-    PosixTerminal terminal_;
+    // The terminal, or a device server's TCP stream for a link URL.
+    ChannelStream terminal_;
     Rs485Mode rs485_;
     LoopClock clock_;
     comm::ChannelCore core_{*this, clock_};

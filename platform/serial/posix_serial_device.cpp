@@ -4,7 +4,10 @@
 
 namespace mzr::platform {
 
-PosixSerialDevice::PosixSerialDevice() = default;
+PosixSerialDevice::PosixSerialDevice() {
+    terminal_.SetNoteHandler(
+        [this](const std::string& text) { emit note(QString::fromStdString(text)); });
+}
 
 PosixSerialDevice::~PosixSerialDevice() {
     Close();

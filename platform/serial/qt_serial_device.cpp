@@ -49,8 +49,10 @@ QByteArray QtSerialDevice::ReadAll() {
     if (port_ == nullptr || lost_) {
         return {};
     }
-    // Bytes the driver holds are fetched first, not only what Qt has buffered.
-    port_->waitForReadyRead(0);
+    // Only what Qt has already taken from the driver. This runs inside the port's own readyRead;
+    // waiting there, even for no time, re-enters Qt's notifier on Windows while it is still
+    // handling the completed read, and faults. Bytes still in the driver come with the next
+    // readyRead.
     QByteArray bytes = port_->readAll();
     if (!bytes.isEmpty()) {
         failedReadsInARow_ = 0;
@@ -75,8 +77,7 @@ void QtSerialDevice::DiscardInput() {
 }
 
 void QtSerialDevice::onError(QSerialPort::SerialPortError error) {
-    // A time-out comes only from the zero-length wait that fetches the driver's bytes: nothing
-    // was there, which is no fault.
+    // A time-out is only a wait that found nothing, which is no fault.
     if (port_ == nullptr || lost_ || error == QSerialPort::NoError ||
         error == QSerialPort::TimeoutError) {
         if (port_ != nullptr && error == QSerialPort::TimeoutError) {

@@ -38,12 +38,18 @@ class SerialDevice : public QObject {
     // What the open did about the driver's own modes (low latency), for the trace; empty when
     // there is nothing to say.
     virtual std::string OpenNote() const { return {}; }
+    // True for a network link (a device server's TCP port) in place of a serial port: the
+    // silence before a request is then the server's to keep on its own line, and a loss is a
+    // connection lost.
+    virtual bool IsNetwork() const { return false; }
 
   signals:
     // Bytes wait to be read.
     void readyRead();
     // The port went away (hang-up, adapter pulled) or keeps failing; signalled once per open.
     void lost(const QString& why);
+    // A line for the trace about what went on the stream (the MBAP headers of a gateway).
+    void note(const QString& text);
 };
 
 }  // namespace mzr::platform

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "comm/link_url.h"
 #include "serial/line_memory.h"
 #include "serial/link_logging.h"
 #include "serial/serial_device.h"
@@ -54,6 +55,17 @@ SerialWorker::~SerialWorker() = default;
 
 comm::OpenFailure SerialWorker::open(const std::string& devicePath, const LineSettings& line) {
     shutdown();
+#ifdef _WIN32
+    // The network links' stream is the POSIX one so far; a URL would otherwise be taken for a
+    // serial port's name and reported as a port that does not exist.
+    if (comm::IsLinkUrl(devicePath)) {
+        comm::OpenFailure unsupported;
+        unsupported.error = comm::OpenError::kOther;
+        unsupported.device = devicePath;
+        unsupported.systemMessage = "network links are not offered on Windows yet";
+        return unsupported;
+    }
+#endif
     std::unique_ptr<SerialDevice> port = SerialDevice::Make();
     comm::OpenFailure failure = port->Open(devicePath, line);
     if (failure.error != comm::OpenError::kNone) {
@@ -79,7 +91,19 @@ comm::OpenFailure SerialWorker::open(const std::string& devicePath, const LineSe
     sendTimer_->setSingleShot(true);
     sendTimer_->setTimerType(Qt::PreciseTimer);
     connect(sendTimer_, &QTimer::timeout, this, &SerialWorker::sendDue);
-    core_.Open(*stream_, devicePath_, TimingOf(line), LastByteOn(devicePath_));
+    if (port_->IsNetwork()) {
+        core_.Open(*stream_, comm::ChannelPort::DeviceServer(devicePath_));
+    } else {
+        core_.Open(*stream_, comm::ChannelPort::SerialLine(devicePath_, TimingOf(line),
+                                                           LastByteOn(devicePath_)));
+    }
+    connect(port_.get(), &SerialDevice::note, this, [this](const QString& text) {
+        if (traceSink_ != nullptr) {
+            traceSink_->OnNote(
+                traceClock_ != nullptr ? traceClock_->NowMs() : SteadyClock().NowMs(),
+                text.toStdString());
+        }
+    });
     connect(port_.get(), &SerialDevice::readyRead, this, [this] { core_.OnReadable(); });
     connect(port_.get(), &SerialDevice::lost, this, &SerialWorker::loseLink);
     return failure;

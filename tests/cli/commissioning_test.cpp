@@ -504,8 +504,12 @@ TEST_F(CommissioningTest, ScanFindsTheRelaysOnALineAndNothingAtASilentAddress) {
     const std::size_t ninthBefore = ninth.RequestsReceived();
     const Result whole = RunMzr({"scan", "--port", line.DevicePath(), "--first"});
     EXPECT_EQ(whole.out, "address 2, 19200 baud: MZR-A01 firmware 2.10\n");
-    EXPECT_EQ(silent.RequestsReceived(), fifthBefore + 2);
-    EXPECT_EQ(ninth.RequestsReceived(), ninthBefore + 2);
+    // The line carries a request to each relay on a thread of its own: the count may trail the
+    // reply that ended the scan by a moment.
+    EXPECT_TRUE(silent.WaitForRequestsReceived(fifthBefore + 2, std::chrono::seconds(2)));
+    EXPECT_TRUE(ninth.WaitForRequestsReceived(ninthBefore + 2, std::chrono::seconds(2)));
+    EXPECT_FALSE(silent.WaitForRequestsReceived(fifthBefore + 3, std::chrono::milliseconds(300)));
+    EXPECT_FALSE(ninth.WaitForRequestsReceived(ninthBefore + 3, std::chrono::milliseconds(0)));
 
     const Result none = RunMzr({"scan", "--port", line.DevicePath(), "--addresses", "5"});
     EXPECT_EQ(none.code, kExitNoReply);

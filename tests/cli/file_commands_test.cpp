@@ -47,6 +47,11 @@ class FileCommandsTest : public ::testing::Test {
     static bool Exists(const std::string& path) {
         return QFile::exists(QString::fromStdString(path));
     }
+    static void WriteFile(const std::string& path, const std::string& text) {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path;
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
 
     QTemporaryDir dir_;
 };
@@ -279,7 +284,36 @@ TEST_F(FileCommandsTest, ReportPrintsUtf8OrWritesCp949WithCrlf) {
         {{"report", Corpus("no-model.mzr")}, kExitBadInput, "holds no model's settings"},
         {{"report", Corpus("wide-string.mzr")}, kExitBadInput, "wide-character string"},
         {{"report", file, "-o", PathOf("missing/r.txt")}, kExitBadInput, "cannot write "},
+        // Several files go into one PDF only; "--pdf -o OUT" would name the PDF "-o".
+        {{"report", file, file}, kExitUsage, "several FILEs go into one PDF"},
+        {{"report", file, file, "--pdf", PathOf("r.pdf"), "-o", out},
+         kExitUsage,
+         "several FILEs go into one PDF"},
+        {{"report", file, "--pdf", "-o", PathOf("r.pdf")}, kExitUsage, "--pdf takes the PDF's"},
+        {{"report", file, "--pdf", file}, kExitUsage, "the PDF would be written over its FILE"},
     });
+}
+
+// The header kept beside a file heads its report on stdout and in the report file; one that
+// cannot be read stops the report rather than leaving the header out.
+TEST_F(FileCommandsTest, ReportCarriesTheHeaderKeptBesideTheFile) {
+    const std::string file = PathOf("a01.mzr");
+    Copy(Corpus("mzr-a01.mzr"), file);
+    WriteFile(file + ".header", "substation = 북부 154 kV\nname = F1\nsignature = Tested by\n");
+    const Result printed = RunMzr({"report", file});
+    ASSERT_EQ(printed.code, kExitOk) << printed.err;
+    EXPECT_TRUE(Contains(printed.out,
+                         "(ver none)\n\n     Substation   : 북부 154 kV\n"
+                         "     Relay Name   : F1\n\n"))
+        << printed.out;
+    EXPECT_TRUE(Contains(printed.out, "     Tested by    : ___")) << printed.out;
+
+    const std::string out = PathOf("report.txt");
+    ASSERT_EQ(RunMzr({"report", file, "-o", out}).code, kExitOk);
+    EXPECT_TRUE(Contains(ReadAll(out), "     Relay Name   : F1\r\n")) << "CP949 with CRLF";
+
+    WriteFile(file + ".header", "name = F1\nname = F2\n");
+    ExpectCases({{{"report", file}, kExitBadInput, "a01.mzr.header:2: \"name\" is given twice"}});
 }
 
 // The bytes of a file by the system's name, which need not be UTF-8.

@@ -92,8 +92,8 @@ TEST_F(HelpTextsTest, TheManPageHasEveryCommandOptionAndExitCode) {
             << exit.code;
     }
     // The codes run from 0 to the last one without a gap: a code the table forgot would show.
-    EXPECT_EQ(codes.size(), static_cast<std::size_t>(kExitInterrupted) + 1);
-    EXPECT_EQ(*codes.rbegin(), kExitInterrupted);
+    EXPECT_EQ(codes.size(), static_cast<std::size_t>(kExitNetwork) + 1);
+    EXPECT_EQ(*codes.rbegin(), kExitNetwork);
 }
 
 // What the completion offers after "mzr COMMAND -", as bash would ask it.

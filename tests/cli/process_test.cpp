@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <regex>
@@ -395,6 +396,36 @@ TEST_F(ProcessTest, SimulateServesEachVoltageRelay) {
         EXPECT_EQ(WaitExit(relay.pid, 5s), 0) << m.model;
         close(relay.stdoutFd);
     }
+}
+
+// `mzr simulate --listen` serves its line on a TCP port: stdout's second line is the URL a
+// master gives --port, here a Modbus TCP gateway in front of two relays.
+TEST_F(ProcessTest, SimulateServesItsLineOnATcpPort) {
+    Child relay = Spawn({MZR_CLI_PATH, "simulate", "MZR-A01", "--address", "1-2", "--listen",
+                         "mbtcp://127.0.0.1:0"});
+    ASSERT_GT(relay.pid, 0);
+    std::string lines;
+    while (std::count(lines.begin(), lines.end(), '\n') < 2) {
+        const std::string more = ReadUntil(relay.stdoutFd, "\n", 10s);
+        if (more.empty()) {
+            break;
+        }
+        lines += more;
+    }
+    const std::size_t second = lines.find('\n') + 1;
+    const std::string url = lines.substr(second, lines.find('\n', second) - second);
+    ASSERT_EQ(url.rfind("mbtcp://127.0.0.1:", 0), 0U) << lines;
+    const Result identify = RunMzr({"identify", "--port", url, "--address", "2"});
+    EXPECT_EQ(identify.exitCode, 0) << identify.err;
+    EXPECT_EQ(identify.out, "MZR-A01 firmware 1.00\n");
+    kill(relay.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(relay.pid, 5s), 0);
+    close(relay.stdoutFd);
+
+    const Result bad = RunMzr({"simulate", "MZR-A01", "--listen", "udp://127.0.0.1:5020"});
+    EXPECT_EQ(bad.exitCode, 1) << bad.err;
+    EXPECT_NE(bad.err.find("--listen: a network link is tcp://HOST:PORT"), std::string::npos)
+        << bad.err;
 }
 
 }  // namespace

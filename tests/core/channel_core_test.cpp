@@ -107,7 +107,7 @@ class ChannelCoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
         core.SetTrace(&trace, nullptr);
-        core.Open(stream, "/dev/ttyUSB0", LineTiming{}, std::nullopt);
+        core.Open(stream, ChannelPort::SerialLine("/dev/ttyUSB0"));
     }
 
     std::vector<Received> ReceivedTrace() const {
@@ -249,9 +249,38 @@ TEST_F(ChannelCoreTest, APortThatGoesAwayIsToldOnceAnOpen) {
     (void)core.Close();
     core.PortWentAway("late");
     EXPECT_EQ(events.losses.size(), 1U) << "not told of a closed port";
-    core.Open(stream, "/dev/ttyUSB1", LineTiming{}, std::nullopt);
+    core.Open(stream, ChannelPort::SerialLine("/dev/ttyUSB1"));
     core.PortWentAway("unplugged");
     EXPECT_EQ(events.losses.back(), "The serial port /dev/ttyUSB1 went away (unplugged).");
+}
+
+// A device server's TCP stream: the server keeps the silence on its own line, so a request
+// goes at once, even right after a reply or an earlier open's last byte; what came before it is
+// still dropped; a loss is a connection lost; and the stream leaves no last byte for a next open.
+TEST_F(ChannelCoreTest, OnADeviceServersStreamARequestGoesAtOnce) {
+    (void)core.Close();
+    core.Open(stream, ChannelPort::DeviceServer("tcp://192.0.2.7:4001"));
+    core.OnBytes(kReply, clock.now);
+    ASSERT_EQ(events.frames.size(), 1U);
+    core.Push(kDeviceCheck, 1);
+    EXPECT_FALSE(core.SendDue().refused);
+    EXPECT_EQ(stream.written, (std::vector<Frame>{kDeviceCheck})) << "no silence waited";
+    stream.held = kShortReply;
+    core.Push(kDeviceCheck, 2);
+    core.SendDue();
+    EXPECT_EQ(stream.written.size(), 2U) << "nor after bytes the driver held";
+    EXPECT_EQ(ReceivedTrace().back(), (Received{kShortReply, DropReason::kBeforeRequest}));
+
+    core.PortWentAway("the server closed the connection");
+    EXPECT_EQ(events.losses, (std::vector<std::string>{"The connection to tcp://192.0.2.7:4001 "
+                                                       "was lost (the server closed the "
+                                                       "connection)."}));
+    EXPECT_FALSE(core.Close()) << "no silence of ours to keep for the next open";
+
+    core.Open(stream, ChannelPort::SerialLine("/dev/ttyUSB0", LineTiming{}, kStart));
+    core.Push(kDeviceCheck, 3);
+    core.SendDue();
+    EXPECT_EQ(core.NextSendAt(), kStart + kSilence19200) << "a serial line keeps it again";
 }
 
 TEST_F(ChannelCoreTest, ARefusedRequestIsToldAndNotSentAgain) {
@@ -278,7 +307,7 @@ TEST_F(ChannelCoreTest, CloseGivesTheLastByteAndHandsOnNothingAfterIt) {
     EXPECT_TRUE(stream.written.empty()) << "nothing is sent on a closed core";
 
     events.onFrame = nullptr;
-    core.Open(stream, "/dev/ttyUSB0", LineTiming{}, kStart);
+    core.Open(stream, ChannelPort::SerialLine("/dev/ttyUSB0", LineTiming{}, kStart));
     core.Push(kDeviceCheck, 2);
     core.SendDue();
     EXPECT_EQ(core.NextSendAt(), kStart + kSilence19200);

@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "models/model_catalogue.h"
+#include "pages/slave_address_source.h"
 #include "pages/status_page_model.h"
 #include "pages/status_transaction.h"
 #include "pages/trend_csv.h"
 #include "pages/trend_plot.h"
 #include "runtime/manual_timers.h"
-#include "store/memory_store.h"
 #include "time_zone.h"
 #include "transaction_fakes.h"
 #include "ui/scripted_user_interface.h"
@@ -49,12 +49,12 @@ class MeasurementTrendTest : public ::testing::Test {
     ManualTimers timers{clock};
     test::FakeLink link{clock};
     comm::CommSession shared{link};
-    store::MemoryStore store;
+    FixedSlaveAddress address{1};
     ui::ScriptedUserInterface ui;
     test::FakeInputLock lock;
     ReportFields fields;
     StatusPageModel page{models::MzrA01Description(), fields};
-    StatusTransaction tx{TransactionContext{shared, store, ui, lock}, timers, page};
+    StatusTransaction tx{TransactionContext{shared, address, ui, lock}, timers, page};
 };
 
 // A measurement every 4 s from 2 s on: after 200 of them (the last at 798 s) the samples of

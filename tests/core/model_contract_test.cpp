@@ -95,6 +95,40 @@ class ModelContract : public ::testing::TestWithParam<const ModelDescription*> {
     }
 };
 
+TEST_P(ModelContract, AnEditLeftShowsWhatTheFileKeepsAndTheRelayGets) {
+    // For every snapped field, values on, between and at the ends of its steps: the text the
+    // edit keeps when left is what a save reads and what a download, which redisplays the page
+    // first, reads again and sends.
+    for (const RedisplayEntry& entry : model().redisplay) {
+        const FieldDescription& field = model().fields[entry.field];
+        const double step = field.step;
+        const double values[] = {field.low, field.high, field.low + 1.7 * step,
+                                 (field.low + field.high) / 2 + 0.37 * step, field.high - step};
+        for (const double value : values) {
+            const bool integer = field.validation == Validation::kInt;
+            char typed[64];
+            const auto end = integer ? std::to_chars(typed, typed + sizeof typed,
+                                                     static_cast<long long>(std::trunc(value)))
+                                     : std::to_chars(typed, typed + sizeof typed, value,
+                                                     std::chars_format::fixed, 4);
+            const std::string text(typed, end.ptr);
+            SCOPED_TRACE(std::string(field.name) + " \"" + text + "\"");
+            pages::ReportFields reportFields;
+            ui::ScriptedUserInterface user;
+            const bool loading = false;
+            pages::SettingPageModel page(model(), reportFields, user, loading);
+            page.OnEditChanged(entry.field, text);
+            page.OnEditLeft(entry.field);
+            const std::string shown = page.EditText(entry.field);
+            ASSERT_TRUE(page.ReadControls()) << user.messages().front().text;
+            const pages::SettingsRecord saved = page.Record();
+            page.RedisplaySettings();
+            EXPECT_EQ(page.EditText(entry.field), shown);
+            EXPECT_EQ(page.EncodeSettings(), pages::EncodeSettings(model(), saved));
+        }
+    }
+}
+
 TEST_P(ModelContract, AgreesWithTheShellsTables) {
     const auto entry = app::FindRelayModel(model().type);
     ASSERT_TRUE(entry.has_value());

@@ -61,12 +61,15 @@ TEST_F(F02Page, EnteringThePageNeitherRedisplaysNorChangesWhatWasTyped) {
     EXPECT_EQ(page.EditText(Field("tsDelay[1]")), "0");
     EXPECT_EQ(page.EditText(Field("groundPtRatio")), "1");
     EXPECT_EQ(page.EditText(Field("tdgrVoPickup")), "15.0");
-    // Leaving reads 2.25 into the record; coming back writes it out as "2.25" again.
+    // Typed and left, 2.25 snaps down to 2.2 at once; leaving the page reads that, and
+    // coming back writes it out as "2.2" again.
     page.OnEditChanged(Field("tdgrTimeDial"), "2.25");
     ASSERT_TRUE(page.OnKillActive());
+    EXPECT_EQ(page.Record().Real(Field("tdgrTimeDial")), 2.2);
     page.OnSetActive();
-    EXPECT_EQ(page.EditText(Field("tdgrTimeDial")), "2.25");
-    // The download redisplays first: 2.25 snaps down to 2.2 and goes out as 22.
+    EXPECT_EQ(page.EditText(Field("tdgrTimeDial")), "2.2");
+    EXPECT_EQ(page.EditText(Field("tsDelay[1]")), "0");
+    // The download redisplays first, and sends what the page shows: 22.
     page.RedisplaySettings();
     EXPECT_EQ(page.EditText(Field("tdgrTimeDial")), "2.2");
     EXPECT_EQ(page.EditText(Field("tsDelay[1]")), "0.00");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/stored_address_source.h"
 #include "comm/reply_view.h"
 #include "doc/settings_file.h"
 #include "model_case_tables.h"
@@ -141,10 +142,11 @@ class MzrThLink : public ::testing::Test {
     test::FakeLink link{clock};
     comm::CommSession shared{link};
     store::MemoryStore store;
+    app::StoredAddressSource storedAddress{store};
     ui::ScriptedUserInterface ui;
     test::FakeInputLock lock;
     ReportFields fields;
-    TransactionContext context{shared, store, ui, lock};
+    TransactionContext context{shared, storedAddress, ui, lock};
 };
 
 TEST_F(MzrThLink, AnUploadFromAnMzrTh05ReportsThatVariant) {

@@ -92,7 +92,9 @@ TEST(ReportFieldRef, NamesFieldsByTheirMembers) {
     static constexpr ReportSlot kUpr = models::SlotOf<UprBlock>("Upr");
     static_assert(SlotRef(kOcr, &OcrBlock::instPickup) == SlotFieldRef(kOcr, 5));
     static_assert(SlotRef(kUpr, &UprBlock::rstTime) == SlotFieldRef(kUpr, 7));
-    static_assert(SlotRef(kOcr, &OcrBlock::instPickup) != SlotFieldRef(kUpr, 5));
+    // Two slots' addresses are not compared at compile time by every build (the sanitizers'
+    // takes them for run-time values), so this one is checked when the test runs.
+    EXPECT_NE(SlotRef(kOcr, &OcrBlock::instPickup), SlotFieldRef(kUpr, 5));
     static_assert(OutputRef(3, &OutputFields::delay).field == 2);
 
     ReportFields fields;

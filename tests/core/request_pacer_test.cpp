@@ -117,3 +117,26 @@ TEST(RequestPacerTest, TheSilenceFollowsThePortsSettings) {
 
 }  // namespace
 }  // namespace mzr::comm
+
+namespace mzr::comm {
+namespace {
+
+// A device server's stream: its own line's timing is not known here, and the server keeps the
+// silence there, so a request goes at once after a reply; a later Restart keeps it again.
+TEST(RequestPacerTest, AStreamSendsAtOnceUntilTheNextRestart) {
+    const nanoseconds t0 = milliseconds(1000);
+    RequestPacer pacer;
+    pacer.RestartWithoutSilence();
+    pacer.OnSent(t0, kRequest.size());
+    pacer.OnReceived(t0);
+    pacer.Push(kRequest, 1);
+    EXPECT_TRUE(pacer.TakeDue(t0));
+    pacer.Restart(LineTiming{});
+    pacer.OnReceived(t0);
+    pacer.Push(kRequest, 2);
+    EXPECT_FALSE(pacer.TakeDue(t0));
+    EXPECT_TRUE(pacer.TakeDue(t0 + kSilence19200));
+}
+
+}  // namespace
+}  // namespace mzr::comm

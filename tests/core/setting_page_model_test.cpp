@@ -29,6 +29,16 @@ class RecordingObserver final : public SettingPageObserver {
     void OnUploadOutsideRanges(const std::vector<FieldIndex>& fields) override {
         outsideRanges = fields;
     }
+    void OnStepTaken(PageStep step, const PageContent& before, const PageContent& after) override {
+        steps.push_back({step, before, after});
+    }
+
+    struct Step {
+        PageStep step;
+        PageContent before;
+        PageContent after;
+    };
+    std::vector<Step> steps;
 
     int pageChanges = 0;
     int settingChanges = 0;
@@ -54,13 +64,96 @@ class SettingPageModelTest : public ::testing::Test {
 
 TEST_F(SettingPageModelTest, TypedValueIsShownAndSentSnappedToItsStep) {
     // The main window reads the page back and redisplays it before a download; the page
-    // then reads the snapped text back and encodes it.
+    // then reads the snapped text back and encodes it. An edit still being typed in is left
+    // first, so the record holds what the page shows.
     page.OnEditChanged(Field("tocrPickup"), "2.99");
     ASSERT_TRUE(page.ReadControls());
-    EXPECT_EQ(page.Record().Real(Field("tocrPickup")), 2.99);
+    EXPECT_EQ(page.EditText(Field("tocrPickup")), "2.9");
+    EXPECT_EQ(page.Record().Real(Field("tocrPickup")), 2.9);
     page.RedisplaySettings();
     EXPECT_EQ(page.EditText(Field("tocrPickup")), "2.9");
     EXPECT_EQ(page.EncodeSettings()[1], 29);
+}
+
+// Leaving an edit: a text that would be taken is snapped to its step at once, one that would
+// be refused stays as typed and is marked with the field's range in the framework's words.
+TEST_F(SettingPageModelTest, LeavingAnEditSnapsItOrMarksIt) {
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* shown;
+        const char* mark;
+    };
+    const Case cases[] = {
+        {"tocrPickup", "6.47", "6.4", ""},
+        {"tocrPickup", " 2.35", "2.3", ""},
+        {"tocrPickup", "12.5", "12.5", ""},
+        {"phaseCtRatio", "13", "10", ""},
+        {"tsDelay[2]", "0.129", "0.12", ""},
+        // Tested as typed, as the read-back tests it: snapped first, 12.55 would pass.
+        {"tocrPickup", "12.55", "12.55", "Please enter a number between 2 and 12.5."},
+        {"tocrPickup", "20", "20", "Please enter a number between 2 and 12.5."},
+        {"tocrTimeDial", "abc", "abc", "Please enter a number between 0.1 and 10."},
+        {"iocrPickup", "50.5", "50.5", "Please enter an integer between 10 and 90."},
+        {"modbusAddress", "", "", "Please enter an integer between 1 and 254."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " \"" + c.typed + "\"");
+        page.OnEditChanged(Field(c.field), c.typed);
+        page.OnEditLeft(Field(c.field));
+        EXPECT_EQ(page.EditText(Field(c.field)), c.shown);
+        EXPECT_EQ(page.Mark(Field(c.field)), c.mark);
+    }
+    EXPECT_TRUE(user.messages().empty()) << "a mark is no message";
+}
+
+TEST_F(SettingPageModelTest, AMarkGoesAsSoonAsTheTextWouldBeTakenAndComesOnlyWhenLeft) {
+    const FieldIndex pickup = Field("tocrPickup");
+    page.OnEditChanged(pickup, "1");
+    EXPECT_EQ(page.Mark(pickup), "") << "not while typing";
+    page.OnEditLeft(pickup);
+    EXPECT_NE(page.Mark(pickup), "");
+    const int drawn = observer.pageChanges;
+    page.OnEditChanged(pickup, "1");
+    EXPECT_NE(page.Mark(pickup), "");
+    page.OnEditChanged(pickup, "11");
+    EXPECT_EQ(page.Mark(pickup), "");
+    EXPECT_GT(observer.pageChanges, drawn) << "the window draws the mark away";
+    // A page that writes its controls marks what it writes: an upload taken outside the
+    // ranges leaves its refused edits marked.
+    const auto zeros = testing_support::RegisterReply(std::vector<std::uint16_t>(26, 0));
+    user.QueueAnswer(true);
+    ASSERT_EQ(page.ApplyUpload(comm::ReplyView(zeros)).result, UploadResult::kTaken);
+    EXPECT_EQ(page.Mark(Field("phaseCtRatio")), "Please enter an integer between 5 and 10000.");
+    EXPECT_EQ(page.Mark(Field("tsDelay[1]")), "");
+}
+
+// The window names every refused field in one message, in the exchange's order, each with
+// its label and the framework's own message; the first has the focus. The form framework's
+// way (the first field's message alone) stays for every other reader of the page.
+TEST_F(SettingPageModelTest, ARefusedReadBackNamesEveryRefusedFieldInOneMessage) {
+    page.SetRefusalReport(RefusalReport::kEveryField);
+    page.OnEditChanged(Field("modbusAddress"), "300");
+    page.OnEditChanged(Field("tocrTimeDial"), "abc");
+    page.OnEditChanged(Field("tocrPickup"), "20");
+    EXPECT_FALSE(page.ReadControls());
+    ASSERT_EQ(user.messages().size(), 1U);
+    // MZR-A01 exchanges the Modbus address first.
+    EXPECT_EQ(user.messages()[0].text,
+              "Modbus / Address: Please enter an integer between 1 and 254.\n"
+              "Time OCR / Pickup: Please enter a number between 2 and 12.5.\n"
+              "Time OCR / Time Dial: Please enter a number.");
+    EXPECT_EQ(user.messages()[0].caption, ui::kApplicationTitle);
+    EXPECT_EQ(user.messages()[0].icon, ui::MessageIcon::kExclamation);
+    EXPECT_EQ(observer.focused, std::vector<FieldIndex>{Field("modbusAddress")});
+    EXPECT_EQ(page.Mark(Field("tocrTimeDial")), "Please enter a number between 0.1 and 10.");
+    EXPECT_EQ(page.Mark(Field("modbusAddress")), "Please enter an integer between 1 and 254.");
+
+    user.Clear();
+    page.SetRefusalReport(RefusalReport::kFirstField);
+    EXPECT_FALSE(page.ReadControls());
+    ASSERT_EQ(user.messages().size(), 1U);
+    EXPECT_EQ(user.messages()[0].text, "Please enter an integer between 1 and 254.");
 }
 
 TEST_F(SettingPageModelTest, AFailedReadBackShowsTheMessageAndAsksForTheFocus) {
@@ -73,6 +166,99 @@ TEST_F(SettingPageModelTest, AFailedReadBackShowsTheMessageAndAsksForTheFocus) {
     EXPECT_EQ(observer.focused, std::vector<FieldIndex>{Field("modbusAddress")});
     EXPECT_FALSE(page.OnKillActive()) << "the page is not left with an invalid entry";
     EXPECT_EQ(user.messages().size(), 2U);
+}
+
+// The user's changes come as steps, each with the page before and after it, which put back
+// give the page as it was: an edit left with a new text (typing alone is none), a list item
+// picked with what its rule enabled, an upload taken whole.
+TEST_F(SettingPageModelTest, EachCommittedChangeIsOneStepThatPutsThePageBack) {
+    const PageContent initial = page.Content();
+    page.OnEditChanged(Field("tocrPickup"), "6");
+    page.OnEditChanged(Field("tocrPickup"), "6.47");
+    EXPECT_TRUE(observer.steps.empty()) << "typing is no step";
+    page.OnEditLeft(Field("tocrPickup"));
+    ASSERT_EQ(observer.steps.size(), 1U);
+    EXPECT_EQ(observer.steps[0].step, PageStep::kEdit);
+    EXPECT_EQ(observer.steps[0].before.form.texts[Field("tocrPickup")], "5.0");
+    EXPECT_EQ(observer.steps[0].after.form.texts[Field("tocrPickup")], "6.4");
+    page.OnEditLeft(Field("tocrPickup"));
+    page.OnEditChanged(Field("tocrTimeDial"), "10.0");
+    page.OnEditLeft(Field("tocrTimeDial"));
+    EXPECT_EQ(observer.steps.size(), 1U) << "left again, or with the text it had: no step";
+
+    page.OnSelectionChanged(Field("tocrCurve"), 0);
+    ASSERT_EQ(observer.steps.size(), 2U);
+    EXPECT_EQ(observer.steps[1].step, PageStep::kSelection);
+    EXPECT_FALSE(page.IsEnabled(Field("tocrPickup")));
+    page.OnSelectionChanged(Field("tocrCurve"), 0);
+    EXPECT_EQ(observer.steps.size(), 2U) << "the same item again";
+
+    const auto words = EncodeSettings(models::MzrA01Description(),
+                                      SettingsRecord::Initial(models::MzrA01Description()));
+    const auto frame = testing_support::RegisterReply(words);
+    page.OnEditChanged(Field("iocrPickup"), "70");  // typed, not left, when the upload comes
+    ASSERT_EQ(page.ApplyUpload(comm::ReplyView(frame)).result, UploadResult::kTaken);
+    ASSERT_EQ(observer.steps.size(), 4U);
+    EXPECT_EQ(observer.steps[2].step, PageStep::kEdit) << "the typing is a step of its own";
+    EXPECT_EQ(observer.steps[3].step, PageStep::kUpload);
+    EXPECT_EQ(observer.steps[3].before.form.texts[Field("iocrPickup")], "70");
+    EXPECT_EQ(page.EditText(Field("iocrPickup")), "50");
+    EXPECT_TRUE(page.IsEnabled(Field("tocrPickup")));
+
+    // Back step by step, as an undo stack takes them; putting back reports no step.
+    const int changes = observer.settingChanges;
+    for (std::size_t i = observer.steps.size(); i-- > 0;) {
+        page.Restore(observer.steps[i].before);
+    }
+    EXPECT_EQ(observer.steps.size(), 4U);
+    EXPECT_GT(observer.settingChanges, changes) << "the document hears of it";
+    EXPECT_TRUE(page.Content().ShowsTheSameAs(initial));
+    EXPECT_EQ(page.Record(), initial.record);
+    page.Restore(observer.steps[1].after);
+    EXPECT_EQ(page.EditText(Field("tocrPickup")), "6.4");
+    EXPECT_FALSE(page.IsEnabled(Field("tocrPickup")));
+}
+
+TEST_F(SettingPageModelTest, RevertsPutBackTheSavedOrTheRelaysSettingsAsOneStep) {
+    EXPECT_FALSE(page.HasRelayRead());
+    page.RevertToRelayRead();
+    EXPECT_TRUE(observer.steps.empty()) << "nothing read, nothing to put back";
+
+    // The relay holds 12.3 A.
+    SettingsRecord relay = SettingsRecord::Initial(models::MzrA01Description());
+    relay.Set(Field("tocrPickup"), 12.3);
+    const auto frame =
+        testing_support::RegisterReply(EncodeSettings(models::MzrA01Description(), relay));
+    ASSERT_EQ(page.ApplyUpload(comm::ReplyView(frame)).result, UploadResult::kTaken);
+    EXPECT_TRUE(page.HasRelayRead());
+    page.OnEditChanged(Field("tocrPickup"), "7.3");
+    page.OnEditLeft(Field("tocrPickup"));
+    page.OnSelectionChanged(Field("tocrCurve"), 0);
+    observer.steps.clear();
+
+    page.RevertToRelayRead();
+    ASSERT_EQ(observer.steps.size(), 1U);
+    EXPECT_EQ(observer.steps[0].step, PageStep::kRevertToRelay);
+    EXPECT_EQ(page.EditText(Field("tocrPickup")), "12.3");
+    EXPECT_EQ(page.EditText(Field("tsDelay[1]")), "0.00") << "shown as the upload showed it";
+    EXPECT_EQ(page.Selection(Field("tocrCurve")), 6);
+    EXPECT_TRUE(page.IsEnabled(Field("tocrPickup")));
+    page.RevertToRelayRead();
+    EXPECT_EQ(observer.steps.size(), 1U) << "the page holds them already";
+
+    // The saved file's settings as a document load shows them, off their step as a file may
+    // hold them.
+    SettingsRecord saved = SettingsRecord::Initial(models::MzrA01Description());
+    saved.Set(Field("tocrDtTime"), 2.555);
+    page.OnEditChanged(Field("iocrPickup"), "70");
+    page.RevertTo(saved, PageStep::kRevertToSaved);
+    ASSERT_EQ(observer.steps.size(), 3U);
+    EXPECT_EQ(observer.steps[1].step, PageStep::kEdit);
+    EXPECT_EQ(observer.steps[2].step, PageStep::kRevertToSaved);
+    EXPECT_EQ(page.EditText(Field("tocrDtTime")), "2.555");
+    EXPECT_EQ(page.EditText(Field("iocrPickup")), "50");
+    ASSERT_TRUE(page.ReadControls());
+    EXPECT_EQ(page.Record(), saved);
 }
 
 TEST_F(SettingPageModelTest, EnteringThePageRewritesTheDelaysWithTwoDecimals) {

@@ -1,4 +1,5 @@
 #include "pages/setting_transaction.h"
+#include "app/stored_address_source.h"
 
 #include <gtest/gtest.h>
 
@@ -103,12 +104,13 @@ class SettingTransactionTest : public ::testing::Test {
     test::FakeLink link{clock};
     comm::CommSession shared{link};
     store::MemoryStore store;
+    app::StoredAddressSource storedAddress{store};
     ui::ScriptedUserInterface ui;
     test::FakeInputLock lock;
     FakeSettingPage page;
     bool autoDownload = false;
     std::vector<int> exitCodes;
-    SettingTransaction tx{TransactionContext{shared, store, ui, lock}, timers, page,
+    SettingTransaction tx{TransactionContext{shared, storedAddress, ui, lock}, timers, page,
                           AutoDownload{[this] { return autoDownload; },
                                        [this](int code) { exitCodes.push_back(code); }}};
 };
@@ -199,8 +201,8 @@ TEST_F(SettingTransactionTest, UnansweredRequestsAreResentUpToTheirLimitThenGive
         comm::CommSession caseShared{caseLink};
         ui::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
-        SettingTransaction t{TransactionContext{caseShared, store, caseUi, caseLock}, caseTimers,
-                             page, AutoDownload{}};
+        SettingTransaction t{TransactionContext{caseShared, storedAddress, caseUi, caseLock},
+                             caseTimers, page, AutoDownload{}};
         caseUi.QueueAnswer(true);
         caseLock.Acquire();
         t.StartTransaction(c.operation);
@@ -304,8 +306,8 @@ TEST_F(SettingTransactionTest, TheAnswerToAReSendIsDroppedOnceItsStepHasItsReply
         ui::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
         FakeSettingPage casePage;
-        SettingTransaction t{TransactionContext{caseShared, store, caseUi, caseLock}, caseTimers,
-                             casePage, AutoDownload{}};
+        SettingTransaction t{TransactionContext{caseShared, storedAddress, caseUi, caseLock},
+                             caseTimers, casePage, AutoDownload{}};
         caseUi.QueueAnswer(true);
         caseUi.QueueAnswer(true);
         caseLock.Acquire();
@@ -339,7 +341,7 @@ TEST_F(SettingTransactionTest, TheAnswerToAReSendIsDroppedOnceItsStepHasItsReply
 // message, as the window program must show them for one click.
 TEST_F(SettingTransactionTest, AReplyThatComesWhileABoxIsUpIsNotTakenAgain) {
     test::ModalUser user;
-    SettingTransaction t{TransactionContext{shared, store, user, lock}, timers, page,
+    SettingTransaction t{TransactionContext{shared, storedAddress, user, lock}, timers, page,
                          AutoDownload{}};
     user.receiver = &t;
     user.script.QueueAnswer(true);
@@ -470,6 +472,43 @@ TEST_F(SettingTransactionTest, TheAddressIsReadForEachOpeningRequestButNotForIts
     EXPECT_EQ(shared.slaveAddress, 9);
 }
 
+// A stored address outside 1..254 (written after Connect checked it) would go out as its low
+// byte, 256 to every relay at once: the transaction it would open ends with the refusal that
+// Connect gives, and nothing goes out.
+TEST_F(SettingTransactionTest, AStoredAddressOutsideItsRangeEndsTheTransactionUnsent) {
+    const std::string refusal =
+        "Nothing was sent: the stored slave address is 256 (COMM/Slave Address); a slave "
+        "address is 1..254. Enter the relay's address under 포트설정 (Port settings).";
+    store.WriteValue(store::kCommKey, store::kSlaveAddressValue, 256);
+    lock.Acquire();
+    EXPECT_FALSE(tx.StartTransaction(Tx::OP_UPLOAD));
+    EXPECT_TRUE(link.sent.empty());
+    ExpectOnlyMessage(refusal, "Error", MessageIcon::kStop);
+    EXPECT_FALSE(tx.IsBusy());
+    EXPECT_FALSE(lock.held);
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_DEVICE_CHECK));
+    Reply(DeviceCheckReply("MZR-A01"));
+    EXPECT_TRUE(link.sent.empty()) << "a frame that comes now opens nothing";
+
+    // Stored in range again, the next transaction goes out; out of range again between the
+    // device check and the download, the download is refused and nothing is written.
+    ui.Clear();
+    store.WriteValue(store::kCommKey, store::kSlaveAddressValue, 7);
+    Start(Tx::OP_DOWNLOAD);
+    store.WriteValue(store::kCommKey, store::kSlaveAddressValue, 0);
+    ui.QueueAnswer(true);
+    Reply(DeviceCheckReply("MZR-A01"));
+    EXPECT_EQ(link.Frames(), std::vector<Frame>{kDeviceCheck7});
+    ASSERT_EQ(ui.messages().size(), 1U);
+    EXPECT_NE(ui.messages()[0].text.find("the stored slave address is 0"), std::string::npos)
+        << ui.messages()[0].text;
+    EXPECT_FALSE(tx.IsBusy());
+    EXPECT_FALSE(lock.held);
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_DOWNLOAD));
+    timers.AdvanceMs(10000);
+    EXPECT_EQ(link.sent.size(), 1U);
+}
+
 TEST_F(SettingTransactionTest, AStartWhileBusyIsRefusedSilently) {
     Start(Tx::OP_UPLOAD);
     EXPECT_FALSE(tx.StartTransaction(Tx::OP_DOWNLOAD));
@@ -536,8 +575,8 @@ TEST_F(SettingTransactionTest, FramesThatDoNotFitThePendingRequestCountAsNoReply
         ui::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
         FakeSettingPage casePage;
-        SettingTransaction t{TransactionContext{caseShared, store, caseUi, caseLock}, caseTimers,
-                             casePage, AutoDownload{}};
+        SettingTransaction t{TransactionContext{caseShared, storedAddress, caseUi, caseLock},
+                             caseTimers, casePage, AutoDownload{}};
         caseUi.QueueAnswer(true);
         caseLock.Acquire();
         t.StartTransaction(c.operation);
@@ -654,8 +693,8 @@ TEST_F(SettingTransactionTest, TheSecondExceptionToTheDeviceCheckEndsItWithTheRe
         ui::ScriptedUserInterface caseUi;
         test::FakeInputLock caseLock;
         OutcomeRecorder recorder;
-        SettingTransaction t{TransactionContext{caseSession, store, caseUi, caseLock}, caseTimers,
-                             page, AutoDownload{}};
+        SettingTransaction t{TransactionContext{caseSession, storedAddress, caseUi, caseLock},
+                             caseTimers, page, AutoDownload{}};
         t.SetObserver(&recorder);
         caseLock.Acquire();
         t.StartTransaction(Tx::OP_DOWNLOAD);
@@ -761,8 +800,8 @@ TEST_F(SettingTransactionTest, EveryEndIsReportedOnceWithItsOutcome) {
         casePage.refusal = c.refusal;
         casePage.keep = c.keep;
         OutcomeRecorder recorder;
-        SettingTransaction t{TransactionContext{caseSession, store, caseUi, caseLock}, caseTimers,
-                             casePage, AutoDownload{}};
+        SettingTransaction t{TransactionContext{caseSession, storedAddress, caseUi, caseLock},
+                             caseTimers, casePage, AutoDownload{}};
         t.SetObserver(&recorder);
         caseUi.QueueAnswer(c.confirm);
         caseLock.Acquire();

@@ -230,6 +230,23 @@ TEST(PortSettings, StoredPortOutsideTheListSelectsNothingAndOkStoresZero) {
     EXPECT_EQ(store.ReadValue(kCommKey, "ComPort", -1), 0);
 }
 
+// A device server's link is typed into the port list like a device path; one that does not
+// parse is told and stores nothing.
+TEST(PortSettings, ANetworkLinkIsStoredAsDeviceAndABadOneIsRefused) {
+    MemoryStore store;
+    PortSettingsForm form(store);
+    EXPECT_TRUE(form.Accept({PortChoice::Kind::kDevice, 0, "mbtcp://192.0.2.7:502"}, "3").accepted);
+    EXPECT_EQ(store.ReadText(kCommKey, "Device"), "mbtcp://192.0.2.7:502");
+
+    MemoryStore other;
+    const auto refused =
+        PortSettingsForm(other).Accept({PortChoice::Kind::kDevice, 0, "tcp://192.0.2.7"}, "3");
+    EXPECT_FALSE(refused.accepted);
+    EXPECT_EQ(refused.message, "tcp://192.0.2.7: the port is missing (HOST:PORT).");
+    EXPECT_FALSE(other.HasValue(kCommKey, "Device"));
+    EXPECT_FALSE(other.HasValue(kCommKey, "Slave Address"));
+}
+
 TEST(PortSettings, DevicePathsAndTheVirtualRelayAreStoredAsDevice) {
     MemoryStore store;
     PortSettingsForm form(store);

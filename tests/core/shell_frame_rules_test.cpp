@@ -73,6 +73,19 @@ TEST(CommandRules, EnablingByTypePageAndPort) {
         {C::kExit, {1, P::kSetting, true, 0, true}, true},
         {C::kStatusBar, {1, P::kSetting, true, 0, true}, true},
         {C::kAbout, {1, P::kSetting, true, 0, true}, true},
+        // The Edit menu acts on the Setting page, when there is a step, a file or a relay's
+        // read to go back to, and never while a reply is awaited.
+        {C::kUndo, {1, P::kSetting, false, 0, false, true}, true},
+        {C::kUndo, {1, P::kSetting, false, 0, false, false, true}, false},
+        {C::kUndo, {1, P::kStatus, false, 0, false, true}, false},
+        {C::kUndo, {1, P::kSetting, true, 0, true, true}, false},
+        {C::kRedo, {1, P::kSetting, false, 0, false, false, true}, true},
+        {C::kRedo, {1, P::kReport, false, 0, false, false, true}, false},
+        {C::kRevertToSaved, {1, P::kSetting, false, 0, false, false, false, true}, true},
+        {C::kRevertToSaved, {1, P::kSetting, false, 0, false, false, false, false, true}, false},
+        {C::kRevertToRelay, {1, P::kSetting, false, 0, false, false, false, false, true}, true},
+        {C::kRevertToRelay, {1, P::kSetting, true, 0, true, false, false, false, true}, false},
+        {C::kRevertToRelay, {0, P::kNone, false, 0, false, false, false, false, false}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsCommandEnabled(c.id, c.state), c.enabled)

@@ -4,6 +4,7 @@
 // the measurement keeps its last text, marked as not current; the line tells why and when the
 // last poll was answered, and the buttons are usable only while the port is open.
 #include "pages/status_page_model.h"
+#include "app/stored_address_source.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,12 @@ class StatusPageModelTest : public ::testing::Test {
     test::FakeLink link{clock};
     comm::CommSession shared{link};
     store::MemoryStore store;
+    app::StoredAddressSource storedAddress{store};
     ui::ScriptedUserInterface ui;
     test::FakeInputLock lock;
     ReportFields fields;
     StatusPageModel page{models::MzrA01Description(), fields};
-    StatusTransaction tx{TransactionContext{shared, store, ui, lock}, timers, page};
+    StatusTransaction tx{TransactionContext{shared, storedAddress, ui, lock}, timers, page};
 };
 
 TEST_F(StatusPageModelTest, ANewPageHasNoReadingsAndItsButtonsFollowThePort) {

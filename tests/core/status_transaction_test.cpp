@@ -1,4 +1,5 @@
 #include "pages/status_transaction.h"
+#include "app/stored_address_source.h"
 
 #include <gtest/gtest.h>
 
@@ -83,10 +84,11 @@ class StatusTransactionTest : public ::testing::Test {
     test::FakeLink link{clock};
     comm::CommSession shared{link};
     store::MemoryStore store;
+    app::StoredAddressSource storedAddress{store};
     ui::ScriptedUserInterface ui;
     test::FakeInputLock lock;
     FakeStatusPage page;
-    StatusTransaction tx{TransactionContext{shared, store, ui, lock}, timers, page};
+    StatusTransaction tx{TransactionContext{shared, storedAddress, ui, lock}, timers, page};
 };
 
 TEST_F(StatusTransactionTest, EnteringWithThePortClosedDoesNothing) {
@@ -261,8 +263,8 @@ TEST_F(StatusTransactionTest, ACommandAnsweredTwiceEndsOnce) {
             test::ModalUser user;
             test::FakeInputLock caseLock;
             FakeStatusPage casePage;
-            StatusTransaction t{TransactionContext{caseShared, store, user, caseLock}, caseTimers,
-                                casePage};
+            StatusTransaction t{TransactionContext{caseShared, storedAddress, user, caseLock},
+                                caseTimers, casePage};
             user.receiver = &t;
             t.Enter(true);
             t.OnFrame(DeviceCheckReply("MZR-A01"));
@@ -451,6 +453,47 @@ TEST_F(StatusTransactionTest, PollsGoToTheAddressInTheStore) {
     EXPECT_EQ(link.Frames()[0][0], 7);
     EXPECT_EQ(link.Frames()[1][0], 7);
     EXPECT_EQ(link.Frames()[2][0], 9) << "every poll tick reads the address";
+}
+
+// A stored address outside 1..254 is never sent as its low byte: entering the page refuses it
+// as Connect does (and lets the port go, as a device check that fails does); a poll tick that
+// finds one ends the connection the same way; a command refuses it and leaves the port open.
+TEST_F(StatusTransactionTest, AStoredAddressOutsideItsRangeIsRefusedAndNothingSent) {
+    const auto expectRefused = [&](int stored) {
+        ASSERT_EQ(ui.messages().size(), 1U) << stored;
+        EXPECT_EQ(ui.messages()[0].text,
+                  "Nothing was sent: the stored slave address is " + std::to_string(stored) +
+                      " (COMM/Slave Address); a slave address is 1..254. Enter the relay's "
+                      "address under 포트설정 (Port settings).");
+        EXPECT_EQ(ui.messages()[0].icon, MessageIcon::kStop);
+        EXPECT_FALSE(tx.IsBusy());
+        EXPECT_FALSE(lock.held);
+        ui.Clear();
+    };
+    store.WriteValue(store::kCommKey, store::kSlaveAddressValue, 70000);
+    tx.Enter(true);
+    EXPECT_TRUE(link.sent.empty());
+    expectRefused(70000);
+    EXPECT_EQ(link.closeCount, 1);
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_DEVICE_CHECK));
+
+    link.open = true;
+    store.WriteValue(store::kCommKey, store::kSlaveAddressValue, 1);
+    EnterIdentified();
+    store.WriteValue(store::kCommKey, store::kSlaveAddressValue, 255);
+    tx.FaultRead();
+    expectRefused(255);
+    EXPECT_TRUE(link.open) << "a command that fails leaves the port open";
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_FAULT_READ));
+
+    store.WriteValue(store::kCommKey, store::kSlaveAddressValue, 1);
+    EnterIdentified();
+    store.WriteValue(store::kCommKey, store::kSlaveAddressValue, -1);
+    timers.AdvanceMs(2000);
+    expectRefused(-1);
+    EXPECT_EQ(link.closeCount, 2);
+    EXPECT_FALSE(timers.IsArmed(Tx::TIMER_POLL));
+    EXPECT_EQ(link.Frames(), std::vector<Frame>{kStatePoll}) << "only the poll before";
 }
 
 TEST_F(StatusTransactionTest, APollTickWithThePortClosedStopsPolling) {

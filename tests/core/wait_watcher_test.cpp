@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/stored_address_source.h"
 #include "pages/setting_transaction.h"
 #include "pages/status_transaction.h"
 #include "pages/wait_watcher.h"
@@ -106,9 +107,10 @@ class WaitWatcherTest : public ::testing::Test {
     test::FakeLink link{clock};
     comm::CommSession shared{link};
     store::MemoryStore store;
+    app::StoredAddressSource storedAddress{store};
     test::FakeInputLock lock;
     EventLog log;
-    TransactionContext context{shared, store, log, lock, &log};
+    TransactionContext context{shared, storedAddress, log, lock, &log};
     FakeSettingPage settingPage;
     FakeStatusPage statusPage;
 };

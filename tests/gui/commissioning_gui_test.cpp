@@ -306,6 +306,35 @@ TEST_F(CommissioningGuiTest, TheDownloadQuestionSaysWhenTheRelayWouldMove) {
     frame.OnDisconnect();
 }
 
+// Each transaction reads the stored address again: one stored after Connect that is not an
+// address (256 would reach every relay on the line) is refused as Connect refuses it, and
+// nothing is sent; the window stays usable.
+TEST_F(CommissioningGuiTest, AnAddressStoredAfterConnectIsCheckedByEachTransaction) {
+    sim::PtyRelay relay(A01Profile(1));
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    settings_.WriteText(store::kCommKey, store::kDeviceValue, relay.DevicePath());
+    CMainFrame& frame = FrameWithA01();
+    frame.OnConnect();
+    ASSERT_TRUE(comm_.channel().IsOpen());
+    settings_.WriteValue(store::kCommKey, store::kSlaveAddressValue, 256);
+    ui_.Clear();
+    frame.OnUpload();
+    test::RunEventsFor(std::chrono::milliseconds(300));
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text,
+              "Nothing was sent: the stored slave address is 256 (COMM/Slave Address); a slave "
+              "address is 1..254. Enter the relay's address under 포트설정 (Port settings).");
+    EXPECT_EQ(relay.RequestsReceived(), 0U);
+    EXPECT_FALSE(frame.mouseCapture().IsHeld());
+
+    settings_.WriteValue(store::kCommKey, store::kSlaveAddressValue, 1);
+    ui_.Clear();
+    frame.OnUpload();
+    EXPECT_TRUE(test::WaitUntil([&] { return relay.RequestsReceived() >= 2U; }))
+        << "the device check and the upload";
+    frame.OnDisconnect();
+}
+
 TEST_F(CommissioningGuiTest, SearchFindsTheRelayOnThePortAndFillsInItsAddress) {
     sim::PtyRelay relay(A01Profile(9));
     ASSERT_TRUE(relay.Start()) << relay.Error();

@@ -9,12 +9,14 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QUndoStack>
 #include <QUrl>
 
 #include "app/document_texts.h"
@@ -26,6 +28,7 @@
 #include "gui/app/set_mzr_series_doc.h"
 #include "gui/app/set_mzr_series_view.h"
 #include "gui/pages/relay_view.h"
+#include "gui/pages/report_header_dialog.h"
 #include "gui/pages/report_output.h"
 #include "gui/pages/report_page.h"
 #include "gui/pages/setting_page.h"
@@ -345,7 +348,8 @@ TEST_F(DocumentTest, AWrongFieldOrAnUnwritableFileKeepsTheOldFile) {
 
     frame_->action(C::kSave)->trigger();
     ASSERT_EQ(ui_.messages().size(), 1U);
-    EXPECT_EQ(ui_.messages()[0].text, "Please enter a number between 2 and 12.5.");
+    EXPECT_EQ(ui_.messages()[0].text,
+              "Time OCR / Pickup: Please enter a number between 2 and 12.5.");
     EXPECT_EQ(Bytes(path), Bytes(CorpusPath("mzr-a01.mzr"))) << "nothing written";
     EXPECT_TRUE(doc_->IsModified());
     QApplication::processEvents();
@@ -504,6 +508,86 @@ TEST_F(DocumentTest, ADocumentThatHoldsItsFileIsNotModified) {
     EXPECT_TRUE(doc_->IsModified());
 }
 
+// The Setting page's changes undo and redo one step at a time, and "Revert to saved file"
+// puts the file's settings and report back as one step; whether the document is modified is
+// still its bytes against the file's, so undoing back to the file leaves it unmodified.
+TEST_F(DocumentTest, UndoRedoAndRevertToTheSavedFile) {
+    const auto enabled = [this](C id) {
+        frame_->UpdateCommandUi();
+        return frame_->action(id)->isEnabled();
+    };
+    Open(CopyOf("mzr-a01.mzr", QStringLiteral("plant.mzr")));
+    QUndoStack& stack = *Setting().undoStack();
+    EXPECT_EQ(stack.count(), 0) << "the file's settings are no step";
+    EXPECT_FALSE(enabled(C::kUndo));
+    EXPECT_TRUE(enabled(C::kRevertToSaved));
+    EXPECT_FALSE(enabled(C::kRevertToRelay)) << "no relay read yet";
+
+    Type("tocrPickup", QStringLiteral("7.37"));
+    QTest::keyClick(Edit("tocrPickup"), Qt::Key_Return);
+    auto* curve = Setting().findChild<QComboBox*>(QStringLiteral("tocrCurve"));
+    curve->setCurrentIndex(0);
+    emit curve->activated(0);
+    EXPECT_EQ(stack.count(), 2);
+    EXPECT_TRUE(doc_->IsModified());
+    EXPECT_FALSE(Edit("tocrPickup")->isEnabled()) << "curve OFF";
+
+    frame_->action(C::kUndo)->trigger();
+    EXPECT_EQ(curve->currentIndex(), 2);
+    EXPECT_TRUE(Edit("tocrPickup")->isEnabled());
+    EXPECT_EQ(Edit("tocrPickup")->text(), "7.3");
+    frame_->action(C::kUndo)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "6.5");
+    EXPECT_FALSE(doc_->IsModified()) << "back at the file's bytes";
+    EXPECT_TRUE(stack.isClean());
+    EXPECT_FALSE(enabled(C::kUndo));
+    EXPECT_TRUE(enabled(C::kRedo));
+    frame_->action(C::kRedo)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "7.3");
+    EXPECT_TRUE(doc_->IsModified());
+
+    // A value typed back by hand is no change either, whatever the stack says.
+    Type("tocrPickup", QStringLiteral("6.5"));
+    QTest::keyClick(Edit("tocrPickup"), Qt::Key_Return);
+    EXPECT_FALSE(stack.isClean());
+    EXPECT_FALSE(doc_->IsModified());
+
+    // The report text changed and a value typed without leaving the edit: one revert takes
+    // both back, and its undo brings both again.
+    Type("tocrPickup", QStringLiteral("8.1"));
+    View()->reportPage()->editor()->setPlainText(QStringLiteral("another text"));
+    const int steps = stack.count();
+    frame_->action(C::kRevertToSaved)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "6.5");
+    EXPECT_EQ(View()->reportPage()->text(), QStringLiteral("MZR-A01 feeder 3\n각도 30˚\n"));
+    EXPECT_FALSE(doc_->IsModified());
+    EXPECT_EQ(stack.count(), steps + 2) << "the typing, then the revert";
+    frame_->action(C::kUndo)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "8.1");
+    EXPECT_EQ(View()->reportPage()->text(), QStringLiteral("another text"));
+    EXPECT_TRUE(doc_->IsModified());
+
+    // Saved, the new file is what a revert goes back to, and the stack is clean there.
+    saveAnswer_ = folder_.filePath(QStringLiteral("saved.mzr"));
+    frame_->action(C::kSaveAs)->trigger();
+    EXPECT_TRUE(stack.isClean());
+    Type("tocrPickup", QStringLiteral("9.9"));
+    QTest::keyClick(Edit("tocrPickup"), Qt::Key_Return);
+    frame_->action(C::kRevertToSaved)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "8.1");
+    EXPECT_FALSE(doc_->IsModified());
+
+    // Only on the Setting page, and a new document has no file to go back to.
+    View()->sheet()->setCurrentIndex(1);
+    EXPECT_FALSE(enabled(C::kUndo));
+    EXPECT_FALSE(enabled(C::kRevertToSaved));
+    View()->sheet()->setCurrentIndex(0);
+    ui_.QueueAnswer(Answer::kNo);
+    SelectModel(1);
+    EXPECT_FALSE(enabled(C::kRevertToSaved));
+    EXPECT_FALSE(enabled(C::kUndo)) << "a new page, a new stack";
+}
+
 TEST_F(DocumentTest, ACancelledNewRestoresTheSavedTitle) {
     // Opened at start-up: the file's title is the one to return to.
     ASSERT_TRUE(doc_->OnOpenDocument(CorpusPath("mzr-a01.mzr"), true));
@@ -654,6 +738,74 @@ TEST_F(DocumentTest, ADroppedFileWhoseNameIsNotUtf8OpensAndSaves) {
     const auto saved = platform::LoadSettingsDocument(name, error);
     ASSERT_TRUE(saved) << error;
     EXPECT_EQ(saved->record.Real(*A01().FindField("tocrPickup")), 7.3);
+}
+
+// The report header beside the file: read at open into the Report page's report, written
+// beside the file at once when edited, beside the new file at Save As, gone with a new
+// document; one that does not read is said on the page, not in a box.
+TEST_F(DocumentTest, TheReportHeaderIsKeptBesideTheFile) {
+    const QString path = CopyOf("mzr-a01.mzr", QStringLiteral("feeder 1.mzr"));
+    const auto write = [](const QString& file, const QByteArray& text) {
+        QFile header(file);
+        ASSERT_TRUE(header.open(QIODevice::WriteOnly));
+        header.write(text);
+    };
+    write(path + QStringLiteral(".header"), "substation = North 154 kV\nengineer = 김철수\n");
+    Open(path);
+    ASSERT_NE(View(), nullptr);
+    View()->sheet()->setCurrentIndex(2);
+    CReportPage& report = *View()->reportPage();
+    EXPECT_TRUE(report.text().contains(QStringLiteral("     Substation   : North 154 kV\n")))
+        << report.text().toStdString();
+    EXPECT_TRUE(report.text().contains(QStringLiteral("     Engineer     : 김철수\n")));
+
+    report.outputBar()->SetHeaderDialogRunner([](ReportHeaderDialog& dialog) {
+        EXPECT_EQ(dialog.substationEdit()->text(), QStringLiteral("North 154 kV"));
+        dialog.bayEdit()->setText(QStringLiteral("  Feeder 1 "));
+        dialog.signaturesEdit()->setPlainText(QStringLiteral("Tested by\n\n  Witnessed by\n"));
+        return true;
+    });
+    report.outputBar()->OnEditHeader();
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_TRUE(report.text().contains(QStringLiteral("     Bay          : Feeder 1\n")))
+        << report.text().toStdString();
+    EXPECT_TRUE(report.text().contains(QStringLiteral(" 5. Signatures  \n")));
+    EXPECT_TRUE(report.text().contains(QStringLiteral("     Witnessed by : ___")));
+    const QByteArray written = Bytes(path + QStringLiteral(".header"));
+    EXPECT_TRUE(written.contains("bay = Feeder 1\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("signature = Tested by\nsignature = Witnessed by\n"));
+    EXPECT_TRUE(written.contains("engineer = 김철수\n"));
+
+    // Save As puts the header beside the new file; the first file keeps its own.
+    saveAnswer_ = folder_.filePath(QStringLiteral("feeder 1 copy.mzr"));
+    frame_->action(C::kSaveAs)->trigger();
+    const QByteArray copied = Bytes(saveAnswer_ + QStringLiteral(".header"));
+    EXPECT_TRUE(copied.startsWith("# Report header of feeder 1 copy.mzr\n"))
+        << copied.toStdString();
+    EXPECT_EQ(copied.mid(copied.indexOf('\n')), written.mid(written.indexOf('\n')));
+
+    // A new document starts without one.
+    SelectModel(1);
+    View()->sheet()->setCurrentIndex(2);
+    EXPECT_FALSE(View()->reportPage()->text().contains(QStringLiteral("Substation")));
+
+    // A header that does not read: the file opens, without a box, and the page says why.
+    const QString broken = CopyOf("mzr-a01.mzr", QStringLiteral("feeder 2.mzr"));
+    write(broken + QStringLiteral(".header"), "bays = 2\n");
+    Open(broken);
+    View()->sheet()->setCurrentIndex(2);
+    EXPECT_TRUE(ui_.messages().empty());
+    const QLabel* problem = View()->reportPage()->outputBar()->headerProblemLabel();
+    EXPECT_FALSE(problem->isHidden());
+    EXPECT_TRUE(problem->text().contains(QStringLiteral("feeder 2.mzr.header:1: unknown key")))
+        << problem->text().toStdString();
+    EXPECT_FALSE(View()->reportPage()->text().contains(QStringLiteral("Substation")));
+    // Saving the file leaves that header as it was written, for its writer to mend.
+    View()->reportPage()->editor()->appendPlainText(QStringLiteral("checked"));
+    frame_->action(C::kSave)->trigger();
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_TRUE(Bytes(broken).contains("checked")) << "the file was saved";
+    EXPECT_EQ(Bytes(broken + QStringLiteral(".header")), QByteArray("bays = 2\n"));
 }
 
 }  // namespace

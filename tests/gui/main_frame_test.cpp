@@ -79,12 +79,16 @@ QStringList Texts(const QList<QAction*>& actions) {
 }
 
 TEST_F(MainFrameTest, MenusInTheResourcesOrderWithTheirTexts) {
-    const QList<QAction*> menus = Frame().menuBar()->actions();
-    ASSERT_EQ(Texts(menus), (QStringList{"파일(&F)", "통신(&C)", "보기(&V)", "도움말(&H)"}));
-    EXPECT_EQ(Texts(menus[0]->menu()->actions()),
-              (QStringList{"Relay Selecting...\tCtrl+N(&N)", "열기...\tCtrl+O(&O)", "-",
-                           "저장\tCtrl+S(&S)", "다른 이름으로 저장(&A)...", "Report save...(&R)",
-                           "Compare with file...", "최근에 사용한 파일", "-", "끝내기(&X)"}));
+    QList<QAction*> menus = Frame().menuBar()->actions();
+    ASSERT_EQ(Texts(menus),
+              (QStringList{"파일(&F)", "편집(&E)", "통신(&C)", "보기(&V)", "도움말(&H)"}));
+    EXPECT_EQ(
+        Texts(menus[0]->menu()->actions()),
+        (QStringList{"Relay Selecting...\tCtrl+N(&N)", "열기...\tCtrl+O(&O)", "Open Project...",
+                     "-", "저장\tCtrl+S(&S)", "다른 이름으로 저장(&A)...", "Report save...(&R)",
+                     "Compare with file...", "-", "Export PDF of several files...",
+                     "Print several files...", "-", "최근에 사용한 파일", "-", "끝내기(&X)"}));
+    menus.removeAt(1);  // the Edit menu, whose test is its own
     EXPECT_EQ(
         Texts(menus[1]->menu()->actions()),
         (QStringList{"포트설정(&P)", "-", "Connect(&N)", "Disconnect(&D)", "-", "PC -> Relay(&O)",

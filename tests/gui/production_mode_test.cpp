@@ -209,6 +209,29 @@ TEST_F(ProductionModeTest, AFileThatFailsToOpenOrAPortThatFailsSendsNothing) {
     EXPECT_TRUE(exitCodes_.empty());
 }
 
+// The production mode asks nothing and shows what the form framework shows: a file with two
+// settings outside their ranges stops at the first in the exchange's order, with the
+// framework's message alone, and nothing is sent.
+TEST_F(ProductionModeTest, ASettingOutsideItsRangeShowsTheFrameworksMessageAlone) {
+    const models::ModelDescription& a01 = models::MzrA01Description();
+    pages::SettingsRecord record = pages::SettingsRecord::Initial(a01);
+    record.Set(*a01.FindField("tocrPickup"), 20.0);
+    record.Set(*a01.FindField("iocrPickup"), std::int32_t{5});
+    const std::vector<std::uint8_t> bytes = doc::WriteSettingsFile(a01, record, "");
+    QFile file(work_.filePath(QStringLiteral("wrong.mzr")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    file.close();
+    Start({"wrong.mzr"});
+    // MZR-A01 exchanges the Inst. OCR pickup before the Time OCR one.
+    EXPECT_EQ(FirstMessage(), "Please enter an integer between 10 and 90.");
+    test::RunEventsFor(300ms);
+    EXPECT_EQ(ui_.messages().size(), 1U);
+    EXPECT_TRUE(ui_.questions().empty());
+    EXPECT_EQ(relay_.RequestsReceived(), 0U);
+    EXPECT_TRUE(exitCodes_.empty());
+}
+
 // The built program itself: its exit code is the production line's answer.
 TEST_F(ProductionModeTest, TheProgramExitsWith18) {
     QTemporaryDir home;

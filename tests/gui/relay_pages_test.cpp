@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QUndoStack>
 
 #include "app/relay_line_sizes.h"
 #include "gui/app/main_frame.h"
@@ -212,10 +213,22 @@ TEST_F(RelayPagesTest, AValueOutOfRangeBlocksTheDownloadAndKeepsTheUserOnThePage
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
     Connect();
     Type("tocrPickup", QStringLiteral("12.6"));
+    QTest::keyClick(Edit("tocrPickup"), Qt::Key_Return);
+    EXPECT_TRUE(Edit("tocrPickup")->property(CSettingPage::kMarkedProperty).toBool())
+        << "marked when left";
+    // Still being typed in when the download starts.
+    Type("tocrTimeDial", QStringLiteral("abc"));
 
+    // One message names every refused field, in the exchange's order; the first has the focus.
     frame_->action(C::kDownload)->trigger();
     ASSERT_EQ(ui_.messages().size(), 1U);
-    EXPECT_EQ(ui_.messages()[0].text, "Please enter a number between 2 and 12.5.");
+    EXPECT_EQ(ui_.messages()[0].text,
+              "Time OCR / Pickup: Please enter a number between 2 and 12.5.\n"
+              "Time OCR / Time Dial: Please enter a number.");
+    for (const char* field : {"tocrPickup", "tocrTimeDial"}) {
+        EXPECT_TRUE(Edit(field)->property(CSettingPage::kMarkedProperty).toBool()) << field;
+    }
+    EXPECT_EQ(Edit("tocrTimeDial")->toolTip(), "Please enter a number between 0.1 and 10.");
     EXPECT_TRUE(ui_.questions().empty());
     EXPECT_TRUE(test::SpinUntil([&] { return relay_.RequestsReceived() == 0; }, 300ms))
         << "nothing was sent";
@@ -226,7 +239,9 @@ TEST_F(RelayPagesTest, AValueOutOfRangeBlocksTheDownloadAndKeepsTheUserOnThePage
     ui_.Clear();
     ShowPage(2);
     ASSERT_EQ(ui_.messages().size(), 1U);
-    EXPECT_EQ(ui_.messages()[0].text, "Please enter a number between 2 and 12.5.");
+    EXPECT_EQ(ui_.messages()[0].text,
+              "Time OCR / Pickup: Please enter a number between 2 and 12.5.\n"
+              "Time OCR / Time Dial: Please enter a number.");
     EXPECT_EQ(View().sheet()->currentIndex(), 0);
     EXPECT_EQ(View().activePage(), app::RelayPage::kSetting);
     QApplication::processEvents();
@@ -236,6 +251,90 @@ TEST_F(RelayPagesTest, AValueOutOfRangeBlocksTheDownloadAndKeepsTheUserOnThePage
     QTest::mouseClick(Setting().surface(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_NE(QApplication::focusWidget(), Edit("tocrPickup"));
     EXPECT_EQ(QApplication::focusWidget(), Setting().surface()->focusSink());
+}
+
+// What the page shows when an edit is left is what the relay gets: an off-step value is
+// snapped at once, a refused one is coloured with the range in its tool tip, and the colour
+// goes as soon as the text would be taken.
+TEST_F(RelayPagesTest, AnEditIsSnappedOrMarkedWhenLeft) {
+    frame_->show();
+    QApplication::setActiveWindow(frame_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    QLineEdit* pickup = Edit("tocrPickup");
+    const QColor plain = pickup->palette().color(QPalette::Base);
+    pickup->setFocus();
+    Type("tocrPickup", QStringLiteral("7.37"));
+    EXPECT_EQ(pickup->text(), "7.37") << "nothing changes while typing";
+    Edit("tocrTimeDial")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(pickup->text(), "7.3");
+    EXPECT_FALSE(pickup->property(CSettingPage::kMarkedProperty).toBool());
+
+    Type("phaseCtRatio", QStringLiteral("1502"));
+    QTest::keyClick(Edit("phaseCtRatio"), Qt::Key_Return);
+    EXPECT_EQ(Edit("phaseCtRatio")->text(), "1500");
+
+    pickup->setFocus();
+    Type("tocrPickup", QStringLiteral("20"));
+    QTest::keyClick(pickup, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(pickup->text(), "20") << "a refused value stays as typed";
+    EXPECT_TRUE(pickup->property(CSettingPage::kMarkedProperty).toBool());
+    EXPECT_EQ(pickup->toolTip(), "Please enter a number between 2 and 12.5.");
+    EXPECT_NE(pickup->palette().color(QPalette::Base), plain);
+    EXPECT_TRUE(ui_.messages().empty()) << "a mark, not a message";
+
+    QTest::keyClick(pickup, Qt::Key_Backspace);
+    EXPECT_FALSE(pickup->property(CSettingPage::kMarkedProperty).toBool()) << "2 is taken";
+    EXPECT_EQ(pickup->toolTip(), QString());
+    EXPECT_EQ(pickup->palette().color(QPalette::Base), plain);
+
+    // The download sends what the page shows.
+    Type("tocrPickup", QStringLiteral("7.3"));
+    QTest::keyClick(pickup, Qt::Key_Return);
+    Connect();
+    ui_.QueueAnswer(true);
+    frame_->action(C::kDownload)->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] { return !ui_.messages().empty(); }));
+    std::vector<std::uint16_t> block = kPickup73Block;
+    block[8] = 1500;
+    EXPECT_EQ(relay_.DownloadBlock(), block);
+}
+
+// An upload is one step: its undo brings back every value the page held before it.
+// "Revert to the relay's last read" puts the relay's settings back as that upload showed them.
+TEST_F(RelayPagesTest, AnUploadUndoesAsOneStepAndTheRelaysReadComesBack) {
+    Connect();
+    // The relay holds the initial settings.
+    ui_.QueueAnswer(true);
+    frame_->action(C::kDownload)->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] { return !ui_.messages().empty(); }));
+    ASSERT_EQ(relay_.DownloadBlock(), kInitialBlock);
+    EXPECT_FALSE(Enabled(C::kRevertToRelay));
+    Type("tocrPickup", QStringLiteral("9.9"));
+    QTest::keyClick(Edit("tocrPickup"), Qt::Key_Return);
+    Type("iocrPickup", QStringLiteral("80"));
+    frame_->action(C::kUpload)->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] { return Edit("tocrPickup")->text() == "5.0"; }));
+    EXPECT_EQ(Edit("iocrPickup")->text(), "50");
+    EXPECT_EQ(Setting().undoStack()->count(), 3) << "two edits, one upload";
+
+    frame_->UpdateCommandUi();
+    frame_->action(C::kUndo)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "9.9");
+    EXPECT_EQ(Edit("iocrPickup")->text(), "80");
+    frame_->action(C::kRedo)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "5.0");
+
+    Type("tocrPickup", QStringLiteral("7.3"));
+    QTest::keyClick(Edit("tocrPickup"), Qt::Key_Return);
+    EXPECT_TRUE(Enabled(C::kRevertToRelay));
+    frame_->action(C::kRevertToRelay)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "5.0");
+    EXPECT_EQ(Edit("tsDelay[1]")->text(), "0.00");
+    frame_->action(C::kUndo)->trigger();
+    EXPECT_EQ(Edit("tocrPickup")->text(), "7.3");
+    EXPECT_EQ(relay_.RequestsReceived(), 4U) << "a revert asks the relay nothing";
 }
 
 TEST_F(RelayPagesTest, KeysDoNothingWhileATransactionIsOutstanding) {

@@ -30,8 +30,8 @@ QStringList MenuTitles(const CMainFrame& frame) {
     return titles;
 }
 
-const QStringList kOwnMenuTitles = {"파일(&F)", "통신(&C)", "보기(&V)", "도움말(&H)"};
-const QStringList kEnglishMenuTitles = {"&File", "&Communication", "&View", "&Help"};
+const QStringList kOwnMenuTitles = {"파일(&F)", "편집(&E)", "통신(&C)", "보기(&V)", "도움말(&H)"};
+const QStringList kEnglishMenuTitles = {"&File", "&Edit", "&Communication", "&View", "&Help"};
 
 class TranslationTest : public GuiFixture {
   protected:

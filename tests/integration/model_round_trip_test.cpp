@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "app/stored_address_source.h"
 #include "models/model_catalogue.h"
 #include "pages/report_fields.h"
 #include "pages/setting_page_model.h"
@@ -60,6 +61,7 @@ TEST_P(ModelRoundTrip, DownloadThenUploadGivesBackTheRecord) {
     channel.SetDevicePath(relay.DevicePath());
     ASSERT_TRUE(channel.Open());
     store::MemoryStore store;
+    app::StoredAddressSource storedAddress{store};
     ui::ScriptedUserInterface user;
     NoInputLock lock;
     pages::ReportFields report;
@@ -68,7 +70,7 @@ TEST_P(ModelRoundTrip, DownloadThenUploadGivesBackTheRecord) {
     page.OnInitDialog();
     platform::QtTimers timers;
     comm::CommSession session(channel);
-    pages::SettingTransaction transaction({session, store, user, lock}, timers, page,
+    pages::SettingTransaction transaction({session, storedAddress, user, lock}, timers, page,
                                           {[] { return false; }, [](int) {}});
     channel.SetReceiver(&transaction);
 

@@ -9,6 +9,7 @@
 #include "serial/modbus_thread.h"
 #include "support/channel_frames.h"
 #include "support/channel_open_cases.h"
+#include "support/channel_stream_cases.h"
 #include "support/channel_suite.h"
 #include "support/event_wait.h"
 #include "support/pseudo_terminal.h"
@@ -129,4 +130,6 @@ using QtDrivers = ::testing::Types<platform::QtDriver<platform::ReaderPlacement:
                                    platform::QtDriver<platform::ReaderPlacement::kOwningThread>>;
 INSTANTIATE_TYPED_TEST_SUITE_P(ReaderPlacements, ChannelSuite, QtDrivers, platform::DriverName);
 INSTANTIATE_TYPED_TEST_SUITE_P(ChannelOpenError, ChannelOpenSuite, QtDrivers, platform::DriverName);
+INSTANTIATE_TYPED_TEST_SUITE_P(ReaderPlacementsOnAStream, ChannelStreamSuite, QtDrivers,
+                               platform::DriverName);
 }  // namespace mzr::test

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/channel_open_cases.h"
+#include "support/channel_stream_cases.h"
 #include "support/channel_suite.h"
 #include "support/pseudo_terminal.h"
 #include "waking_recorders.h"
@@ -74,5 +75,7 @@ namespace mzr::test {
 INSTANTIATE_TYPED_TEST_SUITE_P(PollChannel, ChannelSuite, ::testing::Types<platform::PollDriver>,
                                platform::DriverName);
 INSTANTIATE_TYPED_TEST_SUITE_P(PollChannelOpen, ChannelOpenSuite,
+                               ::testing::Types<platform::PollDriver>, platform::DriverName);
+INSTANTIATE_TYPED_TEST_SUITE_P(PollChannelStream, ChannelStreamSuite,
                                ::testing::Types<platform::PollDriver>, platform::DriverName);
 }  // namespace mzr::test

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <array>
 #include <sstream>
@@ -121,6 +122,35 @@ CommandResult RunMzr(const QStringList& arguments,
     return result;
 }
 
+// A substation project's report: every relay's report in one PDF, each after a line naming
+// where the relay sits; nothing is sent to any relay for it.
+TEST_F(ReportPdfTest, AProjectsReportHoldsEveryRelaysReportInOnePdf) {
+    const QString project = PathOf("north.toml");
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const char* relay : {"a01", "b01"}) {
+        file.write(QStringLiteral("[[relay]]\nname = \"R-%1\"\nbay = \"Bay %1\"\nmodel = "
+                                  "\"MZR-%2\"\nsettings = \"%3/mzr-%1.mzr\"\nlink = "
+                                  "\"/dev/null-link\"\naddress = %4\n")
+                       .arg(QString::fromLatin1(relay), QString::fromLatin1(relay).toUpper(),
+                            QStringLiteral(MZR_TEST_DATA_DIR),
+                            QString::number(relay[0] == 'a' ? 1 : 2))
+                       .toUtf8());
+    }
+    file.close();
+    const QString pdf = PathOf("north.pdf");
+    const CommandResult written = RunMzr({QStringLiteral("project"), QStringLiteral("report"),
+                                          project, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(written.exitCode, cli::kExitOk) << written.err.toStdString();
+    const QString text = PdfText(pdf);
+    const qsizetype first = text.indexOf(QStringLiteral("==== Bay a01 / R-a01 (MZR-A01"));
+    const qsizetype second = text.indexOf(QStringLiteral("==== Bay b01 / R-b01 (MZR-B01"));
+    EXPECT_GE(first, 0) << text.toStdString();
+    EXPECT_GT(second, first) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Relay Information")), 2) << text.toStdString();
+    EXPECT_TRUE(written.out.contains("R-b01")) << written.out.toStdString();
+}
+
 TEST_F(ReportPdfTest, TheCommandWritesThePdfOfTheFilesReport) {
     const QString pdf = PathOf("cli.pdf");
     const QString file = QStringLiteral(MZR_TEST_DATA_DIR "/mzr-p01.mzr");
@@ -146,6 +176,64 @@ TEST_F(ReportPdfTest, TheCommandWritesThePdfOfTheFilesReport) {
     EXPECT_EQ(refused.exitCode, cli::kExitBadInput);
     EXPECT_TRUE(refused.err.contains("mzr report: ")) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains("no-such-folder")) << refused.err.toStdString();
+}
+
+// The text of page `page` (from 1) of a PDF.
+QString PageText(const QString& pdf, int page) {
+    const QString number = QString::number(page);
+    return PopplerOutput(QStringLiteral("pdftotext"),
+                         {QStringLiteral("-layout"), QStringLiteral("-f"), number,
+                          QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
+}
+
+bool WriteText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+// Several files into one PDF: each report starts on a page of its own, headed by its file and
+// numbered within it, and each carries the header kept beside its file.
+TEST_F(ReportPdfTest, SeveralFilesGoIntoOnePdfEachFromANewPage) {
+    const QString p01 = PathOf("feeder 1.mzr");
+    const QString a01 = PathOf("feeder 2.mzr");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MZR_TEST_DATA_DIR "/mzr-p01.mzr"), p01));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MZR_TEST_DATA_DIR "/mzr-a01.mzr"), a01));
+    ASSERT_TRUE(WriteText(a01 + QStringLiteral(".header"),
+                          "substation = North 154 kV\nbay = Feeder 2\nengineer = 김철수\n"
+                          "signature = Tested by\n"));
+    const QString pdf = PathOf("bay.pdf");
+    const CommandResult written =
+        RunMzr({QStringLiteral("report"), p01, a01, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(written.exitCode, cli::kExitOk) << written.err.toStdString();
+    EXPECT_TRUE(written.out.isEmpty());
+
+    const QString info = PopplerOutput(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\n"))))
+        << info.toStdString() << "two pages of MZR-P01, one of MZR-A01";
+    const QString first = PageText(pdf, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("feeder 1.mzr"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Page 1 of 2")));
+    EXPECT_FALSE(first.contains(QStringLiteral("Substation"))) << "no header beside feeder 1";
+    const QString third = PageText(pdf, 3);
+    EXPECT_TRUE(third.contains(QStringLiteral("feeder 2.mzr"))) << third.toStdString();
+    EXPECT_TRUE(third.contains(QStringLiteral("Page 1 of 1")));
+    EXPECT_TRUE(third.contains(QStringLiteral("R E P O R T"))) << "the report starts afresh";
+    for (const char* line : {"Substation : North 154 kV", "Bay : Feeder 2", "Engineer : 김철수",
+                             "5. Signatures", "Tested by : ______________________________"}) {
+        EXPECT_TRUE(test::Simplified(third).contains(QString::fromUtf8(line)))
+            << line << "\n"
+            << third.toStdString();
+    }
+
+    // One file that cannot be read, or a header that is not sound, and no PDF is written.
+    ASSERT_TRUE(WriteText(p01 + QStringLiteral(".header"), "bays = 1\n"));
+    QFile::remove(pdf);
+    const CommandResult refused =
+        RunMzr({QStringLiteral("report"), a01, p01, QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(refused.exitCode, cli::kExitBadInput);
+    EXPECT_TRUE(refused.err.contains("feeder 1.mzr.header:1: unknown key \"bays\""))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 // The module draws offscreen whatever Qt platform the environment names: a desktop's "xcb"
@@ -220,9 +308,14 @@ TEST_F(ReportPdfTest, WithoutAFontForItsCharactersTheCommandSaysWhichAndWritesNo
         QString file;
         const char* missing;  // empty: the PDF is written
     };
-    const std::array<Case, 3> cases = {{
+    // A header beside the file is checked as the report is: its engineer's Korean name.
+    const QString headed = PathOf("headed.mzr");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MZR_TEST_DATA_DIR "/mzr-a01.mzr"), headed));
+    ASSERT_TRUE(WriteText(headed + QStringLiteral(".header"), "engineer = 김철수\n"));
+    const std::array<Case, 4> cases = {{
         {none, QStringLiteral(MZR_TEST_DATA_DIR "/mzr-a01.mzr"), "\"*\" (U+002A) of line 1"},
         {latin, korean, "\"시\" (U+C2DC) of the file name"},
+        {latin, headed, "\"김\" (U+AE40) of line 14 of the report"},
         {latin, QStringLiteral(MZR_TEST_DATA_DIR "/mzr-a01.mzr"), ""},
     }};
     for (const Case& test : cases) {

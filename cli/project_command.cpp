@@ -1,0 +1,375 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/project_file.h"
+#include "arguments.h"
+#include "cli_user_interface.h"
+#include "command.h"
+#include "files/project_file_load.h"
+#include "files/settings_document_file.h"
+#include "json_text.h"
+#include "pages/report_builder.h"
+#include "pages/settings_report.h"
+#include "pages/transaction_texts.h"
+#include "project_run.h"
+#include "report_pdf.h"
+#include "run.h"
+#include "runtime/local_time.h"
+#include "stop_signals.h"
+#include "text/control_escapes.h"
+
+namespace mzr::cli {
+namespace {
+
+constexpr const char* kName = "mzr project: ";
+
+constexpr std::array<OperandHelp, 2> kOperands = {{
+    {"ACTION",
+     "check (the project and every settings file, nothing sent), download, verify (download, "
+     "then read back), diff (the relay against its file), status (one poll), report (one PDF "
+     "of every relay's report, nothing sent)"},
+    {"PROJECT",
+     "the project file (TOML): [[relay]] tables of name, bay, model, settings, link, "
+     "address; settings files relative to its folder"},
+}};
+constexpr std::array<OptionHelp, 4> kOptions = {{
+    {"--relay", "NAME",
+     "only this relay (again for more, or NAME,NAME); without it every relay of the project"},
+    {"--yes", "",
+     "answer the download's question \"정정치를 변경하시겠습니까?\" with yes for every relay; "
+     "without a terminal download and verify need it"},
+    {"--json", "", "the results as JSON on stdout instead of the table"},
+    {"--pdf", "OUT.pdf", "report: the PDF to write"},
+}};
+constexpr std::array<std::string_view, 5> kExamples = {
+    "mzr project check north.toml",
+    "mzr project download north.toml --yes",
+    "mzr project verify north.toml --relay F1 --relay F2 --yes",
+    "mzr project diff north.toml --json",
+    "mzr project report north.toml --pdf north.pdf",
+};
+
+enum class Action { kCheck, kDownload, kVerify, kDiff, kStatus, kReport };
+
+struct ActionName {
+    std::string_view name;
+    Action action;
+};
+constexpr std::array<ActionName, 6> kActions = {{
+    {"check", Action::kCheck},
+    {"download", Action::kDownload},
+    {"verify", Action::kVerify},
+    {"diff", Action::kDiff},
+    {"status", Action::kStatus},
+    {"report", Action::kReport},
+}};
+
+// --relay may come again and again; Arguments keeps one value per option, so they are taken
+// out first. Names may also be given as one list, "F1,F2".
+std::vector<std::string> TakeRelayNames(std::vector<std::string>& words) {
+    std::vector<std::string> names;
+    std::vector<std::string> rest;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        if (words[k] == "--relay" && k + 1 < words.size()) {
+            std::istringstream list(words[++k]);
+            for (std::string name; std::getline(list, name, ',');) {
+                names.push_back(name);
+            }
+            continue;
+        }
+        rest.push_back(words[k]);
+    }
+    words = std::move(rest);
+    return names;
+}
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", seconds);
+    return text;
+}
+
+struct Loaded {
+    std::string substation;
+    std::vector<ProjectTarget> targets;
+};
+
+// The project read and every selected relay's settings file loaded and matched to its model,
+// before anything is sent; each fault on stderr at its line. Empty when any was found.
+std::optional<Loaded> LoadProject(const std::string& path, const std::vector<std::string>& only,
+                                  std::ostream& err) {
+    auto read = platform::LoadProjectFile(path);
+    const std::string shownPath = text::EscapeControls(path);
+    if (auto* errors = std::get_if<std::vector<app::ProjectError>>(&read)) {
+        for (const app::ProjectError& fault : *errors) {
+            err << kName << text::EscapeControls(app::DescribeProjectError(path, fault)) << "\n";
+        }
+        err << kName << "nothing was sent\n";
+        return std::nullopt;
+    }
+    app::Project& project = std::get<app::Project>(read);
+    for (const std::string& name : only) {
+        const bool known =
+            std::any_of(project.relays.begin(), project.relays.end(),
+                        [&](const app::ProjectRelay& relay) { return relay.name == name; });
+        if (!known) {
+            err << kName << shownPath << " has no relay named '" << text::EscapeControls(name)
+                << "'\n";
+            return std::nullopt;
+        }
+    }
+    Loaded loaded{project.substation, {}};
+    bool good = true;
+    for (app::ProjectRelay& relay : project.relays) {
+        if (!only.empty() && std::find(only.begin(), only.end(), relay.name) == only.end()) {
+            continue;
+        }
+        const auto at = [&](const std::string& what) {
+            err << kName
+                << text::EscapeControls(app::DescribeProjectError(
+                       path,
+                       {relay.settingsLine, "settings \"" + relay.settingsName + "\" " + what}))
+                << "\n";
+            good = false;
+        };
+        std::string fileError;
+        auto document = platform::LoadSettingsDocument(relay.settingsPath, fileError);
+        if (!document) {
+            at(fileError);
+            continue;
+        }
+        if (document->model != relay.model) {
+            at(std::string("holds ") +
+               (document->model != nullptr ? std::string(document->model->modelName)
+                                           : "no relay model's") +
+               " settings; the relay is " + std::string(relay.model->modelName));
+            continue;
+        }
+        loaded.targets.push_back({std::move(relay), std::move(*document)});
+    }
+    if (!good) {
+        err << kName << "nothing was sent\n";
+        return std::nullopt;
+    }
+    return loaded;
+}
+
+// name  link  address  model  result  time: one row per relay, the widths of the widest.
+void PrintTable(const std::vector<ProjectTarget>& targets,
+                const std::vector<ProjectResult>& results, std::ostream& out) {
+    std::vector<std::array<std::string, 6>> rows = {
+        {"name", "link", "address", "model", "result", "time"}};
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        const app::ProjectRelay& relay = targets[k].relay;
+        rows.push_back({text::EscapeControls(relay.name), text::EscapeControls(relay.link),
+                        std::to_string(relay.address), std::string(relay.model->modelName),
+                        text::EscapeControls(results[k].result),
+                        Seconds(results[k].seconds) + " s"});
+    }
+    std::array<std::size_t, 6> widths{};
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            widths[c] = std::max(widths[c], row[c].size());
+        }
+    }
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            line += row[c];
+            if (c + 1 < row.size()) {
+                line.resize(line.size() + widths[c] - row[c].size() + 2, ' ');
+            }
+        }
+        out << line << "\n";
+    }
+}
+
+void PrintJson(std::string_view action, const Loaded& loaded,
+               const std::vector<ProjectResult>& results, int worst, std::ostream& out) {
+    out << "{\"action\": " << JsonUtf8String(action)
+        << ", \"substation\": " << JsonUtf8String(loaded.substation) << ", \"relays\": [";
+    for (std::size_t k = 0; k < loaded.targets.size(); ++k) {
+        const app::ProjectRelay& relay = loaded.targets[k].relay;
+        const ProjectResult& result = results[k];
+        out << (k == 0 ? "" : ", ") << "{\"name\": " << JsonUtf8String(relay.name)
+            << ", \"bay\": " << JsonUtf8String(relay.bay)
+            << ", \"link\": " << JsonUtf8String(relay.link) << ", \"address\": " << relay.address
+            << ", \"model\": " << JsonUtf8String(relay.model->modelName)
+            << ", \"settings\": " << JsonUtf8String(relay.settingsName)
+            << ", \"result\": " << JsonUtf8String(result.result) << ", \"code\": " << result.code
+            << ", \"seconds\": " << JsonNumber(std::round(result.seconds * 1000) / 1000)
+            << ", \"differences\": [";
+        for (std::size_t d = 0; d < result.differences.size(); ++d) {
+            out << (d == 0 ? "" : ", ") << JsonUtf8String(result.differences[d]);
+        }
+        out << "]}";
+    }
+    out << "], \"code\": " << worst << ", " << kJsonFormatField << "}\n";
+}
+
+// The report the Report page shows for a file's settings, as `mzr report` builds it.
+std::string FileReport(const doc::SettingsDocument& document) {
+    pages::ReportFields fields;
+    pages::ResetReportFields(fields);
+    pages::WriteSettingsReportFields(*document.model, document.record, fields);
+    if (document.model->switches.reportPageSetsModelName) {
+        fields.modelName = std::string(document.model->modelName);
+    }
+    return pages::BuildReport(fields, LocalTimeNow());
+}
+
+// Every relay's report in one PDF, each after a line naming the substation, its bay and the
+// relay.
+int WriteProjectReport(const Loaded& loaded, const std::string& projectPath,
+                       const std::string& pdfPath, std::vector<ProjectResult>& results,
+                       std::ostream& err) {
+    std::string text;
+    for (const ProjectTarget& target : loaded.targets) {
+        const app::ProjectRelay& relay = target.relay;
+        if (!text.empty()) {
+            text += "\n\n";
+        }
+        std::string where = loaded.substation;
+        for (const std::string& part : {relay.bay, relay.name}) {
+            if (!part.empty()) {
+                where += (where.empty() ? "" : " / ") + part;
+            }
+        }
+        text += "==== " + where + " (" + std::string(relay.model->modelName) + ", " + relay.link +
+                ", address " + std::to_string(relay.address) + ", " + relay.settingsName +
+                ") ====\n";
+        text += FileReport(target.document);
+    }
+    std::string error;
+    const bool written = WriteReportPdf(text, projectPath, pdfPath, error);
+    if (!written) {
+        err << kName << error << "\n";
+    }
+    for (ProjectResult& result : results) {
+        result.result = written ? "in " + pdfPath : "not written";
+        result.code = written ? kExitOk : kExitBadInput;
+    }
+    return written ? kExitOk : kExitBadInput;
+}
+
+}  // namespace
+
+extern const CommandHelp kProjectHelp = {
+    .synopsis =
+        "project check|download|verify|diff|status|report PROJECT\n"
+        "           [--relay NAME ...] [--yes] [--json] [--pdf OUT.pdf]",
+    .summary =
+        "the relays of a substation project: checked, downloaded (each keeping its own "
+        "address), verified, compared, polled or reported; links in parallel, the relays of "
+        "one link in turn; a results table, the exit code the worst",
+    .operands = kOperands,
+    .options = kOptions,
+    .examples = kExamples,
+};
+
+int RunProject(CommandContext& context) {
+    std::vector<std::string> words = context.words;
+    const std::vector<std::string> only = TakeRelayNames(words);
+    std::string error;
+    const auto arguments = Arguments::Parse(words, kOptions, error);
+    if (!arguments || arguments->Positional().size() != 2) {
+        return UsageError(context, kName, arguments ? "expected ACTION PROJECT" : error);
+    }
+    const std::string& actionName = arguments->Positional()[0];
+    const auto found = std::find_if(kActions.begin(), kActions.end(),
+                                    [&](const ActionName& a) { return a.name == actionName; });
+    if (found == kActions.end()) {
+        return UsageError(context, kName,
+                          "no action '" + text::EscapeControls(actionName) +
+                              "' (check, download, verify, diff, status, report)");
+    }
+    const Action action = found->action;
+    const auto pdf = arguments->Value("--pdf");
+    if ((action == Action::kReport) != pdf.has_value()) {
+        return UsageError(context, kName,
+                          pdf ? "--pdf is for report" : "report needs --pdf OUT.pdf");
+    }
+    const bool writes = action == Action::kDownload || action == Action::kVerify;
+    const bool assumeYes = arguments->Has("--yes");
+    if (writes && !assumeYes && !context.terminals.input) {
+        return UsageError(context, kName,
+                          "the download asks \"" + std::string(pages::kDownloadQuestion) +
+                              "\" and there is no terminal to answer it; give --yes");
+    }
+    const std::string& path = arguments->Positional()[1];
+    const auto loaded = LoadProject(path, only, context.err);
+    if (!loaded) {
+        return kExitBadInput;
+    }
+    std::vector<ProjectResult> results(loaded->targets.size());
+    int worst = kExitOk;
+    if (action == Action::kCheck) {
+        for (ProjectResult& result : results) {
+            result.result = "ok";
+        }
+    } else if (action == Action::kReport) {
+        worst = WriteProjectReport(*loaded, path, *pdf, results, context.err);
+    } else {
+        if (writes && !assumeYes) {
+            context.err << kName << loaded->targets.size()
+                        << (loaded->targets.size() == 1 ? " relay" : " relays")
+                        << " will be written, each at its own address\n";
+            CliUserInterface ui(context.in, context.err, {false, true});
+            if (!ui.AskYesNo(std::string(pages::kDownloadQuestion),
+                             std::string(pages::kDownloadQuestionCaption))) {
+                context.err << kName << "not downloaded: the answer was no\n";
+                return kExitOk;
+            }
+        }
+        const ProjectAction run = action == Action::kDownload ? ProjectAction::kDownload
+                                  : action == Action::kVerify ? ProjectAction::kVerify
+                                  : action == Action::kDiff   ? ProjectAction::kDiff
+                                                              : ProjectAction::kStatus;
+        // A stop lets the relays being written finish and starts no other.
+        const StopSignals stop;
+        results = RunProjectRelays(
+            loaded->targets, run, context.trace,
+            [&stop]() -> const char* { return stop.Raised() ? stop.Name() : nullptr; },
+            [&](std::size_t index, const ProjectResult& result, const std::string& messages) {
+                // As each relay ends: what it showed, then its result, on stderr.
+                const std::string prefix = std::string(kName) +
+                                           text::EscapeControls(loaded->targets[index].relay.name) +
+                                           ": ";
+                std::istringstream lines(messages);
+                for (std::string line; std::getline(lines, line);) {
+                    context.err << prefix << line << "\n";
+                }
+                context.err << prefix << text::EscapeControls(result.result) << " ("
+                            << Seconds(result.seconds) << " s)\n";
+                context.err.flush();
+            });
+    }
+    for (const ProjectResult& result : results) {
+        worst = std::max(worst, result.code);
+    }
+    if (arguments->Has("--json")) {
+        PrintJson(actionName, *loaded, results, worst, context.out);
+        return worst;
+    }
+    PrintTable(loaded->targets, results, context.out);
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        if (results[k].differences.empty()) {
+            continue;
+        }
+        context.out << "\n" << text::EscapeControls(loaded->targets[k].relay.name) << ":\n";
+        for (const std::string& line : results[k].differences) {
+            context.out << "  " << line << "\n";
+        }
+    }
+    return worst;
+}
+
+}  // namespace mzr::cli

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "comm/link_url.h"
+#include "comm/open_error.h"
+
+namespace mzr::platform {
+
+// A TCP connection to a device server, non-blocking once connected, with the calls of a
+// terminal: what the poll loop's channel needs of a byte stream.
+class SocketStream {
+  public:
+    // How long a connect may take, per address the name resolves to.
+    static constexpr int kConnectTimeoutMs = 3000;
+
+    SocketStream() = default;
+    ~SocketStream();
+    SocketStream(const SocketStream&) = delete;
+    SocketStream& operator=(const SocketStream&) = delete;
+
+    // Resolves the host (numeric, or a name through the system's resolver) and connects to the
+    // first address that takes the connection, each within kConnectTimeoutMs. An open stream
+    // is closed first. On failure it stays closed and the result says why.
+    comm::OpenFailure Open(const comm::LinkUrl& url);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    int Descriptor() const { return fd_; }
+
+    // Appends what has arrived to `bytes` without waiting. The read that finds the connection
+    // closed or reset by the server returns why, once; later reads read nothing.
+    std::optional<std::string> ReadAvailable(std::vector<std::uint8_t>& bytes);
+    // Sends every byte, waiting a bounded time for room. False, with `why`, when the
+    // connection refused them.
+    bool Write(std::span<const std::uint8_t> bytes, std::string& why);
+    // Drops what has arrived and not been read.
+    void DiscardInput();
+
+  private:
+    int fd_ = -1;
+    bool lost_ = false;
+    // A loss that DiscardInput met, told by the next ReadAvailable.
+    std::optional<std::string> untoldLoss_;
+};
+
+}  // namespace mzr::platform

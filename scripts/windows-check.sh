@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Installs the Windows package (scripts/windows-build.sh) silently into a fresh wine prefix and
+# checks the installed programs there, under Xvfb:
+# - the core, file-layer and Qt Serial Port suites, run from the installed folder (so on its
+#   DLLs), the serial suite on two COM ports linked to a pseudo-terminal pair;
+# - mzr.exe --version, models, new, report and report --pdf, whose files and text must be the
+#   same bytes as the Linux mzr's (the PDF: its fonts embedded, its text the Linux PDF's);
+# - the link commands against the Linux virtual relay through a COM port: identify,
+#   download --verify, upload, status, fault read, scan;
+# - setmzr.exe starts and shows its main window (docs/windows-setmzr.png is its screenshot);
+# - the uninstaller removes the programs.
+# A program that crashes under wine still exits 0, so every step is judged by what it printed.
+# Usage: windows-check.sh [WINDOWS_BUILD_DIR [LINUX_BUILD_DIR]]   (default build-win64, build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+win=$PWD/${1:-build-win64}
+linux=$PWD/${2:-build}
+mzr_linux=$linux/cli/mzr
+root=$PWD
+installer=$(ls -t "$win"/setmzr-*-win64.exe | head -1)
+
+check=$win/check
+rm -rf "$check"
+mkdir -p "$check"
+export WINEPREFIX=$check/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine hands no QT_* variable to a Windows program (its own WINEQT_* stand in for them): the
+# Linux session's settings never leak into the programs under test.
+
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wineserver -k 2>/dev/null || true
+}
+trap cleanup EXIT
+fail() {
+  echo "windows-check: $*" >&2
+  exit 1
+}
+# Runs a Windows program, bounded in time, its stdout (CR LF as the console writes it, LF here)
+# to $out and stderr to $err.
+out=$check/out.txt
+err=$check/err.txt
+run() {
+  timeout 120 wine "$@" >"$out" 2>"$err" || true
+  sed -i 's/\r$//' "$out" "$err"
+}
+expect() {  # PATTERN WHAT: the last run printed PATTERN on stdout
+  grep -q -- "$1" "$out" || { cat "$out" "$err" >&2; fail "$2"; }
+}
+
+# An X server of our own for the window program and for wine's own windows.
+display=
+for n in $(seq 90 120); do
+  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=:$n; break; fi
+done
+[ -n "$display" ] || fail "no free X display"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+
+timeout 120 wineboot -i >/dev/null 2>&1 || true
+# The interface font: wine's own faces, where Windows would have its system fonts.
+cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+
+# The installer, silently, into its default folder, and back out at the end.
+timeout 300 wine "$installer" /S || true
+folder="$WINEPREFIX/drive_c/Program Files/SetMZR Series"
+bin=$folder/bin
+for f in mzr.exe setmzr.exe mzr-report-pdf.dll Qt6Core.dll platforms/qoffscreen.dll \
+  platforms/qwindows.dll fonts/NanumGothicCoding.ttf Uninstall.exe; do
+  [ -f "$bin/$f" ] || [ -f "$folder/$f" ] || fail "the installer left out $f"
+done
+[ -x "$mzr_linux" ] || fail "no Linux mzr at $mzr_linux (build the Linux tree first)"
+echo "windows-check: installed into C:\\Program Files\\SetMZR Series"
+
+# The suites, from the installed folder. The serial suite's COM pair: two pseudo-terminals
+# linked by socat, COM5 and COM6 in the prefix.
+socat pty,raw,echo=0,link="$check/com5" pty,raw,echo=0,link="$check/com6" &
+pids+=($!)
+for _ in $(seq 50); do [ -e "$check/com5" ] && [ -e "$check/com6" ] && break; sleep 0.1; done
+ln -sfn "$check/com5" "$WINEPREFIX/dosdevices/com5"
+ln -sfn "$check/com6" "$WINEPREFIX/dosdevices/com6"
+export MZR_TEST_COM_PAIR=COM5,COM6
+suites=(tests/mzr_core_tests.exe tests/files/mzr_files_tests.exe
+  tests/platform/mzr_qt_serial_device_tests.exe)
+for suite in "${suites[@]}"; do
+  name=$(basename "$suite")
+  cp "$win/$suite" "$bin/$name"
+  run "$bin/$name"
+  rm -f "$bin/$name"
+  if ! grep -q '^\[  PASSED  \]' "$out" || grep -q '^\[  FAILED  \]' "$out"; then
+    tail -30 "$out" >&2
+    fail "$name did not pass"
+  fi
+  echo "windows-check: $name: $(grep '^\[  PASSED  \]' "$out")"
+done
+
+# The file commands: the same bytes as on Linux.
+mzr=$bin/mzr.exe
+run "$mzr" --version
+expect '^mzr ' "mzr.exe --version printed no version"
+run "$mzr" models
+"$mzr_linux" models >"$check/models.linux"
+cmp -s "$out" "$check/models.linux" || fail "mzr.exe models differs from Linux"
+cd "$check"
+run "$mzr" new MZR-A01 -o feeder.mzr tocrPickup=6.5 tocrCurve=VI
+"$mzr_linux" new MZR-A01 -o feeder.linux.mzr tocrPickup=6.5 tocrCurve=VI
+cmp -s feeder.mzr feeder.linux.mzr || fail "mzr.exe new wrote another file than Linux"
+# A report carries the second it was made in its Date line; everything else is the same bytes.
+undated() { grep -av '^     Date         : ' "$1"; }
+run "$mzr" report feeder.mzr -o feeder.txt
+"$mzr_linux" report feeder.mzr -o feeder.linux.txt
+cmp -s <(undated feeder.txt) <(undated feeder.linux.txt) ||
+  fail "mzr.exe report -o wrote another report than Linux"
+run "$mzr" report feeder.mzr
+"$mzr_linux" report feeder.mzr >feeder.linux.out
+cmp -s <(undated "$out") <(undated feeder.linux.out) ||
+  fail "mzr.exe report printed another text than Linux"
+run "$mzr" report feeder.mzr --pdf feeder.pdf
+[ -s feeder.pdf ] || { cat "$out" "$err" >&2; fail "mzr.exe report --pdf wrote no PDF"; }
+pdffonts feeder.pdf >fonts.txt
+grep -q 'NanumGothicCoding .* yes ' fonts.txt || { cat fonts.txt >&2; fail "the PDF's font is not embedded"; }
+QT_QPA_PLATFORM=offscreen "$mzr_linux" report feeder.mzr --pdf feeder.linux.pdf
+pdftotext -layout feeder.pdf feeder.pdf.txt
+pdftotext -layout feeder.linux.pdf feeder.linux.pdf.txt
+# The first line is the file's name and the time it was printed, and the Date line the time
+# again; the rest must read the same
+# words (pdftotext's layout guesses the width of a run of blanks from where the words stand).
+words() { tail -n +2 "$1" | grep -v '^ *Date *: ' | tr -s ' '; }
+cmp -s <(words feeder.pdf.txt) <(words feeder.linux.pdf.txt) ||
+  { diff feeder.pdf.txt feeder.linux.pdf.txt | head -20 >&2; fail "the PDF's text differs from Linux's"; }
+grep -q 'MZR-A01' feeder.pdf.txt || fail "the PDF's text cannot be read back"
+echo "windows-check: version, models, new, report, report --pdf (fonts embedded, text as on Linux)"
+
+# The link, end to end: the Linux virtual relay on a pseudo-terminal, COM7 in the prefix.
+"$mzr_linux" simulate MZR-A01 --link "$check/relay" >/dev/null 2>"$check/relay.log" &
+pids+=($!)
+for _ in $(seq 50); do [ -e "$check/relay" ] && break; sleep 0.1; done
+ln -sfn "$check/relay" "$WINEPREFIX/dosdevices/com7"
+run "$mzr" identify --port COM7
+expect 'MZR-A01' "identify through COM7"
+run "$mzr" download feeder.mzr --port COM7 --yes --verify
+grep -q 'verified: the relay reads back the settings written' "$err" ||
+  { cat "$out" "$err" >&2; fail "download --verify did not verify"; }
+run "$mzr" upload MZR-A01 -o uploaded.mzr --port COM7
+[ -s uploaded.mzr ] || { cat "$out" "$err" >&2; fail "upload wrote no file"; }
+"$mzr_linux" diff feeder.mzr uploaded.mzr >/dev/null || fail "the uploaded settings differ from the downloaded"
+run "$mzr" status MZR-A01 --port COM7
+expect '^Power Fail' "status printed no lamps"
+run "$mzr" fault read MZR-A01 --port COM7
+expect '^Fault Count' "fault read printed no record"
+run "$mzr" scan --port COM7 --addresses 1-3 --bauds 9600
+expect '^address 1, 9600 baud: MZR-A01' "scan found no relay"
+echo "windows-check: identify, download --verify, upload, status, fault read, scan through COM7"
+
+# The window program: its main window appears, and its picture is kept.
+openbox >/dev/null 2>&1 &
+pids+=($!)
+(cd "$check" && timeout 120 wine "$bin/setmzr.exe" >/dev/null 2>&1) &
+setmzr_pid=$!
+pids+=($setmzr_pid)
+shown=
+for _ in $(seq 180); do
+  # The main frame: a window of the program's class as large as the frame (wine names it in
+  # _NET_WM_NAME, which xwininfo does not show).
+  if xwininfo -root -tree 2>/dev/null | grep '("setmzr.exe" "setmzr.exe")' |
+    grep -Eq ' [0-9]{3,}x[0-9]{3,}\+'; then shown=yes; break; fi
+  sleep 0.5
+done
+[ -n "$shown" ] || { xwininfo -root -tree >&2 || true; fail "setmzr.exe showed no main window"; }
+sleep 3
+xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$root/docs/windows-setmzr.png"
+echo "windows-check: setmzr.exe shows its main window (docs/windows-setmzr.png)"
+kill "$setmzr_pid" 2>/dev/null || true
+wineserver -k 2>/dev/null || true
+
+# The uninstaller runs from a copy of itself in the temporary folder, so that it can remove
+# itself too; the wait is for that copy.
+timeout 120 wine "$folder/Uninstall.exe" /S || true
+timeout 120 wineserver -w || true
+[ ! -e "$folder" ] || { find "$folder" >&2; fail "the uninstaller left files behind"; }
+echo "windows-check: uninstalled"

@@ -1,0 +1,276 @@
+// A substation project in-process against virtual relays on real pseudo-terminals: relays on
+// one shared line written in turn, each keeping its own address, two lines at once, the
+// verified download and the compare of every relay, and every kind of project fault refused
+// at its line before anything is sent.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "command_link.h"
+#include "doc/settings_file.h"
+#include "models/model_catalogue.h"
+#include "pages/relay_link_settings.h"
+#include "pages/settings_record.h"
+#include "run.h"
+#include "run_in_process.h"
+#include "sim/pty_relay.h"
+#include "sim/shared_line.h"
+#include "user_settings_folder.h"
+
+#include <unistd.h>
+
+namespace mzr::cli {
+namespace {
+
+using in_process::Contains;
+using in_process::Result;
+using in_process::RunMzr;
+
+const models::ModelDescription& A01() {
+    return models::MzrA01Description();
+}
+
+// A relay that moves to the address a download gives it, as the catalogue's relays do.
+sim::RelayProfile A01Profile(std::uint8_t address) {
+    sim::RelayProfile profile;
+    profile.model = "MZR-A01";
+    profile.modelChars = 7;
+    profile.registerCount = 26;
+    profile.version = "2.10";
+    profile.slaveAddress = address;
+    profile.addressRegister = pages::AddressRegisterOf(A01());
+    return profile;
+}
+
+// One [[relay]] table.
+std::string Relay(const std::string& name, const std::string& link, int address,
+                  const std::string& settings = "f.mzr", const std::string& model = "MZR-A01") {
+    return "[[relay]]\nname = \"" + name + "\"\nbay = \"Feeder\"\nmodel = \"" + model +
+           "\"\nsettings = \"" + settings + "\"\nlink = \"" + link +
+           "\"\naddress = " + std::to_string(address) + "\n";
+}
+
+class ProjectTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        settingsFolder_.emplace(dir_.path());
+        // Pickup 7.3 A; the file's own address setting is 1.
+        pages::SettingsRecord record = pages::SettingsRecord::Initial(A01());
+        ASSERT_TRUE(record.Set(*A01().FindField("tocrPickup"), 7.3));
+        WriteBytes("f.mzr", doc::WriteSettingsFile(A01(), record, ""));
+        WriteBytes("b01.mzr", doc::WriteSettingsFile(
+                                  models::MzrB01Description(),
+                                  pages::SettingsRecord::Initial(models::MzrB01Description()), ""));
+    }
+
+    void WriteBytes(const char* name, const std::vector<std::uint8_t>& bytes) const {
+        QFile file(dir_.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+
+    std::string WriteProject(const std::string& text, const char* name = "north.toml") const {
+        QFile file(dir_.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+        return dir_.filePath(name).toStdString();
+    }
+
+    std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
+
+    QTemporaryDir dir_;
+    std::optional<UserSettingsFolder> settingsFolder_;
+};
+
+std::uint16_t AddressHeld(const sim::PtyRelay& relay) {
+    return relay.DownloadBlock()[*pages::AddressRegisterOf(A01())];
+}
+
+// Three relays on one RS-485 line and one on a line of its own. The file says address 1:
+// every relay is written with its own. The lone line's relay answers at once while each of
+// the shared line's takes 300 ms: it ends before the shared line's first, so the two lines
+// ran at the same time rather than one after the other (where links run on threads).
+TEST_F(ProjectTest, RelaysOfALineInTurnEachAtItsOwnAddressAndTwoLinesAtOnce) {
+    sim::PtyRelay first(A01Profile(1), sim::FaultPlan::Delay(300));
+    sim::PtyRelay second(A01Profile(2), sim::FaultPlan::Delay(300));
+    sim::PtyRelay third(A01Profile(3), sim::FaultPlan::Delay(300));
+    sim::SharedLine line;
+    sim::PtyRelay alone(A01Profile(1));
+    ASSERT_TRUE(first.Start() && second.Start() && third.Start() && alone.Start());
+    ASSERT_TRUE(line.Start({&first, &second, &third})) << line.Error();
+    const std::string shared = line.DevicePath();
+    const std::string project =
+        WriteProject("substation = \"North\"\n" + Relay("F1", shared, 1) + Relay("F2", shared, 2) +
+                     Relay("F3", shared, 3) + Relay("T1", alone.DevicePath(), 1));
+
+    const Result download = RunMzr({"project", "download", project, "--yes"});
+    EXPECT_EQ(download.code, kExitOk) << download.err;
+    int address = 1;
+    for (const sim::PtyRelay* relay : {&first, &second, &third}) {
+        EXPECT_EQ(AddressHeld(*relay), address++);
+        EXPECT_EQ(relay->DownloadBlock()[1], 73) << "the file's pickup, 7.3 A";
+    }
+    EXPECT_EQ(AddressHeld(alone), 1);
+    // The Qt link (Windows') takes the lines in turn.
+    if (CommandLinksRunOnThreads()) {
+        EXPECT_LT(download.err.find("mzr project: T1: Download Success!"),
+                  download.err.find("mzr project: F1: Download Success!"))
+            << download.err;
+    }
+    // One table: a header and a row per relay in the project's order.
+    const std::vector<std::string> starts = {"name  link", "F1    " + shared, "F2    " + shared,
+                                             "F3    " + shared, "T1    " + alone.DevicePath()};
+    std::size_t at = 0;
+    for (const std::string& start : starts) {
+        at = download.out.find(start, at);
+        ASSERT_NE(at, std::string::npos) << start << "\n" << download.out;
+    }
+    EXPECT_TRUE(Contains(download.out, "MZR-A01  Download Success! (address setting 2)"))
+        << download.out;
+
+    // The compare is against what the download sent, the relay's own address included.
+    const Result diff = RunMzr({"project", "diff", project, "--relay", "F2,T1"});
+    EXPECT_EQ(diff.code, kExitOk) << diff.out << diff.err;
+    EXPECT_TRUE(Contains(diff.out, "agrees with the file")) << diff.out;
+    EXPECT_FALSE(Contains(diff.out, "F1 ")) << "only the relays asked for";
+}
+
+// A relay that keeps another value is found by the verify; the worst result is the exit code,
+// in the table and in JSON.
+TEST_F(ProjectTest, VerifyFindsTheRelayThatKeepsOtherValuesAndExitsWithTheWorst) {
+    sim::PtyRelay good(A01Profile(1));
+    sim::PtyRelay keeps(A01Profile(2), sim::FaultPlan::KeepsOther(1, 99));
+    sim::SharedLine line;
+    ASSERT_TRUE(good.Start() && keeps.Start());
+    ASSERT_TRUE(line.Start({&good, &keeps})) << line.Error();
+    const std::string project =
+        WriteProject(Relay("F1", line.DevicePath(), 1) + Relay("F2", line.DevicePath(), 2));
+    const Result verify = RunMzr({"project", "verify", project, "--yes"});
+    EXPECT_EQ(verify.code, kExitVerifyFailed) << verify.err;
+    EXPECT_TRUE(Contains(verify.out, "F2:\n  Time OCR / Pickup: 7.3 A -> 9.9 A\n")) << verify.out;
+
+    const Result json = RunMzr({"project", "diff", project, "--json"});
+    EXPECT_EQ(json.code, kExitSettingsDiffer) << json.err;
+    EXPECT_TRUE(Contains(json.out, "{\"name\": \"F1\", \"bay\": \"Feeder\", \"link\": \"" +
+                                       line.DevicePath() +
+                                       "\", \"address\": 1, \"model\": \"MZR-A01\", \"settings\": "
+                                       "\"f.mzr\", \"result\": \"agrees with the file\", "
+                                       "\"code\": 0, \"seconds\": "))
+        << json.out;
+    EXPECT_TRUE(Contains(json.out, "\"differences\": [\"Time OCR / Pickup: 7.3 A -> 9.9 A\"]"))
+        << json.out;
+    EXPECT_TRUE(Contains(json.out, "], \"code\": 6, \"format\": 1}\n")) << json.out;
+}
+
+// A stop (Ctrl+C) lets the relay being written finish and starts no other; the table still
+// comes, and the exit code says the run is partial.
+TEST_F(ProjectTest, AStopFinishesTheRelayBeingWrittenAndStartsNoOther) {
+    if (!CommandLinksRunOnThreads()) {
+        GTEST_SKIP() << "the Qt link waits in the application's loop, on the thread that made it";
+    }
+    sim::PtyRelay first(A01Profile(1), sim::FaultPlan::Delay(200));
+    sim::PtyRelay second(A01Profile(2));
+    sim::SharedLine line;
+    ASSERT_TRUE(first.Start() && second.Start());
+    ASSERT_TRUE(line.Start({&first, &second})) << line.Error();
+    const std::string project =
+        WriteProject(Relay("F1", line.DevicePath(), 1) + Relay("F2", line.DevicePath(), 2));
+    std::optional<Result> download;
+    std::thread run([&] { download = RunMzr({"project", "download", project, "--yes"}); });
+    ASSERT_TRUE(first.WaitForRequestsReceived(1, std::chrono::seconds(5)));
+    ::kill(::getpid(), SIGINT);
+    run.join();
+    ASSERT_TRUE(download.has_value());
+    EXPECT_EQ(download->code, kExitInterrupted) << download->err;
+    EXPECT_TRUE(Contains(download->out, "Download Success! (address setting 1)")) << download->out;
+    EXPECT_TRUE(Contains(download->out, "not started: stopped by SIGINT")) << download->out;
+    const std::vector<std::uint16_t> untouched = second.DownloadBlock();
+    EXPECT_TRUE(untouched.size() < 2 || untouched[1] != 73) << "the second relay was not written";
+}
+
+// A port that does not open fails its own relays; the other line is still written.
+TEST_F(ProjectTest, ALineWhosePortDoesNotOpenFailsOnlyItsRelays) {
+    sim::PtyRelay relay(A01Profile(1));
+    ASSERT_TRUE(relay.Start());
+    const std::string project =
+        WriteProject(Relay("F1", Path("no-such-device"), 1) + Relay("F2", relay.DevicePath(), 1));
+    const Result download = RunMzr({"project", "download", project, "--yes"});
+    EXPECT_EQ(download.code, kExitNoReply) << download.err;
+    EXPECT_TRUE(Contains(download.out, "the port did not open")) << download.out;
+    EXPECT_TRUE(Contains(download.out, "Download Success! (address setting 1)")) << download.out;
+    EXPECT_TRUE(Contains(download.err, "mzr project: F1: mzr: ")) << download.err;
+}
+
+// Each fault of a project is refused at its line before anything is sent: the relay that the
+// good lines name hears nothing.
+TEST_F(ProjectTest, AProjectWithAnErrorIsRefusedAtItsLineBeforeAnythingIsSent) {
+    sim::PtyRelay relay(A01Profile(1));
+    ASSERT_TRUE(relay.Start());
+    const std::string link = relay.DevicePath();
+    const std::string good = Relay("F1", link, 1);  // lines 1..7
+    std::filesystem::create_symlink("/etc/hostname", Path("out.mzr"));
+    // Another name of the same device, as /dev/serial/by-id/... is.
+    std::filesystem::create_symlink(link, Path("tty-link"));
+    struct Case {
+        std::string text;
+        std::string error;  // after "mzr project: PATH"
+    };
+    const std::vector<Case> cases = {
+        {good + Relay("F2", link, 2, "f.mzr", "MZR-Z99"),
+         ":11: no relay model 'MZR-Z99' (a model string such as MZR-A01)"},
+        {good + Relay("F2", link, 2, "missing.mzr"), ":12: settings \"missing.mzr\" "},
+        {good + Relay("F2", link, 1), ":8: address 1 on " + link +
+                                          " is taken by the relay at line 1: two relays at one "
+                                          "address on one line cannot be told apart"},
+        {Relay("F1", "COM3", 1) + Relay("F2", "com3", 1), ":8: address 1 on com3 is taken"},
+        {good + Relay("F2", Path("tty-link"), 1),
+         ":8: address 1 on " + Path("tty-link") + " is taken by the relay at line 1"},
+        {good + Relay("F2", "COM0", 2),
+         ":13: link COMn takes COM1..COM15, not 'COM0'; give any other port by its device path"},
+        {good + Relay("F2", "", 2), ":13: link takes a device path or COMn, not an empty name"},
+        {good + Relay("F2", link, 2, "../f.mzr"),
+         ":12: settings \"../f.mzr\" leaves the project's folder; a file elsewhere is named by "
+         "its absolute path"},
+        {good + Relay("F2", link, 2, "out.mzr"),
+         ":12: settings \"out.mzr\" leads out of the project's folder by a link"},
+        {good + Relay("F2", link, 2, "b01.mzr"),
+         ":12: settings \"b01.mzr\" holds MZR-B01 settings; the relay is MZR-A01"},
+        {good + Relay("F1", link, 2), ":8: a second relay named 'F1' (the first at line 1)"},
+        {good + Relay("F2", link, 255), ":14: address takes a slave address 1..254"},
+        {good + "adress = 3\n", ":8: unknown key 'adress' in a [[relay]]"},
+        {good + "[[relay]\n", ":8: "},
+        {"substation = \"x\"\n", ": the project lists no relay ([[relay]])"},
+    };
+    for (const Case& test : cases) {
+        const std::string project = WriteProject(test.text);
+        const Result check = RunMzr({"project", "download", project, "--yes"});
+        EXPECT_EQ(check.code, kExitBadInput) << test.text;
+        EXPECT_TRUE(Contains(check.err, "mzr project: " + project + test.error))
+            << test.text << "\n"
+            << check.err;
+        EXPECT_TRUE(Contains(check.err, "nothing was sent\n")) << check.err;
+        EXPECT_EQ(check.out, "");
+    }
+    EXPECT_EQ(relay.RequestsReceived(), 0U);
+    // A file elsewhere is named by its absolute path, in the open.
+    const Result absolute =
+        RunMzr({"project", "check", WriteProject(good + Relay("F2", link, 2, Path("f.mzr")))});
+    EXPECT_EQ(absolute.code, kExitOk) << absolute.err;
+    EXPECT_TRUE(Contains(absolute.out, "F2    " + link + "  2        MZR-A01  ok")) << absolute.out;
+    const Result unknown = RunMzr({"project", "check", WriteProject(good), "--relay", "F9"});
+    EXPECT_EQ(unknown.code, kExitBadInput);
+    EXPECT_TRUE(Contains(unknown.err, "has no relay named 'F9'")) << unknown.err;
+}
+
+}  // namespace
+}  // namespace mzr::cli
