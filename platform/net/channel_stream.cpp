@@ -105,11 +105,4 @@ std::string ChannelStream::OpenNote() const {
            "transaction id is taken";
 }
 
-std::string ChannelStream::LossText(const std::string& path, const std::string& why) const {
-    if (!IsNetwork()) {
-        return "The serial port " + path + " went away (" + why + ").";
-    }
-    return "The connection to " + path + " was lost (" + why + ").";
-}
-
 }  // namespace mzr::platform

@@ -118,7 +118,7 @@ std::size_t CModbusThread::WriteBytes(std::span<const std::uint8_t> bytes) {
                           static_cast<qsizetype>(bytes.size()));
     // From here on, frames the reader stamped before this request are stale; the reader
     // empties its side before the bytes go out, in the order of the writes.
-    const std::uint64_t request = ++requestGeneration_;
+    const std::uint64_t request = requests_.Next();
     SerialWorker* const reader = worker_.get();
     if (readerThread_ == nullptr) {
         reader->writeRequest(data, request);
@@ -135,11 +135,7 @@ void CModbusThread::DeliverFrame(std::uint64_t generation, std::uint64_t request
     if (generation != generation_ || !isOpen_) {
         return;
     }
-    if (requestGeneration != requestGeneration_) {
-        TraceDropped(frame, comm::DropReason::kBeforeRequest);
-        return;
-    }
-    if (receiver_ != nullptr) {
+    if (requests_.Admits(*this, frame, requestGeneration) && receiver_ != nullptr) {
         receiver_->OnFrame(frame);
     }
 }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "comm/channel_core.h"
 #include "comm/frame.h"
 #include "comm/link.h"
 #include "comm/open_error.h"
@@ -94,8 +95,8 @@ class CModbusThread : public comm::Link {
     // Counts opens and closes. The reader's frames and losses carry the generation of the
     // open that started it; once the channel has moved on they are dropped on arrival.
     std::uint64_t generation_ = 0;
-    // Counts requests, in the same way: a frame counts only for the request sent last.
-    std::uint64_t requestGeneration_ = 0;
+    // A frame counts only for the request sent last.
+    comm::RequestNumbers requests_;
     comm::OpenFailure lastOpenError_;
     // Lives on the owning thread: the reader's signals are queued to it, and its destruction
     // discards whatever is still queued.

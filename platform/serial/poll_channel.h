@@ -6,27 +6,23 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
+#include "comm/channel_core.h"
 #include "comm/frame.h"
-#include "comm/frame_assembler.h"
 #include "comm/link.h"
 #include "comm/open_error.h"
 #include "comm/port_config.h"
-#include "comm/request_pacer.h"
 #include "net/channel_stream.h"
-#include "runtime/clock.h"
 #include "runtime/poll_loop.h"
 #include "serial/port_choice.h"
-#include "serial/posix_terminal.h"
 #include "serial/rs485_mode.h"
 
 namespace mzr::platform {
 
 // The serial channel of a program with one thread, on its PollLoop: the terminal opened
-// directly, its received bytes stamped with the monotonic clock and cut into frames as they
-// arrive, the silence that ends a burst kept by a timer of the loop, and every CRC-valid frame
-// handed to the registered receiver from inside the loop's RunUntil.
+// directly and watched by the loop, the rules of the link kept by a ChannelCore whose deadlines
+// (the silence that ends a burst, the silence before a request) are timers of the loop, and
+// every CRC-valid frame handed to the registered receiver from inside the loop's RunUntil.
 //
 // Each write is a new request: what arrived before it (a burst being assembled, bytes in the
 // driver's queue) is dropped and traced so, and only frames received after the last request
@@ -39,7 +35,7 @@ namespace mzr::platform {
 // pulled out) closes the channel and is reported to the receiver's OnLinkLost, once, from the loop.
 //
 // Every function is called on the loop's thread; the loop outlives the channel.
-class PollChannel final : public comm::Link, private comm::BurstSink {
+class PollChannel final : public comm::Link, private comm::ChannelEvents {
   public:
     explicit PollChannel(PollLoop& loop);
     ~PollChannel() override;
@@ -83,59 +79,42 @@ class PollChannel final : public comm::Link, private comm::BurstSink {
     std::size_t WriteBytes(std::span<const std::uint8_t> bytes) override;
 
   private:
-    // A frame the assembler decided, with the open and the request it was received under.
-    struct DecidedFrame {
-        comm::Frame bytes;
-        std::uint64_t generation;
-        std::uint64_t requestGeneration;
+    // The steady clock the loop's timers count, to the nanosecond.
+    class LoopClock final : public comm::LineClock {
+      public:
+        comm::RequestPacer::Time Now() const override;
     };
 
-    void OnReadable();
     // Sends the waiting request if it is due; false when the driver refused it.
     bool SendDue();
     void ArmSendTimer();
-    void CancelSendTimer();
-    void OnSilence();
     void ArmSilenceTimer();
-    void CancelSilenceTimer();
-    void HandOnFrames();
-    void PortWentAway(const std::string& why);
+    void CancelTimer(std::optional<PollLoop::TimerId>& timer);
     void LoseLink(const std::string& reason);
     void Shutdown();
 
-    void OnFrame(std::span<const std::uint8_t> frame, std::int64_t timeMs) override;
-    void OnDropped(std::span<const std::uint8_t> burst, comm::DropReason reason,
-                   std::int64_t timeMs) override;
-    void TraceReceived(std::span<const std::uint8_t> bytes, std::optional<comm::DropReason> reason,
-                       std::int64_t timeMs);
+    void OnChannelFrame(std::span<const std::uint8_t> frame, std::uint64_t tag) override;
+    void OnDeadlinesMoved() override;
+    void OnWriteRefused(const std::string& why) override;
+    void OnPortLost(const std::string& reason) override;
 
     PollLoop& loop_;
     PortChoice port_;
     // The terminal, or a device server's TCP stream for a link URL.
     ChannelStream terminal_;
     Rs485Mode rs485_;
-    SteadyClock clock_;
-    comm::FrameAssembler assembler_{*this};
+    LoopClock clock_;
+    comm::ChannelCore core_{*this, clock_};
     comm::FrameReceiver* receiver_ = nullptr;
     std::function<void(const std::string&)> warn_;
     comm::OpenFailure lastOpenError_;
     // The path the open port was opened by, for the messages about it.
     std::string openedPath_;
     bool isOpen_ = false;
-    // Counts opens and closes; a decided frame of an earlier open is never handed on.
-    std::uint64_t generation_ = 0;
-    // Counts requests, in the same way: a frame counts only for the request written last, and
-    // only once that request is on the line (onLine_), so that nothing heard while it waits
-    // for the silence passes for its reply.
-    std::uint64_t requestGeneration_ = 0;
-    std::uint64_t onLine_ = 0;
-    comm::RequestPacer pacer_;
+    comm::RequestNumbers requests_;
     std::optional<PollLoop::TimerId> silenceTimer_;
     std::optional<PollLoop::TimerId> sendTimer_;
     std::optional<PollLoop::TimerId> lossTimer_;
-    // Frames decided inside the assembler call now running, handed on once it returns.
-    std::vector<DecidedFrame> decided_;
-    std::vector<std::uint8_t> readBuffer_;
 };
 
 }  // namespace mzr::platform

@@ -28,9 +28,6 @@ class PosixSerialDevice final : public SerialDevice {
     int NativeHandle() const override;
     std::string OpenNote() const override { return terminal_.OpenNote(); }
     bool IsNetwork() const override { return terminal_.IsNetwork(); }
-    std::string LossText(const std::string& devicePath, const std::string& why) const override {
-        return terminal_.LossText(devicePath, why);
-    }
 
   private:
     void onReadable();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/channel_core.h"
 #include "comm/open_error.h"
 #include "serial/line_settings.h"
 
@@ -24,10 +25,10 @@ namespace mzr::platform {
 // every other open but root's while it is ours. No lock file of our own is written: that file,
 // written and synced to disk on every open and removed on every close, cost more than the rest
 // of an open, and far more on a busy disk.
-class PosixTerminal {
+class PosixTerminal final : public comm::ByteStream {
   public:
     PosixTerminal() = default;
-    ~PosixTerminal();
+    ~PosixTerminal() override;
     PosixTerminal(const PosixTerminal&) = delete;
     PosixTerminal& operator=(const PosixTerminal&) = delete;
 
@@ -45,15 +46,15 @@ class PosixTerminal {
     // Appends whatever the driver holds now to `bytes`, without waiting. The read that finds
     // the port gone away (hung up, or failing read after read) returns why, once; the bytes it
     // read before are appended all the same, and later reads read nothing until the next Open.
-    std::optional<std::string> ReadAvailable(std::vector<std::uint8_t>& bytes);
+    std::optional<std::string> ReadAvailable(std::vector<std::uint8_t>& bytes) override;
     // True from the read that found the port gone away until the next Open.
     bool IsLost() const { return lost_; }
 
     // Hands every byte to the driver, waiting a bounded time for room in its queue. False, with
     // `why`, when the driver refused them or took no more; some may have gone out then.
-    bool Write(std::span<const std::uint8_t> bytes, std::string& why);
+    bool Write(std::span<const std::uint8_t> bytes, std::string& why) override;
     // Drops what the driver has received and not yet given out.
-    void DiscardInput();
+    void DiscardInput() override;
 
     // What the open did about the driver's low-latency mode, for the trace: "low latency:
     // on (asked of the driver)", "... already on", "... not offered by the driver (...)".

@@ -39,12 +39,9 @@ class SerialDevice : public QObject {
     // there is nothing to say.
     virtual std::string OpenNote() const { return {}; }
     // True for a network link (a device server's TCP port) in place of a serial port: the
-    // silence before a request is then the server's to keep on its own line.
+    // silence before a request is then the server's to keep on its own line, and a loss is a
+    // connection lost.
     virtual bool IsNetwork() const { return false; }
-    // The message when the port went away under the channel.
-    virtual std::string LossText(const std::string& devicePath, const std::string& why) const {
-        return "The serial port " + devicePath + " went away (" + why + ").";
-    }
 
   signals:
     // Bytes wait to be read.

@@ -8,11 +8,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "comm/channel_core.h"
 #include "comm/frame.h"
-#include "comm/frame_assembler.h"
 #include "comm/open_error.h"
-#include "comm/request_pacer.h"
 #include "comm/trace.h"
 #include "runtime/clock.h"
 #include "serial/line_settings.h"
@@ -27,10 +27,10 @@ class SerialDevice;
 namespace mzr::platform {
 
 // The reader side of the serial channel. It lives in the channel's reader thread, owns the
-// port there, stamps received bytes with the monotonic clock and feeds them to the frame
-// assembler, whose silence deadline a timer of the same thread keeps. Every public function is
+// port there and feeds what it reads to a ChannelCore, whose deadlines (the silence that ends a
+// burst, the silence before a request) timers of the same thread keep. Every public function is
 // called on the reader thread (the channel invokes them there).
-class SerialWorker final : public QObject, private comm::BurstSink {
+class SerialWorker final : public QObject, private comm::ChannelEvents {
     Q_OBJECT
 
   public:
@@ -59,32 +59,43 @@ class SerialWorker final : public QObject, private comm::BurstSink {
     void linkLost(const QString& reason);
 
   private:
-    void readAvailable();
+    // The port as the core reads and writes it.
+    class DeviceStream final : public comm::ByteStream {
+      public:
+        explicit DeviceStream(SerialDevice& device) : device_(device) {}
+        std::optional<std::string> ReadAvailable(std::vector<std::uint8_t>& bytes) override;
+        bool Write(std::span<const std::uint8_t> bytes, std::string& why) override;
+        void DiscardInput() override;
+
+      private:
+        SerialDevice& device_;
+    };
+    // The steady clock, to the nanosecond.
+    class ReaderClock final : public comm::LineClock {
+      public:
+        comm::RequestPacer::Time Now() const override;
+    };
+
     void sendDue();
     void armSendTimer();
-    void onSilence();
-    void armSilenceTimer(std::int64_t nowMs);
+    void armSilenceTimer();
     void loseLink(const QString& why);
 
-    void OnFrame(std::span<const std::uint8_t> frame, std::int64_t timeMs) override;
-    void OnDropped(std::span<const std::uint8_t> burst, comm::DropReason reason,
-                   std::int64_t timeMs) override;
-    void trace(std::span<const std::uint8_t> bytes, std::optional<comm::DropReason> reason,
-               std::int64_t timeMs);
+    void OnChannelFrame(std::span<const std::uint8_t> frame, std::uint64_t tag) override;
+    void OnDeadlinesMoved() override;
+    void OnWriteRefused(const std::string& why) override;
+    void OnPortLost(const std::string& reason) override;
 
     comm::TraceSink* const traceSink_;
     const Clock* const traceClock_;
-    SteadyClock clock_;
-    comm::FrameAssembler assembler_{*this};
+    ReaderClock clock_;
+    comm::ChannelCore core_{*this, clock_};
     Rs485Mode rs485_;
     std::unique_ptr<SerialDevice> port_;
-    comm::RequestPacer pacer_;
+    std::unique_ptr<DeviceStream> stream_;
     QTimer* silenceTimer_ = nullptr;
     QTimer* sendTimer_ = nullptr;
     std::string devicePath_;
-    // The request now on the line.
-    quint64 requestGeneration_ = 0;
-    bool losingLink_ = false;
 };
 
 }  // namespace mzr::platform

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "runtime/poll_loop.h"
 #include "support/recorders.h"
 
@@ -14,17 +12,12 @@ class WakingReceiver : public RecordingReceiver {
     explicit WakingReceiver(platform::PollLoop& loop) : loop_(loop) {}
     void OnFrame(std::span<const std::uint8_t> frame) override {
         RecordingReceiver::OnFrame(frame);
-        if (onFrame) {
-            onFrame();
-        }
         loop_.Wake();
     }
     void OnLinkLost(const std::string& reason) override {
         RecordingReceiver::OnLinkLost(reason);
         loop_.Wake();
     }
-    // What the receiver does with a frame once it has recorded it.
-    std::function<void()> onFrame;
 
   private:
     platform::PollLoop& loop_;

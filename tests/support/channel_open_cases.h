@@ -1,9 +1,11 @@
 #pragma once
 
-// The ways opening a serial channel fails, that both channels are held to: each leaves the
-// channel closed, at once, with a reason that names the device.
+// The ways opening a serial channel fails, that every channel is held to: each leaves the
+// channel closed, at once, with a reason that names the device. ChannelOpenSuite runs them over
+// the drivers of channel_suite.h, which also make channels of their own (Make()).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -11,6 +13,8 @@
 
 #include "comm/open_error.h"
 #include "comm/port_config.h"
+#include "support/channel_frames.h"
+#include "support/pseudo_terminal.h"
 #include "support/temporary_folder.h"
 
 namespace mzr::test {
@@ -92,5 +96,96 @@ void ExpectNineDataBitsRefused(Channel& channel, const std::string& devicePath) 
     EXPECT_NE(DescribeOpenFailure(channel).find("9 data bits"), std::string::npos)
         << DescribeOpenFailure(channel);
 }
+
+template <typename Driver>
+class ChannelOpenSuite : public ::testing::Test {
+  protected:
+    Driver d;
+};
+
+TYPED_TEST_SUITE_P(ChannelOpenSuite);
+
+TYPED_TEST_P(ChannelOpenSuite, PathsThatAreNoSerialPortAreRefused) {
+    const PathsThatAreNoSerialPort paths;
+    ASSERT_TRUE(paths.IsValid());
+    for (const auto& c : paths.Cases()) {
+        ExpectOpenFails(this->d.channel, c.path, c.error);
+    }
+}
+
+TYPED_TEST_P(ChannelOpenSuite, ANumberedPortIsNamedByItsNumberInTheFailure) {
+    auto& channel = this->d.channel;
+    EXPECT_EQ(channel.PortName(), "COM1") << "COM1 until configured";
+    comm::PortConfig config;
+    config.portNumber = 99;  // /dev/ttyS98: no machine has that many on-board ports
+    channel.Configure(config);
+    EXPECT_EQ(channel.DevicePath(), comm::DevicePathForPort(99));
+    EXPECT_EQ(channel.PortName(), "COM99");
+    EXPECT_FALSE(channel.Open());
+    EXPECT_EQ(channel.LastOpenError().error, comm::OpenError::kNotFound)
+        << DescribeOpenFailure(channel);
+    EXPECT_EQ(channel.LastOpenError().device, comm::DevicePathForPort(99));
+    EXPECT_EQ(channel.LastOpenError().portName, "COM99");
+
+    channel.SetDevicePath("/dev/ttyUSB0");
+    EXPECT_EQ(channel.DevicePath(), "/dev/ttyUSB0");
+    EXPECT_EQ(channel.PortName(), "/dev/ttyUSB0");
+    channel.SetDevicePath("");
+    EXPECT_EQ(channel.DevicePath(), comm::DevicePathForPort(99));
+}
+
+// The second channel on one pseudo-terminal is refused, whether it names the device itself or
+// a symbolic link to it, and the first keeps working; once the first closes, the port is free.
+TYPED_TEST_P(ChannelOpenSuite, PortInUseByAnotherChannel) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsValid());
+    auto& first = this->d.channel;
+    first.SetReceiver(&this->d.receiver);
+    first.SetDevicePath(pty.SlavePath());
+    ASSERT_TRUE(first.Open()) << DescribeOpenFailure(first);
+
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const std::string link = folder.Path("relay");
+    ASSERT_EQ(::symlink(pty.SlavePath().c_str(), link.c_str()), 0);
+    const auto second = this->d.Make();
+    ExpectRefusedWhileInUse(*second, pty.SlavePath(), link);
+
+    pty.Write(kWriteEcho);
+    ASSERT_TRUE(this->d.RunUntil([&] { return this->d.receiver.frames.size() == 1; }));
+    EXPECT_EQ(this->d.receiver.frames[0], kWriteEcho);
+
+    first.Close();
+    second->SetDevicePath(link);
+    EXPECT_TRUE(second->Open()) << DescribeOpenFailure(*second);
+}
+
+TYPED_TEST_P(ChannelOpenSuite, LineSettingsTheDeviceRefuses) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsValid());
+    auto& channel = this->d.channel;
+    ExpectNineDataBitsRefused(channel, pty.SlavePath());
+
+    // The refused open left no lock behind.
+    channel.Configure(comm::PortConfig{});
+    EXPECT_TRUE(channel.Open()) << DescribeOpenFailure(channel);
+    EXPECT_EQ(channel.LastOpenError().error, comm::OpenError::kNone)
+        << "an open clears the last error";
+}
+
+TYPED_TEST_P(ChannelOpenSuite, PermissionDenied) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root opens any device file; the wording is tested in the core";
+    }
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsValid());
+    ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0), 0);
+    ExpectOpenFails(this->d.channel, pty.SlavePath(), comm::OpenError::kPermissionDenied);
+    EXPECT_NE(DescribeOpenFailure(this->d.channel).find("dialout"), std::string::npos);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(ChannelOpenSuite, PathsThatAreNoSerialPortAreRefused,
+                            ANumberedPortIsNamedByItsNumberInTheFailure, PortInUseByAnotherChannel,
+                            LineSettingsTheDeviceRefuses, PermissionDenied);
 
 }  // namespace mzr::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,12 +19,17 @@ class RecordingReceiver : public comm::FrameReceiver {
     void OnFrame(std::span<const std::uint8_t> frame) override {
         frames.emplace_back(frame.begin(), frame.end());
         threads.push_back(std::this_thread::get_id());
+        if (onFrame) {
+            onFrame();
+        }
     }
     void OnLinkLost(const std::string& reason) override {
         lostReasons.push_back(reason);
         threads.push_back(std::this_thread::get_id());
     }
 
+    // What the receiver does with a frame once it has recorded it.
+    std::function<void()> onFrame;
     std::vector<comm::Frame> frames;
     std::vector<std::string> lostReasons;
     std::vector<std::thread::id> threads;
