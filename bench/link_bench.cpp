@@ -15,11 +15,15 @@
 //             as it has a reply, so it is timed against a relay that listens anew at once
 //
 // and a batch download to eight relays on one line against eight single downloads' floor and
-// the silences between them. `too_soon` counts the requests the relay saw start within the
-// silence.
+// the silences between them; a project of 32 relays on four such lines, downloaded and read
+// back, against one line's floor (the lines run at the same time); and `mzr download` over a
+// tcp:// link on loopback to a relay behind the virtual relay's listener, beside the same
+// download on the pseudo-terminal. `too_soon` counts the requests the relay saw start within
+// the silence.
 //
 //   MZR-A01 download: (8 + 3.5 + 45) + 3.5 + (61 + 3.5 + 8) = 132.5 characters = 69.01 ms
 //   46 registers:     (8 + 3.5 + 45) + 3.5 + (101 + 3.5 + 8) = 172.5 characters = 89.84 ms
+//   MZR-A01 project:  8 x (132.5 + 3.5 + 128.5) + 7 x 3.5 = 2140.5 characters = 1114.84 ms
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <modbus.h>
@@ -34,6 +38,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,8 +53,10 @@
 #include "app/relay_catalogue.h"
 #include "app/relay_line_sizes.h"
 #include "comm/device_identity.h"
+#include "comm/link_url.h"
 #include "serial/modbus_thread.h"
 #include "sim/line_timing.h"
+#include "sim/net_listener.h"
 #include "sim/pty_relay.h"
 #include "sim/shared_line.h"
 
@@ -66,6 +73,7 @@ constexpr std::size_t kDeviceCheckReplyBytes = 45;
 constexpr std::uint16_t kSettingsStart = 4000;
 constexpr std::uint16_t kUploadStart = 1200;
 constexpr int kBatchRelays = 8;
+constexpr int kProjectLinks = 4;
 
 // The smallest block of the family's usual size and the largest: 26 and 46 registers.
 const char* const kModels[] = {"MZR-A01", "MZR-AEF01"};
@@ -518,6 +526,109 @@ void BM_MzrBatchOfEight(benchmark::State& state, std::string model) {
     tooSoon.Report(state);
 }
 
+// A download and its read-back on one relay: a device check and the write, then the device
+// check and the read of the read-back, the silence kept between them.
+double VerifiedDownloadFloorMs(std::uint16_t registers) {
+    return FloorMs(Command::kDownload, registers) +
+           Milliseconds(kLine.InterFrameSilence()).count() + FloorMs(Command::kUpload, registers);
+}
+
+// A project of four lines of eight relays each (addresses 1..8), one `mzr project verify`:
+// each relay is downloaded and read back. The lines run at the same time, so the project's
+// floor is one line's: eight verified downloads and the silences between them.
+void BM_MzrProject(benchmark::State& state, std::string model) {
+    const auto file = SettingsFile(model);
+    if (!file) {
+        state.SkipWithError(("mzr new " + model + " failed").c_str());
+        return;
+    }
+    std::vector<std::unique_ptr<mzr::sim::PtyRelay>> relays;
+    std::vector<std::unique_ptr<mzr::sim::SharedLine>> lines;
+    std::vector<const mzr::sim::PtyRelay*> all;
+    LineLog log;
+    std::string project = "substation = \"Bench\"\n";
+    for (int link = 0; link < kProjectLinks; ++link) {
+        std::vector<const mzr::sim::PtyRelay*> joined;
+        for (int address = 1; address <= kBatchRelays; ++address) {
+            relays.push_back(std::make_unique<mzr::sim::PtyRelay>(
+                ProfileOf(model, static_cast<std::uint8_t>(address)),
+                mzr::sim::FaultPlan::None().AtLineSpeed(kLine)));
+            log.Observe(*relays.back());
+            if (!relays.back()->Start()) {
+                state.SkipWithError("a relay did not start");
+                return;
+            }
+            joined.push_back(relays.back().get());
+        }
+        lines.push_back(std::make_unique<mzr::sim::SharedLine>());
+        if (!lines.back()->Start(joined)) {
+            state.SkipWithError("a shared line did not start");
+            return;
+        }
+        all.insert(all.end(), joined.begin(), joined.end());
+        for (int address = 1; address <= kBatchRelays; ++address) {
+            const std::string name = "L" + std::to_string(link + 1) + "R" + std::to_string(address);
+            project += "\n[[relay]]\nname = \"" + name + "\"\nbay = \"Bay " +
+                       std::to_string(link + 1) + "\"\nmodel = \"" + model + "\"\nsettings = \"" +
+                       *file + "\"\nlink = \"" + lines.back()->DevicePath() +
+                       "\"\naddress = " + std::to_string(address) + "\n";
+        }
+    }
+    const std::string projectPath = TempDir() + "/project.toml";
+    {
+        std::ofstream out(projectPath, std::ios::trunc);
+        out << project;
+        if (!out) {
+            state.SkipWithError("the project file was not written");
+            return;
+        }
+    }
+    const std::uint16_t registers = relays.front()->Profile().registerCount;
+    const double floorMs = kBatchRelays * VerifiedDownloadFloorMs(registers) +
+                           (kBatchRelays - 1) * Milliseconds(kLine.InterFrameSilence()).count();
+    const TooSoon tooSoon(all);
+    TimeProcesses(state, floorMs, log, {MZR_CLI_PATH, "project", "verify", projectPath, "--yes"});
+    tooSoon.Report(state);
+}
+
+// The relay's line behind the virtual relay's listener on loopback, a device server's tcp://:
+// the same download as the row on the pseudo-terminal, over the network link.
+void BM_MzrOverTcp(benchmark::State& state, std::string model) {
+    const auto file = SettingsFile(model);
+    if (!file) {
+        state.SkipWithError(("mzr new " + model + " failed").c_str());
+        return;
+    }
+    mzr::sim::PtyRelay relay(ProfileOf(model), mzr::sim::FaultPlan::None().AtLineSpeed(kLine));
+    LineLog log;
+    log.Observe(relay);
+    if (!relay.Start()) {
+        state.SkipWithError("the relay did not start");
+        return;
+    }
+    std::string error;
+    const auto url = mzr::comm::ParseLinkUrl("tcp://127.0.0.1:0", error, true);
+    if (!url) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    mzr::sim::NetListener listener(*url, relay.DevicePath(), kLine);
+    if (!listener.Start()) {
+        state.SkipWithError(listener.Error().c_str());
+        return;
+    }
+    const std::string port = mzr::comm::LinkUrlText(listener.Url());
+    if (RunProcess({MZR_CLI_PATH, "download", *file, "--port", port, "--address", "1", "--yes"}) !=
+        0) {
+        state.SkipWithError("the first download failed");
+        return;
+    }
+    const TooSoon tooSoon({&relay});
+    TimeProcesses(state, FloorMs(Command::kDownload, relay.Profile().registerCount), log,
+                  {MZR_CLI_PATH, "download", *file, "--port", port, "--address", "1", "--yes"});
+    tooSoon.Report(state);
+}
+
 constexpr int kIterations = 30;
 
 void RegisterAll() {
@@ -554,6 +665,18 @@ void RegisterAll() {
         ->UseManualTime()
         ->Iterations(kIterations / 3)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MZR-A01/verify-project-32-relays-4-lines/mzr", BM_MzrProject,
+                                 std::string("MZR-A01"))
+        ->UseManualTime()
+        ->Iterations(kIterations / 3)
+        ->Unit(benchmark::kMillisecond);
+    for (const char* model : kModels) {
+        const std::string name = std::string(model) + "/download/mzr-over-tcp";
+        benchmark::RegisterBenchmark(name.c_str(), BM_MzrOverTcp, std::string(model))
+            ->UseManualTime()
+            ->Iterations(kIterations)
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 }  // namespace
