@@ -2,6 +2,7 @@
 // name leads, which links are one line, and the tree's bays.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,6 +20,13 @@ std::string Relay(const std::string& name, const std::string& settings, const st
            "\"\naddress = " + std::to_string(address) + "\n";
 }
 
+// An absolute name of this system's own form.
+#ifdef _WIN32
+constexpr const char* kElsewhere = "C:/elsewhere/f.mzr";
+#else
+constexpr const char* kElsewhere = "/elsewhere/f.mzr";
+#endif
+
 TEST(ProjectFileTest, ASettingsNameStaysUnderTheProjectsFolderUnlessItIsAbsolute) {
     struct Case {
         std::string name;
@@ -28,7 +36,7 @@ TEST(ProjectFileTest, ASettingsNameStaysUnderTheProjectsFolderUnlessItIsAbsolute
         {"f.mzr", "/site/f.mzr"},
         {"./bay 1/f.mzr", "/site/bay 1/f.mzr"},
         {"a/../f.mzr", "/site/f.mzr"},
-        {"/elsewhere/f.mzr", "/elsewhere/f.mzr"},
+        {kElsewhere, kElsewhere},
         {"a/../../f.mzr", ""},
         {"../site/f.mzr", ""},
         {".", ""},
@@ -44,7 +52,10 @@ TEST(ProjectFileTest, ASettingsNameStaysUnderTheProjectsFolderUnlessItIsAbsolute
             EXPECT_EQ(errors[0].line, 4U) << test.name;
         } else {
             ASSERT_NE(project, nullptr) << test.name;
-            EXPECT_EQ(project->relays[0].settingsPath, test.path);
+            // As paths: Windows writes the separators it adds as '\\'.
+            EXPECT_TRUE(std::filesystem::path(project->relays[0].settingsPath) ==
+                        std::filesystem::path(test.path))
+                << project->relays[0].settingsPath << " for " << test.name;
             EXPECT_EQ(project->relays[0].settingsName, test.name);
         }
     }
