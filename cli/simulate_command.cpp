@@ -70,10 +70,9 @@ constexpr std::array<OptionHelp, 14> kOptions = {{
      "time, the next waiting its turn (port 0: a free port, printed on stdout's second line)"},
     {"--fault", "FAULT",
      "misbehave: silent, delay:MS, exception:CODE, noise, split, gap, wrong-model[:NAME], "
-     "wrong-version:V, stray-before, stray-after, late-echo[:MS], keeps-other:K=V (README: \"The "
-     "virtual "
-     "relay\"); with a LIST, A:FAULT,... gives relay A its own fault and a FAULT without an "
-     "address is for the others"},
+     "wrong-version:V, stray-before, stray-after, late-echo[:MS], keeps-other:K=V "
+     "(docs/virtual-relay.md); with a LIST, A:FAULT,... gives relay A its own fault and a FAULT "
+     "without an address is for the others"},
     {"--fault-count", "K", "misbehave for the first K requests only, then answer normally"},
     {"--line-speed", "",
      "pace every reply as a 19200 baud 8N1 line does: the request's wire time, 3.5 "

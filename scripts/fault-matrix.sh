@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The README's fault matrix, made by a run of its tests (tests/fault_matrix): every fault of
-# the virtual relay against what a download, an upload, a status poll and the production mode
-# show the user.
+# The fault matrix of docs/virtual-relay.md, made by a run of its tests (tests/fault_matrix):
+# every fault of the virtual relay against what a download, an upload, a status poll and the
+# production mode show the user.
 #
 #   scripts/fault-matrix.sh [BUILD_DIR]          builds and runs the rows, rewrites the table
-#   scripts/fault-matrix.sh --check BUILD_DIR    fails when the README's table differs from
+#   scripts/fault-matrix.sh --check BUILD_DIR    fails when that page's table differs from
 #                                                the rows of the last run (a ctest test)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +16,7 @@ fi
 build=${1:-build}
 binary=$build/tests/fault_matrix/mzr_fault_matrix_tests
 rows=$build/tests/fault_matrix/rows
-readme=README.md
+page=docs/virtual-relay.md
 begin='<!-- fault-matrix:begin -->'
 end='<!-- fault-matrix:end -->'
 
@@ -43,27 +43,27 @@ table() {
 }
 
 generated=$(mktemp)
-trap 'rm -f "$generated" "$generated.readme"' EXIT
+trap 'rm -f "$generated" "$generated.page"' EXIT
 table >"$generated"
 
-if [ "$(grep -cxF -e "$begin" -e "$end" "$readme")" -ne 2 ]; then
-  echo "fault matrix: $readme needs one '$begin' line and one '$end' line" >&2
+if [ "$(grep -cxF -e "$begin" -e "$end" "$page")" -ne 2 ]; then
+  echo "fault matrix: $page needs one '$begin' line and one '$end' line" >&2
   exit 1
 fi
 awk -v begin="$begin" -v end="$end" -v table="$generated" '
   $0 == begin { print; while ((getline line < table) > 0) print line; skipping = 1; next }
   $0 == end { skipping = 0 }
   !skipping { print }
-' "$readme" >"$generated.readme"
+' "$page" >"$generated.page"
 
 if $check; then
-  if ! diff -u --label "$readme" --label "the rows of $build" "$readme" "$generated.readme"; then
-    echo "fault matrix: the README's table is not what the faults do now;" \
+  if ! diff -u --label "$page" --label "the rows of $build" "$page" "$generated.page"; then
+    echo "fault matrix: the table of $page is not what the faults do now;" \
       "scripts/fault-matrix.sh regenerates it" >&2
     exit 1
   fi
-  echo "fault matrix: the README's table matches the run"
+  echo "fault matrix: the table of $page matches the run"
 else
-  cp "$generated.readme" "$readme"
-  echo "fault matrix: $(($(wc -l <"$generated") - 2)) rows written into $readme"
+  cp "$generated.page" "$page"
+  echo "fault matrix: $(($(wc -l <"$generated") - 2)) rows written into $page"
 fi

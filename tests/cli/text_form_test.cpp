@@ -153,7 +153,7 @@ TEST_F(TextFormTest, GitDiffOfAChangedFileNamesTheSettingAndBothValues) {
     const QString mzr = QStringLiteral(MZR_CLI_PATH);
     const QString git = QStringLiteral("git");
     RunIn(folder, git, {"init", "-q"});
-    // The two lines the README gives.
+    // The two lines docs/cli.md gives.
     WriteAll(PathOf(".gitattributes"), "*.mzr diff=mzr\n");
     RunIn(folder, git, {"config", "diff.mzr.textconv", mzr + " show"});
     RunIn(folder, mzr, {"new", "MZR-A01", "-o", "feeder3.mzr", "tocrPickup=6.5"});

@@ -2,8 +2,8 @@
 // download, an upload, one status poll, the production mode and one click on "PC -> Relay" in
 // the window program. Each row is one test, so
 // that the rows run side by side; each writes its row of the Markdown table into the build
-// tree, where scripts/fault-matrix.sh puts them together for the README and checks that the
-// README's table is still the one they make.
+// tree, where scripts/fault-matrix.sh puts them together for docs/virtual-relay.md and checks
+// that the page's table is still the one they make.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
