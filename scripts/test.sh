@@ -21,10 +21,12 @@ scripts/windows-core-check.sh build-mingw
 scripts/windows-build.sh build-win64
 scripts/windows-check.sh build-win64 build
 
-# Line tables are all that the sanitizers' reports need of the debug information.
+# Line tables are all that the sanitizers' reports need of the debug information. The fault
+# matrix's rows run the transactions that the link and window suites run here too, and mostly
+# wait out the relay's delays and the pages' timers (one row a minute): they run once, above.
 scripts/build.sh build-asan -DMZR_WERROR=ON -DMZR_SANITIZE=ON -DMZR_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure --timeout 240 -j "$(nproc)"
+  ctest --test-dir build-asan --output-on-failure --timeout 240 -j "$(nproc)" -LE fault-matrix
 
 scripts/fuzz.sh 10
