@@ -83,8 +83,8 @@ int RunChild(int argc, char** argv) {
         return ::write(fd, &shown, 1) == 1 ? 0 : 1;
     }
     settings->WriteText(mzr::store::kCommKey, mzr::store::kDeviceValue, argv[3]);
-    frame.SwitchRelayView(1);
-    frame.OnConnect();
+    frame.session().SetRelayType(1);
+    frame.connection().OnConnect();
     frame.relayView()->sheet()->setCurrentIndex(1);
     RunEventsFor(kWarmUpMs);
     const double cpuBefore = CpuSeconds();

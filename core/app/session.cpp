@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/view_switch.h"
+
 namespace mzr::app {
 
 Session::Session(std::string untitledTitle)
@@ -31,11 +33,10 @@ void Session::RemoveObserver(SessionObserver& observer) {
 
 void Session::SetRelayType(int type) {
     relayType_ = type;
-    Notify([type](SessionObserver& observer) { observer.OnRelayTypeChanged(type); });
-}
-
-void Session::NotifyRelayViewMade(models::TitleRule rule, std::string_view modelName) {
-    Notify([&](SessionObserver& observer) { observer.OnRelayViewMade(rule, modelName); });
+    ChangeDocument([this, type](DocumentState& state) {
+        Notify([type](SessionObserver& observer) { observer.OnRelayTypeChanged(type); });
+        RetitleForView(state, type, documentLoading_);
+    });
 }
 
 void Session::NotifySettingChanged() {
@@ -117,7 +118,13 @@ void Session::UnregisterRelaySelector(const RelaySelector& selector) {
 }
 
 bool Session::SelectRelay() {
-    return relaySelector_ != nullptr && relaySelector_->ChooseRelay();
+    const std::optional<int> chosen =
+        relaySelector_ != nullptr ? relaySelector_->ChooseRelay() : std::nullopt;
+    if (!chosen) {
+        return false;
+    }
+    SetRelayType(*chosen);
+    return true;
 }
 
 void Session::UnregisterDocument(const DocumentCommands& commands) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +20,9 @@ class SessionObserver {
     virtual ~SessionObserver() = default;
 
     // A relay type was chosen or read from a file: its model's view is to be made, also when
-    // the number did not change (a fresh view starts from the model's initial settings).
+    // the number did not change (a fresh view starts from the model's initial settings). The
+    // session titles the document for the new view once every observer has heard of it.
     virtual void OnRelayTypeChanged(int /*type*/) {}
-    // A model's Relay view was made; its first update settles the document title by the rule.
-    virtual void OnRelayViewMade(models::TitleRule /*rule*/, std::string_view /*modelName*/) {}
     // A page changed what the document holds (a setting, the report text).
     virtual void OnSettingChanged() {}
     virtual void OnDocumentTitleChanged(const std::string& /*title*/) {}
@@ -43,12 +43,13 @@ class SettingTransfer {
     virtual void StartUpload() = 0;
 };
 
-// What the window registers: the relay selection dialog, and with it the switch of the view.
+// What the window registers: the relay selection dialog. It only asks; the session takes the
+// answer as the relay type, and the window hears of it as of any other change of type.
 class RelaySelector {
   public:
     virtual ~RelaySelector() = default;
-    // True when a model was chosen (the view is then switched), false on Cancel.
-    virtual bool ChooseRelay() = 0;
+    // The type OK took (0 when nothing was marked and nothing stored), none on Cancel.
+    virtual std::optional<int> ChooseRelay() = 0;
 };
 
 // What the settings document registers: the file commands the window's menus, the recent
@@ -95,8 +96,10 @@ class Session {
 
     // ---- the relay type number: 0 while no model is chosen, else 1..17
     int relayType() const { return relayType_; }
+    // The observers make the type's view; then the document is titled for it (a selection
+    // titles it by the model, and the model's title rule settles it), and the title is told
+    // once, after the whole change.
     void SetRelayType(int type);
-    void NotifyRelayViewMade(models::TitleRule rule, std::string_view modelName);
     void NotifySettingChanged();
 
     // ---- the document
@@ -129,7 +132,8 @@ class Session {
 
     void RegisterRelaySelector(RelaySelector& selector) { relaySelector_ = &selector; }
     void UnregisterRelaySelector(const RelaySelector& selector);
-    // False on Cancel, and when no window has registered.
+    // Asks the registered selection, and takes its answer as the relay type. False on
+    // Cancel, and when no window has registered.
     bool SelectRelay();
 
     void RegisterDocument(DocumentCommands& commands) { documentCommands_ = &commands; }

@@ -135,8 +135,8 @@ void CSetMZRSeriesApp::RunStartupPlan(const app::StartupPlan& plan) {
     }
     // Connect's port opening without its status pane; a failure shows "Failed to open
     // Comport!   " and the download then finds the port closed and does nothing.
-    mainFrame_->OpenPort();
-    mainFrame_->OnDownload();
+    mainFrame_->connection().OpenPort();
+    mainFrame_->transfers().OnDownload();
     mainFrame_->UpdateCommandUi();
 }
 

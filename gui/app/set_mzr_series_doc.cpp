@@ -56,14 +56,6 @@ CSetMZRSeriesDoc::~CSetMZRSeriesDoc() {
     session_.UnregisterDocument(*this);
 }
 
-void CSetMZRSeriesDoc::OnRelayViewMade(models::TitleRule rule, std::string_view modelName) {
-    // The switch has titled the document by the model where the selection does; the rule
-    // starts from that title, unless a file is being opened, whose title the document already
-    // holds.
-    session_.ChangeDocument(
-        [&](app::DocumentState& state) { state.ApplyTitleRule(rule, modelName); });
-}
-
 void CSetMZRSeriesDoc::OnSettingChanged() {
     // Filling the pages from a file is no change; the open ends with the document unmodified.
     if (session_.documentLoading()) {

@@ -92,7 +92,6 @@ class CSetMZRSeriesDoc : private app::DocumentCommands, private app::SessionObse
     bool CanRevertToSaved() const override;
     void RevertToSaved() override;
     // SessionObserver
-    void OnRelayViewMade(models::TitleRule rule, std::string_view modelName) override;
     void OnSettingChanged() override;
 
     bool DoFileSave();

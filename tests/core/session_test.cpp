@@ -12,9 +12,6 @@ namespace {
 class RecordingObserver : public SessionObserver {
   public:
     void OnRelayTypeChanged(int type) override { Note("type " + std::to_string(type)); }
-    void OnRelayViewMade(models::TitleRule, std::string_view modelName) override {
-        Note("view " + std::string(modelName));
-    }
     void OnSettingChanged() override { Note("setting"); }
     void OnDocumentTitleChanged(const std::string& title) override { Note("title " + title); }
     void OnDocumentModifiedChanged(bool modified) override {
@@ -34,21 +31,11 @@ class FakeTransfer : public SettingTransfer {
     std::vector<std::string> calls;
 };
 
-// A window's selection: it sets the relay type the way the dialog's OK does.
+// A window's selection dialog: the type its OK takes, none for Cancel.
 class FakeSelector : public RelaySelector {
   public:
-    explicit FakeSelector(Session& session) : session_(session) {}
-    bool ChooseRelay() override {
-        if (answer != 0) {
-            session_.SetRelayType(answer);
-            session_.SetDocumentTitle("MZR-A01");
-        }
-        return answer != 0;
-    }
-    int answer = 0;
-
-  private:
-    Session& session_;
+    std::optional<int> ChooseRelay() override { return answer; }
+    std::optional<int> answer;
 };
 
 TEST(Session, EveryObserverHearsEachChangeOnce) {
@@ -69,8 +56,9 @@ TEST(Session, EveryObserverHearsEachChangeOnce) {
     EXPECT_TRUE(session.documentLoading());
     session.EndLoading();
 
-    const std::vector<std::string> expected = {"type 3",  "type 3",  "title plant.mzr", "modified",
-                                               "setting", "loading", "loaded"};
+    const std::vector<std::string> expected = {"type 3",          "title MZR-C01", "type 3",
+                                               "title plant.mzr", "modified",      "setting",
+                                               "loading",         "loaded"};
     EXPECT_EQ(window.notices, expected) << "the same type again still makes a fresh view";
     EXPECT_EQ(document.notices, expected);
     EXPECT_EQ(session.relayType(), 3);
@@ -86,7 +74,7 @@ TEST(Session, AChangeInsideAChangeEndsWithTheStateAsItIs) {
     // New runs the relay selection inside the document's own change; the selection titles the
     // document, and a cancelled New then restores the saved title.
     Session session("Untitled");
-    FakeSelector selector(session);
+    FakeSelector selector;
     session.RegisterRelaySelector(selector);
     RecordingObserver window;
     session.AddObserver(window);
@@ -102,7 +90,7 @@ TEST(Session, AChangeInsideAChangeEndsWithTheStateAsItIs) {
     EXPECT_EQ(session.document().savedTitle(), "MZR-A01");
 
     session.SetDocumentTitle("plant.mzr");
-    selector.answer = 0;
+    selector.answer.reset();
     session.ChangeDocument([&](DocumentState& state) {
         chosen = state.OnNewDocument([&] { return session.SelectRelay(); });
     });

@@ -20,6 +20,7 @@
 #include "doc/settings_file.h"
 #include "gui/app/compare_dialog.h"
 #include "gui/app/dlg_relay_sel.h"
+#include "gui/app/download_verifier.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/set_mzr_series_doc.h"
 #include "gui/comm/port_dlg.h"
@@ -74,7 +75,7 @@ class CommissioningGuiTest : public GuiFixture {
             selection.accept();
             return selection.result();
         });
-        frame_->SelectRelay();
+        frame_->session().SelectRelay();
         // From now on every dialog is the compare dialog: its rows are kept.
         frame_->SetDialogRunner([this](QDialog& dialog) {
             auto* compare = dynamic_cast<CCompareDialog*>(&dialog);
@@ -142,7 +143,7 @@ TEST_F(CommissioningGuiTest, CompareWithRelayReadsTheRelayAndLeavesThePageAsItWa
     relay.WithImage([&](sim::RegisterImage& image) { return image.WriteDownloadBlock(block); });
     settings_.WriteText(store::kCommKey, store::kDeviceValue, relay.DevicePath());
     CMainFrame& frame = FrameWithA01();
-    frame.OnConnect();
+    frame.connection().OnConnect();
     frame.UpdateCommandUi();
     ASSERT_TRUE(frame.action(C::kCompareWithRelay)->isEnabled());
     const pages::SettingsRecord before = frame.relayView()->settingPage()->pageModel().Record();
@@ -151,7 +152,7 @@ TEST_F(CommissioningGuiTest, CompareWithRelayReadsTheRelayAndLeavesThePageAsItWa
     EXPECT_EQ(dialogsShown_, 1) << (ui_.messages().empty() ? "" : ui_.messages()[0].text);
     EXPECT_EQ(shownRows_, QStringList{"Time OCR | Pickup | 5.0 A | 6.4 A"});
     EXPECT_EQ(frame.relayView()->settingPage()->pageModel().Record(), before);
-    frame.OnDisconnect();
+    frame.connection().OnDisconnect();
 }
 
 // The choice is stored and off until the user turns it on; on, a download is read back, and a
@@ -166,7 +167,7 @@ TEST_F(CommissioningGuiTest, VerifyAfterDownloadReadsBackAndTellsWhatTheRelayKee
     EXPECT_FALSE(verify->isChecked());
     verify->setChecked(true);
     EXPECT_EQ(settings_.ReadValue(store::kVerifyKey, store::kVerifyAfterDownloadValue, 0), 1);
-    frame.OnConnect();
+    frame.connection().OnConnect();
 
     const auto verifyMessage = [&]() -> const ui::Message* {
         for (const ui::Message& message : ui_.messages()) {
@@ -177,7 +178,7 @@ TEST_F(CommissioningGuiTest, VerifyAfterDownloadReadsBackAndTellsWhatTheRelayKee
         return nullptr;
     };
     ui_.QueueAnswer(true);
-    frame.OnDownload();
+    frame.transfers().OnDownload();
     ASSERT_TRUE(test::WaitUntil([&] { return verifyMessage() != nullptr; }));
     EXPECT_EQ(ui_.messages().front().text, "Download Success!   ");
     EXPECT_EQ(verifyMessage()->icon, ui::MessageIcon::kStop);
@@ -187,18 +188,18 @@ TEST_F(CommissioningGuiTest, VerifyAfterDownloadReadsBackAndTellsWhatTheRelayKee
     // The relay takes what it is given again: verified, with an as-left record.
     relay.SetFaultPlan({});
     ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("records")));
-    frame.downloadVerifier().SetRecordFolder(
+    frame.transfers().downloadVerifier().SetRecordFolder(
         folder_.filePath(QStringLiteral("records")).toStdString());
     ui_.Clear();
     ui_.QueueAnswer(true);
-    frame.OnDownload();
+    frame.transfers().OnDownload();
     ASSERT_TRUE(test::WaitUntil([&] { return verifyMessage() != nullptr; }));
     EXPECT_EQ(verifyMessage()->icon, ui::MessageIcon::kInformation);
     EXPECT_EQ(
         verifyMessage()->text.rfind("Verified: the relay reads back the settings written.", 0), 0U)
         << verifyMessage()->text;
     EXPECT_EQ(QDir(folder_.filePath(QStringLiteral("records"))).entryList(QDir::Files).size(), 1);
-    frame.OnDisconnect();
+    frame.connection().OnDisconnect();
 }
 
 // The as-left record names the file the settings came from and carries its SHA-256 while the
@@ -220,14 +221,14 @@ TEST_F(CommissioningGuiTest, TheAsLeftRecordCarriesTheFilesHashWhileTheDocumentH
 
     const QString records = folder_.filePath(QStringLiteral("records"));
     ASSERT_TRUE(QDir().mkpath(records));
-    frame.downloadVerifier().SetEnabled(true);
-    frame.downloadVerifier().SetRecordFolder(records.toStdString());
-    frame.OnConnect();
+    frame.transfers().downloadVerifier().SetEnabled(true);
+    frame.transfers().downloadVerifier().SetRecordFolder(records.toStdString());
+    frame.connection().OnConnect();
     // The record of the next download, once its "Verify" message has been shown.
     const auto downloadRecord = [&]() -> std::string {
         ui_.Clear();
         ui_.QueueAnswer(true);
-        frame.OnDownload();
+        frame.transfers().OnDownload();
         const bool verified = test::WaitUntil(
             [&] { return !ui_.messages().empty() && ui_.messages().back().caption == "Verify"; });
         EXPECT_TRUE(verified);
@@ -259,7 +260,7 @@ TEST_F(CommissioningGuiTest, TheAsLeftRecordCarriesTheFilesHashWhileTheDocumentH
               std::string::npos)
         << record;
     EXPECT_EQ(record.find(hash), std::string::npos) << record;
-    frame.OnDisconnect();
+    frame.connection().OnDisconnect();
 }
 
 // The download's question says when the page's settings would move the relay to another
@@ -269,11 +270,11 @@ TEST_F(CommissioningGuiTest, TheDownloadQuestionSaysWhenTheRelayWouldMove) {
     ASSERT_TRUE(relay.Start()) << relay.Error();
     settings_.WriteText(store::kCommKey, store::kDeviceValue, relay.DevicePath());
     CMainFrame& frame = FrameWithA01();
-    frame.OnConnect();
+    frame.connection().OnConnect();
     const auto question = [&]() -> std::string {
         ui_.Clear();
         ui_.QueueAnswer(false);
-        frame.OnDownload();
+        frame.transfers().OnDownload();
         if (!test::WaitUntil([&] { return !ui_.questions().empty(); })) {
             return "no question";
         }
@@ -294,16 +295,16 @@ TEST_F(CommissioningGuiTest, TheDownloadQuestionSaysWhenTheRelayWouldMove) {
     // A verified download whose record folder is not there is not started at all.
     frame.action(C::kVerifyAfterDownload)->setChecked(true);
     const std::string missing = folder_.filePath(QStringLiteral("missing")).toStdString();
-    frame.downloadVerifier().SetRecordFolder(missing);
+    frame.transfers().downloadVerifier().SetRecordFolder(missing);
     ui_.Clear();
     const std::size_t requests = relay.RequestsReceived();
-    frame.OnDownload();
+    frame.transfers().OnDownload();
     ASSERT_EQ(ui_.messages().size(), 1U);
     EXPECT_EQ(ui_.messages()[0].text,
               "Nothing was sent: the record folder " + missing + " does not exist.");
     EXPECT_TRUE(ui_.questions().empty());
     EXPECT_EQ(relay.RequestsReceived(), requests);
-    frame.OnDisconnect();
+    frame.connection().OnDisconnect();
 }
 
 // Each transaction reads the stored address again: one stored after Connect that is not an
@@ -314,11 +315,11 @@ TEST_F(CommissioningGuiTest, AnAddressStoredAfterConnectIsCheckedByEachTransacti
     ASSERT_TRUE(relay.Start()) << relay.Error();
     settings_.WriteText(store::kCommKey, store::kDeviceValue, relay.DevicePath());
     CMainFrame& frame = FrameWithA01();
-    frame.OnConnect();
+    frame.connection().OnConnect();
     ASSERT_TRUE(comm_.channel().IsOpen());
     settings_.WriteValue(store::kCommKey, store::kSlaveAddressValue, 256);
     ui_.Clear();
-    frame.OnUpload();
+    frame.transfers().OnUpload();
     test::RunEventsFor(std::chrono::milliseconds(300));
     ASSERT_EQ(ui_.messages().size(), 1U);
     EXPECT_EQ(ui_.messages()[0].text,
@@ -329,10 +330,10 @@ TEST_F(CommissioningGuiTest, AnAddressStoredAfterConnectIsCheckedByEachTransacti
 
     settings_.WriteValue(store::kCommKey, store::kSlaveAddressValue, 1);
     ui_.Clear();
-    frame.OnUpload();
+    frame.transfers().OnUpload();
     EXPECT_TRUE(test::WaitUntil([&] { return relay.RequestsReceived() >= 2U; }))
         << "the device check and the upload";
-    frame.OnDisconnect();
+    frame.connection().OnDisconnect();
 }
 
 TEST_F(CommissioningGuiTest, SearchFindsTheRelayOnThePortAndFillsInItsAddress) {

@@ -149,9 +149,9 @@ TEST_F(DocumentTest, ACorpusFileSwitchesTheModelAndShowsItsValues) {
     EXPECT_TRUE(ui_.messages().empty());
     EXPECT_EQ(filtersSeen_, QStringList{"Set MZR Series Files (*.mzr)"});
     ASSERT_NE(View(), nullptr);
-    EXPECT_EQ(frame_->relayType(), 1);
+    EXPECT_EQ(frame_->session().relayType(), 1);
     EXPECT_EQ(View()->model().type, 1);
-    EXPECT_EQ(frame_->paneText(1), "MZR-A01");
+    EXPECT_EQ(frame_->chrome().paneText(1), "MZR-A01");
     // The file's values, as tests/data/make_corpus.py laid them out.
     EXPECT_EQ(Edit("phaseCtRatio")->text(), "400");
     EXPECT_EQ(Edit("tocrPickup")->text(), "6.5");
@@ -163,8 +163,8 @@ TEST_F(DocumentTest, ACorpusFileSwitchesTheModelAndShowsItsValues) {
     EXPECT_EQ(frame_->documentTitle(), "mzr-a01.mzr");
     EXPECT_FALSE(doc_->IsModified()) << "filling the pages is not a change";
     EXPECT_EQ(doc_->pathName(), CorpusPath("mzr-a01.mzr"));
-    EXPECT_EQ(frame_->relaySelectDialog().selectedType(), 1);
-    EXPECT_TRUE(frame_->relaySelectDialog().radioButton(1)->isChecked());
+    EXPECT_EQ(frame_->views().relaySelectDialog().selectedType(), 1);
+    EXPECT_TRUE(frame_->views().relaySelectDialog().radioButton(1)->isChecked());
     EXPECT_TRUE(frame_->action(C::kSave)->isEnabled());
 }
 
@@ -177,9 +177,9 @@ TEST_F(DocumentTest, AVoltageRelayFileOpensWithItsRulesApplied) {
     Open(CorpusPath("mzr-jd01.mzr"));
     EXPECT_TRUE(ui_.messages().empty());
     ASSERT_NE(View(), nullptr);
-    EXPECT_EQ(frame_->relayType(), 12);
-    EXPECT_EQ(frame_->paneText(1), "MZR-JD01");
-    EXPECT_EQ(frame_->relaySelectDialog().selectedType(), 12);
+    EXPECT_EQ(frame_->session().relayType(), 12);
+    EXPECT_EQ(frame_->chrome().paneText(1), "MZR-JD01");
+    EXPECT_EQ(frame_->views().relaySelectDialog().selectedType(), 12);
     EXPECT_EQ(Edit("porAngle")->text(), "88");
     EXPECT_EQ(Edit("ptSecondary")->text(), "63.5");
     EXPECT_EQ(Edit("rstTime")->text(), "180");
@@ -234,7 +234,7 @@ TEST_F(DocumentTest, ABrokenFileShowsItsReasonAndChangesNothing) {
         EXPECT_EQ(ui_.messages()[0].detail,
                   (CorpusPath(c.name) + QStringLiteral(": ") + c.reason).toStdString());
         EXPECT_EQ(View(), before) << c.name << ": the view stays";
-        EXPECT_EQ(frame_->relayType(), 1) << c.name;
+        EXPECT_EQ(frame_->session().relayType(), 1) << c.name;
         EXPECT_EQ(Edit("tocrPickup")->text(), "7.3") << c.name;
         EXPECT_EQ(Edit("phaseCtRatio")->text(), "5") << c.name << ": nothing half-read";
         EXPECT_EQ(frame_->documentTitle(), title) << c.name;
@@ -261,8 +261,8 @@ TEST_F(DocumentTest, AFileSavedBeforeAnyModelIsFourZeroBytesAndOpensWithoutAChan
 
     Open(CorpusPath("no-model.mzr"));
     EXPECT_TRUE(ui_.messages().empty());
-    EXPECT_NE(qobject_cast<CSetMZRSeriesView*>(frame_->currentView()), nullptr);
-    EXPECT_EQ(frame_->relayType(), 0);
+    EXPECT_NE(qobject_cast<CSetMZRSeriesView*>(frame_->centralWidget()), nullptr);
+    EXPECT_EQ(frame_->session().relayType(), 0);
     EXPECT_EQ(frame_->documentTitle(), "no-model.mzr");
 }
 
@@ -634,19 +634,21 @@ TEST_F(DocumentTest, RecentFilesKeepTheLastFourAndADroppedFileOpens) {
     }
     const QStringList newestFirst = {paths[4], paths[3], paths[2], paths[1]};
     EXPECT_EQ(doc_->recentFiles().paths(), newestFirst);
-    ASSERT_EQ(frame_->recentFileActions().size(), 4);
-    EXPECT_EQ(frame_->recentFileActions()[1]->text(),
+    ASSERT_EQ(frame_->chrome().recentFileActions().size(), 4);
+    EXPECT_EQ(frame_->chrome().recentFileActions()[1]->text(),
               QStringLiteral("&2 ") + QDir::toNativeSeparators(paths[3]));
     EXPECT_TRUE(frame_->action(C::kRecentFile)->isVisible() == false);
     // Kept in the framework profile: a later window shows them again.
     EXPECT_EQ(RecentFileList().paths(), newestFirst);
 
     // Choosing one opens it; one that has gone shows its failure and leaves the list.
-    frame_->recentFileActions()[3]->trigger();
+    frame_->chrome().recentFileActions()[3]->trigger();
     EXPECT_EQ(doc_->pathName(), paths[1]);
     EXPECT_EQ(doc_->recentFiles().paths().front(), paths[1]);
     ASSERT_TRUE(QFile::remove(paths[2]));
-    frame_->recentFileActions()[3]->trigger();  // plant3.mzr, last after the reordering above
+    frame_->chrome()
+        .recentFileActions()[3]
+        ->trigger();  // plant3.mzr, last after the reordering above
     ASSERT_EQ(ui_.messages().size(), 1U);
     EXPECT_FALSE(doc_->recentFiles().paths().contains(paths[2]));
 
@@ -730,7 +732,7 @@ TEST_F(DocumentTest, ADroppedFileWhoseNameIsNotUtf8OpensAndSaves) {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     frame_->dropEvent(&drop);
     ASSERT_TRUE(ui_.messages().empty()) << ui_.messages()[0].detail;
-    EXPECT_EQ(frame_->relayType(), 1);
+    EXPECT_EQ(frame_->session().relayType(), 1);
     Type("tocrPickup", QStringLiteral("7.3"));
     frame_->action(C::kSave)->trigger();
     EXPECT_TRUE(ui_.messages().empty());

@@ -81,7 +81,7 @@ class LateReplyTest : public testing::Test {
             selection.accept();
             return selection.result();
         });
-        ASSERT_EQ(frame_->SelectRelay(), 1);
+        ASSERT_TRUE(frame_->session().SelectRelay());
         frame_->action(C::kConnect)->trigger();
         ASSERT_TRUE(comm_.channel().IsOpen());
     }

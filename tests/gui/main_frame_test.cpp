@@ -107,7 +107,7 @@ TEST_F(MainFrameTest, MenusInTheResourcesOrderWithTheirTexts) {
 
 TEST_F(MainFrameTest, ToolbarInOrderWithTipsAndPrompts) {
     QList<int> ids;
-    for (const QAction* action : Frame().toolBar()->actions()) {
+    for (const QAction* action : Frame().chrome().toolBar()->actions()) {
         ids << (action->isSeparator() ? 0 : action->data().toInt());
     }
     EXPECT_EQ(ids,
@@ -134,15 +134,15 @@ TEST_F(MainFrameTest, ToolbarInOrderWithTipsAndPrompts) {
 }
 
 TEST_F(MainFrameTest, StartsWithThePortClosedTheClockRunningAndNoModel) {
-    EXPECT_EQ(Frame().paneText(0), "준비");
-    EXPECT_EQ(Frame().paneText(1), "");
-    EXPECT_EQ(Frame().paneText(2), "port close");
+    EXPECT_EQ(Frame().chrome().paneText(0), "준비");
+    EXPECT_EQ(Frame().chrome().paneText(1), "");
+    EXPECT_EQ(Frame().chrome().paneText(2), "port close");
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
-                    .match(Frame().paneText(3))
+                    .match(Frame().chrome().paneText(3))
                     .hasMatch())
-        << Frame().paneText(3).toStdString();
+        << Frame().chrome().paneText(3).toStdString();
     EXPECT_EQ(Frame().windowTitle(), "제목 없음 - Set MZR Series");
-    EXPECT_NE(qobject_cast<CSetMZRSeriesView*>(Frame().currentView()), nullptr);
+    EXPECT_NE(qobject_cast<CSetMZRSeriesView*>(Frame().centralWidget()), nullptr);
 
     EXPECT_FALSE(Enabled(C::kSave));
     EXPECT_TRUE(Enabled(C::kSaveAs));
@@ -177,7 +177,7 @@ TEST_F(MainFrameTest, ConnectAndDisconnectThroughAStoredDevicePath) {
     EXPECT_TRUE(ui_.messages().empty());
     EXPECT_TRUE(comm_.channel().IsOpen());
     EXPECT_EQ(comm_.channel().DevicePath(), relay.DevicePath());
-    EXPECT_EQ(Frame().paneText(2), "Port open");
+    EXPECT_EQ(Frame().chrome().paneText(2), "Port open");
     EXPECT_FALSE(Enabled(C::kConnect));
     EXPECT_FALSE(Enabled(C::kPortSettings));
     EXPECT_TRUE(Enabled(C::kDisconnect));
@@ -185,7 +185,7 @@ TEST_F(MainFrameTest, ConnectAndDisconnectThroughAStoredDevicePath) {
 
     Frame().action(C::kDisconnect)->trigger();
     EXPECT_FALSE(comm_.channel().IsOpen());
-    EXPECT_EQ(Frame().paneText(2), "Port close");
+    EXPECT_EQ(Frame().chrome().paneText(2), "Port close");
     EXPECT_TRUE(Enabled(C::kConnect));
 }
 
@@ -213,7 +213,7 @@ TEST_F(MainFrameTest, KeysForTheLinkCommandsAndReadFaultFromTheStatusPage) {
     ASSERT_TRUE(relay.Start()) << relay.Error();
     settings_.WriteText(kCommKey, store::kDeviceValue, relay.DevicePath());
     AnswerRelaySelection(1, true);
-    Frame().SelectRelay();
+    Frame().session().SelectRelay();
     Frame().show();
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
@@ -243,17 +243,17 @@ TEST_F(MainFrameTest, KeysForTheLinkCommandsAndReadFaultFromTheStatusPage) {
     for (const C id : {C::kConnect, C::kDisconnect, C::kDownload, C::kUpload, C::kReadFault}) {
         EXPECT_TRUE(Frame().action(id)->shortcut().isEmpty()) << static_cast<int>(id);
     }
-    Frame().OnDisconnect();
+    Frame().connection().OnDisconnect();
 }
 
 TEST_F(MainFrameTest, TheVirtualRelayPlaysTheCurrentModelAndAnswersTheDeviceCheck) {
     settings_.WriteText(kCommKey, store::kDeviceValue, store::kVirtualDevice);
-    Frame().OnConnect();
+    Frame().connection().OnConnect();
     ASSERT_TRUE(ui_.messages().empty()) << ui_.messages()[0].detail;
-    ASSERT_NE(Frame().portConnection().virtualRelay(), nullptr);
-    EXPECT_EQ(Frame().portConnection().virtualRelay()->Profile().model, "MZR-AB01")
+    ASSERT_NE(Frame().connection().portConnection().virtualRelay(), nullptr);
+    EXPECT_EQ(Frame().connection().portConnection().virtualRelay()->Profile().model, "MZR-AB01")
         << "no model chosen yet: the preselected one";
-    EXPECT_EQ(Frame().paneText(2), "Port open");
+    EXPECT_EQ(Frame().chrome().paneText(2), "Port open");
 
     // A device check over the channel: 20 registers, the name in the low bytes of 1..8.
     test::RecordingReceiver receiver;
@@ -271,28 +271,28 @@ TEST_F(MainFrameTest, TheVirtualRelayPlaysTheCurrentModelAndAnswersTheDeviceChec
 
     // Selecting another model restarts the relay as that model.
     AnswerRelaySelection(13, true);
-    Frame().SelectRelay();
-    ASSERT_NE(Frame().portConnection().virtualRelay(), nullptr);
-    EXPECT_EQ(Frame().portConnection().virtualRelay()->Profile().model, "MZR-ACD01");
-    EXPECT_EQ(Frame().portConnection().virtualRelay()->Profile().modelChars, 11U);
+    Frame().session().SelectRelay();
+    ASSERT_NE(Frame().connection().portConnection().virtualRelay(), nullptr);
+    EXPECT_EQ(Frame().connection().portConnection().virtualRelay()->Profile().model, "MZR-ACD01");
+    EXPECT_EQ(Frame().connection().portConnection().virtualRelay()->Profile().modelChars, 11U);
     EXPECT_TRUE(comm_.channel().IsOpen());
 
-    Frame().OnDisconnect();
-    EXPECT_EQ(Frame().portConnection().virtualRelay(), nullptr);
+    Frame().connection().OnDisconnect();
+    EXPECT_EQ(Frame().connection().portConnection().virtualRelay(), nullptr);
     EXPECT_FALSE(comm_.channel().IsOpen());
 }
 
 TEST_F(MainFrameTest, AFailedConnectShowsTheMessageWithWhatIsWrong) {
     const std::string missing = folder_.filePath(QStringLiteral("no-such-port")).toStdString();
     settings_.WriteText(kCommKey, store::kDeviceValue, missing);
-    Frame().OnConnect();
+    Frame().connection().OnConnect();
     ASSERT_EQ(ui_.messages().size(), 1U);
     const ui::Message& message = ui_.messages()[0];
     EXPECT_EQ(message.text, "Failed to open Comport!   ");
     EXPECT_EQ(message.caption, "COMPORT");
     EXPECT_EQ(message.icon, ui::MessageIcon::kStop);
     EXPECT_NE(message.detail.find(missing), std::string::npos) << message.detail;
-    EXPECT_EQ(Frame().paneText(2), "port close") << "pane unchanged";
+    EXPECT_EQ(Frame().chrome().paneText(2), "port close") << "pane unchanged";
     EXPECT_TRUE(Enabled(C::kConnect));
 }
 
@@ -305,7 +305,7 @@ TEST_F(MainFrameTest, AStoredSlaveAddressOutsideItsRangeIsRefusedByConnect) {
     for (const int stored : {0, 256, -1, 70000}) {
         ui_.Clear();
         settings_.WriteValue(kCommKey, store::kSlaveAddressValue, stored);
-        Frame().OnConnect();
+        Frame().connection().OnConnect();
         ASSERT_EQ(ui_.messages().size(), 1U) << stored;
         const ui::Message& message = ui_.messages()[0];
         EXPECT_EQ(message.caption, "COMPORT");
@@ -322,9 +322,9 @@ TEST_F(MainFrameTest, AStoredSlaveAddressOutsideItsRangeIsRefusedByConnect) {
 
 TEST_F(MainFrameTest, SelectingAModelSwitchesTheViewPaneAndTitleButMzrThKeepsTheTitle) {
     AnswerRelaySelection(13, true);
-    EXPECT_EQ(Frame().SelectRelay(), 1);
-    EXPECT_EQ(Frame().relayType(), 13);
-    EXPECT_EQ(Frame().paneText(1), "MZR-ACD01");
+    EXPECT_TRUE(Frame().session().SelectRelay());
+    EXPECT_EQ(Frame().session().relayType(), 13);
+    EXPECT_EQ(Frame().chrome().paneText(1), "MZR-ACD01");
     EXPECT_EQ(Frame().windowTitle(), "MZR-ACD01 - Set MZR Series");
     ASSERT_NE(Frame().relayView(), nullptr);
     EXPECT_EQ(Frame().relayView()->relayType(), 13);
@@ -333,27 +333,27 @@ TEST_F(MainFrameTest, SelectingAModelSwitchesTheViewPaneAndTitleButMzrThKeepsThe
     EXPECT_TRUE(Enabled(C::kSave));
 
     AnswerRelaySelection(17, true);
-    EXPECT_EQ(Frame().SelectRelay(), 1);
-    EXPECT_EQ(Frame().paneText(1), "MZR-TH00");
+    EXPECT_TRUE(Frame().session().SelectRelay());
+    EXPECT_EQ(Frame().chrome().paneText(1), "MZR-TH00");
     EXPECT_EQ(Frame().windowTitle(), "MZR-ACD01 - Set MZR Series");
 
     AnswerRelaySelection(3, false);
-    EXPECT_EQ(Frame().SelectRelay(), 0);
-    EXPECT_EQ(Frame().relayType(), 17);
-    EXPECT_EQ(Frame().paneText(1), "MZR-TH00");
+    EXPECT_FALSE(Frame().session().SelectRelay());
+    EXPECT_EQ(Frame().session().relayType(), 17);
+    EXPECT_EQ(Frame().chrome().paneText(1), "MZR-TH00");
     EXPECT_EQ(settings_.ReadValue(store::kRelayKey, store::kTypeValue, 0), 17);
-    EXPECT_TRUE(Frame().relaySelectDialog().radioButton(3)->isChecked());
+    EXPECT_TRUE(Frame().views().relaySelectDialog().radioButton(3)->isChecked());
 
-    Frame().SwitchRelayView(0);
-    EXPECT_EQ(Frame().paneText(1), "MZR-TH00") << "outside 1..17 nothing happens";
+    Frame().session().SetRelayType(0);
+    EXPECT_EQ(Frame().chrome().paneText(1), "MZR-TH00") << "outside 1..17 nothing happens";
 }
 
 TEST_F(MainFrameTest, AClickOnTheInitialViewAsksForTheModel) {
     AnswerRelaySelection(1, true);
     Frame().resize(800, 600);
-    QTest::mouseClick(Frame().currentView(), Qt::LeftButton);
-    EXPECT_EQ(Frame().relayType(), 1);
-    EXPECT_EQ(Frame().paneText(1), "MZR-A01");
+    QTest::mouseClick(Frame().centralWidget(), Qt::LeftButton);
+    EXPECT_EQ(Frame().session().relayType(), 1);
+    EXPECT_EQ(Frame().chrome().paneText(1), "MZR-A01");
 }
 
 TEST_F(MainFrameTest, PortSettingsConfigureTheChannelWithoutOpeningIt) {
@@ -404,7 +404,7 @@ TEST_F(MainFrameTest, CloseAsksTheDocumentAndTheEndClosesThePort) {
     sim::PtyRelay relay(Profile(1));
     ASSERT_TRUE(relay.Start()) << relay.Error();
     settings_.WriteText(kCommKey, store::kDeviceValue, relay.DevicePath());
-    Frame().OnConnect();
+    Frame().connection().OnConnect();
     ASSERT_TRUE(comm_.channel().IsOpen());
     frame_.reset();
     EXPECT_FALSE(comm_.channel().IsOpen());

@@ -78,7 +78,7 @@ class ModelFormsTest : public GuiFixture,
         // its control.
         frame_->resize(1280, 800);
         frame_->show();
-        frame_->SwitchRelayView(Model().type);
+        frame_->session().SetRelayType(Model().type);
         ASSERT_NE(frame_->relayView(), nullptr) << Model().modelName;
         ASSERT_EQ(frame_->relayView()->relayType(), Model().type);
         QApplication::processEvents();

@@ -104,7 +104,8 @@ TEST_F(ProductionModeTest, ABareFileNameIsDownloadedWithoutAskingAndEndsWith18) 
     EXPECT_TRUE(ui_.questions().empty()) << "no confirmation";
     EXPECT_TRUE(ui_.messages().empty());
     EXPECT_EQ(app.IsAutoDownloadStarted(), 1);
-    EXPECT_EQ(app.mainFrame()->paneText(2), "port close") << "the pane is Connect's, not this";
+    EXPECT_EQ(app.mainFrame()->chrome().paneText(2), "port close")
+        << "the pane is Connect's, not this";
     EXPECT_EQ(app.document()->pathName(), work_.filePath(QStringLiteral("plant.mzr")));
     // Nor does it keep an activity log, in the window or in a file.
     EXPECT_TRUE(app.mainFrame()->activityRecording().log().Records().empty());
@@ -121,7 +122,7 @@ TEST_F(ProductionModeTest, WithoutTheSwitchOrWithAPathTheFileOnlyOpens) {
     for (const auto& c : cases) {
         settings_.WriteValue(store::kAutoTestKey, store::kAutoValue, c.autoValue);
         CSetMZRSeriesApp& app = Start({c.argument});
-        EXPECT_EQ(app.mainFrame()->relayType(), 1) << c.argument;
+        EXPECT_EQ(app.mainFrame()->session().relayType(), 1) << c.argument;
         EXPECT_EQ(app.mainFrame()->documentTitle(), "plant.mzr");
         test::RunEventsFor(300ms);
         EXPECT_EQ(relay_.RequestsReceived(), 0U) << c.argument;
@@ -205,7 +206,7 @@ TEST_F(ProductionModeTest, AFileThatFailsToOpenOrAPortThatFailsSendsNothing) {
     ASSERT_EQ(ui_.messages().size(), 1U);
     EXPECT_EQ(ui_.messages()[0].text, "Failed to open Comport!   ");
     EXPECT_EQ(ui_.messages()[0].caption, "COMPORT");
-    EXPECT_EQ(app.mainFrame()->paneText(2), "port close");
+    EXPECT_EQ(app.mainFrame()->chrome().paneText(2), "port close");
     EXPECT_TRUE(exitCodes_.empty());
 }
 

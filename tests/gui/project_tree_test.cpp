@@ -50,7 +50,7 @@ constexpr const char* kProject =
     "settings = \"mzr-b01.mzr\"\nlink = \"COM4\"\naddress = 7\n";
 
 TEST_F(ProjectTreeTest, ARelayChosenInTheTreeOpensItsFileWithItsLinkAndAddress) {
-    EXPECT_FALSE(frame_->openProjectAction()->associatedObjects().isEmpty())
+    EXPECT_FALSE(frame_->action(app::CommandId::kOpenProject)->associatedObjects().isEmpty())
         << "the File menu holds Open Project";
     EXPECT_TRUE(frame_->projectTreeDock()->isHidden()) << "no project yet";
 

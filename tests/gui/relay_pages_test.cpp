@@ -89,7 +89,7 @@ class RelayPagesTest : public GuiFixture {
             selection.accept();
             return selection.result();
         });
-        ASSERT_EQ(frame_->SelectRelay(), 1);
+        ASSERT_TRUE(frame_->session().SelectRelay());
         ASSERT_NE(frame_->relayView(), nullptr);
     }
 
@@ -390,7 +390,7 @@ TEST_F(RelayPagesTest, TheStatusPagePollsAfterConnectAndReadFillsTheFaultList) {
     }
     EXPECT_EQ(lines, (QStringList{"3", "", "TOCR", "", "1.520", "", "42.10"}));
     EXPECT_TRUE(ui_.messages().empty());
-    EXPECT_EQ(frame_->reportFields().faultFields[2], "1.520 sec");
+    EXPECT_EQ(frame_->session().reportFields().faultFields[2], "1.520 sec");
 
     // Leaving the page stops the polling: no request follows the last one done.
     ShowPage(0);
@@ -579,7 +579,7 @@ TEST_F(RelayPagesTest, AClearAnsweredWhileAPollIsOutstandingIsSentAfterIt) {
         selection.accept();
         return selection.result();
     });
-    ASSERT_EQ(frame_->SelectRelay(), 1);
+    ASSERT_TRUE(frame_->session().SelectRelay());
     Connect();
     ShowPage(1);
     ASSERT_TRUE(test::WaitUntil(

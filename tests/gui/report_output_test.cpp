@@ -38,7 +38,7 @@ class ReportOutputTest : public GuiFixture {
             selection.accept();
             return selection.result();
         });
-        ASSERT_EQ(frame_->SelectRelay(), 1);
+        ASSERT_TRUE(frame_->session().SelectRelay());
         session_.SetDocumentTitle("feeder 3.mzr");
         frame_->relayView()->sheet()->setCurrentIndex(2);
         Report().editor()->appendPlainText(QStringLiteral("시험 완료: 현장 확인"));
@@ -168,7 +168,7 @@ TEST_F(ReportOutputTest, SeveralFilesReportsGoIntoOnePdfOrOnePrintRun) {
     header.write("bay = Feeder 2\nsignature = Witnessed by\n");
     header.close();
 
-    ReportBatch& batch = frame_->reportBatch();
+    ReportBatch& batch = frame_->transfers().reportBatch();
     QStringList files = {p01, a01};
     batch.SetFilesChooser([&](const QString&) { return files; });
     QString suggested;

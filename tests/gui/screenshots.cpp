@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     const QPixmap initial = frame.grab();
 
-    mzr::gui::CDlgRelaySel& selection = frame.relaySelectDialog();
+    mzr::gui::CDlgRelaySel& selection = frame.views().relaySelectDialog();
     selection.show();
     const QPixmap withSelection = WithDialog(initial, selection);
     selection.hide();
@@ -115,12 +115,12 @@ int main(int argc, char** argv) {
     fileMenu->hide();
 
     settings.WriteText(mzr::store::kCommKey, mzr::store::kDeviceValue, mzr::store::kVirtualDevice);
-    frame.SwitchRelayView(14);
-    frame.OnConnect();
+    frame.session().SetRelayType(14);
+    frame.connection().OnConnect();
     frame.UpdateCommandUi();
     QApplication::processEvents();
     const QPixmap model = frame.grab();
-    frame.OnDisconnect();
+    frame.connection().OnDisconnect();
 
     // MZR-A01's three pages, the Status page with readings and a fault record from a virtual
     // relay of its own.
@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
     const std::uint16_t fault[] = {3, 1, 152, 4210};
     relay.SetFaultRecord(fault);
     settings.WriteText(mzr::store::kCommKey, mzr::store::kDeviceValue, relay.DevicePath());
-    frame.SwitchRelayView(1);
-    frame.OnConnect();
+    frame.session().SetRelayType(1);
+    frame.connection().OnConnect();
     auto* view = frame.relayView();
     // Long enough for the scroll area to settle after the view's first layout.
     RunEventsFor(300);
@@ -176,8 +176,8 @@ int main(int argc, char** argv) {
         dialog.hide();
         return int{QDialog::Rejected};
     });
-    frame.OnCompareWithRelay();
-    frame.OnDisconnect();
+    frame.transfers().OnCompareWithRelay();
+    frame.connection().OnDisconnect();
 
     // The port dialog after "Search..." found the relay on its pseudo-terminal.
     mzr::gui::CPortDlg searched(settings, ui, {relay.DevicePath()}, &frame);
@@ -190,32 +190,32 @@ int main(int argc, char** argv) {
 
     // The Setting pages of the two largest forms, the page alone, as the window shows it:
     // MZR-P01 (type 16) and MZR-F02 (type 9).
-    frame.SwitchRelayView(16);
+    frame.session().SetRelayType(16);
     RunEventsFor(300);
     const QPixmap p01Setting = frame.relayView()->settingPage()->grab();
-    frame.SwitchRelayView(9);
+    frame.session().SetRelayType(9);
     RunEventsFor(300);
     const QPixmap f02Setting = frame.relayView()->settingPage()->grab();
     // The largest overcurrent form, MZR-AB01 (type 10), and the ground one, MZR-B01 (type 2).
-    frame.SwitchRelayView(10);
+    frame.session().SetRelayType(10);
     RunEventsFor(300);
     const QPixmap ab01Setting = frame.relayView()->settingPage()->grab();
-    frame.SwitchRelayView(2);
+    frame.session().SetRelayType(2);
     RunEventsFor(300);
     const QPixmap b01Setting = frame.relayView()->settingPage()->grab();
     // MZR-AEF01 (type 14) and MZR-CDE01 (type 15): three and four element groups, seven outputs.
-    frame.SwitchRelayView(14);
+    frame.session().SetRelayType(14);
     RunEventsFor(300);
     const QPixmap aef01Setting = frame.relayView()->settingPage()->grab();
-    frame.SwitchRelayView(15);
+    frame.session().SetRelayType(15);
     RunEventsFor(300);
     const QPixmap cde01Setting = frame.relayView()->settingPage()->grab();
     // And those of the two seven-output voltage relays: MZR-JD01 (type 12) and MZR-CD01
     // (type 11).
-    frame.SwitchRelayView(12);
+    frame.session().SetRelayType(12);
     RunEventsFor(300);
     const QPixmap jd01Setting = frame.relayView()->settingPage()->grab();
-    frame.SwitchRelayView(11);
+    frame.session().SetRelayType(11);
     RunEventsFor(300);
     const QPixmap cd01Setting = frame.relayView()->settingPage()->grab();
 
@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
     // menu dropped down over it.
     mzr::gui::SpeakLanguage("en");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    frame.SwitchRelayView(1);
+    frame.session().SetRelayType(1);
     RunEventsFor(300);
     QPixmap english = frame.grab();
     fileMenu->popup(QPoint(0, 0));

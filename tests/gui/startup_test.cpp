@@ -173,7 +173,7 @@ TEST_F(StartupTest, AFailedSettingsWriteIsSaidOnceWithItsReason) {
     app.SetStartupHook([](CMainFrame&, const app::StartupPlan&) {});
     ASSERT_TRUE(app.InitInstance({}));
     const auto choose = [&](const char* name) {
-        for (QAction* choice : app.mainFrame()->languageActions()) {
+        for (QAction* choice : app.mainFrame()->chrome().languageActions()) {
             if (choice->text() == QString::fromUtf8(name)) {
                 choice->trigger();
             }
@@ -222,7 +222,8 @@ TEST_F(ReopenTest, ANormalStartOpensTheLastFileAgainAndSendsNothing) {
     const QString last = CopyOf("mzr-a01.mzr", "plant.mzr");
     RecentFileList().Add(last);
     CSetMZRSeriesApp& app = Start({});
-    EXPECT_EQ(app.mainFrame()->relayType(), 1) << "the file's model, not the last one chosen";
+    EXPECT_EQ(app.mainFrame()->session().relayType(), 1)
+        << "the file's model, not the last one chosen";
     EXPECT_EQ(app.mainFrame()->documentTitle(), "plant.mzr");
     EXPECT_EQ(app.document()->pathName(), last);
     EXPECT_FALSE(app.document()->IsModified());
@@ -230,12 +231,12 @@ TEST_F(ReopenTest, ANormalStartOpensTheLastFileAgainAndSendsNothing) {
     EXPECT_TRUE(ui_.questions().empty());
     EXPECT_FALSE(comm_.channel().IsOpen());
     EXPECT_EQ(app.IsAutoDownloadStarted(), 0);
-    EXPECT_TRUE(app.mainFrame()->relaySelectDialog().radioButton(1)->isChecked());
+    EXPECT_TRUE(app.mainFrame()->views().relaySelectDialog().radioButton(1)->isChecked());
 
     // A file on the command line is what opens, as it always has.
     const QString other = CopyOf("mzr-e01.mzr", "other.mzr");
     CSetMZRSeriesApp& withFile = Start({other.toStdString()});
-    EXPECT_EQ(withFile.mainFrame()->relayType(), 5);
+    EXPECT_EQ(withFile.mainFrame()->session().relayType(), 5);
     EXPECT_EQ(withFile.mainFrame()->documentTitle(), "other.mzr");
 }
 
@@ -249,22 +250,23 @@ TEST_F(ReopenTest, AMissingLastFileIsSaidOnceQuietlyAndTheLastModelOpens) {
         RecentFileList().Add(last);
         CSetMZRSeriesApp& app = Start({});
         EXPECT_TRUE(ui_.messages().empty()) << "no box at start-up";
-        EXPECT_EQ(app.mainFrame()->paneText(0), "The last file is no longer there: " + last);
-        EXPECT_EQ(app.mainFrame()->relayType(), 12);
+        EXPECT_EQ(app.mainFrame()->chrome().paneText(0),
+                  "The last file is no longer there: " + last);
+        EXPECT_EQ(app.mainFrame()->session().relayType(), 12);
         EXPECT_EQ(app.mainFrame()->documentTitle(), "MZR-JD01");
         EXPECT_FALSE(app.document()->IsModified());
         EXPECT_TRUE(app.document()->recentFiles().paths().isEmpty()) << "it leaves the list";
     }
     // Said once: the next start opens the last model without a word.
     CSetMZRSeriesApp& next = Start({});
-    EXPECT_EQ(next.mainFrame()->paneText(0), "준비");
-    EXPECT_EQ(next.mainFrame()->relayType(), 12);
+    EXPECT_EQ(next.mainFrame()->chrome().paneText(0), "준비");
+    EXPECT_EQ(next.mainFrame()->session().relayType(), 12);
 }
 
 TEST_F(ReopenTest, WithNothingStoredTheInitialViewStays) {
     CSetMZRSeriesApp& app = Start({});
-    EXPECT_EQ(app.mainFrame()->relayType(), 0);
-    EXPECT_NE(qobject_cast<CSetMZRSeriesView*>(app.mainFrame()->currentView()), nullptr);
+    EXPECT_EQ(app.mainFrame()->session().relayType(), 0);
+    EXPECT_NE(qobject_cast<CSetMZRSeriesView*>(app.mainFrame()->centralWidget()), nullptr);
     EXPECT_TRUE(ui_.messages().empty());
 }
 

@@ -42,25 +42,25 @@ class ThVariantTest : public GuiFixture {
 
 TEST_F(ThVariantTest, TheModelPaneShowsTheVariantTheDeviceCheckFound) {
     const QString titleBefore = frame_->windowTitle();
-    ASSERT_EQ(frame_->SelectRelay(), 1) << "OK";
-    EXPECT_EQ(frame_->paneText(1), "MZR-TH00");
+    ASSERT_TRUE(frame_->session().SelectRelay()) << "OK";
+    EXPECT_EQ(frame_->chrome().paneText(1), "MZR-TH00");
     EXPECT_EQ(frame_->windowTitle(), titleBefore) << "selecting MZR-TH leaves the title";
 
     frame_->action(C::kConnect)->trigger();
     ASSERT_TRUE(comm_.channel().IsOpen());
     ui_.QueueAnswer(true);  // the download's confirmation
     frame_->action(C::kDownload)->trigger();
-    ASSERT_TRUE(test::WaitUntil([&] { return frame_->paneText(1) == "MZR-TH05"; }, 5s))
-        << frame_->paneText(1).toStdString();
-    EXPECT_EQ(frame_->reportFields().modelName, "MZR-TH05");
+    ASSERT_TRUE(test::WaitUntil([&] { return frame_->chrome().paneText(1) == "MZR-TH05"; }, 5s))
+        << frame_->chrome().paneText(1).toStdString();
+    EXPECT_EQ(frame_->session().reportFields().modelName, "MZR-TH05");
     ASSERT_TRUE(test::WaitUntil([&] { return !ui_.messages().empty(); }, 5s));
     EXPECT_EQ(ui_.messages().back().text, "Download Success!   ");
 
     // The Status page's check shows what the Setting page's check stored.
-    frame_->reportFields().modelName = "MZR-TH09";
+    frame_->session().reportFields().modelName = "MZR-TH09";
     frame_->relayView()->sheet()->setCurrentIndex(1);
-    ASSERT_TRUE(test::WaitUntil([&] { return frame_->paneText(1) == "MZR-TH09"; }, 5s))
-        << frame_->paneText(1).toStdString();
+    ASSERT_TRUE(test::WaitUntil([&] { return frame_->chrome().paneText(1) == "MZR-TH09"; }, 5s))
+        << frame_->chrome().paneText(1).toStdString();
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class TranslationTest : public GuiFixture {
         return *app_->mainFrame();
     }
     QAction* LanguageChoice(CMainFrame& frame, const char* name) {
-        for (QAction* choice : frame.languageActions()) {
+        for (QAction* choice : frame.chrome().languageActions()) {
             if (choice->text() == QString::fromUtf8(name)) {
                 return choice;
             }
@@ -64,7 +64,7 @@ TEST_F(TranslationTest, WithoutAChoiceTheProgramsOwnTextsShowWhateverTheLocale) 
     EXPECT_EQ(MenuTitles(frame), kOwnMenuTitles);
     EXPECT_EQ(frame.action(C::kOpen)->text(), "열기...\tCtrl+O(&O)");
     EXPECT_EQ(frame.action(C::kOpen)->statusTip(), "기존 문서를 엽니다.");
-    EXPECT_EQ(frame.paneText(0), "준비");
+    EXPECT_EQ(frame.chrome().paneText(0), "준비");
     EXPECT_EQ(frame.windowTitle(), "제목 없음 - Set MZR Series");
     EXPECT_TRUE(LanguageChoice(frame, "한국어")->isChecked());
 }
@@ -94,11 +94,11 @@ TEST_F(TranslationTest, LangEnShowsTheMainWindowAndItsDialogsInEnglish) {
         EXPECT_EQ(frame.action(c.id)->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(frame.action(c.id)->statusTip(), QString::fromUtf8(c.prompt));
     }
-    EXPECT_EQ(frame.paneText(0), "Ready");
-    EXPECT_EQ(frame.paneText(2), "port close");
+    EXPECT_EQ(frame.chrome().paneText(0), "Ready");
+    EXPECT_EQ(frame.chrome().paneText(2), "port close");
     EXPECT_EQ(frame.windowTitle(), "Untitled - Set MZR Series");
     EXPECT_TRUE(LanguageChoice(frame, "English")->isChecked());
-    EXPECT_EQ(frame.relaySelectDialog().okButton()->text(), "OK");
+    EXPECT_EQ(frame.views().relaySelectDialog().okButton()->text(), "OK");
     EXPECT_FALSE(settings_.ReadText(store::kViewKey, store::kLanguageValue))
         << "the option is for this run; only the menu's choice is remembered";
 
@@ -143,8 +143,8 @@ TEST_F(TranslationTest, TheViewMenusChoiceChangesTheWindowAtOnceAndIsRemembered)
     CMainFrame& frame = Start({});
     LanguageChoice(frame, "English")->trigger();
     EXPECT_EQ(MenuTitles(frame), kEnglishMenuTitles);
-    EXPECT_EQ(frame.paneText(0), "Ready");
-    EXPECT_EQ(frame.relaySelectDialog().okButton()->text(), "OK");
+    EXPECT_EQ(frame.chrome().paneText(0), "Ready");
+    EXPECT_EQ(frame.views().relaySelectDialog().okButton()->text(), "OK");
     EXPECT_EQ(settings_.ReadText(store::kViewKey, store::kLanguageValue), "en");
 
     // The next start speaks it without being told; the program's own texts come back with
@@ -154,8 +154,8 @@ TEST_F(TranslationTest, TheViewMenusChoiceChangesTheWindowAtOnceAndIsRemembered)
     LanguageChoice(next, "한국어")->trigger();
     EXPECT_EQ(MenuTitles(next), kOwnMenuTitles);
     EXPECT_EQ(next.action(C::kOpen)->text(), "열기...\tCtrl+O(&O)");
-    EXPECT_EQ(next.paneText(0), "준비");
-    EXPECT_EQ(next.relaySelectDialog().okButton()->text(), "확인");
+    EXPECT_EQ(next.chrome().paneText(0), "준비");
+    EXPECT_EQ(next.views().relaySelectDialog().okButton()->text(), "확인");
     EXPECT_EQ(MenuTitles(Start({})), kOwnMenuTitles);
 
     // The command line wins over the remembered choice for its run.

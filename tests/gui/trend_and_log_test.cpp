@@ -61,7 +61,7 @@ class TrendAndLogTest : public GuiFixture {
             selection.accept();
             return selection.result();
         });
-        ASSERT_EQ(frame_->SelectRelay(), 1);
+        ASSERT_TRUE(frame_->session().SelectRelay());
         frame_->action(C::kConnect)->trigger();
         ASSERT_TRUE(comm_.channel().IsOpen());
     }

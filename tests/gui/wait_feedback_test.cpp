@@ -83,7 +83,7 @@ TEST_F(WaitFeedbackTest, AnUnansweredDeviceCheckShowsTheWaitThenNamesWhereItWent
         frame_->action(command)->trigger();
 
         EXPECT_TRUE(BusyCursor());
-        EXPECT_EQ(frame_->paneText(0),
+        EXPECT_EQ(frame_->chrome().paneText(0),
                   QStringLiteral("Device check on %1, address 3...").arg(Device()));
         for (const C id : {C::kDownload, C::kUpload, C::kDisconnect, C::kRelaySelect, C::kOpen,
                            C::kSave, C::kSaveAs}) {
@@ -107,7 +107,7 @@ TEST_F(WaitFeedbackTest, AnUnansweredDeviceCheckShowsTheWaitThenNamesWhereItWent
         EXPECT_FALSE(user_.busyUnderMessage.front()) << "no busy cursor over the message";
 
         EXPECT_FALSE(BusyCursor());
-        EXPECT_EQ(frame_->paneText(0), QString::fromUtf8(app::kReadyText));
+        EXPECT_EQ(frame_->chrome().paneText(0), QString::fromUtf8(app::kReadyText));
         EXPECT_TRUE(Enabled(command));
         EXPECT_TRUE(Enabled(C::kRelaySelect));
     }
@@ -116,16 +116,16 @@ TEST_F(WaitFeedbackTest, AnUnansweredDeviceCheckShowsTheWaitThenNamesWhereItWent
 TEST_F(WaitFeedbackTest, WhenTheStatusPageLetsASilentRelayGoThePaneSaysThePortIsClosed) {
     frame_->relayView()->sheet()->setCurrentIndex(1);
     EXPECT_TRUE(BusyCursor());
-    EXPECT_EQ(frame_->paneText(0),
+    EXPECT_EQ(frame_->chrome().paneText(0),
               QStringLiteral("Device check on %1, address 3...").arg(Device()));
-    EXPECT_EQ(frame_->paneText(2), QString::fromUtf8(app::kPortOpenText));
+    EXPECT_EQ(frame_->chrome().paneText(2), QString::fromUtf8(app::kPortOpenText));
 
     ASSERT_TRUE(WaitForMessage());
     EXPECT_EQ(user_.messages.front().text,
               "Machine is not conected!\n\nCommunication line disconnect!   ");
     EXPECT_FALSE(user_.busyUnderMessage.front());
     EXPECT_FALSE(comm_.channel().IsOpen());
-    EXPECT_EQ(frame_->paneText(2), QString::fromUtf8(app::kPortCloseText));
+    EXPECT_EQ(frame_->chrome().paneText(2), QString::fromUtf8(app::kPortCloseText));
     EXPECT_TRUE(Enabled(C::kConnect));
     EXPECT_FALSE(Enabled(C::kDisconnect));
     EXPECT_FALSE(BusyCursor());

@@ -22,7 +22,7 @@ constexpr int kTallestModel = 16;  // MZR-P01
 class WindowLayoutTest : public GuiFixture {
   protected:
     void Show(int type, int tab) {
-        frame_.SwitchRelayView(type);
+        frame_.session().SetRelayType(type);
         frame_.relayView()->sheet()->setCurrentIndex(tab);
         QApplication::processEvents();
     }

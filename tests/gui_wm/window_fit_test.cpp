@@ -97,7 +97,7 @@ class WindowFitTest : public GuiFixture {
     QRect Area() const { return frame_.screen()->availableGeometry(); }
 
     void Show(int type, int tab) {
-        frame_.SwitchRelayView(type);
+        frame_.session().SetRelayType(type);
         ASSERT_NE(frame_.relayView(), nullptr);
         frame_.relayView()->sheet()->setCurrentIndex(tab);
         Settle(frame_);
