@@ -53,7 +53,7 @@ int WaitWritable(SOCKET socket, long ms, bool* failed = nullptr) {
     FD_ZERO(&failing);
     FD_SET(socket, &writable);
     FD_SET(socket, &failing);
-    const timeval wait = TimevalOf(ms);
+    timeval wait = TimevalOf(ms);
     const int ready = ::select(0, nullptr, &writable, &failing, &wait);
     if (failed != nullptr) {
         *failed = ready > 0 && FD_ISSET(socket, &failing);
@@ -149,7 +149,7 @@ OpenFailure SocketStream::Open(const comm::LinkUrl& url) {
             continue;
         }
         u_long nonBlocking = 1;
-        if (::ioctlsocket(socket, FIONBIO, &nonBlocking) != 0) {
+        if (::ioctlsocket(socket, static_cast<long>(FIONBIO), &nonBlocking) != 0) {
             lastError = ::WSAGetLastError();
             ::closesocket(socket);
             continue;
