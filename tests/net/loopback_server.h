@@ -10,7 +10,8 @@
 namespace mzr::test {
 
 // True when the test runs under wine, whose sockets are Linux's underneath: its recv reports a
-// connection reset by the peer as an orderly close (a Linux server's reset, too).
+// connection reset by the peer at times as a reset, at times as an orderly close (a Linux
+// server's reset, too).
 bool RunsUnderWine();
 
 class LoopbackServer {

@@ -160,7 +160,11 @@ TEST_F(NetworkStreamTest, AConnectionClosedOrResetIsToldOnce) {
             server.Close();
         }
         const Reading reading = ReadFor(stream, 1);
-        EXPECT_EQ(reading.loss, c.reset && test::RunsUnderWine() ? "closed by the server" : c.loss);
+        if (c.reset && test::RunsUnderWine() && reading.loss == "closed by the server") {
+            // Wine tells a reset so at times, by when its read meets it.
+        } else {
+            EXPECT_EQ(reading.loss, c.loss);
+        }
         EXPECT_TRUE(reading.bytes.empty());
         EXPECT_FALSE(ReadFor(stream, 1, 100).loss) << "told once";
         stream.Close();
