@@ -179,8 +179,14 @@ listen() {  # SCHEME: starts a listener on a free port, its URL in $url and its 
 }
 for scheme in tcp mbtcp; do
   listen "$scheme"
-  run "$mzr" identify --port "$url"
+  run "$mzr" --trace identify --port "$url"
   expect 'MZR-A01' "identify through $url"
+  # The trace's notes of a network link, as on Linux: what the open keeps, and each MBAP header.
+  case $scheme in
+    tcp) note="$url: RTU frames on a TCP stream" ;;
+    mbtcp) note="stream TX MBAP 00 01 00 00 00 06 01 (transaction 1, unit 1;" ;;
+  esac
+  grep -qF -- "$note" "$err" || { cat "$err" >&2; fail "the trace through $url lacks \"$note\""; }
   run "$mzr" download feeder.mzr --port "$url" --yes --verify
   grep -q 'verified: the relay reads back the settings written' "$err" ||
     { cat "$out" "$err" >&2; fail "download --verify through $url did not verify"; }
