@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Proves that the core layer carries no Qt: neither the compile lines of its sources and tests
 # nor the link line of its test program name a Qt include path or library; nor do those of the
-# file layer's system calls and their tests, which the Windows cross build runs, nor those of the
-# platform's base and the command-line tool's commands, nor the link line of `mzr` on POSIX
-# systems. Also proves that every core source compiles against its own layer's include view
-# only, so that the compiler refuses an include of a higher layer (tests/layers probes the
-# views themselves).
+# file layer's system calls, the network stream and their tests, which the Windows cross build
+# runs, nor those of the platform's base and the command-line tool's commands, nor the link line
+# of `mzr` on POSIX systems. Also proves that every core source compiles against its own layer's
+# include view only, so that the compiler refuses an include of a higher layer (tests/layers
+# probes the views themselves).
 set -euo pipefail
 build=${1:-build}
 python3 - "$build" <<'PY'
@@ -19,8 +19,8 @@ for entry in json.load(open(f"{build}/compile_commands.json")):
         if re.search(r"qt", cmd, re.I):
             bad.append(f"compile line of {f} mentions Qt")
     cmd = entry.get("command") or " ".join(entry.get("arguments", []))
-    qt_free = (r"/(mzr_platform_files_os|mzr_files_tests|mzr_platform_base|"
-               r"mzr_platform_base_tests|mzr_cli_common)\.dir/")
+    qt_free = (r"/(mzr_platform_files_os|mzr_files_tests|mzr_platform_net|mzr_net_tests|"
+               r"mzr_platform_base|mzr_platform_base_tests|mzr_cli_common)\.dir/")
     if re.search(qt_free, cmd) and re.search(r"qt", cmd, re.I):
         bad.append(f"compile line of {f} mentions Qt")
 # Each core folder's layer, bottom up; a layer sees its own folders and those of the layers

@@ -7,6 +7,8 @@
 #   same bytes as the Linux mzr's (the PDF: its fonts embedded, its text the Linux PDF's);
 # - the link commands against the Linux virtual relay through a COM port: identify,
 #   download --verify, upload, status, fault read, scan;
+# - the same relay behind tcp:// and mbtcp:// listeners: identify, download --verify, upload,
+#   status, and a refused connection and a listener killed mid-run, each with exit 9;
 # - setmzr.exe starts and shows its main window (docs/windows-setmzr.png is its screenshot);
 # - the uninstaller removes the programs.
 # A program that crashes under wine still exits 0, so every step is judged by what it printed.
@@ -82,7 +84,7 @@ for _ in $(seq 50); do [ -e "$check/com5" ] && [ -e "$check/com6" ] && break; sl
 ln -sfn "$check/com5" "$WINEPREFIX/dosdevices/com5"
 ln -sfn "$check/com6" "$WINEPREFIX/dosdevices/com6"
 export MZR_TEST_COM_PAIR=COM5,COM6
-suites=(tests/mzr_core_tests.exe tests/files/mzr_files_tests.exe
+suites=(tests/mzr_core_tests.exe tests/files/mzr_files_tests.exe tests/net/mzr_net_tests.exe
   tests/platform/mzr_qt_serial_device_tests.exe)
 for suite in "${suites[@]}"; do
   name=$(basename "$suite")
@@ -153,6 +155,80 @@ expect '^Fault Count' "fault read printed no record"
 run "$mzr" scan --port COM7 --addresses 1-3 --bauds 9600
 expect '^address 1, 9600 baud: MZR-A01' "scan found no relay"
 echo "windows-check: identify, download --verify, upload, status, fault read, scan through COM7"
+
+# Network links: the Linux virtual relay behind a listener of each kind (wine's Winsock is
+# Linux's loopback underneath), through which mzr.exe runs the link commands; then a port that
+# nobody listens on, and a listener killed while mzr.exe watches the relay's status. Both
+# failures end with their own message and exit 9, never as a success.
+run_code() {  # as run, with the program's exit code in $code
+  code=0
+  timeout 120 wine "$@" >"$out" 2>"$err" || code=$?
+  sed -i 's/\r$//' "$out" "$err"
+}
+listen() {  # SCHEME: starts a listener on a free port, its URL in $url and its pid in $listener
+  "$mzr_linux" simulate MZR-A01 --listen "$1://127.0.0.1:0" >"$check/$1.urls" 2>"$check/$1.log" &
+  listener=$!
+  pids+=($listener)
+  url=
+  for _ in $(seq 50); do
+    url=$(grep -m1 "^$1://" "$check/$1.urls" || true)
+    [ -n "$url" ] && break
+    sleep 0.1
+  done
+  [ -n "$url" ] || { cat "$check/$1.log" >&2; fail "the virtual relay printed no $1:// URL"; }
+}
+for scheme in tcp mbtcp; do
+  listen "$scheme"
+  run "$mzr" --trace identify --port "$url"
+  expect 'MZR-A01' "identify through $url"
+  # The trace's notes of a network link, as on Linux: what the open keeps, and each MBAP header.
+  case $scheme in
+    tcp) note="$url: RTU frames on a TCP stream" ;;
+    mbtcp) note="stream TX MBAP 00 01 00 00 00 06 01 (transaction 1, unit 1;" ;;
+  esac
+  grep -qF -- "$note" "$err" || { cat "$err" >&2; fail "the trace through $url lacks \"$note\""; }
+  run "$mzr" download feeder.mzr --port "$url" --yes --verify
+  grep -q 'verified: the relay reads back the settings written' "$err" ||
+    { cat "$out" "$err" >&2; fail "download --verify through $url did not verify"; }
+  run "$mzr" upload MZR-A01 -o "uploaded-$scheme.mzr" --port "$url"
+  [ -s "uploaded-$scheme.mzr" ] || { cat "$out" "$err" >&2; fail "upload through $url wrote no file"; }
+  "$mzr_linux" diff feeder.mzr "uploaded-$scheme.mzr" >/dev/null ||
+    fail "the settings uploaded through $url differ from the downloaded"
+  run "$mzr" status MZR-A01 --port "$url"
+  expect '^Power Fail' "status through $url printed no lamps"
+
+  # Killed while mzr.exe waits on the link: the connection is closed under it.
+  (
+    watched=0
+    timeout 120 wine "$mzr" status MZR-A01 --watch --port "$url" >"$check/watch.out" \
+      2>"$check/watch.err" || watched=$?
+    echo "$watched" >"$check/watch.code"
+  ) &
+  watcher=$!
+  # Killed once the watch is connected (an established connection on the listener's port in
+  # the kernel's table) and has had a status read, not before it connects.
+  port_hex=$(printf %04X "${url##*:}")
+  for _ in $(seq 100); do
+    awk -v p=":$port_hex" '$4 == "01" && substr($2, length($2) - 4) == p { found = 1 }
+      END { exit !found }' /proc/net/tcp && break
+    sleep 0.1
+  done
+  sleep 2
+  kill -9 "$listener"
+  wait "$listener" 2>/dev/null || true
+  wait "$watcher" || true
+  sed -i 's/\r$//' "$check/watch.err"
+  watched=$(cat "$check/watch.code")
+  [ "$watched" = 9 ] && grep -q "The connection to $url was lost" "$check/watch.err" ||
+    { cat "$check/watch.err" >&2; fail "a listener killed under status --watch ended with $watched"; }
+
+  # Nobody listens there now.
+  run_code "$mzr" identify --port "$url"
+  [ "$code" = 9 ] && grep -q "Could not connect to $url: the connection was refused" "$err" ||
+    { cat "$out" "$err" >&2; fail "a refused connection to $url ended with $code"; }
+done
+echo "windows-check: identify, download --verify, upload, status through tcp:// and mbtcp://;" \
+  "a refused connection and a listener killed mid-run end with exit 9"
 
 # The window program: its main window appears, and its picture is kept.
 openbox >/dev/null 2>&1 &

@@ -11,6 +11,16 @@
 
 namespace mzr::platform {
 
+// The system's handle of a socket: a descriptor on POSIX systems, a SOCKET on Windows, which
+// is no file descriptor and no int.
+#ifdef _WIN32
+using NativeSocket = std::uintptr_t;
+inline constexpr NativeSocket kNoSocket = ~NativeSocket{0};
+#else
+using NativeSocket = int;
+inline constexpr NativeSocket kNoSocket = -1;
+#endif
+
 // A TCP connection to a device server, non-blocking once connected, with the calls of a
 // terminal: what the poll loop's channel needs of a byte stream.
 class SocketStream {
@@ -28,8 +38,8 @@ class SocketStream {
     // is closed first. On failure it stays closed and the result says why.
     comm::OpenFailure Open(const comm::LinkUrl& url);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
-    int Descriptor() const { return fd_; }
+    bool IsOpen() const { return fd_ != kNoSocket; }
+    NativeSocket Descriptor() const { return fd_; }
 
     // Appends what has arrived to `bytes` without waiting. The read that finds the connection
     // closed or reset by the server returns why, once; later reads read nothing.
@@ -41,7 +51,7 @@ class SocketStream {
     void DiscardInput();
 
   private:
-    int fd_ = -1;
+    NativeSocket fd_ = kNoSocket;
     bool lost_ = false;
     // A loss that DiscardInput met, told by the next ReadAvailable.
     std::optional<std::string> untoldLoss_;

@@ -4,10 +4,7 @@
 
 namespace mzr::platform {
 
-PosixSerialDevice::PosixSerialDevice() {
-    terminal_.SetNoteHandler(
-        [this](const std::string& text) { emit note(QString::fromStdString(text)); });
-}
+PosixSerialDevice::PosixSerialDevice() = default;
 
 PosixSerialDevice::~PosixSerialDevice() {
     Close();

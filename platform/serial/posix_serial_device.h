@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/channel_stream.h"
+#include "serial/posix_terminal.h"
 #include "serial/serial_device.h"
 
 class QSocketNotifier;
@@ -11,8 +11,8 @@ class QSocketNotifier;
 namespace mzr::platform {
 
 // The terminal opened directly (PosixTerminal, which says how the port is kept to this
-// program), or a network link (ChannelStream), watched by a socket notifier of the reader's event
-// loop, its bytes and messages in Qt's types.
+// program), watched by a socket notifier of the reader's event loop, its bytes and messages in
+// Qt's types. A link URL opens a NetworkSerialDevice instead.
 class PosixSerialDevice final : public SerialDevice {
     Q_OBJECT
 
@@ -26,14 +26,12 @@ class PosixSerialDevice final : public SerialDevice {
     bool Write(const QByteArray& bytes, QString& why) override;
     void DiscardInput() override;
     int NativeHandle() const override;
-    std::string OpenNote() const override { return terminal_.OpenNote(); }
-    bool IsNetwork() const override { return terminal_.IsNetwork(); }
+    std::string OpenNote() const override { return terminal_.LowLatencyNote(); }
 
   private:
     void onReadable();
 
-    // The terminal, or a device server's TCP stream for a link URL.
-    ChannelStream terminal_;
+    PosixTerminal terminal_;
     QSocketNotifier* notifier_ = nullptr;
     // Kept between reads, so that a read does not allocate.
     std::vector<std::uint8_t> readBuffer_;

@@ -18,9 +18,10 @@ class SerialDevice : public QObject {
     Q_OBJECT
 
   public:
-    // The machine's own device: on POSIX systems the terminal opened directly (no lock file,
-    // no buffering of our own), on Windows Qt Serial Port.
-    static std::unique_ptr<SerialDevice> Make();
+    // The device that opens `devicePath`: for a link URL the network link, else the
+    // machine's own serial device: on POSIX systems the terminal opened directly (no lock
+    // file, no buffering of our own), on Windows Qt Serial Port.
+    static std::unique_ptr<SerialDevice> Make(const std::string& devicePath);
 
     // Opens `devicePath` for reading and writing with `line` and no flow control. On failure
     // the device stays closed and the result says why; error is kNone on success.

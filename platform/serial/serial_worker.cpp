@@ -5,7 +5,6 @@
 #include <chrono>
 #include <thread>
 
-#include "comm/link_url.h"
 #include "serial/line_memory.h"
 #include "serial/link_logging.h"
 #include "serial/serial_device.h"
@@ -55,18 +54,7 @@ SerialWorker::~SerialWorker() = default;
 
 comm::OpenFailure SerialWorker::open(const std::string& devicePath, const LineSettings& line) {
     shutdown();
-#ifdef _WIN32
-    // The network links' stream is the POSIX one so far; a URL would otherwise be taken for a
-    // serial port's name and reported as a port that does not exist.
-    if (comm::IsLinkUrl(devicePath)) {
-        comm::OpenFailure unsupported;
-        unsupported.error = comm::OpenError::kOther;
-        unsupported.device = devicePath;
-        unsupported.systemMessage = "network links are not offered on Windows yet";
-        return unsupported;
-    }
-#endif
-    std::unique_ptr<SerialDevice> port = SerialDevice::Make();
+    std::unique_ptr<SerialDevice> port = SerialDevice::Make(devicePath);
     comm::OpenFailure failure = port->Open(devicePath, line);
     if (failure.error != comm::OpenError::kNone) {
         return failure;
