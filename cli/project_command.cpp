@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "app/project_file.h"
@@ -102,18 +103,27 @@ struct Loaded {
     std::vector<ProjectTarget> targets;
 };
 
+// A project refused at load: each fault at its line (0: no line is to blame), as --json
+// gives them; the substation when the file read far enough to name it.
+struct Refused {
+    std::string substation;
+    std::vector<app::ProjectError> errors;
+};
+
+constexpr const char* kNothingSent = "nothing was sent";
+
 // The project read and every selected relay's settings file loaded and matched to its model,
-// before anything is sent; each fault on stderr at its line. Empty when any was found.
-std::optional<Loaded> LoadProject(const std::string& path, const std::vector<std::string>& only,
-                                  std::ostream& err) {
+// before anything is sent; each fault on stderr at its line, and returned.
+std::variant<Loaded, Refused> LoadProject(const std::string& path,
+                                          const std::vector<std::string>& only, std::ostream& err) {
     auto read = platform::LoadProjectFile(path);
     const std::string shownPath = text::EscapeControls(path);
     if (auto* errors = std::get_if<std::vector<app::ProjectError>>(&read)) {
         for (const app::ProjectError& fault : *errors) {
             err << kName << text::EscapeControls(app::DescribeProjectError(path, fault)) << "\n";
         }
-        err << kName << "nothing was sent\n";
-        return std::nullopt;
+        err << kName << kNothingSent << "\n";
+        return Refused{{}, std::move(*errors)};
     }
     app::Project& project = std::get<app::Project>(read);
     for (const std::string& name : only) {
@@ -123,22 +133,20 @@ std::optional<Loaded> LoadProject(const std::string& path, const std::vector<std
         if (!known) {
             err << kName << shownPath << " has no relay named '" << text::EscapeControls(name)
                 << "'\n";
-            return std::nullopt;
+            return Refused{project.substation, {{0, "no relay named '" + name + "'"}}};
         }
     }
     Loaded loaded{project.substation, {}};
-    bool good = true;
+    Refused refused{project.substation, {}};
     for (app::ProjectRelay& relay : project.relays) {
         if (!only.empty() && std::find(only.begin(), only.end(), relay.name) == only.end()) {
             continue;
         }
         const auto at = [&](const std::string& what) {
-            err << kName
-                << text::EscapeControls(app::DescribeProjectError(
-                       path,
-                       {relay.settingsLine, "settings \"" + relay.settingsName + "\" " + what}))
-                << "\n";
-            good = false;
+            const app::ProjectError fault{relay.settingsLine,
+                                          "settings \"" + relay.settingsName + "\" " + what};
+            err << kName << text::EscapeControls(app::DescribeProjectError(path, fault)) << "\n";
+            refused.errors.push_back(fault);
         };
         std::string fileError;
         auto document = platform::LoadSettingsDocument(relay.settingsPath, fileError);
@@ -155,9 +163,9 @@ std::optional<Loaded> LoadProject(const std::string& path, const std::vector<std
         }
         loaded.targets.push_back({std::move(relay), std::move(*document)});
     }
-    if (!good) {
-        err << kName << "nothing was sent\n";
-        return std::nullopt;
+    if (!refused.errors.empty()) {
+        err << kName << kNothingSent << "\n";
+        return refused;
     }
     return loaded;
 }
@@ -192,6 +200,18 @@ void PrintTable(const std::vector<ProjectTarget>& targets,
     }
 }
 
+// A refused project's object has the keys of a run's, with no relays, and its faults and
+// "result" beside them.
+void PrintJsonErrors(const std::vector<app::ProjectError>& errors, std::ostream& out) {
+    out << ", \"errors\": [";
+    for (std::size_t k = 0; k < errors.size(); ++k) {
+        out << (k == 0 ? "" : ", ") << "{\"line\": "
+            << (errors[k].line == 0 ? std::string("null") : std::to_string(errors[k].line))
+            << ", \"message\": " << JsonUtf8String(errors[k].what) << "}";
+    }
+    out << "]";
+}
+
 void PrintJson(std::string_view action, const Loaded& loaded,
                const std::vector<ProjectResult>& results, int worst, std::ostream& out) {
     out << "{\"action\": " << JsonUtf8String(action)
@@ -213,6 +233,14 @@ void PrintJson(std::string_view action, const Loaded& loaded,
         out << "]}";
     }
     out << "], \"code\": " << worst << ", " << kJsonFormatField << "}\n";
+}
+
+void PrintRefusedJson(std::string_view action, const Refused& refused, std::ostream& out) {
+    out << "{\"action\": " << JsonUtf8String(action)
+        << ", \"substation\": " << JsonUtf8String(refused.substation) << ", \"relays\": []";
+    PrintJsonErrors(refused.errors, out);
+    out << ", \"result\": " << JsonUtf8String(kNothingSent) << ", \"code\": " << kExitBadInput
+        << ", " << kJsonFormatField << "}\n";
 }
 
 // The report the Report page shows for a file's settings, as `mzr report` builds it.
@@ -305,10 +333,14 @@ int RunProject(CommandContext& context) {
                               "\" and there is no terminal to answer it; give --yes");
     }
     const std::string& path = arguments->Positional()[1];
-    const auto loaded = LoadProject(path, only, context.err);
-    if (!loaded) {
+    const auto read = LoadProject(path, only, context.err);
+    if (const auto* refused = std::get_if<Refused>(&read)) {
+        if (arguments->Has("--json")) {
+            PrintRefusedJson(actionName, *refused, context.out);
+        }
         return kExitBadInput;
     }
+    const Loaded* loaded = &std::get<Loaded>(read);
     std::vector<ProjectResult> results(loaded->targets.size());
     int worst = kExitOk;
     if (action == Action::kCheck) {

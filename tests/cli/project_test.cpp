@@ -272,5 +272,54 @@ TEST_F(ProjectTest, AProjectWithAnErrorIsRefusedAtItsLineBeforeAnythingIsSent) {
     EXPECT_TRUE(Contains(unknown.err, "has no relay named 'F9'")) << unknown.err;
 }
 
+// With --json a refused project still gives one object on stdout: its faults, each at its line
+// (null where no line is to blame), the outcome and the exit code; stderr says what it says
+// without --json. A message keeps what the file said, escaped as JSON escapes it.
+TEST_F(ProjectTest, ARefusedProjectGivesItsFaultsAsJson) {
+    const std::string link = Path("tty0");
+    struct Case {
+        std::string text;
+        std::vector<std::string> args;  // after "project check PROJECT --json"
+        std::string json;
+        std::string err;  // a line of stderr, after "mzr project: PATH"
+    };
+    const std::vector<Case> cases = {
+        {Relay("F1", link, 1) + Relay("F2", link, 1, "f.mzr", "MZR-Z99"),
+         {},
+         "{\"action\": \"check\", \"substation\": \"\", \"relays\": [], \"errors\": [{\"line\": "
+         "8, \"message\": \"address 1 on " +
+             link +
+             " is taken by the relay at line 1: two relays at one address on one line cannot be "
+             "told apart\"}, {\"line\": 11, \"message\": \"no relay model 'MZR-Z99' (a model "
+             "string such as MZR-A01)\"}], \"result\": \"nothing was sent\", \"code\": 5, "
+             "\"format\": 1}\n",
+         ":11: no relay model 'MZR-Z99'"},
+        {"substation = \"North\"\n" + Relay("F1", link, 1, "m\\u001b[2J.mzr"),
+         {},
+         "{\"action\": \"check\", \"substation\": \"North\", \"relays\": [], \"errors\": "
+         "[{\"line\": 6, \"message\": \"settings \\\"m\\u001b[2J.mzr\\\" cannot open ",
+         ":6: settings \"m\\x1b[2J.mzr\" cannot open "},
+        {"substation = \"North\"\n" + Relay("F1", link, 1),
+         {"--relay", "F9"},
+         "{\"action\": \"check\", \"substation\": \"North\", \"relays\": [], \"errors\": "
+         "[{\"line\": null, \"message\": \"no relay named 'F9'\"}], \"result\": \"nothing was "
+         "sent\", \"code\": 5, \"format\": 1}\n",
+         " has no relay named 'F9'\n"},
+    };
+    for (const Case& test : cases) {
+        const std::string project = WriteProject(test.text);
+        std::vector<std::string> args = {"project", "check", project, "--json"};
+        args.insert(args.end(), test.args.begin(), test.args.end());
+        const Result check = RunMzr(args);
+        EXPECT_EQ(check.code, kExitBadInput) << test.text;
+        if (test.json.back() == '\n') {
+            EXPECT_EQ(check.out, test.json);
+        } else {
+            EXPECT_EQ(check.out.rfind(test.json, 0), 0U) << check.out;
+        }
+        EXPECT_TRUE(Contains(check.err, "mzr project: " + project + test.err)) << check.err;
+    }
+}
+
 }  // namespace
 }  // namespace mzr::cli
