@@ -264,7 +264,7 @@ int RunDownload(CommandContext& context) {
         if (target.addressList && arguments->Has("--before")) {
             return UsageError(context, kName, "--before takes one relay at a time");
         }
-        request = {target.port, target.Address(), path, arguments->Value("--record"), {}};
+        request = {target.port, target.Address(), path, arguments->Value("--record"), {}, {}};
         if (request.recordFolder) {
             std::string folderError;
             if (!platform::CheckRecordFolder(*request.recordFolder, folderError)) {

@@ -14,6 +14,7 @@
 #include "arguments.h"
 #include "cli_user_interface.h"
 #include "command.h"
+#include "files/as_left_record_file.h"
 #include "files/project_file_load.h"
 #include "files/settings_document_file.h"
 #include "json_text.h"
@@ -41,7 +42,7 @@ constexpr std::array<OperandHelp, 2> kOperands = {{
      "the project file (TOML): [[relay]] tables of name, bay, model, settings, link, "
      "address; settings files relative to its folder"},
 }};
-constexpr std::array<OptionHelp, 4> kOptions = {{
+constexpr std::array<OptionHelp, 5> kOptions = {{
     {"--relay", "NAME",
      "only this relay (again for more, or NAME,NAME); without it every relay of the project"},
     {"--yes", "",
@@ -49,11 +50,15 @@ constexpr std::array<OptionHelp, 4> kOptions = {{
      "without a terminal download and verify need it"},
     {"--json", "", "the results as JSON on stdout instead of the table"},
     {"--pdf", "OUT.pdf", "report: the PDF to write"},
+    {"--record", "DIR",
+     "verify: write an as-left record of each relay verified into DIR, a new file each, named "
+     "by date, time, relay name, model and address; DIR is checked before anything is sent"},
 }};
-constexpr std::array<std::string_view, 5> kExamples = {
+constexpr std::array<std::string_view, 6> kExamples = {
     "mzr project check north.toml",
     "mzr project download north.toml --yes",
     "mzr project verify north.toml --relay F1 --relay F2 --yes",
+    "mzr project verify north.toml --yes --record as-left",
     "mzr project diff north.toml --json",
     "mzr project report north.toml --pdf north.pdf",
 };
@@ -161,13 +166,38 @@ std::variant<Loaded, Refused> LoadProject(const std::string& path,
                " settings; the relay is " + std::string(relay.model->modelName));
             continue;
         }
-        loaded.targets.push_back({std::move(relay), std::move(*document)});
+        loaded.targets.push_back({std::move(relay), std::move(*document), {}});
     }
     if (!refused.errors.empty()) {
         err << kName << kNothingSent << "\n";
         return refused;
     }
     return loaded;
+}
+
+// --record: the folder must take a record, and each file's hash is taken from its bytes,
+// before anything is sent, since a relay written whose record cannot be kept would have to be
+// written again. The refusal, when one of them fails.
+std::optional<Refused> PrepareRecords(const std::string& folder, const std::string& path,
+                                      Loaded& loaded, std::ostream& err) {
+    std::string error;
+    if (!platform::CheckRecordFolder(folder, error)) {
+        err << kName << text::EscapeControls(error) << "; " << kNothingSent << "\n";
+        return Refused{loaded.substation, {{0, error}}};
+    }
+    for (ProjectTarget& target : loaded.targets) {
+        const auto hash = platform::FileSha256(target.relay.settingsPath, error);
+        if (!hash) {
+            const app::ProjectError fault{
+                target.relay.settingsLine,
+                "settings \"" + target.relay.settingsName + "\" " + error};
+            err << kName << text::EscapeControls(app::DescribeProjectError(path, fault)) << "; "
+                << kNothingSent << "\n";
+            return Refused{loaded.substation, {fault}};
+        }
+        target.settingsSha256 = *hash;
+    }
+    return std::nullopt;
 }
 
 // name  link  address  model  result  time: one row per relay, the widths of the widest.
@@ -177,10 +207,13 @@ void PrintTable(const std::vector<ProjectTarget>& targets,
         {"name", "link", "address", "model", "result", "time"}};
     for (std::size_t k = 0; k < targets.size(); ++k) {
         const app::ProjectRelay& relay = targets[k].relay;
+        std::string result = results[k].result;
+        if (results[k].record) {
+            result += ", record " + *results[k].record;
+        }
         rows.push_back({text::EscapeControls(relay.name), text::EscapeControls(relay.link),
                         std::to_string(relay.address), std::string(relay.model->modelName),
-                        text::EscapeControls(results[k].result),
-                        Seconds(results[k].seconds) + " s"});
+                        text::EscapeControls(result), Seconds(results[k].seconds) + " s"});
     }
     std::array<std::size_t, 6> widths{};
     for (const auto& row : rows) {
@@ -212,8 +245,10 @@ void PrintJsonErrors(const std::vector<app::ProjectError>& errors, std::ostream&
     out << "]";
 }
 
+// With --record every relay has "record": the as-left record written, or null.
 void PrintJson(std::string_view action, const Loaded& loaded,
-               const std::vector<ProjectResult>& results, int worst, std::ostream& out) {
+               const std::vector<ProjectResult>& results, bool records, int worst,
+               std::ostream& out) {
     out << "{\"action\": " << JsonUtf8String(action)
         << ", \"substation\": " << JsonUtf8String(loaded.substation) << ", \"relays\": [";
     for (std::size_t k = 0; k < loaded.targets.size(); ++k) {
@@ -230,7 +265,12 @@ void PrintJson(std::string_view action, const Loaded& loaded,
         for (std::size_t d = 0; d < result.differences.size(); ++d) {
             out << (d == 0 ? "" : ", ") << JsonUtf8String(result.differences[d]);
         }
-        out << "]}";
+        out << "]";
+        if (records) {
+            out << ", \"record\": "
+                << (result.record ? JsonUtf8String(*result.record) : std::string("null"));
+        }
+        out << "}";
     }
     out << "], \"code\": " << worst << ", " << kJsonFormatField << "}\n";
 }
@@ -293,11 +333,11 @@ int WriteProjectReport(const Loaded& loaded, const std::string& projectPath,
 extern const CommandHelp kProjectHelp = {
     .synopsis =
         "project check|download|verify|diff|status|report PROJECT\n"
-        "           [--relay NAME ...] [--yes] [--json] [--pdf OUT.pdf]",
+        "           [--relay NAME ...] [--yes] [--json] [--pdf OUT.pdf] [--record DIR]",
     .summary =
         "the relays of a substation project: checked, downloaded (each keeping its own "
-        "address), verified, compared, polled or reported; links in parallel, the relays of "
-        "one link in turn; a results table, the exit code the worst",
+        "address), verified (with an as-left record each), compared, polled or reported; links "
+        "in parallel, the relays of one link in turn; a results table, the exit code the worst",
     .operands = kOperands,
     .options = kOptions,
     .examples = kExamples,
@@ -325,6 +365,10 @@ int RunProject(CommandContext& context) {
         return UsageError(context, kName,
                           pdf ? "--pdf is for report" : "report needs --pdf OUT.pdf");
     }
+    const auto recordFolder = arguments->Value("--record");
+    if (recordFolder && action != Action::kVerify) {
+        return UsageError(context, kName, "--record keeps the records of a verify");
+    }
     const bool writes = action == Action::kDownload || action == Action::kVerify;
     const bool assumeYes = arguments->Has("--yes");
     if (writes && !assumeYes && !context.terminals.input) {
@@ -333,7 +377,12 @@ int RunProject(CommandContext& context) {
                               "\" and there is no terminal to answer it; give --yes");
     }
     const std::string& path = arguments->Positional()[1];
-    const auto read = LoadProject(path, only, context.err);
+    auto read = LoadProject(path, only, context.err);
+    if (auto* loadedProject = std::get_if<Loaded>(&read); loadedProject && recordFolder) {
+        if (auto refusal = PrepareRecords(*recordFolder, path, *loadedProject, context.err)) {
+            read = std::move(*refusal);
+        }
+    }
     if (const auto* refused = std::get_if<Refused>(&read)) {
         if (arguments->Has("--json")) {
             PrintRefusedJson(actionName, *refused, context.out);
@@ -368,7 +417,7 @@ int RunProject(CommandContext& context) {
         // A stop lets the relays being written finish and starts no other.
         const StopSignals stop;
         results = RunProjectRelays(
-            loaded->targets, run, context.trace,
+            loaded->targets, run, recordFolder, context.trace,
             [&stop]() -> const char* { return stop.Raised() ? stop.Name() : nullptr; },
             [&](std::size_t index, const ProjectResult& result, const std::string& messages) {
                 // As each relay ends: what it showed, then its result, on stderr.
@@ -388,7 +437,7 @@ int RunProject(CommandContext& context) {
         worst = std::max(worst, result.code);
     }
     if (arguments->Has("--json")) {
-        PrintJson(actionName, *loaded, results, worst, context.out);
+        PrintJson(actionName, *loaded, results, recordFolder.has_value(), worst, context.out);
         return worst;
     }
     PrintTable(loaded->targets, results, context.out);
