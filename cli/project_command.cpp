@@ -233,8 +233,7 @@ void PrintTable(const std::vector<ProjectTarget>& targets,
     }
 }
 
-// A refused project's object has the keys of a run's, with no relays, and its faults and
-// "result" beside them.
+// "errors": each fault with its line, null where no line is to blame.
 void PrintJsonErrors(const std::vector<app::ProjectError>& errors, std::ostream& out) {
     out << ", \"errors\": [";
     for (std::size_t k = 0; k < errors.size(); ++k) {
@@ -275,6 +274,8 @@ void PrintJson(std::string_view action, const Loaded& loaded,
     out << "], \"code\": " << worst << ", " << kJsonFormatField << "}\n";
 }
 
+// A refused project's object has the keys of a run's, with no relays, and its faults and
+// "result" beside them.
 void PrintRefusedJson(std::string_view action, const Refused& refused, std::ostream& out) {
     out << "{\"action\": " << JsonUtf8String(action)
         << ", \"substation\": " << JsonUtf8String(refused.substation) << ", \"relays\": []";
@@ -336,8 +337,9 @@ extern const CommandHelp kProjectHelp = {
         "           [--relay NAME ...] [--yes] [--json] [--pdf OUT.pdf] [--record DIR]",
     .summary =
         "the relays of a substation project: checked, downloaded (each keeping its own "
-        "address), verified (with an as-left record each), compared, polled or reported; links "
-        "in parallel, the relays of one link in turn; a results table, the exit code the worst",
+        "address), verified (with --record, an as-left record each), compared, polled or "
+        "reported; links in parallel, the relays of one link in turn; a results table, the "
+        "exit code the worst",
     .operands = kOperands,
     .options = kOptions,
     .examples = kExamples,
