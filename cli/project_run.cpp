@@ -24,17 +24,6 @@
 namespace mzr::cli {
 namespace {
 
-std::vector<std::string> DifferenceLines(const std::vector<pages::SettingDifference>& differences) {
-    std::ostringstream text;
-    PrintDifferences(differences, text);
-    std::vector<std::string> lines;
-    std::istringstream in(text.str());
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::string SettingsDiffer(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " setting differs" : " settings differ");
 }
