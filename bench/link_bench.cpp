@@ -195,16 +195,17 @@ int RunProcess(const std::vector<std::string>& argv) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A settings file of the model with its initial values, which every model's form accepts.
-std::optional<std::string> SettingsFile(const std::string& model) {
-    if (TempDir().empty()) {
-        return std::nullopt;
+// A settings file of the model with its initial values, which every model's form accepts;
+// without one the benchmark is skipped with the reason.
+std::optional<std::string> SettingsFile(benchmark::State& state, const std::string& model) {
+    if (!TempDir().empty()) {
+        const std::string path = TempDir() + "/" + model + ".mzr";
+        if (access(path.c_str(), R_OK) == 0 ||
+            RunProcess({MZR_CLI_PATH, "new", model, "-o", path}) == 0) {
+            return path;
+        }
     }
-    const std::string path = TempDir() + "/" + model + ".mzr";
-    if (access(path.c_str(), R_OK) == 0 ||
-        RunProcess({MZR_CLI_PATH, "new", model, "-o", path}) == 0) {
-        return path;
-    }
+    state.SkipWithError(("mzr new " + model + " failed").c_str());
     return std::nullopt;
 }
 
@@ -391,9 +392,8 @@ std::string UploadPath(UploadFolder folder, const std::string& model) {
 void BM_MzrTo(benchmark::State& state, const std::string& model, Command command,
               UploadFolder folder, const char* program = MZR_CLI_PATH) {
     Bench& bench = RelayFor(model);
-    const auto file = SettingsFile(model);
+    const auto file = SettingsFile(state, model);
     if (!file) {
-        state.SkipWithError(("mzr new " + model + " failed").c_str());
         return;
     }
     const std::string port = bench.relay->DevicePath();
@@ -489,39 +489,55 @@ void BM_Libmodbus(benchmark::State& state, std::string model, Command command) {
     modbus_free(context);
 }
 
-// Eight relays of the model at addresses 1..8 on one line, one `mzr download --address 1-8`.
-void BM_MzrBatchOfEight(benchmark::State& state, std::string model) {
-    const auto file = SettingsFile(model);
-    if (!file) {
-        state.SkipWithError(("mzr new " + model + " failed").c_str());
-        return;
-    }
+// Relays of one model at addresses 1..kBatchRelays, at line speed, on one shared line.
+struct RelayLine {
     std::vector<std::unique_ptr<mzr::sim::PtyRelay>> relays;
     std::vector<const mzr::sim::PtyRelay*> joined;
-    LineLog log;
+    // Declared after the relays, so that it stops before they go.
+    mzr::sim::SharedLine line;
+};
+
+// The line started with each relay observed by `log`; null, with the benchmark skipped, when a
+// relay or the line does not start.
+std::unique_ptr<RelayLine> StartRelayLine(benchmark::State& state, const std::string& model,
+                                          LineLog& log) {
+    auto line = std::make_unique<RelayLine>();
     for (int address = 1; address <= kBatchRelays; ++address) {
-        relays.push_back(std::make_unique<mzr::sim::PtyRelay>(
+        line->relays.push_back(std::make_unique<mzr::sim::PtyRelay>(
             ProfileOf(model, static_cast<std::uint8_t>(address)),
             mzr::sim::FaultPlan::None().AtLineSpeed(kLine)));
-        log.Observe(*relays.back());
-        if (!relays.back()->Start()) {
+        log.Observe(*line->relays.back());
+        if (!line->relays.back()->Start()) {
             state.SkipWithError("a relay did not start");
-            return;
+            return nullptr;
         }
-        joined.push_back(relays.back().get());
+        line->joined.push_back(line->relays.back().get());
     }
-    mzr::sim::SharedLine line;
-    if (!line.Start(joined)) {
-        state.SkipWithError("the shared line did not start");
+    if (!line->line.Start(line->joined)) {
+        state.SkipWithError("a shared line did not start");
+        return nullptr;
+    }
+    return line;
+}
+
+// Eight relays of the model at addresses 1..8 on one line, one `mzr download --address 1-8`.
+void BM_MzrBatchOfEight(benchmark::State& state, std::string model) {
+    const auto file = SettingsFile(state, model);
+    if (!file) {
+        return;
+    }
+    LineLog log;
+    const auto line = StartRelayLine(state, model, log);
+    if (!line) {
         return;
     }
     // Eight downloads, and the silence between one relay's echo and the next one's device check.
     const double floorMs =
-        kBatchRelays * FloorMs(Command::kDownload, relays.front()->Profile().registerCount) +
+        kBatchRelays * FloorMs(Command::kDownload, line->relays.front()->Profile().registerCount) +
         (kBatchRelays - 1) * Milliseconds(kLine.InterFrameSilence()).count();
-    const TooSoon tooSoon(joined);
+    const TooSoon tooSoon(line->joined);
     TimeProcesses(state, floorMs, log,
-                  {MZR_CLI_PATH, "download", *file, "--port", line.DevicePath(), "--address",
+                  {MZR_CLI_PATH, "download", *file, "--port", line->line.DevicePath(), "--address",
                    "1-" + std::to_string(kBatchRelays), "--yes"});
     tooSoon.Report(state);
 }
@@ -537,40 +553,25 @@ double VerifiedDownloadFloorMs(std::uint16_t registers) {
 // each relay is downloaded and read back. The lines run at the same time, so the project's
 // floor is one line's: eight verified downloads and the silences between them.
 void BM_MzrProject(benchmark::State& state, std::string model) {
-    const auto file = SettingsFile(model);
+    const auto file = SettingsFile(state, model);
     if (!file) {
-        state.SkipWithError(("mzr new " + model + " failed").c_str());
         return;
     }
-    std::vector<std::unique_ptr<mzr::sim::PtyRelay>> relays;
-    std::vector<std::unique_ptr<mzr::sim::SharedLine>> lines;
-    std::vector<const mzr::sim::PtyRelay*> all;
     LineLog log;
+    std::vector<std::unique_ptr<RelayLine>> lines;
+    std::vector<const mzr::sim::PtyRelay*> all;
     std::string project = "substation = \"Bench\"\n";
     for (int link = 0; link < kProjectLinks; ++link) {
-        std::vector<const mzr::sim::PtyRelay*> joined;
-        for (int address = 1; address <= kBatchRelays; ++address) {
-            relays.push_back(std::make_unique<mzr::sim::PtyRelay>(
-                ProfileOf(model, static_cast<std::uint8_t>(address)),
-                mzr::sim::FaultPlan::None().AtLineSpeed(kLine)));
-            log.Observe(*relays.back());
-            if (!relays.back()->Start()) {
-                state.SkipWithError("a relay did not start");
-                return;
-            }
-            joined.push_back(relays.back().get());
-        }
-        lines.push_back(std::make_unique<mzr::sim::SharedLine>());
-        if (!lines.back()->Start(joined)) {
-            state.SkipWithError("a shared line did not start");
+        lines.push_back(StartRelayLine(state, model, log));
+        if (!lines.back()) {
             return;
         }
-        all.insert(all.end(), joined.begin(), joined.end());
+        all.insert(all.end(), lines.back()->joined.begin(), lines.back()->joined.end());
         for (int address = 1; address <= kBatchRelays; ++address) {
             const std::string name = "L" + std::to_string(link + 1) + "R" + std::to_string(address);
             project += "\n[[relay]]\nname = \"" + name + "\"\nbay = \"Bay " +
                        std::to_string(link + 1) + "\"\nmodel = \"" + model + "\"\nsettings = \"" +
-                       *file + "\"\nlink = \"" + lines.back()->DevicePath() +
+                       *file + "\"\nlink = \"" + lines.back()->line.DevicePath() +
                        "\"\naddress = " + std::to_string(address) + "\n";
         }
     }
@@ -583,7 +584,7 @@ void BM_MzrProject(benchmark::State& state, std::string model) {
             return;
         }
     }
-    const std::uint16_t registers = relays.front()->Profile().registerCount;
+    const std::uint16_t registers = lines.front()->relays.front()->Profile().registerCount;
     const double floorMs = kBatchRelays * VerifiedDownloadFloorMs(registers) +
                            (kBatchRelays - 1) * Milliseconds(kLine.InterFrameSilence()).count();
     const TooSoon tooSoon(all);
@@ -594,9 +595,8 @@ void BM_MzrProject(benchmark::State& state, std::string model) {
 // The relay's line behind the virtual relay's listener on loopback, a device server's tcp://:
 // the same download as the row on the pseudo-terminal, over the network link.
 void BM_MzrOverTcp(benchmark::State& state, std::string model) {
-    const auto file = SettingsFile(model);
+    const auto file = SettingsFile(state, model);
     if (!file) {
-        state.SkipWithError(("mzr new " + model + " failed").c_str());
         return;
     }
     mzr::sim::PtyRelay relay(ProfileOf(model), mzr::sim::FaultPlan::None().AtLineSpeed(kLine));

@@ -12,6 +12,7 @@
 #include "link_options.h"
 #include "run.h"
 #include "store/registry_keys.h"
+#include "text/control_escapes.h"
 
 namespace mzr::cli {
 namespace {
@@ -54,6 +55,7 @@ const ConfigKey* FindKey(std::string_view name) {
     return nullptr;
 }
 
+// A value as it is stored: a text value holds what anyone wrote into the file.
 std::string ValueText(store::SettingsStore& store, const ConfigKey& key) {
     if (key.isText) {
         return store.ReadText(key.keyPath, key.valueName).value_or("");
@@ -74,7 +76,7 @@ void PrintAll(std::ostream& out, store::SettingsStore& store, bool json) {
         return;
     }
     for (const ConfigKey& key : kKeys) {
-        out << key.name << " = " << ValueText(store, key) << "\n";
+        out << key.name << " = " << text::EscapeControls(ValueText(store, key)) << "\n";
     }
 }
 
@@ -146,7 +148,7 @@ int RunConfig(CommandContext& context) {
         if (const std::string problem = userStore->ReadProblem(); !problem.empty()) {
             return ReadFailed(context, problem);
         }
-        context.out << value << "\n";
+        context.out << text::EscapeControls(value) << "\n";
         return kExitOk;
     }
     const std::string& value = positional[1];

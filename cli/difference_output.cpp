@@ -1,5 +1,7 @@
 #include "difference_output.h"
 
+#include <sstream>
+
 #include "json_text.h"
 
 namespace mzr::cli {
@@ -11,6 +13,17 @@ void PrintDifferences(std::span<const pages::SettingDifference> differences, std
         }
         out << difference.label << ": " << difference.ours << " -> " << difference.theirs << "\n";
     }
+}
+
+std::vector<std::string> DifferenceLines(std::span<const pages::SettingDifference> differences) {
+    std::ostringstream text;
+    PrintDifferences(differences, text);
+    std::vector<std::string> lines;
+    std::istringstream in(text.str());
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 void PrintDifferencesJson(const models::ModelDescription& model,

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "models/model_description.h"
 #include "pages/settings_compare.h"
@@ -13,6 +14,8 @@ namespace mzr::cli {
 // The differences of two settings records, one line each, as `mzr diff` and a failed verify
 // print them: "TOCR / Pickup: 5.0 A -> 7.3 A" (this side first).
 void PrintDifferences(std::span<const pages::SettingDifference> differences, std::ostream& out);
+// Those lines, for a table that sets them in a column.
+std::vector<std::string> DifferenceLines(std::span<const pages::SettingDifference> differences);
 
 // The same as one JSON object:
 //   {"model": "MZR-A01", "equal": false, "differences": [{"name": "tocrPickup",

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,17 +74,6 @@ struct BatchRow {
     std::string result;
     std::vector<std::string> differences;  // "Time OCR / Pickup: 7.3 A -> 9.9 A"
 };
-
-std::vector<std::string> DifferenceLines(const std::vector<pages::SettingDifference>& differences) {
-    std::ostringstream text;
-    PrintDifferences(differences, text);
-    std::vector<std::string> lines;
-    std::istringstream in(text.str());
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // address  result  differs (written -> read back): a row per relay, and one more per setting
 // after the first that reads back otherwise.
@@ -264,7 +252,7 @@ int RunDownload(CommandContext& context) {
         if (target.addressList && arguments->Has("--before")) {
             return UsageError(context, kName, "--before takes one relay at a time");
         }
-        request = {target.port, target.Address(), path, arguments->Value("--record"), {}};
+        request = {target.port, target.Address(), path, arguments->Value("--record"), {}, {}};
         if (request.recordFolder) {
             std::string folderError;
             if (!platform::CheckRecordFolder(*request.recordFolder, folderError)) {

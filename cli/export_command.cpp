@@ -1,11 +1,14 @@
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
-#include "arguments.h"
 #include "command.h"
 #include "doc/settings_text.h"
 #include "document_io.h"
-#include "files/whole_file.h"
+#include "file_conversion.h"
 #include "run.h"
 
 namespace mzr::cli {
@@ -29,6 +32,16 @@ constexpr std::array<std::string_view, 2> kExamples = {
     "mzr export feeder3.mzr | less",
 };
 
+// The file's settings as TOML text, or empty with the reason on `err`.
+std::optional<std::vector<std::uint8_t>> ExportedText(const std::string& path, std::ostream& err) {
+    const auto document = LoadForCommand("export", path, err);
+    if (!document) {
+        return std::nullopt;
+    }
+    const std::string text = doc::WriteSettingsText(*document);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
 }  // namespace
 
 extern const CommandHelp kExportHelp = {
@@ -42,28 +55,7 @@ extern const CommandHelp kExportHelp = {
 };
 
 int RunExport(CommandContext& context) {
-    std::string error;
-    const auto arguments = Arguments::Parse(context.words, kOptions, error);
-    if (!arguments || arguments->Positional().size() != 1) {
-        return UsageError(context, kName, arguments ? "needs one FILE" : error);
-    }
-    const auto document = LoadForCommand("export", arguments->Positional().front(), context.err);
-    if (!document) {
-        return kExitBadInput;
-    }
-    const std::string text = doc::WriteSettingsText(*document);
-    const auto output = arguments->Value("--output");
-    if (!output) {
-        context.out << text;
-        return kExitOk;
-    }
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                              text.size());
-    if (!platform::SaveFileAtomically(*output, bytes, error)) {
-        context.err << kName << error << "\n";
-        return kExitBadInput;
-    }
-    return kExitOk;
+    return RunFileConversion(context, {kName, kOptions, "needs one FILE", true, "", ExportedText});
 }
 
 }  // namespace mzr::cli

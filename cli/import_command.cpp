@@ -1,9 +1,13 @@
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
-#include "arguments.h"
 #include "command.h"
 #include "doc/settings_text.h"
+#include "file_conversion.h"
 #include "files/whole_file.h"
 #include "run.h"
 
@@ -24,6 +28,28 @@ constexpr std::array<std::string_view, 1> kExamples = {
     "mzr import feeder3.toml -o feeder3.mzr",
 };
 
+// The settings file that the text makes, or empty with the reason (the line of the first
+// error) on `err`.
+std::optional<std::vector<std::uint8_t>> ImportedFile(const std::string& path, std::ostream& err) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!platform::ReadFileLimited(path, bytes, error)) {
+        err << kName << error << "\n";
+        return std::nullopt;
+    }
+    auto file = doc::ReadSettingsText(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (const auto* refused = std::get_if<doc::SettingsTextError>(&file)) {
+        err << kName << path;
+        if (refused->line != 0) {
+            err << ":" << refused->line;
+        }
+        err << ": " << refused->what << "\n";
+        return std::nullopt;
+    }
+    return std::move(std::get<std::vector<std::uint8_t>>(file));
+}
+
 }  // namespace
 
 extern const CommandHelp kImportHelp = {
@@ -37,33 +63,8 @@ extern const CommandHelp kImportHelp = {
 };
 
 int RunImport(CommandContext& context) {
-    std::string error;
-    const auto arguments = Arguments::Parse(context.words, kOptions, error);
-    if (!arguments || arguments->Positional().size() != 1 || !arguments->Has("--output")) {
-        return UsageError(context, kName, arguments ? "needs FILE.toml and -o FILE" : error);
-    }
-    const std::string& path = arguments->Positional().front();
-    std::vector<std::uint8_t> bytes;
-    if (!platform::ReadFileLimited(path, bytes, error)) {
-        context.err << kName << error << "\n";
-        return kExitBadInput;
-    }
-    const auto file = doc::ReadSettingsText(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (const auto* refused = std::get_if<doc::SettingsTextError>(&file)) {
-        context.err << kName << path;
-        if (refused->line != 0) {
-            context.err << ":" << refused->line;
-        }
-        context.err << ": " << refused->what << "\n";
-        return kExitBadInput;
-    }
-    if (!platform::SaveFileAtomically(*arguments->Value("--output"),
-                                      std::get<std::vector<std::uint8_t>>(file), error)) {
-        context.err << kName << platform::kSaveFailedText << " " << error << "\n";
-        return kExitBadInput;
-    }
-    return kExitOk;
+    return RunFileConversion(context, {kName, kOptions, "needs FILE.toml and -o FILE", false,
+                                       platform::kSaveFailedText, ImportedFile});
 }
 
 }  // namespace mzr::cli

@@ -7,12 +7,14 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "app/project_file.h"
 #include "arguments.h"
 #include "cli_user_interface.h"
 #include "command.h"
+#include "files/as_left_record_file.h"
 #include "files/project_file_load.h"
 #include "files/settings_document_file.h"
 #include "json_text.h"
@@ -40,7 +42,7 @@ constexpr std::array<OperandHelp, 2> kOperands = {{
      "the project file (TOML): [[relay]] tables of name, bay, model, settings, link, "
      "address; settings files relative to its folder"},
 }};
-constexpr std::array<OptionHelp, 4> kOptions = {{
+constexpr std::array<OptionHelp, 5> kOptions = {{
     {"--relay", "NAME",
      "only this relay (again for more, or NAME,NAME); without it every relay of the project"},
     {"--yes", "",
@@ -48,11 +50,15 @@ constexpr std::array<OptionHelp, 4> kOptions = {{
      "without a terminal download and verify need it"},
     {"--json", "", "the results as JSON on stdout instead of the table"},
     {"--pdf", "OUT.pdf", "report: the PDF to write"},
+    {"--record", "DIR",
+     "verify: write an as-left record of each relay verified into DIR, a new file each, named "
+     "by date, time, relay name, model and address; DIR is checked before anything is sent"},
 }};
-constexpr std::array<std::string_view, 5> kExamples = {
+constexpr std::array<std::string_view, 6> kExamples = {
     "mzr project check north.toml",
     "mzr project download north.toml --yes",
     "mzr project verify north.toml --relay F1 --relay F2 --yes",
+    "mzr project verify north.toml --yes --record as-left",
     "mzr project diff north.toml --json",
     "mzr project report north.toml --pdf north.pdf",
 };
@@ -102,18 +108,27 @@ struct Loaded {
     std::vector<ProjectTarget> targets;
 };
 
+// A project refused at load: each fault at its line (0: no line is to blame), as --json
+// gives them; the substation when the file read far enough to name it.
+struct Refused {
+    std::string substation;
+    std::vector<app::ProjectError> errors;
+};
+
+constexpr const char* kNothingSent = "nothing was sent";
+
 // The project read and every selected relay's settings file loaded and matched to its model,
-// before anything is sent; each fault on stderr at its line. Empty when any was found.
-std::optional<Loaded> LoadProject(const std::string& path, const std::vector<std::string>& only,
-                                  std::ostream& err) {
+// before anything is sent; each fault on stderr at its line, and returned.
+std::variant<Loaded, Refused> LoadProject(const std::string& path,
+                                          const std::vector<std::string>& only, std::ostream& err) {
     auto read = platform::LoadProjectFile(path);
     const std::string shownPath = text::EscapeControls(path);
     if (auto* errors = std::get_if<std::vector<app::ProjectError>>(&read)) {
         for (const app::ProjectError& fault : *errors) {
             err << kName << text::EscapeControls(app::DescribeProjectError(path, fault)) << "\n";
         }
-        err << kName << "nothing was sent\n";
-        return std::nullopt;
+        err << kName << kNothingSent << "\n";
+        return Refused{{}, std::move(*errors)};
     }
     app::Project& project = std::get<app::Project>(read);
     for (const std::string& name : only) {
@@ -123,22 +138,20 @@ std::optional<Loaded> LoadProject(const std::string& path, const std::vector<std
         if (!known) {
             err << kName << shownPath << " has no relay named '" << text::EscapeControls(name)
                 << "'\n";
-            return std::nullopt;
+            return Refused{project.substation, {{0, "no relay named '" + name + "'"}}};
         }
     }
     Loaded loaded{project.substation, {}};
-    bool good = true;
+    Refused refused{project.substation, {}};
     for (app::ProjectRelay& relay : project.relays) {
         if (!only.empty() && std::find(only.begin(), only.end(), relay.name) == only.end()) {
             continue;
         }
         const auto at = [&](const std::string& what) {
-            err << kName
-                << text::EscapeControls(app::DescribeProjectError(
-                       path,
-                       {relay.settingsLine, "settings \"" + relay.settingsName + "\" " + what}))
-                << "\n";
-            good = false;
+            const app::ProjectError fault{relay.settingsLine,
+                                          "settings \"" + relay.settingsName + "\" " + what};
+            err << kName << text::EscapeControls(app::DescribeProjectError(path, fault)) << "\n";
+            refused.errors.push_back(fault);
         };
         std::string fileError;
         auto document = platform::LoadSettingsDocument(relay.settingsPath, fileError);
@@ -153,13 +166,38 @@ std::optional<Loaded> LoadProject(const std::string& path, const std::vector<std
                " settings; the relay is " + std::string(relay.model->modelName));
             continue;
         }
-        loaded.targets.push_back({std::move(relay), std::move(*document)});
+        loaded.targets.push_back({std::move(relay), std::move(*document), {}});
     }
-    if (!good) {
-        err << kName << "nothing was sent\n";
-        return std::nullopt;
+    if (!refused.errors.empty()) {
+        err << kName << kNothingSent << "\n";
+        return refused;
     }
     return loaded;
+}
+
+// --record: the folder must take a record, and each file's hash is taken from its bytes,
+// before anything is sent, since a relay written whose record cannot be kept would have to be
+// written again. The refusal, when one of them fails.
+std::optional<Refused> PrepareRecords(const std::string& folder, const std::string& path,
+                                      Loaded& loaded, std::ostream& err) {
+    std::string error;
+    if (!platform::CheckRecordFolder(folder, error)) {
+        err << kName << text::EscapeControls(error) << "; " << kNothingSent << "\n";
+        return Refused{loaded.substation, {{0, error}}};
+    }
+    for (ProjectTarget& target : loaded.targets) {
+        const auto hash = platform::FileSha256(target.relay.settingsPath, error);
+        if (!hash) {
+            const app::ProjectError fault{
+                target.relay.settingsLine,
+                "settings \"" + target.relay.settingsName + "\" " + error};
+            err << kName << text::EscapeControls(app::DescribeProjectError(path, fault)) << "; "
+                << kNothingSent << "\n";
+            return Refused{loaded.substation, {fault}};
+        }
+        target.settingsSha256 = *hash;
+    }
+    return std::nullopt;
 }
 
 // name  link  address  model  result  time: one row per relay, the widths of the widest.
@@ -169,10 +207,13 @@ void PrintTable(const std::vector<ProjectTarget>& targets,
         {"name", "link", "address", "model", "result", "time"}};
     for (std::size_t k = 0; k < targets.size(); ++k) {
         const app::ProjectRelay& relay = targets[k].relay;
+        std::string result = results[k].result;
+        if (results[k].record) {
+            result += ", record " + *results[k].record;
+        }
         rows.push_back({text::EscapeControls(relay.name), text::EscapeControls(relay.link),
                         std::to_string(relay.address), std::string(relay.model->modelName),
-                        text::EscapeControls(results[k].result),
-                        Seconds(results[k].seconds) + " s"});
+                        text::EscapeControls(result), Seconds(results[k].seconds) + " s"});
     }
     std::array<std::size_t, 6> widths{};
     for (const auto& row : rows) {
@@ -192,8 +233,21 @@ void PrintTable(const std::vector<ProjectTarget>& targets,
     }
 }
 
+// "errors": each fault with its line, null where no line is to blame.
+void PrintJsonErrors(const std::vector<app::ProjectError>& errors, std::ostream& out) {
+    out << ", \"errors\": [";
+    for (std::size_t k = 0; k < errors.size(); ++k) {
+        out << (k == 0 ? "" : ", ") << "{\"line\": "
+            << (errors[k].line == 0 ? std::string("null") : std::to_string(errors[k].line))
+            << ", \"message\": " << JsonUtf8String(errors[k].what) << "}";
+    }
+    out << "]";
+}
+
+// With --record every relay has "record": the as-left record written, or null.
 void PrintJson(std::string_view action, const Loaded& loaded,
-               const std::vector<ProjectResult>& results, int worst, std::ostream& out) {
+               const std::vector<ProjectResult>& results, bool records, int worst,
+               std::ostream& out) {
     out << "{\"action\": " << JsonUtf8String(action)
         << ", \"substation\": " << JsonUtf8String(loaded.substation) << ", \"relays\": [";
     for (std::size_t k = 0; k < loaded.targets.size(); ++k) {
@@ -210,9 +264,24 @@ void PrintJson(std::string_view action, const Loaded& loaded,
         for (std::size_t d = 0; d < result.differences.size(); ++d) {
             out << (d == 0 ? "" : ", ") << JsonUtf8String(result.differences[d]);
         }
-        out << "]}";
+        out << "]";
+        if (records) {
+            out << ", \"record\": "
+                << (result.record ? JsonUtf8String(*result.record) : std::string("null"));
+        }
+        out << "}";
     }
     out << "], \"code\": " << worst << ", " << kJsonFormatField << "}\n";
+}
+
+// A refused project's object has the keys of a run's, with no relays, and its faults and
+// "result" beside them.
+void PrintRefusedJson(std::string_view action, const Refused& refused, std::ostream& out) {
+    out << "{\"action\": " << JsonUtf8String(action)
+        << ", \"substation\": " << JsonUtf8String(refused.substation) << ", \"relays\": []";
+    PrintJsonErrors(refused.errors, out);
+    out << ", \"result\": " << JsonUtf8String(kNothingSent) << ", \"code\": " << kExitBadInput
+        << ", " << kJsonFormatField << "}\n";
 }
 
 // The report the Report page shows for a file's settings, as `mzr report` builds it.
@@ -265,11 +334,12 @@ int WriteProjectReport(const Loaded& loaded, const std::string& projectPath,
 extern const CommandHelp kProjectHelp = {
     .synopsis =
         "project check|download|verify|diff|status|report PROJECT\n"
-        "           [--relay NAME ...] [--yes] [--json] [--pdf OUT.pdf]",
+        "           [--relay NAME ...] [--yes] [--json] [--pdf OUT.pdf] [--record DIR]",
     .summary =
         "the relays of a substation project: checked, downloaded (each keeping its own "
-        "address), verified, compared, polled or reported; links in parallel, the relays of "
-        "one link in turn; a results table, the exit code the worst",
+        "address), verified (with --record, an as-left record each), compared, polled or "
+        "reported; links in parallel, the relays of one link in turn; a results table, the "
+        "exit code the worst",
     .operands = kOperands,
     .options = kOptions,
     .examples = kExamples,
@@ -297,6 +367,10 @@ int RunProject(CommandContext& context) {
         return UsageError(context, kName,
                           pdf ? "--pdf is for report" : "report needs --pdf OUT.pdf");
     }
+    const auto recordFolder = arguments->Value("--record");
+    if (recordFolder && action != Action::kVerify) {
+        return UsageError(context, kName, "--record keeps the records of a verify");
+    }
     const bool writes = action == Action::kDownload || action == Action::kVerify;
     const bool assumeYes = arguments->Has("--yes");
     if (writes && !assumeYes && !context.terminals.input) {
@@ -305,10 +379,19 @@ int RunProject(CommandContext& context) {
                               "\" and there is no terminal to answer it; give --yes");
     }
     const std::string& path = arguments->Positional()[1];
-    const auto loaded = LoadProject(path, only, context.err);
-    if (!loaded) {
+    auto read = LoadProject(path, only, context.err);
+    if (auto* loadedProject = std::get_if<Loaded>(&read); loadedProject && recordFolder) {
+        if (auto refusal = PrepareRecords(*recordFolder, path, *loadedProject, context.err)) {
+            read = std::move(*refusal);
+        }
+    }
+    if (const auto* refused = std::get_if<Refused>(&read)) {
+        if (arguments->Has("--json")) {
+            PrintRefusedJson(actionName, *refused, context.out);
+        }
         return kExitBadInput;
     }
+    const Loaded* loaded = &std::get<Loaded>(read);
     std::vector<ProjectResult> results(loaded->targets.size());
     int worst = kExitOk;
     if (action == Action::kCheck) {
@@ -336,7 +419,7 @@ int RunProject(CommandContext& context) {
         // A stop lets the relays being written finish and starts no other.
         const StopSignals stop;
         results = RunProjectRelays(
-            loaded->targets, run, context.trace,
+            loaded->targets, run, recordFolder, context.trace,
             [&stop]() -> const char* { return stop.Raised() ? stop.Name() : nullptr; },
             [&](std::size_t index, const ProjectResult& result, const std::string& messages) {
                 // As each relay ends: what it showed, then its result, on stderr.
@@ -356,7 +439,7 @@ int RunProject(CommandContext& context) {
         worst = std::max(worst, result.code);
     }
     if (arguments->Has("--json")) {
-        PrintJson(actionName, *loaded, results, worst, context.out);
+        PrintJson(actionName, *loaded, results, recordFolder.has_value(), worst, context.out);
         return worst;
     }
     PrintTable(loaded->targets, results, context.out);

@@ -24,17 +24,6 @@
 namespace mzr::cli {
 namespace {
 
-std::vector<std::string> DifferenceLines(const std::vector<pages::SettingDifference>& differences) {
-    std::ostringstream text;
-    PrintDifferences(differences, text);
-    std::vector<std::string> lines;
-    std::istringstream in(text.str());
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::string SettingsDiffer(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " setting differs" : " settings differ");
 }
@@ -43,7 +32,7 @@ std::string SettingsDiffer(std::size_t count) {
 // its own address (only its frames are replies). Nothing is read from or written to the
 // user's store.
 ProjectResult RunRelay(LinkSession& session, const ProjectTarget& target, ProjectAction action,
-                       std::ostream& log) {
+                       const std::optional<std::string>& recordFolder, std::ostream& log) {
     const app::ProjectRelay& relay = target.relay;
     const models::ModelDescription& model = *relay.model;
     // Nothing is asked: the command asked once for the whole project before it sent anything.
@@ -63,11 +52,13 @@ ProjectResult RunRelay(LinkSession& session, const ProjectTarget& target, Projec
             }
             result.result += " (address setting " + std::to_string(relay.address) + ")";
             if (action == ProjectAction::kVerify) {
-                const VerifyRequest request{relay.link, relay.address, relay.settingsPath, {}, {}};
+                const VerifyRequest request{relay.link,   relay.address,         relay.settingsPath,
+                                            recordFolder, target.settingsSha256, relay.name};
                 const VerifyResult verified = VerifyRelay(session, run, request, &log, "");
                 result.code = verified.code;
                 result.result = verified.outcome;
                 result.differences = DifferenceLines(verified.differences);
+                result.record = verified.recordPath;
             }
             break;
         }
@@ -104,8 +95,8 @@ ProjectResult RunRelay(LinkSession& session, const ProjectTarget& target, Projec
 // The relays of one line, in turn, over one port opened once: a port that does not open, or
 // a line that goes away, fails every relay that was still to come, with the reason.
 void RunLink(const std::vector<ProjectTarget>& targets, const std::vector<std::size_t>& indexes,
-             ProjectAction action, bool trace, const std::function<const char*()>& stopped,
-             std::vector<ProjectResult>& results,
+             ProjectAction action, const std::optional<std::string>& recordFolder, bool trace,
+             const std::function<const char*()>& stopped, std::vector<ProjectResult>& results,
              const std::function<void(std::size_t, const std::string&)>& done) {
     // The link's messages and trace, handed on with each relay's result so that lines of two
     // links never run into each other.
@@ -132,7 +123,7 @@ void RunLink(const std::vector<ProjectTarget>& targets, const std::vector<std::s
             result.result = *lineFailure;
             result.code = kExitNoReply;
         } else {
-            result = RunRelay(session, targets[index], action, log);
+            result = RunRelay(session, targets[index], action, recordFolder, log);
             // A verify may have followed the relay to another rate; the next is at the line's.
             if (session.LinkLost()) {
                 lineFailure = "the line went away";
@@ -150,7 +141,8 @@ void RunLink(const std::vector<ProjectTarget>& targets, const std::vector<std::s
 }  // namespace
 
 std::vector<ProjectResult> RunProjectRelays(
-    const std::vector<ProjectTarget>& targets, ProjectAction action, bool trace,
+    const std::vector<ProjectTarget>& targets, ProjectAction action,
+    const std::optional<std::string>& recordFolder, bool trace,
     const std::function<const char*()>& stopped,
     const std::function<void(std::size_t index, const ProjectResult& result,
                              const std::string& messages)>& onDone) {
@@ -174,15 +166,16 @@ std::vector<ProjectResult> RunProjectRelays(
     // share nothing but the report of results; one thread each where the link allows it.
     if (!CommandLinksRunOnThreads()) {
         for (const std::vector<std::size_t>& indexes : lines) {
-            RunLink(targets, indexes, action, trace, stopped, results, done);
+            RunLink(targets, indexes, action, recordFolder, trace, stopped, results, done);
         }
         return results;
     }
     std::vector<std::thread> threads;
     threads.reserve(lines.size());
     for (const std::vector<std::size_t>& indexes : lines) {
-        threads.emplace_back(
-            [&, indexes] { RunLink(targets, indexes, action, trace, stopped, results, done); });
+        threads.emplace_back([&, indexes] {
+            RunLink(targets, indexes, action, recordFolder, trace, stopped, results, done);
+        });
     }
     for (std::thread& thread : threads) {
         thread.join();

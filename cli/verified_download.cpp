@@ -35,6 +35,7 @@ std::optional<std::string> WriteRecord(SettingRun& run, const VerifyRequest& req
     record.catalogueModel = std::string(run.Page().Model().modelName);
     record.settingsFile = request.filePath;
     record.settingsSha256 = request.fileSha256;
+    record.relayName = request.relayName;
     record.reportText = run.ReportText();
     return platform::WriteAsLeftRecord(*request.recordFolder, record, error);
 }

@@ -21,6 +21,7 @@ struct VerifyRequest {
     std::string filePath;
     std::optional<std::string> recordFolder;  // --record
     std::string fileSha256;                   // of the file's bytes, for the record
+    std::string relayName;                    // a project's name of the relay, for the record
 };
 
 // How the read-back of one relay ended.

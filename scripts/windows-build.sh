@@ -20,7 +20,8 @@ if [ ! -f "$dir/build.ninja" ]; then
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64-qt.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DMZR_WERROR=ON -DMZR_BUILD_BENCH=OFF -DMZR_GTEST_SOURCE_DIR=/usr/src/googletest \
+    -DMZR_WERROR=ON -DMZR_BUILD_BENCH=OFF -DMZR_CORE_SUITES=OFF \
+    -DMZR_GTEST_SOURCE_DIR=/usr/src/googletest \
     -DMZR_WINDOWS_RUNTIME_DIR="$runtime" >/dev/null
 fi
 

@@ -76,16 +76,16 @@ done
 [ -x "$mzr_linux" ] || fail "no Linux mzr at $mzr_linux (build the Linux tree first)"
 echo "windows-check: installed into C:\\Program Files\\SetMZR Series"
 
-# The suites, from the installed folder. The serial suite's COM pair: two pseudo-terminals
-# linked by socat, COM5 and COM6 in the prefix.
+# The suites of this tree, from the installed folder: the Qt Serial Port suite (the core's and
+# the file layer's run in the core-only tree, scripts/windows-core-check.sh). Its COM pair: two
+# pseudo-terminals linked by socat, COM5 and COM6 in the prefix.
 socat pty,raw,echo=0,link="$check/com5" pty,raw,echo=0,link="$check/com6" &
 pids+=($!)
 for _ in $(seq 50); do [ -e "$check/com5" ] && [ -e "$check/com6" ] && break; sleep 0.1; done
 ln -sfn "$check/com5" "$WINEPREFIX/dosdevices/com5"
 ln -sfn "$check/com6" "$WINEPREFIX/dosdevices/com6"
 export MZR_TEST_COM_PAIR=COM5,COM6
-suites=(tests/mzr_core_tests.exe tests/files/mzr_files_tests.exe tests/net/mzr_net_tests.exe
-  tests/platform/mzr_qt_serial_device_tests.exe)
+suites=(tests/platform/mzr_qt_serial_device_tests.exe)
 for suite in "${suites[@]}"; do
   name=$(basename "$suite")
   cp "$win/$suite" "$bin/$name"

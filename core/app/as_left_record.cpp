@@ -29,6 +29,9 @@ std::string AsLeftRecordText(const AsLeftRecord& record) {
     text += "As-left record of a verified download\n";
     text += "date: " + Formatted(record.localTime, "%Y-%m-%d %H:%M:%S") + "\n";
     text += "port: " + Line(record.port) + "\n";
+    if (!record.relayName.empty()) {
+        text += "project relay: " + Line(record.relayName) + "\n";
+    }
     text += "address: " + std::to_string(record.address) + "\n";
     if (record.readBackAddress != record.address) {
         text += "read back at address: " + std::to_string(record.readBackAddress) + "\n";
@@ -52,14 +55,20 @@ std::string AsLeftRecordText(const AsLeftRecord& record) {
 }
 
 std::string AsLeftRecordName(const AsLeftRecord& record, int sequence) {
-    std::string model;
-    for (const char c : record.catalogueModel) {
-        if (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-') {
-            model += c;
+    const auto safe = [](std::string_view text) {
+        std::string kept;
+        for (const char c : text) {
+            if (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-') {
+                kept += c;
+            }
         }
+        return kept;
+    };
+    std::string name = Formatted(record.localTime, "%Y%m%d-%H%M%S") + "-";
+    if (const std::string relay = safe(record.relayName); !relay.empty()) {
+        name += relay + "-";
     }
-    std::string name = Formatted(record.localTime, "%Y%m%d-%H%M%S") + "-" + model + "-a" +
-                       std::to_string(record.address);
+    name += safe(record.catalogueModel) + "-a" + std::to_string(record.address);
     if (sequence > 1) {
         name += "-" + std::to_string(sequence);
     }

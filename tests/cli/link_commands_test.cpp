@@ -540,6 +540,23 @@ TEST_F(LinkCommandTest, ConfigReadsValidatesAndWrites) {
     EXPECT_TRUE(Contains(virtualPort.err, "give --port")) << virtualPort.err;
 }
 
+// A stored text holds what anyone wrote into the file: a title-setting OSC, a screen clear, a
+// line break and a C1 CSI reach the terminal as escapes, and JSON escapes them as JSON does.
+TEST_F(LinkCommandTest, ConfigPrintsAStoredTextsControlsAsEscapes) {
+    ASSERT_EQ(RunMzr({"config", "COMM/Device",
+                      "/dev/tty\x1b]0;owned\a\x1b[2J\r\n\xc2\x9b"
+                      "1m"})
+                  .code,
+              kExitOk);
+    const std::string shown = "/dev/tty\\x1b]0;owned\\x07\\x1b[2J\\r\\n\\u009b1m";
+    EXPECT_EQ(RunMzr({"config", "COMM/Device"}).out, shown + "\n");
+    EXPECT_TRUE(Contains(RunMzr({"config"}).out, "\nCOMM/Device = " + shown + "\nAutoTest/Auto"));
+    EXPECT_TRUE(Contains(RunMzr({"config", "--json"}).out,
+                         "\"COMM/Device\": \"/dev/tty\\u001b]0;owned\\u0007\\u001b[2J\\r\\n"
+                         "\\u009b1m\", "))
+        << RunMzr({"config", "--json"}).out;
+}
+
 // Two relays cannot share one pseudo-terminal (a PtyRelay answers only its own address and
 // owns its line), so the batch runs against one relay at address 2 with address 1 silent:
 // address 1 gives up after its device check (4 s), address 2 still gets its download.

@@ -1,7 +1,7 @@
 // A substation project in-process against virtual relays on real pseudo-terminals: relays on
 // one shared line written in turn, each keeping its own address, two lines at once, the
-// verified download and the compare of every relay, and every kind of project fault refused
-// at its line before anything is sent.
+// verified download with its as-left records and the compare of every relay, and every kind
+// of project fault refused at its line before anything is sent.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -172,6 +173,87 @@ TEST_F(ProjectTest, VerifyFindsTheRelayThatKeepsOtherValuesAndExitsWithTheWorst)
     EXPECT_TRUE(Contains(json.out, "], \"code\": 6, \"format\": 1}\n")) << json.out;
 }
 
+// verify --record keeps one as-left record per relay verified. F1 and F2 are one model at one
+// address on two lines, so only the relay's name tells their records apart; F3 reads back
+// otherwise and gets none. The table and JSON name each record written.
+TEST_F(ProjectTest, VerifyKeepsAnAsLeftRecordOfEachRelayVerifiedNamedByTheRelay) {
+    sim::PtyRelay first(A01Profile(1));
+    sim::PtyRelay second(A01Profile(1));
+    sim::PtyRelay keeps(A01Profile(3), sim::FaultPlan::KeepsOther(1, 99));
+    ASSERT_TRUE(first.Start() && second.Start() && keeps.Start());
+    const std::string project =
+        WriteProject(Relay("F1", first.DevicePath(), 1) + Relay("F2", second.DevicePath(), 1) +
+                     Relay("F3", keeps.DevicePath(), 3));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("records"));
+    const std::string records = Path("records");
+
+    const Result verify = RunMzr({"project", "verify", project, "--yes", "--record", records});
+    EXPECT_EQ(verify.code, kExitVerifyFailed) << verify.err;
+    const QStringList names = QDir(dir_.filePath("records")).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(names.size(), 2) << names.join(" ").toStdString();
+    const char* const relays[] = {"F1", "F2"};
+    const sim::PtyRelay* const lines[] = {&first, &second};
+    for (int k = 0; k < 2; ++k) {
+        const std::string name = names[k].toStdString();
+        EXPECT_TRUE(std::regex_match(
+            name, std::regex(R"(\d{8}-\d{6}-)" + std::string(relays[k]) + R"(-MZR-A01-a1\.txt)")))
+            << name;
+        QFile record(dir_.filePath("records/" + names[k]));
+        ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+        const std::string text = record.readAll().toStdString();
+        EXPECT_TRUE(Contains(text, "port: " + lines[k]->DevicePath() +
+                                       "\nproject relay: " + relays[k] + "\naddress: 1\n"))
+            << text;
+        EXPECT_TRUE(Contains(text, "settings file: " + Path("f.mzr") + "\n")) << text;
+        EXPECT_TRUE(Contains(verify.out, "MZR-A01  verified, record " + records + "/" + name))
+            << verify.out;
+        EXPECT_TRUE(Contains(verify.err, std::string("mzr project: ") + relays[k] +
+                                             ": as-left record written to " + records + "/" + name))
+            << verify.err;
+    }
+    EXPECT_TRUE(Contains(verify.out, "MZR-A01  reads back 1 setting otherwise  ")) << verify.out;
+
+    const Result json =
+        RunMzr({"project", "verify", project, "--yes", "--record", records, "--json"});
+    EXPECT_EQ(json.code, kExitVerifyFailed) << json.err;
+    EXPECT_TRUE(std::regex_search(
+        json.out, std::regex("\"result\": \"verified\", [^{]*\"record\": \"" + records +
+                             R"(/\d{8}-\d{6}-F2-MZR-A01-a1(-2)?\.txt"\})")))
+        << json.out;
+    EXPECT_TRUE(Contains(json.out,
+                         "\"differences\": [\"Time OCR / Pickup: 7.3 A -> 9.9 A\"], "
+                         "\"record\": null}"))
+        << json.out;
+    EXPECT_EQ(QDir(dir_.filePath("records")).entryList(QDir::Files).size(), 4)
+        << "none overwritten";
+}
+
+// The record folder is checked before anything is sent, and --record is for verify only.
+TEST_F(ProjectTest, ARecordFolderThatCannotBeWrittenSendsNothing) {
+    sim::PtyRelay relay(A01Profile(1));
+    ASSERT_TRUE(relay.Start());
+    const std::string project = WriteProject(Relay("F1", relay.DevicePath(), 1));
+    const std::string missing = Path("missing");
+    const Result verify =
+        RunMzr({"project", "verify", project, "--yes", "--record", missing, "--json"});
+    EXPECT_EQ(verify.code, kExitBadInput);
+    EXPECT_EQ(verify.err,
+              "mzr project: the record folder " + missing + " does not exist; nothing was sent\n");
+    EXPECT_TRUE(Contains(verify.out,
+                         "\"errors\": [{\"line\": null, \"message\": \"the record "
+                         "folder " +
+                             missing +
+                             " does not exist\"}], \"result\": \"nothing "
+                             "was sent\""))
+        << verify.out;
+    for (const char* action : {"download", "diff"}) {
+        const Result other = RunMzr({"project", action, project, "--yes", "--record", Path(".")});
+        EXPECT_EQ(other.code, kExitUsage) << action;
+        EXPECT_TRUE(Contains(other.err, "--record keeps the records of a verify")) << other.err;
+    }
+    EXPECT_EQ(relay.RequestsReceived(), 0U);
+}
+
 // A stop (Ctrl+C) lets the relay being written finish and starts no other; the table still
 // comes, and the exit code says the run is partial.
 TEST_F(ProjectTest, AStopFinishesTheRelayBeingWrittenAndStartsNoOther) {
@@ -270,6 +352,55 @@ TEST_F(ProjectTest, AProjectWithAnErrorIsRefusedAtItsLineBeforeAnythingIsSent) {
     const Result unknown = RunMzr({"project", "check", WriteProject(good), "--relay", "F9"});
     EXPECT_EQ(unknown.code, kExitBadInput);
     EXPECT_TRUE(Contains(unknown.err, "has no relay named 'F9'")) << unknown.err;
+}
+
+// With --json a refused project still gives one object on stdout: its faults, each at its line
+// (null where no line is to blame), the outcome and the exit code; stderr says what it says
+// without --json. A message keeps what the file said, escaped as JSON escapes it.
+TEST_F(ProjectTest, ARefusedProjectGivesItsFaultsAsJson) {
+    const std::string link = Path("tty0");
+    struct Case {
+        std::string text;
+        std::vector<std::string> args;  // after "project check PROJECT --json"
+        std::string json;
+        std::string err;  // a line of stderr, after "mzr project: PATH"
+    };
+    const std::vector<Case> cases = {
+        {Relay("F1", link, 1) + Relay("F2", link, 1, "f.mzr", "MZR-Z99"),
+         {},
+         "{\"action\": \"check\", \"substation\": \"\", \"relays\": [], \"errors\": [{\"line\": "
+         "8, \"message\": \"address 1 on " +
+             link +
+             " is taken by the relay at line 1: two relays at one address on one line cannot be "
+             "told apart\"}, {\"line\": 11, \"message\": \"no relay model 'MZR-Z99' (a model "
+             "string such as MZR-A01)\"}], \"result\": \"nothing was sent\", \"code\": 5, "
+             "\"format\": 1}\n",
+         ":11: no relay model 'MZR-Z99'"},
+        {"substation = \"North\"\n" + Relay("F1", link, 1, "m\\u001b[2J.mzr"),
+         {},
+         "{\"action\": \"check\", \"substation\": \"North\", \"relays\": [], \"errors\": "
+         "[{\"line\": 6, \"message\": \"settings \\\"m\\u001b[2J.mzr\\\" cannot open ",
+         ":6: settings \"m\\x1b[2J.mzr\" cannot open "},
+        {"substation = \"North\"\n" + Relay("F1", link, 1),
+         {"--relay", "F9"},
+         "{\"action\": \"check\", \"substation\": \"North\", \"relays\": [], \"errors\": "
+         "[{\"line\": null, \"message\": \"no relay named 'F9'\"}], \"result\": \"nothing was "
+         "sent\", \"code\": 5, \"format\": 1}\n",
+         " has no relay named 'F9'\n"},
+    };
+    for (const Case& test : cases) {
+        const std::string project = WriteProject(test.text);
+        std::vector<std::string> args = {"project", "check", project, "--json"};
+        args.insert(args.end(), test.args.begin(), test.args.end());
+        const Result check = RunMzr(args);
+        EXPECT_EQ(check.code, kExitBadInput) << test.text;
+        if (test.json.back() == '\n') {
+            EXPECT_EQ(check.out, test.json);
+        } else {
+            EXPECT_EQ(check.out.rfind(test.json, 0), 0U) << check.out;
+        }
+        EXPECT_TRUE(Contains(check.err, "mzr project: " + project + test.err)) << check.err;
+    }
 }
 
 }  // namespace

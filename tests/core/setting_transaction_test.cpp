@@ -21,6 +21,7 @@ using test::DeviceCheckReply;
 using test::EchoOf;
 using test::ExceptionReply;
 using test::RegisterReply;
+using OutcomeRecorder = test::OutcomeRecorder;
 using ui::MessageIcon;
 
 using Tx = SettingTransaction;
@@ -195,38 +196,33 @@ TEST_F(SettingTransactionTest, UnansweredRequestsAreResentUpToTheirLimitThenGive
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ManualClock caseClock;
-        ManualTimers caseTimers{caseClock};
-        test::FakeLink caseLink{caseClock};
-        comm::CommSession caseShared{caseLink};
-        ui::ScriptedUserInterface caseUi;
-        test::FakeInputLock caseLock;
-        SettingTransaction t{TransactionContext{caseShared, storedAddress, caseUi, caseLock},
-                             caseTimers, page, AutoDownload{}};
-        caseUi.QueueAnswer(true);
-        caseLock.Acquire();
+        test::CaseLine<> line;
+        SettingTransaction t{TransactionContext{line.session, storedAddress, line.ui, line.lock},
+                             line.timers, page, AutoDownload{}};
+        line.ui.QueueAnswer(true);
+        line.lock.Acquire();
         t.StartTransaction(c.operation);
         if (c.answerDeviceCheck) {
             t.OnFrame(DeviceCheckReply("MZR-A01"));
-            caseLink.sent.erase(caseLink.sent.begin());
+            line.link.sent.erase(line.link.sent.begin());
         }
-        caseTimers.AdvanceMs(c.giveUpMs - 1);
-        EXPECT_TRUE(caseUi.messages().empty());
-        caseTimers.AdvanceMs(1);
-        ASSERT_EQ(caseUi.messages().size(), 1U);
-        EXPECT_EQ(caseUi.messages()[0].text, c.message);
-        EXPECT_EQ(caseUi.messages()[0].caption, "Fail");
-        EXPECT_EQ(caseUi.messages()[0].icon, MessageIcon::kExclamation);
-        EXPECT_EQ(caseLink.SendTimesMs(), c.sendTimesMs);
-        for (const Frame& f : caseLink.Frames()) {
+        line.timers.AdvanceMs(c.giveUpMs - 1);
+        EXPECT_TRUE(line.ui.messages().empty());
+        line.timers.AdvanceMs(1);
+        ASSERT_EQ(line.ui.messages().size(), 1U);
+        EXPECT_EQ(line.ui.messages()[0].text, c.message);
+        EXPECT_EQ(line.ui.messages()[0].caption, "Fail");
+        EXPECT_EQ(line.ui.messages()[0].icon, MessageIcon::kExclamation);
+        EXPECT_EQ(line.link.SendTimesMs(), c.sendTimesMs);
+        for (const Frame& f : line.link.Frames()) {
             EXPECT_EQ(f, c.request);
         }
-        EXPECT_EQ(caseShared.commBusy, 0);
+        EXPECT_EQ(line.session.commBusy, 0);
         EXPECT_EQ(t.retryCount(), 0);
-        EXPECT_FALSE(caseLock.held);
-        caseTimers.AdvanceMs(20000);
-        EXPECT_EQ(caseUi.messages().size(), 1U) << "the give-up is reported once";
-        EXPECT_EQ(caseLink.sent.size(), c.sendTimesMs.size()) << "nothing more is sent";
+        EXPECT_FALSE(line.lock.held);
+        line.timers.AdvanceMs(20000);
+        EXPECT_EQ(line.ui.messages().size(), 1U) << "the give-up is reported once";
+        EXPECT_EQ(line.link.sent.size(), c.sendTimesMs.size()) << "nothing more is sent";
     }
 }
 
@@ -297,41 +293,34 @@ TEST_F(SettingTransactionTest, TheAnswerToAReSendIsDroppedOnceItsStepHasItsReply
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ManualClock caseClock;
-        ManualTimers caseTimers{caseClock};
-        test::FakeLink caseLink{caseClock};
-        test::DropTrace trace;
-        caseLink.SetTrace(&trace, &caseClock);
-        comm::CommSession caseShared{caseLink};
-        ui::ScriptedUserInterface caseUi;
-        test::FakeInputLock caseLock;
+        test::CaseLine<> line;
         FakeSettingPage casePage;
-        SettingTransaction t{TransactionContext{caseShared, storedAddress, caseUi, caseLock},
-                             caseTimers, casePage, AutoDownload{}};
-        caseUi.QueueAnswer(true);
-        caseUi.QueueAnswer(true);
-        caseLock.Acquire();
+        SettingTransaction t{TransactionContext{line.session, storedAddress, line.ui, line.lock},
+                             line.timers, casePage, AutoDownload{}};
+        line.ui.QueueAnswer(true);
+        line.ui.QueueAnswer(true);
+        line.lock.Acquire();
         t.StartTransaction(c.operation);
         if (c.throughDeviceCheck) {
             t.OnFrame(check);
         }
-        caseTimers.AdvanceMs(c.resendAfterMs);  // the first answer is still on its way
+        line.timers.AdvanceMs(c.resendAfterMs);  // the first answer is still on its way
         t.OnFrame(c.answer);
         t.OnFrame(c.answer);
         t.OnFrame(ExceptionReply(5, 2));
-        EXPECT_EQ(caseLink.Frames(), c.sent);
-        EXPECT_EQ(caseUi.questions().size(), c.operation == Tx::OP_DOWNLOAD ? 1U : 0U);
+        EXPECT_EQ(line.link.Frames(), c.sent);
+        EXPECT_EQ(line.ui.questions().size(), c.operation == Tx::OP_DOWNLOAD ? 1U : 0U);
         EXPECT_EQ(casePage.identified.size(), 1U);
         EXPECT_EQ(casePage.encodes, c.operation == Tx::OP_DOWNLOAD ? 1 : 0);
         EXPECT_EQ(casePage.uploads.size(), c.answer == upload ? 1U : 0U);
-        EXPECT_EQ(caseUi.messages().size(), c.messages);
-        EXPECT_EQ(trace.dropped, (std::vector<test::DropTrace::Dropped>{
-                                     {c.answer, comm::DropReason::kAlreadyAnswered},
-                                     {ExceptionReply(5, 2), comm::DropReason::kNotAwaited}}));
+        EXPECT_EQ(line.ui.messages().size(), c.messages);
+        EXPECT_EQ(line.trace.dropped, (std::vector<test::DropTrace::Dropped>{
+                                          {c.answer, comm::DropReason::kAlreadyAnswered},
+                                          {ExceptionReply(5, 2), comm::DropReason::kNotAwaited}}));
         if (c.throughDeviceCheck) {  // else the download that followed is still out
-            caseTimers.AdvanceMs(20000);
-            EXPECT_EQ(caseLink.Frames(), c.sent) << "nothing re-sent after the reply";
-            EXPECT_EQ(caseUi.messages().size(), c.messages) << "no give-up after the reply";
+            line.timers.AdvanceMs(20000);
+            EXPECT_EQ(line.link.Frames(), c.sent) << "nothing re-sent after the reply";
+            EXPECT_EQ(line.ui.messages().size(), c.messages) << "no give-up after the reply";
         }
     }
 }
@@ -568,38 +557,33 @@ TEST_F(SettingTransactionTest, FramesThatDoNotFitThePendingRequestCountAsNoReply
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ManualClock caseClock;
-        ManualTimers caseTimers{caseClock};
-        test::FakeLink caseLink{caseClock};
-        comm::CommSession caseShared{caseLink};
-        ui::ScriptedUserInterface caseUi;
-        test::FakeInputLock caseLock;
+        test::CaseLine<> line;
         FakeSettingPage casePage;
-        SettingTransaction t{TransactionContext{caseShared, storedAddress, caseUi, caseLock},
-                             caseTimers, casePage, AutoDownload{}};
-        caseUi.QueueAnswer(true);
-        caseLock.Acquire();
+        SettingTransaction t{TransactionContext{line.session, storedAddress, line.ui, line.lock},
+                             line.timers, casePage, AutoDownload{}};
+        line.ui.QueueAnswer(true);
+        line.lock.Acquire();
         t.StartTransaction(c.operation);
         if (c.throughDeviceCheck) {
             t.OnFrame(DeviceCheckReply("MZR-A01"));
         }
-        caseTimers.AdvanceMs(c.periodMs);  // one re-send, so there is a count to keep
+        line.timers.AdvanceMs(c.periodMs);  // one re-send, so there is a count to keep
         const SettingOperation pending = t.pendingOperation();
-        const std::size_t sent = caseLink.sent.size();
+        const std::size_t sent = line.link.sent.size();
         t.OnFrame(c.frame);
         EXPECT_EQ(t.retryCount(), 1);
         EXPECT_EQ(t.pendingOperation(), pending);
-        EXPECT_EQ(caseShared.commBusy, 1);
-        EXPECT_TRUE(caseLock.held);
-        EXPECT_TRUE(caseTimers.IsArmed(c.timerId));
-        EXPECT_TRUE(caseUi.messages().empty());
+        EXPECT_EQ(line.session.commBusy, 1);
+        EXPECT_TRUE(line.lock.held);
+        EXPECT_TRUE(line.timers.IsArmed(c.timerId));
+        EXPECT_TRUE(line.ui.messages().empty());
         EXPECT_TRUE(casePage.uploads.empty());
         // The give-up comes when it would have come without the frame.
-        caseTimers.AdvanceMs(c.giveUpMs - c.periodMs - 1);
-        EXPECT_TRUE(caseUi.messages().empty());
-        caseTimers.AdvanceMs(1);
-        EXPECT_EQ(caseUi.messages().size(), 1U);
-        EXPECT_EQ(caseLink.sent.size(), sent + static_cast<std::size_t>(c.resendsLeft));
+        line.timers.AdvanceMs(c.giveUpMs - c.periodMs - 1);
+        EXPECT_TRUE(line.ui.messages().empty());
+        line.timers.AdvanceMs(1);
+        EXPECT_EQ(line.ui.messages().size(), 1U);
+        EXPECT_EQ(line.link.sent.size(), sent + static_cast<std::size_t>(c.resendsLeft));
     }
 }
 
@@ -654,20 +638,6 @@ TEST_F(SettingTransactionTest, AutoDownloadTimeOutShowsTheFailureAndStaysOpen) {
     EXPECT_TRUE(exitCodes.empty());
 }
 
-}  // namespace
-}  // namespace mzr::pages
-
-namespace mzr::pages {
-namespace {
-
-class OutcomeRecorder final : public TransactionObserver {
-  public:
-    void OnTransactionEnd(const TransactionOutcome& outcome) override {
-        outcomes.push_back(outcome);
-    }
-    std::vector<TransactionOutcome> outcomes;
-};
-
 // The relay answers the device check with exceptions only: the first is counted like a
 // burst with a bad CRC and re-sent at the next tick, the second ends the check with what the
 // relay said, long before the 4 s a silent relay takes.
@@ -686,44 +656,39 @@ TEST_F(SettingTransactionTest, TheSecondExceptionToTheDeviceCheckEndsItWithTheRe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.code});
-        ManualClock caseClock;
-        ManualTimers caseTimers{caseClock};
-        test::FakeLink caseLink{caseClock};
-        comm::CommSession caseSession{caseLink};
-        ui::ScriptedUserInterface caseUi;
-        test::FakeInputLock caseLock;
+        test::CaseLine<> line;
         OutcomeRecorder recorder;
-        SettingTransaction t{TransactionContext{caseSession, storedAddress, caseUi, caseLock},
-                             caseTimers, page, AutoDownload{}};
+        SettingTransaction t{TransactionContext{line.session, storedAddress, line.ui, line.lock},
+                             line.timers, page, AutoDownload{}};
         t.SetObserver(&recorder);
-        caseLock.Acquire();
+        line.lock.Acquire();
         t.StartTransaction(Tx::OP_DOWNLOAD);
 
         t.OnFrame(ExceptionReply(3, c.code));
-        EXPECT_TRUE(caseUi.messages().empty());
-        EXPECT_EQ(caseSession.commBusy, 1);
-        EXPECT_TRUE(caseLock.held);
-        caseTimers.AdvanceMs(1000);
-        EXPECT_EQ(caseLink.Frames(), std::vector<Frame>(2, kDeviceCheck1)) << "re-sent once";
+        EXPECT_TRUE(line.ui.messages().empty());
+        EXPECT_EQ(line.session.commBusy, 1);
+        EXPECT_TRUE(line.lock.held);
+        line.timers.AdvanceMs(1000);
+        EXPECT_EQ(line.link.Frames(), std::vector<Frame>(2, kDeviceCheck1)) << "re-sent once";
 
         t.OnFrame(ExceptionReply(3, c.code));
-        ASSERT_EQ(caseUi.messages().size(), 1U);
-        EXPECT_EQ(caseUi.messages()[0].text, c.message);
-        EXPECT_EQ(caseUi.messages()[0].caption, "Error");
-        EXPECT_EQ(caseUi.messages()[0].icon, MessageIcon::kStop);
-        EXPECT_EQ(caseSession.commBusy, 0);
+        ASSERT_EQ(line.ui.messages().size(), 1U);
+        EXPECT_EQ(line.ui.messages()[0].text, c.message);
+        EXPECT_EQ(line.ui.messages()[0].caption, "Error");
+        EXPECT_EQ(line.ui.messages()[0].icon, MessageIcon::kStop);
+        EXPECT_EQ(line.session.commBusy, 0);
         EXPECT_EQ(t.retryCount(), 0);
-        EXPECT_FALSE(caseLock.held);
-        EXPECT_FALSE(caseTimers.IsArmed(Tx::TIMER_DEVICE_CHECK));
-        EXPECT_TRUE(caseUi.questions().empty()) << "never taken for a device check";
+        EXPECT_FALSE(line.lock.held);
+        EXPECT_FALSE(line.timers.IsArmed(Tx::TIMER_DEVICE_CHECK));
+        EXPECT_TRUE(line.ui.questions().empty()) << "never taken for a device check";
         EXPECT_EQ(recorder.outcomes,
                   std::vector<TransactionOutcome>{TransactionOutcome::DeviceCheckRefused(
                       TransactionStep::kDeviceCheck, c.code)});
 
-        caseTimers.AdvanceMs(10000);
+        line.timers.AdvanceMs(10000);
         t.OnFrame(ExceptionReply(3, c.code));
-        EXPECT_EQ(caseLink.sent.size(), 2U) << "nothing more is sent";
-        EXPECT_EQ(caseUi.messages().size(), 1U) << "the refusal is reported once";
+        EXPECT_EQ(line.link.sent.size(), 2U) << "nothing more is sent";
+        EXPECT_EQ(line.ui.messages().size(), 1U) << "the refusal is reported once";
     }
 }
 
@@ -790,30 +755,25 @@ TEST_F(SettingTransactionTest, EveryEndIsReportedOnceWithItsOutcome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ManualClock caseClock;
-        ManualTimers caseTimers{caseClock};
-        test::FakeLink caseLink{caseClock};
-        comm::CommSession caseSession{caseLink};
-        ui::ScriptedUserInterface caseUi;
-        test::FakeInputLock caseLock;
+        test::CaseLine<> line;
         FakeSettingPage casePage;
         casePage.refusal = c.refusal;
         casePage.keep = c.keep;
         OutcomeRecorder recorder;
-        SettingTransaction t{TransactionContext{caseSession, storedAddress, caseUi, caseLock},
-                             caseTimers, casePage, AutoDownload{}};
+        SettingTransaction t{TransactionContext{line.session, storedAddress, line.ui, line.lock},
+                             line.timers, casePage, AutoDownload{}};
         t.SetObserver(&recorder);
-        caseUi.QueueAnswer(c.confirm);
-        caseLock.Acquire();
+        line.ui.QueueAnswer(c.confirm);
+        line.lock.Acquire();
         t.StartTransaction(c.operation);
         for (const Frame& reply : c.replies) {
             t.OnFrame(reply);
         }
-        caseTimers.AdvanceMs(c.waitMs);
+        line.timers.AdvanceMs(c.waitMs);
         EXPECT_EQ(recorder.outcomes, std::vector<TransactionOutcome>{c.expected});
-        EXPECT_EQ(caseSession.commBusy, 0);
-        EXPECT_FALSE(caseLock.held);
-        caseTimers.AdvanceMs(20000);
+        EXPECT_EQ(line.session.commBusy, 0);
+        EXPECT_FALSE(line.lock.held);
+        line.timers.AdvanceMs(20000);
         EXPECT_EQ(recorder.outcomes.size(), 1U);
     }
 }

@@ -20,6 +20,7 @@ using test::DeviceCheckReply;
 using test::EchoOf;
 using test::ExceptionReply;
 using test::RegisterReply;
+using OutcomeRecorder = test::OutcomeRecorder;
 using ui::MessageIcon;
 
 using Tx = StatusTransaction;
@@ -254,37 +255,30 @@ TEST_F(StatusTransactionTest, ACommandAnsweredTwiceEndsOnce) {
                 continue;  // a fault read ends without a box
             }
             SCOPED_TRACE(std::string(c.command.name) + (whileTheBoxIsUp ? ", box up" : ""));
-            ManualClock caseClock;
-            ManualTimers caseTimers{caseClock};
-            test::FakeLink caseLink{caseClock};
-            test::DropTrace trace;
-            caseLink.SetTrace(&trace, &caseClock);
-            comm::CommSession caseShared{caseLink};
-            test::ModalUser user;
-            test::FakeInputLock caseLock;
+            test::CaseLine<test::ModalUser> line;
             FakeStatusPage casePage;
-            StatusTransaction t{TransactionContext{caseShared, storedAddress, user, caseLock},
-                                caseTimers, casePage};
-            user.receiver = &t;
+            StatusTransaction t{TransactionContext{line.session, storedAddress, line.ui, line.lock},
+                                line.timers, casePage};
+            line.ui.receiver = &t;
             t.Enter(true);
             t.OnFrame(DeviceCheckReply("MZR-A01"));
             t.OnFrame(RegisterReply(4, {0, 0}));
             casePage.shown.clear();
-            caseLink.sent.clear();
+            line.link.sent.clear();
             (t.*c.command.press)();
-            caseTimers.AdvanceMs(1000);  // the first answer is still on its way: re-sent
+            line.timers.AdvanceMs(1000);  // the first answer is still on its way: re-sent
             if (whileTheBoxIsUp) {
-                user.whileUp = {{c.answer}};
+                line.ui.whileUp = {{c.answer}};
                 t.OnFrame(c.answer);
             } else {
                 t.OnFrame(c.answer);
                 t.OnFrame(c.answer);
             }
             EXPECT_EQ(casePage.shown, c.shown);
-            EXPECT_EQ(caseLink.Frames(), c.sent);
-            EXPECT_EQ(user.script.messages().size(), c.shown.empty() ? 1U : 0U);
-            EXPECT_EQ(trace.dropped, (std::vector<test::DropTrace::Dropped>{
-                                         {c.answer, comm::DropReason::kAlreadyAnswered}}));
+            EXPECT_EQ(line.link.Frames(), c.sent);
+            EXPECT_EQ(line.ui.script.messages().size(), c.shown.empty() ? 1U : 0U);
+            EXPECT_EQ(line.trace.dropped, (std::vector<test::DropTrace::Dropped>{
+                                              {c.answer, comm::DropReason::kAlreadyAnswered}}));
         }
     }
 }
@@ -504,20 +498,6 @@ TEST_F(StatusTransactionTest, APollTickWithThePortClosedStopsPolling) {
     EXPECT_FALSE(tx.IsBusy());
     EXPECT_TRUE(ui.messages().empty());
 }
-
-}  // namespace
-}  // namespace mzr::pages
-
-namespace mzr::pages {
-namespace {
-
-class OutcomeRecorder final : public TransactionObserver {
-  public:
-    void OnTransactionEnd(const TransactionOutcome& outcome) override {
-        outcomes.push_back(outcome);
-    }
-    std::vector<TransactionOutcome> outcomes;
-};
 
 // As on the Setting page, the second exception to the device check ends it; like every
 // failed check of this page it also lets the relay go.

@@ -9,13 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "comm/comm_session.h"
 #include "comm/device_identity.h"
 #include "comm/frame.h"
 #include "comm/link.h"
 #include "comm/request_builder.h"
 #include "comm/trace.h"
 #include "pages/input_lock.h"
+#include "pages/transaction_outcome.h"
 #include "runtime/clock.h"
+#include "runtime/manual_timers.h"
 #include "ui/scripted_user_interface.h"
 
 namespace mzr::test {
@@ -98,6 +101,15 @@ class FakeInputLock final : public pages::InputLock {
     int acquires = 0;
 };
 
+// Every end of a transaction, in order.
+class OutcomeRecorder final : public pages::TransactionObserver {
+  public:
+    void OnTransactionEnd(const pages::TransactionOutcome& outcome) override {
+        outcomes.push_back(outcome);
+    }
+    std::vector<pages::TransactionOutcome> outcomes;
+};
+
 // A question or message box is modal: while it is up, the event loop runs and frames come in.
 // This user lets them in, one box after the other, before answering from the script.
 class ModalUser final : public ui::UserInterface {
@@ -129,6 +141,25 @@ class ModalUser final : public ui::UserInterface {
             receiver->OnFrame(frame);
         }
     }
+};
+
+// A line of its own for one case of a table, so that no case sees another's frames, timers,
+// boxes or lock: the fake clock and its timers, the link with its trace of dropped frames, the
+// session on it, the user (scripted, or one that lets frames in while a box is up) and the
+// input lock.
+template <typename User = ui::ScriptedUserInterface>
+struct CaseLine {
+    CaseLine() { link.SetTrace(&trace, &clock); }
+    CaseLine(const CaseLine&) = delete;
+    CaseLine& operator=(const CaseLine&) = delete;
+
+    ManualClock clock;
+    ManualTimers timers{clock};
+    FakeLink link{clock};
+    DropTrace trace;
+    comm::CommSession session{link};
+    User ui;
+    FakeInputLock lock;
 };
 
 inline comm::Frame WithCrc(comm::Frame frame) {

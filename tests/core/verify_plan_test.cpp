@@ -39,7 +39,8 @@ TEST(PlanVerify, FollowsTheRelayToTheAddressAndRateTheDownloadGaveIt) {
               "again");
 }
 
-// Names sort by date and time; only letters, digits and '-' of the model reach the name.
+// Names sort by date and time; only letters, digits and '-' of the model and of a project's
+// relay name reach the name.
 TEST(AsLeftRecordName, SortsByDateAndKeepsOnlySafeCharacters) {
     AsLeftRecord record;
     record.localTime.tm_year = 2026 - 1900;
@@ -54,6 +55,14 @@ TEST(AsLeftRecordName, SortsByDateAndKeepsOnlySafeCharacters) {
     EXPECT_EQ(AsLeftRecordName(record, 2), "20261222-080503-MZR-A01-a12-2.txt");
     record.catalogueModel = "../MZR/A 01";
     EXPECT_EQ(AsLeftRecordName(record, 1), "20261222-080503-MZRA01-a12.txt");
+    // A project's relay: its name after the time, as safe as the model's.
+    record.catalogueModel = "MZR-A01";
+    record.relayName = "F-1";
+    EXPECT_EQ(AsLeftRecordName(record, 1), "20261222-080503-F-1-MZR-A01-a12.txt");
+    record.relayName = "../F 2/\x1b[2J";
+    EXPECT_EQ(AsLeftRecordName(record, 2), "20261222-080503-F22J-MZR-A01-a12-2.txt");
+    record.relayName = "변전소";
+    EXPECT_EQ(AsLeftRecordName(record, 1), "20261222-080503-MZR-A01-a12.txt");
 }
 
 }  // namespace
