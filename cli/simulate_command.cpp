@@ -481,7 +481,13 @@ int RunSimulate(CommandContext& context) {
         if (const auto paced = relays.front()->CurrentFaultPlan().lineSpeed) {
             silence.baud = paced->baud;
         }
-        listener = std::make_unique<sim::NetListener>(*url, devicePath, silence);
+        const sim::Handle lineEnd =
+            relays.size() == 1 ? relays.front()->OpenFarEnd(error) : line.OpenFarEnd(error);
+        if (lineEnd == sim::kNoHandle) {
+            context.err << "mzr simulate: " << error << "\n";
+            return kExitBadInput;
+        }
+        listener = std::make_unique<sim::NetListener>(*url, lineEnd, silence);
         if (!listener->Start()) {
             context.err << "mzr simulate: " << listener->Error() << "\n";
             return kExitBadInput;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "comm/frame.h"
+#include "sim/modbus_wire.h"
 #include "sim/register_image.h"
 
 namespace mzr::sim {
@@ -29,8 +30,8 @@ struct ReplyOptions {
 // request (CRC, address, length by function code) and frames each reply, so that a test
 // talking to the relay checks our framing against an implementation that is not ours.
 //
-// libmodbus reads requests from and writes replies to a file descriptor; the handler hands
-// it one end of a socket pair and keeps the other, so that no line is involved: the request
+// libmodbus reads requests from and writes replies to a socket; the handler hands it one end
+// of a socket pair and keeps the other (ModbusWire), so that no line is involved: the request
 // goes in one end, libmodbus reads it from the other and writes its reply back, and the reply
 // is read out of the first end. A fresh libmodbus context serves each request, so no state of
 // the library carries from one request to the next.
@@ -38,7 +39,6 @@ class RelayHandler {
   public:
     // Throws std::system_error when the socket pair cannot be made.
     explicit RelayHandler(RegisterImage& image);
-    ~RelayHandler();
     RelayHandler(const RelayHandler&) = delete;
     RelayHandler& operator=(const RelayHandler&) = delete;
 
@@ -57,8 +57,7 @@ class RelayHandler {
 
   private:
     RegisterImage& image_;
-    int ourEnd_ = -1;     // where requests go in and replies come out
-    int modbusEnd_ = -1;  // the descriptor libmodbus reads and writes
+    ModbusWire wire_;
 };
 
 }  // namespace mzr::sim
