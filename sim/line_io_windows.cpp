@@ -17,7 +17,8 @@ SOCKET Sock(Handle handle) {
 
 bool SetNonBlocking(SOCKET socket) {
     u_long on = 1;
-    return ::ioctlsocket(socket, FIONBIO, &on) == 0;
+    // FIONBIO is an unsigned command code that the call takes as a long.
+    return ::ioctlsocket(socket, static_cast<long>(FIONBIO), &on) == 0;
 }
 
 }  // namespace

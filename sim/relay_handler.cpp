@@ -6,6 +6,7 @@
 #include "comm/check_frame.h"
 #include "comm/device_identity.h"
 #include "sim/modbus_context.h"
+#include "sim/modbus_wire.h"
 
 namespace mzr::sim {
 namespace {
@@ -130,7 +131,10 @@ void ApplyWrite(RegisterImage& image, const Block& block, const modbus_mapping_t
 
 }  // namespace
 
-RelayHandler::RelayHandler(RegisterImage& image) : image_(image) {}
+RelayHandler::RelayHandler(RegisterImage& image)
+    : image_(image), wire_(std::make_unique<ModbusWire>()) {}
+
+RelayHandler::~RelayHandler() = default;
 
 std::optional<comm::Frame> RelayHandler::Handle(std::span<const std::uint8_t> request,
                                                 const ReplyOptions& options) {
@@ -149,8 +153,8 @@ std::optional<comm::Frame> RelayHandler::Handle(std::span<const std::uint8_t> re
     if (slave != image_.SlaveAddress() || (function & comm::kExceptionFlag) != 0) {
         return std::nullopt;
     }
-    wire_.Drain();
-    const ModbusContext context = wire_.NewContext(slave);
+    wire_->Drain();
+    const ModbusContext context = wire_->NewContext(slave);
     if (!context) {
         return std::nullopt;
     }
@@ -165,14 +169,14 @@ std::optional<comm::Frame> RelayHandler::Handle(std::span<const std::uint8_t> re
     } else if (RequestLength(request) != request.size()) {
         exception = MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE;
     }
-    const comm::Frame backendRequest = wire_.ToBackend(request);
+    const comm::Frame backendRequest = wire_->ToBackend(request);
     if (exception) {
         if (modbus_reply_exception(context.get(), backendRequest.data(), *exception) < 0) {
             return std::nullopt;
         }
-        return wire_.ReceiveReply(slave);
+        return wire_->ReceiveReply(slave);
     }
-    if (!wire_.Send(backendRequest)) {
+    if (!wire_->Send(backendRequest)) {
         return std::nullopt;
     }
     std::uint8_t received[MODBUS_MAX_ADU_LENGTH];
@@ -187,7 +191,7 @@ std::optional<comm::Frame> RelayHandler::Handle(std::span<const std::uint8_t> re
     if (!mapping || modbus_reply(context.get(), received, length, mapping.get()) < 0) {
         return std::nullopt;
     }
-    comm::Frame reply = wire_.ReceiveReply(slave);
+    comm::Frame reply = wire_->ReceiveReply(slave);
     if (reply.size() < 2) {
         return std::nullopt;
     }

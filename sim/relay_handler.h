@@ -1,16 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <utility>
 
 #include "comm/frame.h"
-#include "sim/modbus_wire.h"
 #include "sim/register_image.h"
 
 namespace mzr::sim {
+
+class ModbusWire;
 
 // How a request is answered besides what the image holds; the fault plan picks these.
 struct ReplyOptions {
@@ -39,6 +41,7 @@ class RelayHandler {
   public:
     // Throws std::system_error when the socket pair cannot be made.
     explicit RelayHandler(RegisterImage& image);
+    ~RelayHandler();
     RelayHandler(const RelayHandler&) = delete;
     RelayHandler& operator=(const RelayHandler&) = delete;
 
@@ -57,7 +60,8 @@ class RelayHandler {
 
   private:
     RegisterImage& image_;
-    ModbusWire wire_;
+    // Behind a pointer, so that libmodbus's header stays out of this one.
+    std::unique_ptr<ModbusWire> wire_;
 };
 
 }  // namespace mzr::sim
