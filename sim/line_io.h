@@ -77,8 +77,8 @@ struct Watch {
 bool WaitReadable(std::span<Watch> watches, std::chrono::nanoseconds timeout);
 
 // Asks for the thread's timers to keep time to the microsecond: a byte at line speed is due
-// every 521 us at 19200 baud, and a frame ends 1.8 ms after its last byte. Where the system
-// has no such setting, the line keeps the precision its waits have.
+// every 521 us at 19200 baud, and a frame ends 1.8 ms after its last byte. Windows gives no
+// finer than a millisecond, for the whole process.
 void KeepTimersFine();
 
 }  // namespace mzr::sim

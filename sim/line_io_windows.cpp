@@ -1,6 +1,9 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+// timeBeginPeriod; after winsock2.h, which brings in windows.h.
+#include <mmsystem.h>
+
 #include <algorithm>
 #include <system_error>
 #include <utility>
@@ -209,6 +212,12 @@ bool WaitReadable(std::span<Watch> watches, std::chrono::nanoseconds timeout) {
     return true;
 }
 
-void KeepTimersFine() {}
+void KeepTimersFine() {
+    // Windows keeps its timers, WSAPoll's among them, to its clock tick of about 15.6 ms unless
+    // a program asks for finer; 1 ms is the finest it gives. Asked once, for the whole process,
+    // and given back by the system when the process ends.
+    static const bool asked = ::timeBeginPeriod(1) == TIMERR_NOERROR;
+    (void)asked;
+}
 
 }  // namespace mzr::sim

@@ -78,7 +78,7 @@ void NetListener::Serve() {
             std::this_thread::sleep_until(lastHeard + line_.InterFrameSilence());
             lastHeard = kNothingHeard;
         }
-        // The line of a pseudo-terminal is non-blocking: a write waits for room in small steps.
+        // The line is non-blocking: a write waits for room in small steps.
         (void)WriteAll(lineFd_, bytes, kPollMs, false);
     };
     const auto dropMaster = [&] {

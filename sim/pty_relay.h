@@ -23,9 +23,10 @@ namespace mzr::sim {
 
 // A virtual relay on a pseudo-terminal: a master opens DevicePath() as it would open a serial
 // port. Windows has no pseudo-terminals: there the relay's line is a loopback socket pair in
-// the process, whose far end a listener or a shared line carries on (OpenFarEnd). A thread reads the line, cuts what it hears into frames by the line's silence
-// (LineReader), hands the requests to the handler (libmodbus), applies the fault plan and
-// writes the reply segments, and keeps listening while it waits to write them.
+// the process, whose far end a listener or a shared line carries on (OpenFarEnd). A thread reads
+// the line, cuts what it hears into frames by the line's silence (LineReader), hands the requests
+// to the handler (libmodbus), applies the fault plan and writes the reply segments, and keeps
+// listening while it waits to write them.
 //
 //     sim::PtyRelay relay(profile, sim::FaultPlan::Silent().ForFirst(1));
 //     ASSERT_TRUE(relay.Start()) << relay.Error();
