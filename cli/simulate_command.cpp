@@ -47,6 +47,14 @@ constexpr int kHighestSimulatedAddress = 247;
 constexpr int kLowestBaud = 1200;
 constexpr int kHighestBaud = 115'200;
 
+// Windows has no pseudo-terminals: there the relay's line is in the process, and a master
+// reaches it only through --listen.
+#ifdef _WIN32
+constexpr bool kPseudoTerminals = false;
+#else
+constexpr bool kPseudoTerminals = true;
+#endif
+
 struct BadOptions {
     std::string text;
 };
@@ -63,11 +71,12 @@ constexpr std::array<OptionHelp, 14> kOptions = {{
      "answer as slave address N, 1..247 (default 1); a LIST (1-8,12), every address in "
      "1..247, puts one relay per address on one line"},
     {"--version", "V", "the firmware version, 4 characters (default 1.00)"},
-    {"--link", "PATH", "also make PATH a symbolic link to the pseudo-terminal"},
+    {"--link", "PATH", "also make PATH a symbolic link to the pseudo-terminal (not on Windows)"},
     {"--listen", "URL",
      "also serve the line on a TCP port, as a device server does: tcp://HOST:PORT carries the "
      "RTU frames as they are, mbtcp://HOST:PORT is a Modbus TCP gateway; one master at a "
-     "time, the next waiting its turn (port 0: a free port, printed on stdout's second line)"},
+     "time, the next waiting its turn (port 0: a free port, printed on stdout's second line); "
+     "required on Windows, where the URL is the first line"},
     {"--fault", "FAULT",
      "misbehave: silent, delay:MS, exception:CODE, noise, split, gap, wrong-model[:NAME], "
      "wrong-version:V, stray-before, stray-after, late-echo[:MS], keeps-other:K=V "
@@ -85,8 +94,9 @@ constexpr std::array<OptionHelp, 14> kOptions = {{
     {"--measurements", "V,...", "preset the measurements from register 1000 on"},
     {"--fault-record", "V,...", "preset the fault record from register 1300 on"},
 }};
-constexpr std::array<std::string_view, 7> kExamples = {
+constexpr std::array<std::string_view, 8> kExamples = {
     "mzr simulate MZR-A01 --link /tmp/relay",
+    "mzr simulate MZR-A01 --listen tcp://127.0.0.1:5020",
     "mzr simulate MZR-A01 --address 1-8 --listen mbtcp://127.0.0.1:5020",
     "mzr simulate 10 --address 3 --fault delay:1200 --fault-count 2",
     "mzr simulate MZR-A01 --address 1-3 --fault 2:silent,3:delay:500",
@@ -406,7 +416,8 @@ extern const CommandHelp kSimulateHelp = {
     .summary =
         "run a virtual relay on a pseudo-terminal until interrupted; its first line on "
         "stdout is the device a master opens; LIST (1-8,12) puts one relay per address on "
-        "one line",
+        "one line; on Windows, which has no pseudo-terminals, the relay serves only at "
+        "--listen URL",
     .operands = kOperands,
     .options = kOptions,
     .examples = kExamples,
@@ -417,6 +428,16 @@ int RunSimulate(CommandContext& context) {
     const auto arguments = Arguments::Parse(context.words, kOptions, error);
     if (!arguments) {
         return UsageError(context, "mzr simulate: ", error);
+    }
+    if (!kPseudoTerminals && arguments->Has("--link")) {
+        return UsageError(context, "mzr simulate: ",
+                          "--link: Windows has no pseudo-terminals to link to; a master reaches "
+                          "the relay at --listen tcp://HOST:PORT or mbtcp://HOST:PORT");
+    }
+    if (!kPseudoTerminals && !arguments->Has("--listen")) {
+        return UsageError(context, "mzr simulate: ",
+                          "Windows has no pseudo-terminals: the virtual relay serves only at "
+                          "--listen tcp://HOST:PORT or mbtcp://HOST:PORT (port 0: a free one)");
     }
     // One relay per address, each with its own register image and fault plan.
     std::vector<std::unique_ptr<sim::PtyRelay>> relays;
@@ -481,13 +502,21 @@ int RunSimulate(CommandContext& context) {
         if (const auto paced = relays.front()->CurrentFaultPlan().lineSpeed) {
             silence.baud = paced->baud;
         }
-        listener = std::make_unique<sim::NetListener>(*url, devicePath, silence);
+        const sim::Handle lineEnd =
+            relays.size() == 1 ? relays.front()->OpenFarEnd(error) : line.OpenFarEnd(error);
+        if (lineEnd == sim::kNoHandle) {
+            context.err << "mzr simulate: " << error << "\n";
+            return kExitBadInput;
+        }
+        listener = std::make_unique<sim::NetListener>(*url, lineEnd, silence);
         if (!listener->Start()) {
             context.err << "mzr simulate: " << listener->Error() << "\n";
             return kExitBadInput;
         }
     }
-    context.out << devicePath << std::endl;
+    if (!devicePath.empty()) {
+        context.out << devicePath << std::endl;
+    }
     if (listener) {
         context.out << comm::LinkUrlText(listener->Url()) << std::endl;
     }
@@ -498,9 +527,11 @@ int RunSimulate(CommandContext& context) {
         for (std::size_t i = 0; i < relays.size(); ++i) {
             context.err << (i == 0 ? "" : ",") << unsigned{relays[i]->Profile().slaveAddress};
         }
-        context.err << " on " << devicePath;
+        if (!devicePath.empty()) {
+            context.err << " on " << devicePath << (listener ? " and" : "");
+        }
         if (listener) {
-            context.err << " and at " << comm::LinkUrlText(listener->Url())
+            context.err << " at " << comm::LinkUrlText(listener->Url())
                         << " (one master at a time)";
         }
         context.err << "; stop with Ctrl-C\n";

@@ -26,6 +26,10 @@ if(MZR_WINDOWS_RUNTIME_DIR AND EXISTS ${MZR_WINDOWS_RUNTIME_DIR}/fonts/LICENCE.t
   file(READ ${MZR_WINDOWS_RUNTIME_DIR}/fonts/LICENCE.txt mzr_font_licence)
   string(APPEND mzr_licence "\nThe report's fonts (fonts\\NanumGothicCoding*.ttf):\n\n${mzr_font_licence}")
 endif()
+if(MZR_WINDOWS_RUNTIME_DIR AND EXISTS ${MZR_WINDOWS_RUNTIME_DIR}/licences/libmodbus.txt)
+  file(READ ${MZR_WINDOWS_RUNTIME_DIR}/licences/libmodbus.txt mzr_modbus_licence)
+  string(APPEND mzr_licence "\nThe virtual relay's Modbus library (libmodbus-5.dll):\n\n${mzr_modbus_licence}")
+endif()
 file(WRITE ${PROJECT_BINARY_DIR}/licence.txt "${mzr_licence}")
 
 # 64-bit: the programs are, so the installer is too, and it installs under "Program Files".

@@ -9,6 +9,8 @@
 #   download --verify, upload, status, fault read, scan;
 # - the same relay behind tcp:// and mbtcp:// listeners: identify, download --verify, upload,
 #   status, and a refused connection and a listener killed mid-run, each with exit 9;
+# - mzr.exe simulate, the virtual relay at a TCP port (tcp://, and mbtcp:// with an address
+#   list and a busy relay), driven by the Linux mzr, and its stop on Ctrl-C; its own suite;
 # - setmzr.exe starts and shows its main window (docs/windows-setmzr.png is its screenshot);
 # - the uninstaller removes the programs.
 # A program that crashes under wine still exits 0, so every step is judged by what it printed.
@@ -229,6 +231,91 @@ for scheme in tcp mbtcp; do
 done
 echo "windows-check: identify, download --verify, upload, status through tcp:// and mbtcp://;" \
   "a refused connection and a listener killed mid-run end with exit 9"
+# The virtual relay on Windows, which has no pseudo-terminals: mzr.exe simulate serves its line
+# only at --listen, driven here by the Linux mzr. Its stdout is a file, so the URL is there
+# while it runs only if the program flushes it; Ctrl-C (wine turns SIGINT into the console's
+# event) must end it within 10 s.
+sim_out=$check/simulate.out
+sim_err=$check/simulate.err
+start_simulate() {  # ARGS...: starts mzr.exe simulate ARGS; sets sim_pid and sim_url
+  : >"$sim_out"
+  wine "$mzr" simulate "$@" >"$sim_out" 2>"$sim_err" &
+  sim_pid=$!
+  pids+=("$sim_pid")
+  sim_url=
+  for _ in $(seq 150); do
+    sim_url=$(grep -a -m1 -o '^[a-z]*tcp://[^[:space:]]*' "$sim_out" || true)
+    [ -n "$sim_url" ] && break
+    sleep 0.2
+  done
+  [ -n "$sim_url" ] || { cat "$sim_out" "$sim_err" >&2; fail "mzr.exe simulate $* printed no URL"; }
+}
+stop_simulate() {
+  kill -INT "$sim_pid" 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 "$sim_pid" 2>/dev/null || break; sleep 0.1; done
+  ! kill -0 "$sim_pid" 2>/dev/null || fail "mzr.exe simulate did not stop within 10 s of Ctrl-C"
+  wait "$sim_pid" 2>/dev/null || true
+  grep -aq '^mzr simulate: stopped after [1-9][0-9]* requests' "$sim_err" ||
+    { cat "$sim_err" >&2; fail "mzr.exe simulate did not stop as it should"; }
+}
+on_linux() {  # ARGS...: the Linux mzr, bounded in time, its stdout to $out and stderr to $err
+  timeout 120 "$mzr_linux" "$@" >"$out" 2>"$err"
+}
+
+# Its own suite first, beside the installed libmodbus: the handler's replies through
+# libmodbus's TCP backend against the golden frames, and the relay's loopback line.
+cp "$win/tests/sim/mzr_sim_tests.exe" "$bin/"
+run "$bin/mzr_sim_tests.exe"
+rm -f "$bin/mzr_sim_tests.exe"
+if ! grep -q '^\[  PASSED  \]' "$out" || grep -q '^\[  FAILED  \]' "$out"; then
+  tail -30 "$out" >&2
+  fail "mzr_sim_tests.exe did not pass"
+fi
+echo "windows-check: mzr_sim_tests.exe: $(grep '^\[  PASSED  \]' "$out")"
+
+run "$mzr" simulate MZR-A01
+grep -q 'Windows has no pseudo-terminals.*--listen' "$err" ||
+  { cat "$out" "$err" >&2; fail "mzr.exe simulate without --listen did not say why"; }
+run "$mzr" simulate MZR-A01 --link relay --listen tcp://127.0.0.1:0
+grep -q -- '--link: Windows has no pseudo-terminals' "$err" ||
+  { cat "$out" "$err" >&2; fail "mzr.exe simulate --link was not refused"; }
+
+start_simulate MZR-A01 --listen tcp://127.0.0.1:0
+[ "$(head -1 "$sim_out" | tr -d '\r')" = "$sim_url" ] ||
+  { cat "$sim_out" >&2; fail "mzr.exe simulate's first line is not its URL"; }
+on_linux identify --port "$sim_url" || { cat "$out" "$err" >&2; fail "identify at $sim_url"; }
+expect '^MZR-A01 firmware 1.00' "identify at the Windows relay's tcp:// port"
+on_linux download feeder.mzr --port "$sim_url" --yes --verify ||
+  { cat "$out" "$err" >&2; fail "download --verify at $sim_url"; }
+grep -q 'verified: the relay reads back the settings written' "$err" ||
+  { cat "$out" "$err" >&2; fail "download --verify at $sim_url did not verify"; }
+on_linux upload MZR-A01 -o uploaded-tcp.mzr --port "$sim_url" ||
+  { cat "$out" "$err" >&2; fail "upload at $sim_url"; }
+"$mzr_linux" diff feeder.mzr uploaded-tcp.mzr >/dev/null ||
+  fail "the settings uploaded from the Windows relay differ from those downloaded"
+on_linux status MZR-A01 --port "$sim_url" || { cat "$out" "$err" >&2; fail "status at $sim_url"; }
+expect '^Power Fail' "status at the Windows relay printed no lamps"
+# And the whole of it on Windows: mzr.exe at mzr.exe's relay.
+run "$mzr" download feeder.mzr --port "$sim_url" --yes --verify
+grep -q 'verified: the relay reads back the settings written' "$err" ||
+  { cat "$out" "$err" >&2; fail "mzr.exe download --verify at mzr.exe's relay did not verify"; }
+stop_simulate
+
+# A line of three relays behind a Modbus TCP gateway, the third busy: the Linux mzr reaches
+# the second by its unit id, and the busy one is a failure with the relay's own reason.
+start_simulate MZR-A01 --address 1-3 --fault 3:exception:6 --listen mbtcp://127.0.0.1:0
+case $sim_url in mbtcp://*) ;; *) fail "mzr.exe simulate took $sim_url for mbtcp://" ;; esac
+on_linux identify --port "$sim_url" --address 2 ||
+  { cat "$out" "$err" >&2; fail "identify at address 2 of $sim_url"; }
+expect '^MZR-A01 firmware 1.00' "identify at address 2 behind the Windows relay's gateway"
+if on_linux identify --port "$sim_url" --address 3; then
+  cat "$out" "$err" >&2
+  fail "a busy relay was reported as identified"
+fi
+grep -q 'exception 6' "$err" || { cat "$out" "$err" >&2; fail "the busy relay's exception was not told"; }
+stop_simulate
+echo "windows-check: mzr.exe simulate at tcp:// (identify, download --verify, upload, status)" \
+  "and mbtcp:// (an address list, a busy relay), stopped by Ctrl-C"
 
 # The window program: its main window appears, and its picture is kept.
 openbox >/dev/null 2>&1 &

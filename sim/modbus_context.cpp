@@ -9,9 +9,6 @@ namespace {
 // it is cut to the one microsecond the library allows.
 constexpr std::uint32_t kFlushSleepUs = 1;
 
-// Only the name reaches libmodbus: the context never opens it.
-constexpr const char* kUnopenedDevice = "virtual-relay";
-
 std::uint32_t Seconds(std::uint32_t us) {
     return us / 1'000'000;
 }
@@ -21,8 +18,8 @@ std::uint32_t Micros(std::uint32_t us) {
 
 }  // namespace
 
-ModbusContext NewSlaveContext(int fd, std::uint8_t slave, ReceiveWaits waits) {
-    ModbusContext context(modbus_new_rtu(kUnopenedDevice, 19200, 'N', 8, 1));
+ModbusContext AsSlaveContext(ModbusContext context, int fd, std::uint8_t slave,
+                             ReceiveWaits waits) {
     if (!context || modbus_set_socket(context.get(), fd) != 0 ||
         modbus_set_slave(context.get(), slave) != 0 ||
         modbus_set_indication_timeout(context.get(), Seconds(waits.indicationUs),

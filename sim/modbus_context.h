@@ -26,9 +26,9 @@ struct ReceiveWaits {
     std::uint32_t byteUs;
 };
 
-// An RTU slave context for `slave` that reads and writes `fd`, which the caller owns: the
-// context is never connected, so libmodbus neither opens nor configures a device. Empty when
-// libmodbus refuses.
-ModbusContext NewSlaveContext(int fd, std::uint8_t slave, ReceiveWaits waits);
+// `context`, fresh from the backend's constructor, made a slave context for `slave` that reads
+// and writes `fd`, which the caller owns: the context is never connected, so libmodbus neither
+// opens nor configures a device or a connection. Empty when libmodbus refuses.
+ModbusContext AsSlaveContext(ModbusContext context, int fd, std::uint8_t slave, ReceiveWaits waits);
 
 }  // namespace mzr::sim

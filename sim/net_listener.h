@@ -8,12 +8,13 @@
 
 #include "comm/line_timing.h"
 #include "comm/link_url.h"
+#include "sim/line_io.h"
 
 namespace mzr::sim {
 
 // The virtual relay's line offered on a TCP port, as a serial-to-Ethernet device server offers
 // the RS-485 line behind it: a master connects to tcp://HOST:PORT and its RTU frames go onto
-// the relay's pseudo-terminal as they are, the line's bytes come back as they are; with
+// the relay's line as they are, the line's bytes come back as they are; with
 // mbtcp:// the server is a Modbus TCP gateway, which takes each request out of its MBAP header
 // (the unit id is the slave address), puts it on the line with its CRC, and sends back the
 // CRC-valid reply that follows under the request's transaction id.
@@ -27,15 +28,18 @@ namespace mzr::sim {
 // by its own connection that the listener has not yet seen close.
 class NetListener {
   public:
-    // `devicePath` is the line's device (PtyRelay::DevicePath, SharedLine::DevicePath); its
-    // silence is that of `line`.
+    // `lineEnd` is the far end of the line (PtyRelay::OpenFarEnd, SharedLine::OpenFarEnd),
+    // which the listener closes; its silence is that of `line`.
+    NetListener(comm::LinkUrl url, Handle lineEnd, comm::LineTiming line = {});
+    // The line by its device (PtyRelay::DevicePath, a pseudo-terminal of a test's own), which
+    // Start opens: POSIX systems only.
     NetListener(comm::LinkUrl url, std::string devicePath, comm::LineTiming line = {});
     ~NetListener();
     NetListener(const NetListener&) = delete;
     NetListener& operator=(const NetListener&) = delete;
 
-    // Opens the line and listens (port 0: a free port, told by Url). False, with Error() set,
-    // when the address cannot be taken or the line not opened.
+    // Opens the line when it is given by its device, and listens (port 0: a free port, told
+    // by Url). False, with Error() set, when the line cannot be opened or the address taken.
     bool Start();
     // Stops within about 25 ms, closing the master's connection.
     void Stop();
@@ -49,8 +53,8 @@ class NetListener {
     comm::LinkUrl url_;
     std::string devicePath_;
     comm::LineTiming line_;
-    int listenFd_ = -1;
-    int lineFd_ = -1;
+    Handle listenFd_ = kNoHandle;
+    Handle lineFd_ = kNoHandle;
     std::string error_;
     std::atomic<bool> stopping_ = false;
     std::thread thread_;

@@ -1,19 +1,11 @@
 #include "sim/pty_relay.h"
 
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <deque>
 #include <utility>
 
 #include "comm/check_frame.h"
 #include "sim/device_link.h"
-#include "sim/raw_terminal.h"
 
 namespace mzr::sim {
 namespace {
@@ -44,12 +36,7 @@ PtyRelay::PtyRelay(RelayProfile profile, FaultPlan plan)
 
 PtyRelay::~PtyRelay() {
     Stop();
-    if (slaveFd_ >= 0) {
-        close(slaveFd_);
-    }
-    if (masterFd_ >= 0) {
-        close(masterFd_);
-    }
+    CloseLineEnds(line_);
 }
 
 bool PtyRelay::Start(const std::string& linkPath) {
@@ -61,7 +48,7 @@ bool PtyRelay::Start(const std::string& linkPath) {
         error_ = "cannot serve " + profile_.model + ": " + *problem;
         return false;
     }
-    if (masterFd_ < 0 && !OpenTerminal()) {
+    if (!HasLine() && !OpenTerminal()) {
         return false;
     }
     if (!linkPath.empty() && !MakeLink(linkPath)) {
@@ -89,18 +76,24 @@ void PtyRelay::Stop() {
 
 bool PtyRelay::OpenTerminal() {
     // Reads wait in the relay's own poll; writes must not block when nobody reads the far side.
-    auto terminal = OpenRawTerminal(error_);
-    if (!terminal) {
+    auto line = OpenLineEnds(error_);
+    if (!line) {
         return false;
     }
-    masterFd_ = terminal->masterFd;
-    slaveFd_ = terminal->slaveFd;
-    devicePath_ = std::move(terminal->devicePath);
+    line_ = std::move(*line);
     return true;
 }
 
+Handle PtyRelay::OpenFarEnd(std::string& error) const {
+    if (!HasLine()) {
+        error = "the relay has no line before it starts";
+        return kNoHandle;
+    }
+    return sim::OpenFarEnd(line_, error);
+}
+
 bool PtyRelay::MakeLink(const std::string& path) {
-    if (!MakeDeviceLink(path, devicePath_, error_)) {
+    if (!MakeDeviceLink(path, line_.name, error_)) {
         return false;
     }
     linkPath_ = path;
@@ -108,7 +101,7 @@ bool PtyRelay::MakeLink(const std::string& path) {
 }
 
 void PtyRelay::RemoveLink() {
-    RemoveDeviceLink(linkPath_, devicePath_);
+    RemoveDeviceLink(linkPath_, line_.name);
     linkPath_.clear();
 }
 
@@ -184,10 +177,7 @@ std::size_t PtyRelay::RequestsTooSoon() const {
 }
 
 void PtyRelay::Serve() {
-    // A byte at line speed is due every 521 us at 19200 baud, and a frame ends 1.8 ms after its
-    // last byte; the kernel's default timer slack of 50 us would let each wake-up come that much
-    // late. One nanosecond keeps the bytes on their times (for this thread only).
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    KeepTimersFine();
     std::optional<LineTiming> lineSpeed = CurrentFaultPlan().lineSpeed;
     LineReader reader(lineSpeed.value_or(LineTiming{}), lineSpeed.has_value());
     // Frames heard while an answer is still being written wait their turn, as on a relay that
@@ -238,12 +228,8 @@ void PtyRelay::Serve() {
         if (answering) {
             wake = std::min(wake, writes[nextWrite].at);
         }
-        const nanoseconds left = std::max(wake - Now(), nanoseconds(0));
-        const timespec timeout{static_cast<time_t>(left.count() / 1'000'000'000),
-                               static_cast<long>(left.count() % 1'000'000'000)};
-        pollfd line{masterFd_, POLLIN, 0};
-        const int ready = ppoll(&line, 1, &timeout, nullptr);
-        if (ready > 0 && (line.revents & POLLIN) != 0) {
+        Watch line{line_.nearEnd};
+        if (WaitReadable({&line, 1}, wake - Now()) && line.readable) {
             if (!ReadLine(reader)) {
                 // Not the quiet line but the terminal itself failing: wait a little rather
                 // than spin.
@@ -258,13 +244,15 @@ void PtyRelay::Serve() {
 bool PtyRelay::ReadLine(LineReader& reader) {
     std::uint8_t buffer[512];
     for (;;) {
-        const ssize_t n = read(masterFd_, buffer, sizeof buffer);
-        if (n > 0) {
-            // Stamped after the read: the bytes were there then or sooner.
-            reader.OnReceived({buffer, static_cast<std::size_t>(n)}, Now());
-            continue;
+        const std::optional<std::size_t> n = ReadNow(line_.nearEnd, buffer);
+        if (!n) {
+            return false;
         }
-        return n < 0 && (errno == EAGAIN || errno == EINTR);
+        if (*n == 0) {
+            return true;
+        }
+        // Stamped after the read: the bytes were there then or sooner.
+        reader.OnReceived({buffer, *n}, Now());
     }
 }
 
@@ -343,22 +331,7 @@ bool PtyRelay::Stopping() const {
 }
 
 void PtyRelay::WriteToLine(std::span<const std::uint8_t> bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = write(masterFd_, bytes.data() + written, bytes.size() - written);
-        if (n > 0) {
-            written += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        pollfd room{masterFd_, POLLOUT, 0};
-        if (n < 0 && errno == EAGAIN && poll(&room, 1, kWriteRoomWaitMs) > 0) {
-            continue;
-        }
-        return;
-    }
+    (void)WriteAll(line_.nearEnd, bytes, kWriteRoomWaitMs, true);
 }
 
 }  // namespace mzr::sim

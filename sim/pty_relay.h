@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sim/fault_plan.h"
+#include "sim/line_io.h"
 #include "sim/line_reader.h"
 #include "sim/register_image.h"
 #include "sim/relay_handler.h"
@@ -21,9 +22,11 @@
 namespace mzr::sim {
 
 // A virtual relay on a pseudo-terminal: a master opens DevicePath() as it would open a serial
-// port. A thread reads the line, cuts what it hears into frames by the line's silence
-// (LineReader), hands the requests to the handler (libmodbus), applies the fault plan and
-// writes the reply segments, and keeps listening while it waits to write them.
+// port. Windows has no pseudo-terminals: there the relay's line is a loopback socket pair in
+// the process, whose far end a listener or a shared line carries on (OpenFarEnd). A thread reads
+// the line, cuts what it hears into frames by the line's silence (LineReader), hands the requests
+// to the handler (libmodbus), applies the fault plan and writes the reply segments, and keeps
+// listening while it waits to write them.
 //
 //     sim::PtyRelay relay(profile, sim::FaultPlan::Silent().ForFirst(1));
 //     ASSERT_TRUE(relay.Start()) << relay.Error();
@@ -45,7 +48,8 @@ class PtyRelay {
     // Opens the pseudo-terminal (once; a restart keeps the same device), makes a symbolic link
     // to it at `linkPath` when one is given, and starts answering. False, with Error() set,
     // when the profile is invalid or the terminal or the link cannot be made. The link
-    // replaces a dangling one left by a relay that was killed, never a live path.
+    // replaces a dangling one left by a relay that was killed, never a live path; Windows
+    // makes none.
     bool Start(const std::string& linkPath = {});
     // Stops answering within about 25 ms, also during a delayed reply, which is then not sent,
     // and removes the link. The device stays open
@@ -54,8 +58,13 @@ class PtyRelay {
     bool IsRunning() const { return thread_.joinable(); }
     const std::string& Error() const { return error_; }
 
-    // "/dev/pts/7": what a master opens. Empty before the first Start.
-    const std::string& DevicePath() const { return devicePath_; }
+    // "/dev/pts/7": what a master opens. Empty before the first Start, and on Windows.
+    const std::string& DevicePath() const { return line_.name; }
+    // A handle on the far side of the line, for the one that carries it on (NetListener,
+    // SharedLine), which closes it: the device opened again, or on Windows the far end of the
+    // socket pair, handed over once. kNoHandle, with `error` set, when it cannot be had; also
+    // before the first Start.
+    Handle OpenFarEnd(std::string& error) const;
     const std::string& LinkPath() const { return linkPath_; }
     const RelayProfile& Profile() const { return profile_; }
 
@@ -121,6 +130,7 @@ class PtyRelay {
     void CountDone(std::size_t frames = 1);
     bool Stopping() const;
     void WriteToLine(std::span<const std::uint8_t> bytes);
+    bool HasLine() const { return line_.nearEnd != kNoHandle; }
 
     const RelayProfile profile_;
     mutable std::mutex mutex_;
@@ -135,11 +145,9 @@ class PtyRelay {
     bool stopping_ = false;
     std::function<void(const Exchange&)> observer_;
 
-    int masterFd_ = -1;
-    // Kept open so that the master side never reads end-of-file or EIO when the program under
-    // test closes its port, and so that the terminal keeps its raw mode between openings.
-    int slaveFd_ = -1;
-    std::string devicePath_;
+    // The relay's line (LineEnds tells what each end is). Mutable for its far end, which on
+    // Windows is handed over by OpenFarEnd.
+    mutable LineEnds line_;
     std::string linkPath_;
     std::string error_;
     std::thread thread_;

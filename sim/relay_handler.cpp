@@ -1,59 +1,18 @@
 #include "sim/relay_handler.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <system_error>
 #include <vector>
 
 #include "comm/check_frame.h"
 #include "comm/device_identity.h"
 #include "sim/modbus_context.h"
+#include "sim/modbus_wire.h"
 
 namespace mzr::sim {
 namespace {
 
-// The request is wholly in the socket before libmodbus reads it, so a wait for a byte only
-// ever runs out for a frame that was cut short: a millisecond is plenty.
-constexpr ReceiveWaits kSocketWaits{1000, 1000};
-
 // Address, function and CRC: no request is shorter.
 constexpr std::size_t kShortestRequest = 4;
-
-void Drain(int fd) {
-    std::uint8_t scratch[512];
-    while (recv(fd, scratch, sizeof scratch, MSG_DONTWAIT) > 0) {
-    }
-}
-
-bool SendAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-comm::Frame ReceiveAll(int fd) {
-    comm::Frame bytes;
-    std::uint8_t chunk[MODBUS_RTU_MAX_ADU_LENGTH];
-    for (;;) {
-        const ssize_t n = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
-        if (n <= 0) {
-            return bytes;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-}
 
 std::uint16_t WordAt(const std::uint8_t* bytes, std::size_t i) {
     return static_cast<std::uint16_t>((bytes[i] << 8) | bytes[i + 1]);
@@ -86,13 +45,13 @@ std::optional<std::size_t> RequestLength(std::span<const std::uint8_t> request) 
     return kWriteHeaderBytes + request[6] + kCrcBytes;
 }
 
-// The block a request of a served function addresses, or none when it lies outside the map.
-// The download block is written whole: a function-16 write is accepted only at 4000 and only
-// for exactly N registers.
-std::optional<Block> AddressedBlock(const RegisterImage& image, const std::uint8_t* request) {
-    const std::uint16_t first = WordAt(request, 2);
-    const std::uint16_t number = WordAt(request, 4);
-    switch (static_cast<comm::FunctionCode>(request[1])) {
+// The block a request of a served function addresses (`pdu`: its function code, then its
+// fields), or none when it lies outside the map. The download block is written whole: a
+// function-16 write is accepted only at 4000 and only for exactly N registers.
+std::optional<Block> AddressedBlock(const RegisterImage& image, const std::uint8_t* pdu) {
+    const std::uint16_t first = WordAt(pdu, 1);
+    const std::uint16_t number = WordAt(pdu, 3);
+    switch (static_cast<comm::FunctionCode>(pdu[0])) {
         case comm::FunctionCode::kReadHoldingRegisters:
             return image.BlockHolding(Table::kHoldingRegisters, first, number);
         case comm::FunctionCode::kReadInputRegisters:
@@ -172,19 +131,10 @@ void ApplyWrite(RegisterImage& image, const Block& block, const modbus_mapping_t
 
 }  // namespace
 
-RelayHandler::RelayHandler(RegisterImage& image) : image_(image) {
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-        throw std::system_error(errno, std::generic_category(), "socketpair for the relay");
-    }
-    ourEnd_ = ends[0];
-    modbusEnd_ = ends[1];
-}
+RelayHandler::RelayHandler(RegisterImage& image)
+    : image_(image), wire_(std::make_unique<ModbusWire>()) {}
 
-RelayHandler::~RelayHandler() {
-    close(ourEnd_);
-    close(modbusEnd_);
-}
+RelayHandler::~RelayHandler() = default;
 
 std::optional<comm::Frame> RelayHandler::Handle(std::span<const std::uint8_t> request,
                                                 const ReplyOptions& options) {
@@ -203,9 +153,8 @@ std::optional<comm::Frame> RelayHandler::Handle(std::span<const std::uint8_t> re
     if (slave != image_.SlaveAddress() || (function & comm::kExceptionFlag) != 0) {
         return std::nullopt;
     }
-    Drain(ourEnd_);
-    Drain(modbusEnd_);
-    const ModbusContext context = NewSlaveContext(modbusEnd_, slave, kSocketWaits);
+    wire_->Drain();
+    const ModbusContext context = wire_->NewContext(slave);
     if (!context) {
         return std::nullopt;
     }
@@ -220,32 +169,35 @@ std::optional<comm::Frame> RelayHandler::Handle(std::span<const std::uint8_t> re
     } else if (RequestLength(request) != request.size()) {
         exception = MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE;
     }
+    const comm::Frame backendRequest = wire_->ToBackend(request);
     if (exception) {
-        if (modbus_reply_exception(context.get(), request.data(), *exception) < 0) {
+        if (modbus_reply_exception(context.get(), backendRequest.data(), *exception) < 0) {
             return std::nullopt;
         }
-        return ReceiveAll(ourEnd_);
+        return wire_->ReceiveReply(slave);
     }
-    if (!SendAll(ourEnd_, request)) {
+    if (!wire_->Send(backendRequest)) {
         return std::nullopt;
     }
-    std::uint8_t received[MODBUS_RTU_MAX_ADU_LENGTH];
+    std::uint8_t received[MODBUS_MAX_ADU_LENGTH];
     const int length = modbus_receive(context.get(), received);
     if (length <= 0) {
         return std::nullopt;
     }
-    const std::optional<Block> block = AddressedBlock(image_, received);
+    // The request as libmodbus read it: its backend's header, then the PDU.
+    const std::uint8_t* pdu = received + modbus_get_header_length(context.get());
+    const std::optional<Block> block = AddressedBlock(image_, pdu);
     const ModbusMapping mapping = MappingFor(image_, block, options);
     if (!mapping || modbus_reply(context.get(), received, length, mapping.get()) < 0) {
         return std::nullopt;
     }
-    comm::Frame reply = ReceiveAll(ourEnd_);
+    comm::Frame reply = wire_->ReceiveReply(slave);
     if (reply.size() < 2) {
         return std::nullopt;
     }
     // A reply that echoes the function, rather than an exception, means the write was taken.
     if (block && reply[1] == function) {
-        ApplyWrite(image_, *block, *mapping, function, WordAt(received, 2));
+        ApplyWrite(image_, *block, *mapping, function, WordAt(pdu, 1));
         if (options.keptRegister && block->id == BlockId::kDownload) {
             image_.KeepInDownloadBlock(options.keptRegister->first, options.keptRegister->second);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,8 @@
 #include "sim/register_image.h"
 
 namespace mzr::sim {
+
+class ModbusWire;
 
 // How a request is answered besides what the image holds; the fault plan picks these.
 struct ReplyOptions {
@@ -29,8 +32,8 @@ struct ReplyOptions {
 // request (CRC, address, length by function code) and frames each reply, so that a test
 // talking to the relay checks our framing against an implementation that is not ours.
 //
-// libmodbus reads requests from and writes replies to a file descriptor; the handler hands
-// it one end of a socket pair and keeps the other, so that no line is involved: the request
+// libmodbus reads requests from and writes replies to a socket; the handler hands it one end
+// of a socket pair and keeps the other (ModbusWire), so that no line is involved: the request
 // goes in one end, libmodbus reads it from the other and writes its reply back, and the reply
 // is read out of the first end. A fresh libmodbus context serves each request, so no state of
 // the library carries from one request to the next.
@@ -57,8 +60,8 @@ class RelayHandler {
 
   private:
     RegisterImage& image_;
-    int ourEnd_ = -1;     // where requests go in and replies come out
-    int modbusEnd_ = -1;  // the descriptor libmodbus reads and writes
+    // Behind a pointer, so that libmodbus's header stays out of this one.
+    std::unique_ptr<ModbusWire> wire_;
 };
 
 }  // namespace mzr::sim

@@ -1,42 +1,16 @@
 #include "sim/shared_line.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 
 #include "sim/device_link.h"
-#include "sim/raw_terminal.h"
 
 namespace mzr::sim {
 namespace {
 
 // How often the carrier looks at the stop flag while the line is quiet.
-constexpr int kStopPollMs = 25;
+constexpr auto kStopPoll = std::chrono::milliseconds(25);
 // How long one write may wait for room before the rest is lost, as on a line nobody reads.
 constexpr int kWriteRoomWaitMs = 100;
-
-void WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t n = write(fd, bytes + written, size - written);
-        if (n > 0) {
-            written += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        pollfd room{fd, POLLOUT, 0};
-        if (n < 0 && errno == EAGAIN && poll(&room, 1, kWriteRoomWaitMs) > 0) {
-            continue;
-        }
-        return;
-    }
-}
 
 }  // namespace
 
@@ -49,26 +23,21 @@ bool SharedLine::Start(const std::vector<const PtyRelay*>& relays, const std::st
     if (thread_.joinable()) {
         return true;
     }
-    auto terminal = OpenRawTerminal(error_);
-    if (!terminal) {
+    auto line = OpenLineEnds(error_);
+    if (!line) {
         return false;
     }
-    masterFd_ = terminal->masterFd;
-    slaveFd_ = terminal->slaveFd;
-    devicePath_ = std::move(terminal->devicePath);
+    line_ = std::move(*line);
     for (const PtyRelay* relay : relays) {
-        // The relay's terminal is raw already and stays so: the relay keeps its side open.
-        const int fd =
-            open(relay->DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) {
-            error_ = "opening " + relay->DevicePath() + ": " + std::strerror(errno);
+        const Handle end = relay->OpenFarEnd(error_);
+        if (end == kNoHandle) {
             CloseAll();
             return false;
         }
-        relayFds_.push_back(fd);
+        relayEnds_.push_back(end);
     }
     if (!linkPath.empty()) {
-        if (!MakeDeviceLink(linkPath, devicePath_, error_)) {
+        if (!MakeDeviceLink(linkPath, line_.name, error_)) {
             CloseAll();
             return false;
         }
@@ -84,50 +53,53 @@ void SharedLine::Stop() {
     if (thread_.joinable()) {
         thread_.join();
     }
-    RemoveDeviceLink(linkPath_, devicePath_);
+    RemoveDeviceLink(linkPath_, line_.name);
     linkPath_.clear();
 }
 
+Handle SharedLine::OpenFarEnd(std::string& error) const {
+    if (line_.nearEnd == kNoHandle) {
+        error = "the shared line has no line before it starts";
+        return kNoHandle;
+    }
+    return sim::OpenFarEnd(line_, error);
+}
+
 void SharedLine::CloseAll() {
-    for (const int fd : relayFds_) {
-        close(fd);
+    for (const Handle end : relayEnds_) {
+        CloseEnd(end);
     }
-    relayFds_.clear();
-    for (int* fd : {&slaveFd_, &masterFd_}) {
-        if (*fd >= 0) {
-            close(*fd);
-            *fd = -1;
-        }
-    }
+    relayEnds_.clear();
+    CloseLineEnds(line_);
 }
 
 void SharedLine::Carry() {
     // Entry 0 is the master's side of the line, the others the relays in order.
-    std::vector<pollfd> watched;
-    watched.push_back({masterFd_, POLLIN, 0});
-    for (const int fd : relayFds_) {
-        watched.push_back({fd, POLLIN, 0});
+    std::vector<Watch> watched;
+    watched.push_back({line_.nearEnd});
+    for (const Handle end : relayEnds_) {
+        watched.push_back({end});
     }
     std::uint8_t buffer[512];
     while (!stopping_) {
-        if (poll(watched.data(), watched.size(), kStopPollMs) <= 0) {
+        if (!WaitReadable(watched, kStopPoll)) {
             continue;
         }
         for (std::size_t i = 0; i < watched.size(); ++i) {
-            if ((watched[i].revents & POLLIN) == 0) {
+            if (!watched[i].readable) {
                 continue;
             }
-            const ssize_t n = read(watched[i].fd, buffer, sizeof buffer);
-            if (n <= 0) {
+            const std::size_t n = ReadNow(watched[i].handle, buffer).value_or(0);
+            if (n == 0) {
                 continue;
             }
-            const auto size = static_cast<std::size_t>(n);
+            const std::span<const std::uint8_t> bytes(buffer, n);
             if (i == 0) {
-                for (const int fd : relayFds_) {
-                    WriteAll(fd, buffer, size);
+                for (const Handle end : relayEnds_) {
+                    (void)WriteAll(end, bytes, kWriteRoomWaitMs, true);
                 }
             } else {
-                WriteAll(masterFd_, buffer, size);
+                (void)WriteAll(line_.nearEnd, bytes, kWriteRoomWaitMs, true);
             }
         }
     }

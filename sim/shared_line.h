@@ -5,11 +5,13 @@
 #include <thread>
 #include <vector>
 
+#include "sim/line_io.h"
 #include "sim/pty_relay.h"
 
 namespace mzr::sim {
 
-// Several virtual relays on one line, as on an RS-485 bus: a master opens DevicePath(); every
+// Several virtual relays on one line, as on an RS-485 bus: a master opens DevicePath() (on
+// Windows, a listener carries the line on from OpenFarEnd); every
 // byte it sends reaches every relay, and every byte a relay sends reaches the master. A relay
 // answers only its own address, so what the master sees is what a bus of those relays would
 // carry (the relays do not hear one another's replies, which none of them would answer).
@@ -33,17 +35,18 @@ class SharedLine {
     // Stops within about 25 ms.
     void Stop();
 
-    const std::string& DevicePath() const { return devicePath_; }
+    const std::string& DevicePath() const { return line_.name; }
+    // As PtyRelay::OpenFarEnd.
+    Handle OpenFarEnd(std::string& error) const;
     const std::string& Error() const { return error_; }
 
   private:
     void Carry();
     void CloseAll();
 
-    int masterFd_ = -1;
-    int slaveFd_ = -1;
-    std::vector<int> relayFds_;
-    std::string devicePath_;
+    // Mutable for its far end, which on Windows is handed over by OpenFarEnd.
+    mutable LineEnds line_;
+    std::vector<Handle> relayEnds_;
     std::string linkPath_;
     std::string error_;
     std::atomic<bool> stopping_ = false;

@@ -1,0 +1,69 @@
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "sim/listen_socket.h"
+
+namespace mzr::sim {
+
+Handle ListenAt(comm::LinkUrl& url, std::string& error) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(url.port);
+    if (const int status = ::getaddrinfo(url.host.c_str(), service.c_str(), &hints, &found);
+        status != 0) {
+        error = comm::LinkUrlText(url) + ": " + ::gai_strerror(status);
+        return kNoHandle;
+    }
+    int listener = -1;
+    for (const addrinfo* address = found; address != nullptr && listener < 0;
+         address = address->ai_next) {
+        const int fd =
+            ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
+        if (fd < 0) {
+            error = std::string("socket: ") + std::strerror(errno);
+            continue;
+        }
+        const int on = 1;
+        (void)::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        if (::bind(fd, address->ai_addr, address->ai_addrlen) != 0 || ::listen(fd, 4) != 0) {
+            error = "cannot listen at " + comm::LinkUrlText(url) + ": " + std::strerror(errno);
+            ::close(fd);
+            continue;
+        }
+        listener = fd;
+    }
+    ::freeaddrinfo(found);
+    if (listener < 0) {
+        return kNoHandle;
+    }
+    sockaddr_storage bound{};
+    socklen_t size = sizeof bound;
+    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&bound), &size) == 0) {
+        url.port = ntohs(bound.ss_family == AF_INET6
+                             ? reinterpret_cast<const sockaddr_in6*>(&bound)->sin6_port
+                             : reinterpret_cast<const sockaddr_in*>(&bound)->sin_port);
+    }
+    error.clear();
+    return listener;
+}
+
+Handle AcceptMaster(Handle listener) {
+    const int fd = ::accept4(static_cast<int>(listener), nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+        return kNoHandle;
+    }
+    const int on = 1;
+    (void)::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return fd;
+}
+
+}  // namespace mzr::sim

@@ -1,0 +1,80 @@
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <system_error>
+
+#include "sim/listen_socket.h"
+
+namespace mzr::sim {
+namespace {
+
+std::string SocketError(const std::string& what) {
+    return what + ": " + std::system_category().message(::WSAGetLastError());
+}
+
+}  // namespace
+
+Handle ListenAt(comm::LinkUrl& url, std::string& error) {
+    if (!StartSockets(error)) {
+        return kNoHandle;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(url.port);
+    if (const int status = ::getaddrinfo(url.host.c_str(), service.c_str(), &hints, &found);
+        status != 0) {
+        error = comm::LinkUrlText(url) + ": " + std::system_category().message(status);
+        return kNoHandle;
+    }
+    SOCKET listener = INVALID_SOCKET;
+    for (const addrinfo* address = found; address != nullptr && listener == INVALID_SOCKET;
+         address = address->ai_next) {
+        const SOCKET socket =
+            ::socket(address->ai_family, address->ai_socktype, address->ai_protocol);
+        if (socket == INVALID_SOCKET) {
+            error = SocketError("socket");
+            continue;
+        }
+        // Windows lets SO_REUSEADDR take a port that another program listens on; exclusive
+        // use is what a POSIX system gives by default.
+        const BOOL on = TRUE;
+        (void)::setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE,
+                           reinterpret_cast<const char*>(&on), sizeof on);
+        if (::bind(socket, address->ai_addr, static_cast<int>(address->ai_addrlen)) != 0 ||
+            ::listen(socket, 4) != 0) {
+            error = SocketError("cannot listen at " + comm::LinkUrlText(url));
+            ::closesocket(socket);
+            continue;
+        }
+        listener = socket;
+    }
+    ::freeaddrinfo(found);
+    if (listener == INVALID_SOCKET) {
+        return kNoHandle;
+    }
+    sockaddr_storage bound{};
+    int size = sizeof bound;
+    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&bound), &size) == 0) {
+        url.port = ntohs(bound.ss_family == AF_INET6
+                             ? reinterpret_cast<const sockaddr_in6*>(&bound)->sin6_port
+                             : reinterpret_cast<const sockaddr_in*>(&bound)->sin_port);
+    }
+    error.clear();
+    return static_cast<Handle>(listener);
+}
+
+Handle AcceptMaster(Handle listener) {
+    const SOCKET socket = ::accept(static_cast<SOCKET>(listener), nullptr, nullptr);
+    if (socket == INVALID_SOCKET) {
+        return kNoHandle;
+    }
+    const BOOL on = TRUE;
+    (void)::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on),
+                       sizeof on);
+    return static_cast<Handle>(socket);
+}
+
+}  // namespace mzr::sim

@@ -1,0 +1,114 @@
+// The relay's line through the per-system calls: the same cases on Linux and, cross-built,
+// under wine, where the line is a loopback socket pair instead of a pseudo-terminal.
+#include "sim/line_io.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "comm/request_builder.h"
+#include "golden_frames.h"
+#include "sim/pty_relay.h"
+#include "sim/shared_line.h"
+
+namespace mzr::sim {
+namespace {
+
+using std::chrono::milliseconds;
+using test::Bytes;
+
+// Everything `handle` delivers until `size` bytes have come or `wait` has passed.
+Bytes ReadUpTo(Handle handle, std::size_t size, milliseconds wait = milliseconds(2000)) {
+    Bytes bytes;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (bytes.size() < size && std::chrono::steady_clock::now() < deadline) {
+        Watch watch{handle};
+        if (!WaitReadable({&watch, 1}, milliseconds(50)) || !watch.readable) {
+            continue;
+        }
+        std::uint8_t chunk[512];
+        const auto n = ReadNow(handle, chunk);
+        if (!n) {
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + *n);
+    }
+    return bytes;
+}
+
+struct Pair {
+    Handle ends[2] = {kNoHandle, kNoHandle};
+    ~Pair() {
+        CloseEnd(ends[0]);
+        CloseEnd(ends[1]);
+    }
+};
+
+TEST(LineIoTest, ASocketPairCarriesBytesBothWaysAndTellsWhenTheOtherEndHasGone) {
+    Pair pair;
+    ASSERT_FALSE(MakeSocketPair(pair.ends));
+    std::uint8_t chunk[64];
+    // Non-blocking: nothing there is nothing, not a wait and not the end.
+    EXPECT_EQ(ReadNow(pair.ends[1], chunk), std::optional<std::size_t>(0));
+    Watch quiet{pair.ends[1]};
+    EXPECT_FALSE(WaitReadable({&quiet, 1}, milliseconds(20)));
+
+    ASSERT_TRUE(SendAll(pair.ends[0], test::kDeviceCheck));
+    EXPECT_EQ(ReadUpTo(pair.ends[1], test::kDeviceCheck.size()), test::kDeviceCheck);
+    ASSERT_TRUE(WriteAll(pair.ends[1], test::kDeviceCheckReply, 25, true));
+    EXPECT_EQ(ReadUpTo(pair.ends[0], test::kDeviceCheckReply.size()), test::kDeviceCheckReply);
+
+    CloseEnd(pair.ends[0]);
+    pair.ends[0] = kNoHandle;
+    Watch gone{pair.ends[1]};
+    ASSERT_TRUE(WaitReadable({&gone, 1}, milliseconds(2000)));
+    EXPECT_EQ(ReadNow(pair.ends[1], chunk), std::nullopt);
+}
+
+// The relay's thread hears the request on its end of the line, cuts it by the silence and
+// answers it, libmodbus framing the reply: the golden bytes on either system.
+TEST(LineIoTest, ARelayAnswersThroughTheFarEndOfItsLine) {
+    PtyRelay relay(test::A01Profile());
+    std::string error;
+    EXPECT_EQ(relay.OpenFarEnd(error), kNoHandle) << "a relay has no line before it starts";
+    ASSERT_TRUE(relay.Start()) << relay.Error();
+    const Handle far = relay.OpenFarEnd(error);
+    ASSERT_NE(far, kNoHandle) << error;
+    ASSERT_TRUE(WriteAll(far, test::kDeviceCheck, 25, true));
+    EXPECT_EQ(ReadUpTo(far, test::kDeviceCheckReply.size()), test::kDeviceCheckReply);
+    // A request for another address on its line gets nothing.
+    ASSERT_TRUE(WriteAll(far, comm::BuildReadHoldingRegisters(2, 0, 20), 25, true));
+    EXPECT_TRUE(relay.WaitForRequestsDone(2, std::chrono::seconds(2)));
+    EXPECT_TRUE(ReadUpTo(far, 1, milliseconds(100)).empty());
+    CloseEnd(far);
+}
+
+// Relays 1 and 2 on one line: the request for 2 reaches both, and only 2 answers.
+TEST(LineIoTest, ASharedLineCarriesARequestToEveryRelayAndTheAnswerBack) {
+    RelayProfile second = test::A01Profile();
+    second.slaveAddress = 2;
+    PtyRelay first(test::A01Profile());
+    PtyRelay other(second);
+    ASSERT_TRUE(first.Start()) << first.Error();
+    ASSERT_TRUE(other.Start()) << other.Error();
+    SharedLine line;
+    ASSERT_TRUE(line.Start({&first, &other})) << line.Error();
+    std::string error;
+    const Handle far = line.OpenFarEnd(error);
+    ASSERT_NE(far, kNoHandle) << error;
+
+    const Bytes request = comm::BuildReadHoldingRegisters(2, 0, 20);
+    ASSERT_TRUE(WriteAll(far, request, 25, true));
+    Bytes expected = test::kDeviceCheckReply;
+    expected[0] = 2;
+    comm::Frame body(expected.begin(), expected.end() - 2);
+    comm::AppendCrc(body);
+    EXPECT_EQ(ReadUpTo(far, body.size()), body);
+    // Relay 1 heard it too, and let it go unanswered.
+    EXPECT_TRUE(first.WaitForRequestsDone(1, std::chrono::seconds(2)));
+    EXPECT_TRUE(ReadUpTo(far, 1, milliseconds(100)).empty());
+    CloseEnd(far);
+}
+
+}  // namespace
+}  // namespace mzr::sim
