@@ -41,7 +41,7 @@ done
 cp "$qt/plugins/platforms/qwindows.dll" "$qt/plugins/platforms/qoffscreen.dll" "$runtime/platforms/"
 cp "$qt/plugins/styles/"*.dll "$runtime/styles/"
 gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
-# The virtual relay's Modbus library (LGPL), a DLL of its own beside mzr.exe, with its terms.
+# The virtual relay's Modbus library (LGPL), a DLL of its own beside both programs, with its terms.
 cp "$modbus/bin/libmodbus-5.dll" "$runtime/"
 cp "$modbus/share/doc/libmodbus/copyright" "$runtime/licences/libmodbus.txt"
 cp "$gcc_runtime/libstdc++-6.dll" "$gcc_runtime/libgcc_s_seh-1.dll" \

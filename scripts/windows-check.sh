@@ -11,6 +11,7 @@
 #   status, and a refused connection and a listener killed mid-run, each with exit 9;
 # - mzr.exe simulate, the virtual relay at a TCP port (tcp://, and mbtcp:// with an address
 #   list and a busy relay), driven by the Linux mzr, and its stop on Ctrl-C; its own suite;
+# - setmzr.exe's production mode on its own virtual relay: the file downloaded, exit code 18;
 # - setmzr.exe starts and shows its main window (docs/windows-setmzr.png is its screenshot);
 # - the uninstaller removes the programs.
 # A program that crashes under wine still exits 0, so every step is judged by what it printed.
@@ -316,6 +317,40 @@ grep -q 'exception 6' "$err" || { cat "$out" "$err" >&2; fail "the busy relay's 
 stop_simulate
 echo "windows-check: mzr.exe simulate at tcp:// (identify, download --verify, upload, status)" \
   "and mbtcp:// (an address list, a busy relay), stopped by Ctrl-C"
+
+# The window program's own virtual relay, in the production mode: with the stored port
+# "virtual" and the production switch on (set in the registry, as a production line sets them),
+# `setmzr.exe feeder.mzr` starts the relay of the file's model inside the program, behind a
+# listener on the loopback address, downloads the file to it without asking and ends with exit
+# code 18, which only the relay's echo of the write gives. The shell's log (on stderr by
+# Qt's QT_FORCE_STDERR_LOGGING, which wine hands on from WINEQT_*) says what was opened; the
+# production mode keeps no activity log. The switch and the port are put back afterwards, and
+# the file leaves the recent files, so that the next start opens nothing.
+program_key='HKCU\Software\Quenwal Co.\SetMZRSeries'
+reg() { timeout 60 wine reg "$@" >/dev/null 2>&1 || fail "wine reg $*"; }
+reg add "$program_key\\AutoTest" /v Auto /t REG_DWORD /d 1 /f
+reg add "$program_key\\COMM" /v Device /t REG_SZ /d virtual /f
+run "$mzr" config
+expect '^AutoTest/Auto *= *1$' "mzr.exe config does not read the production switch from the registry"
+expect '^COMM/Device *= *virtual$' "mzr.exe config does not read the stored port from the registry"
+activity_logs() { find "$WINEPREFIX/drive_c/users" -path '*SetMZRSeries/activity.log*' 2>/dev/null; }
+[ -z "$(activity_logs)" ] || fail "an activity log before the window program ran: $(activity_logs)"
+code=0
+(cd "$check" && WINEQT_FORCE_STDERR_LOGGING=1 timeout 60 wine "$bin/setmzr.exe" feeder.mzr \
+  >"$out" 2>"$err") || code=$?
+sed -i 's/\r$//' "$out" "$err"
+[ "$code" = 18 ] || { cat "$out" "$err" >&2; fail "setmzr.exe feeder.mzr in the production mode ended with $code"; }
+for said in 'start-up: open "feeder.mzr" and download it (production mode)' \
+  'port open: Virtual relay MZR-A01 on tcp://127.0.0.1:' \
+  'production mode: the relay took the settings, exit 18'; do
+  grep -qF -- "$said" "$err" || { cat "$err" >&2; fail "setmzr.exe's log lacks \"$said\""; }
+done
+[ -z "$(activity_logs)" ] || fail "the production mode kept an activity log: $(activity_logs)"
+reg add "$program_key\\AutoTest" /v Auto /t REG_DWORD /d 0 /f
+reg delete "$program_key\\COMM" /v Device /f
+reg delete 'HKCU\Software\Quenwal co.\SetLXRSeries\Recent File List' /f
+echo "windows-check: setmzr.exe feeder.mzr with the port \"virtual\" downloads to its own" \
+  "virtual relay on a loopback listener and exits with 18"
 
 # The window program: its main window appears, and its picture is kept.
 openbox >/dev/null 2>&1 &

@@ -51,7 +51,7 @@ std::string DeviceText(const SerialDevice& device) {
 }  // namespace
 
 std::vector<PortListEntry> BuildPortList(const std::vector<SerialDevice>& devices,
-                                         bool offerVirtualRelay, bool realPortsFirst) {
+                                         bool realPortsFirst) {
     std::vector<PortListEntry> numbered;
     for (int port = 1; port <= kPortCount; ++port) {
         numbered.push_back(
@@ -64,9 +64,7 @@ std::vector<PortListEntry> BuildPortList(const std::vector<SerialDevice>& device
     for (const auto& device : devices) {
         list.push_back({DeviceText(device), PortChoice{PortChoice::Kind::kDevice, 0, device.path}});
     }
-    if (offerVirtualRelay) {
-        list.push_back({kVirtualRelayText, PortChoice{PortChoice::Kind::kVirtualRelay, 0, {}}});
-    }
+    list.push_back({kVirtualRelayText, PortChoice{PortChoice::Kind::kVirtualRelay, 0, {}}});
     if (realPortsFirst) {
         list.insert(list.end(), numbered.begin(), numbered.end());
     }

@@ -31,9 +31,8 @@ struct SerialDevice {
 // as OrderSerialDevices gives them, each with its adapter's name, then the virtual relay, then
 // the numbered ports COM1..COM15 (which name /dev/ttyS0..14 there). Elsewhere (Windows, where
 // the numbered ports are the real ones) COM1..COM15 come first, then any devices given, then
-// the virtual relay where the program has one.
+// the virtual relay.
 std::vector<PortListEntry> BuildPortList(const std::vector<SerialDevice>& devices,
-                                         bool offerVirtualRelay = true,
                                          bool realPortsFirst = false);
 
 // What the list shows for a choice: "COM3", the device path or "Virtual relay"; empty for a

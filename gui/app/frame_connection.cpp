@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "app/shell_texts.h"
 #include "comm/open_error.h"
+#include "gui/app/shell_log.h"
 #include "gui/comm/port_dlg.h"
 #include "gui/comm/serial_device_scan.h"
 #include "gui/pages/relay_view.h"
@@ -54,7 +55,10 @@ void FrameConnection::OpenPort() {
     }
     if (!connection_.Open(plan, app::VirtualRelayType(context_.session.relayType()))) {
         ShowOpenFailure();
+        return;
     }
+    // What was opened, also where no pane shows it (the production mode).
+    qCInfo(lcShell).noquote() << "port open:" << connection_.Description();
 }
 
 void FrameConnection::OnConnect() {

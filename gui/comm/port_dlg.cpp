@@ -11,7 +11,6 @@
 
 #include "gui/app/dialog_units.h"
 #include "gui/app/translation.h"
-#include "gui/comm/port_connection.h"
 #include "text/control_escapes.h"
 #include "ui/application_title.h"
 #include "ui/user_interface.h"
@@ -48,7 +47,7 @@ CPortDlg::CPortDlg(store::SettingsStore& store, ui::UserInterface& ui,
     : QDialog(parent),
       form_(store),
       ui_(ui),
-      entries_(app::BuildPortList(devices, kVirtualRelayAvailable, kRealPortsFirst)) {
+      entries_(app::BuildPortList(devices, kRealPortsFirst)) {
     setWindowTitle(QStringLiteral("Set ComPort"));
     setFont(DialogFont(font()));
     const DialogUnits units(font());

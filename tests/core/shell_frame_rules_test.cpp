@@ -222,13 +222,7 @@ TEST(PortList, ComPortsThenDevicesThenTheVirtualRelay) {
     EXPECT_EQ(PortChoiceText(PortChoice{PortChoice::Kind::kNumbered, 15, {}}), "COM15");
     EXPECT_EQ(PortChoiceText(PortChoice{PortChoice::Kind::kNumbered, 16, {}}), "");
     EXPECT_EQ(PortChoiceText(PortChoice{PortChoice::Kind::kVirtualRelay, 0, {}}), "Virtual relay");
-
-    // Without a virtual relay (Windows) its text is only a name typed in, as any device.
-    const auto withoutRelay = BuildPortList({SerialDevice("/dev/ttyUSB0")}, false);
-    ASSERT_EQ(withoutRelay.size(), 16U);
-    EXPECT_EQ(withoutRelay.back().choice.kind, PortChoice::Kind::kDevice);
-    EXPECT_EQ(PortChoiceFromText("Virtual relay", withoutRelay).kind, PortChoice::Kind::kDevice);
-    EXPECT_EQ(FirstRealPort(withoutRelay).devicePath, "/dev/ttyUSB0");
+    EXPECT_EQ(FirstRealPort(list).devicePath, "/dev/ttyUSB0") << "not the virtual relay";
 }
 
 // On Linux the devices found come first with their adapters' names, then the virtual relay,
@@ -237,7 +231,7 @@ TEST(PortList, RealPortsFirstWithTheAdaptersName) {
     const auto list = BuildPortList(
         {SerialDevice("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "FT232R"),
          SerialDevice("/dev/ttyUSB0", "FT232R USB UART"), SerialDevice("/dev/ttyS0")},
-        true, true);
+        true);
     ASSERT_EQ(list.size(), 19U);
     EXPECT_EQ(list[0].text, "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0")
         << "the link's name says the adapter already";
@@ -260,7 +254,7 @@ TEST(PortList, RealPortsFirstWithTheAdaptersName) {
               "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
 
     // Without a device found, COM1 as before.
-    const auto bare = BuildPortList({}, true, true);
+    const auto bare = BuildPortList({}, true);
     EXPECT_EQ(bare.front().text, "Virtual relay");
     EXPECT_EQ(FirstRealPort(bare).kind, PortChoice::Kind::kNumbered);
     EXPECT_EQ(FirstRealPort(bare).portNumber, 1);

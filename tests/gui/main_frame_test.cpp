@@ -1,10 +1,12 @@
 // The main window offscreen: menus and toolbar as the resources have them, the status panes,
-// the enabling rules, Connect and Disconnect against virtual relays on pseudo-terminals, the
-// relay selection and the view switch, and closing.
+// the enabling rules, Connect and Disconnect against virtual relays on pseudo-terminals (the
+// built-in one also through a loopback listener), the relay selection and the view switch, and
+// closing.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,8 +23,10 @@
 #include "comm/device_identity.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/set_mzr_series_view.h"
+#include "gui/comm/port_connection.h"
 #include "gui/comm/port_dlg.h"
 #include "gui/pages/relay_view.h"
+#include "gui/pages/setting_page.h"
 #include "gui/pages/status_page.h"
 #include "gui_fixture.h"
 #include "sim/pty_relay.h"
@@ -246,40 +250,118 @@ TEST_F(MainFrameTest, KeysForTheLinkCommandsAndReadFaultFromTheStatusPage) {
     Frame().connection().OnDisconnect();
 }
 
+// The built-in virtual relay is reached by its pseudo-terminal, or (as on Windows, which has
+// none) through a listener on the loopback address in front of its line: the relay, its model
+// and its following the model are the same either way.
 TEST_F(MainFrameTest, TheVirtualRelayPlaysTheCurrentModelAndAnswersTheDeviceCheck) {
     settings_.WriteText(kCommKey, store::kDeviceValue, store::kVirtualDevice);
-    Frame().connection().OnConnect();
-    ASSERT_TRUE(ui_.messages().empty()) << ui_.messages()[0].detail;
-    ASSERT_NE(Frame().connection().portConnection().virtualRelay(), nullptr);
-    EXPECT_EQ(Frame().connection().portConnection().virtualRelay()->Profile().model, "MZR-AB01")
-        << "no model chosen yet: the preselected one";
-    EXPECT_EQ(Frame().chrome().paneText(2), "Port open");
+    PortConnection& connection = Frame().connection().portConnection();
+    EXPECT_EQ(connection.virtualRelayLink(), kSystemVirtualRelayLink);
+    const struct {
+        VirtualRelayLink link;
+        const char* model;  // the one the relay plays at Connect
+        int nextType;       // then selected
+        const char* nextModel;
+        std::size_t nextModelChars;
+    } cases[] = {
+        // No model chosen yet: the preselected one.
+        {VirtualRelayLink::kDevice, "MZR-AB01", 13, "MZR-ACD01", 11},
+        {VirtualRelayLink::kLoopbackListener, "MZR-ACD01", 1, "MZR-A01", 7},
+    };
+    for (const auto& c : cases) {
+        const bool listener = c.link == VirtualRelayLink::kLoopbackListener;
+        SCOPED_TRACE(listener ? "loopback listener" : "pseudo-terminal");
+        connection.SetVirtualRelayLink(c.link);
+        Frame().connection().OnConnect();
+        ASSERT_TRUE(ui_.messages().empty()) << ui_.messages()[0].detail;
+        ASSERT_NE(connection.virtualRelay(), nullptr);
+        EXPECT_EQ(connection.virtualRelay()->Profile().model, c.model);
+        EXPECT_EQ(Frame().chrome().paneText(2), "Port open");
+        // The channel opens the relay's device, or the listener's URL on the loopback
+        // address at the port the system gave it.
+        const std::string place = comm_.channel().DevicePath();
+        if (listener) {
+            ASSERT_EQ(place.rfind("tcp://127.0.0.1:", 0), 0U) << place;
+            EXPECT_NE(place, "tcp://127.0.0.1:0");
+        } else {
+            EXPECT_EQ(place, connection.virtualRelay()->DevicePath());
+        }
+        EXPECT_EQ(connection.Description().toStdString(),
+                  std::string("Virtual relay ") + c.model + " on " + place);
+        EXPECT_EQ(connection.PortName(), "the virtual relay on " + place);
 
-    // A device check over the channel: 20 registers, the name in the low bytes of 1..8.
-    test::RecordingReceiver receiver;
-    comm_.channel().SetReceiver(&receiver);
-    ASSERT_GT(comm_.channel().ReadHoldingRegisters(1, 0, 20), 0U);
-    ASSERT_TRUE(test::WaitUntil([&] { return !receiver.frames.empty(); }));
-    const comm::Frame& reply = receiver.frames.front();
-    ASSERT_EQ(reply.size(), 45U);  // address, function, byte count 40, 40 bytes, CRC
-    std::string name;
-    for (std::size_t r = 1; r <= 8; ++r) {
-        name += static_cast<char>(reply[3 + 2 * r + 1]);
+        // A device check over the channel: 20 registers, the name in the low bytes of 1...
+        test::RecordingReceiver receiver;
+        comm_.channel().SetReceiver(&receiver);
+        ASSERT_GT(comm_.channel().ReadHoldingRegisters(1, 0, 20), 0U);
+        ASSERT_TRUE(test::WaitUntil([&] { return !receiver.frames.empty(); }));
+        const comm::Frame& reply = receiver.frames.front();
+        ASSERT_EQ(reply.size(), 45U);  // address, function, byte count 40, 40 bytes, CRC
+        std::string name;
+        for (std::size_t r = 1; r <= std::string_view(c.model).size(); ++r) {
+            name += static_cast<char>(reply[3 + 2 * r + 1]);
+        }
+        EXPECT_EQ(name, c.model);
+        comm_.channel().SetReceiver(nullptr);
+
+        // Selecting another model restarts the relay as that model, reached the same way.
+        AnswerRelaySelection(c.nextType, true);
+        Frame().session().SelectRelay();
+        ASSERT_NE(connection.virtualRelay(), nullptr);
+        EXPECT_EQ(connection.virtualRelay()->Profile().model, c.nextModel);
+        EXPECT_EQ(connection.virtualRelay()->Profile().modelChars, c.nextModelChars);
+        EXPECT_TRUE(comm_.channel().IsOpen());
+        EXPECT_EQ(comm_.channel().DevicePath().rfind("tcp://127.0.0.1:", 0) == 0, listener);
+
+        Frame().connection().OnDisconnect();
+        EXPECT_EQ(connection.virtualRelay(), nullptr);
+        EXPECT_FALSE(comm_.channel().IsOpen());
+        if (listener) {
+            // The listener went with the relay: nothing listens at its port any more.
+            comm_.channel().SetDevicePath(place);
+            EXPECT_FALSE(comm_.channel().Open());
+            EXPECT_EQ(comm_.channel().LastOpenError().error, comm::OpenError::kConnectionRefused);
+        }
     }
-    EXPECT_EQ(name, "MZR-AB01");
-    comm_.channel().SetReceiver(nullptr);
+}
 
-    // Selecting another model restarts the relay as that model.
-    AnswerRelaySelection(13, true);
-    Frame().session().SelectRelay();
-    ASSERT_NE(Frame().connection().portConnection().virtualRelay(), nullptr);
-    EXPECT_EQ(Frame().connection().portConnection().virtualRelay()->Profile().model, "MZR-ACD01");
-    EXPECT_EQ(Frame().connection().portConnection().virtualRelay()->Profile().modelChars, 11U);
-    EXPECT_TRUE(comm_.channel().IsOpen());
+// What the window does with a relay goes through the loopback listener as through the relay's
+// pseudo-terminal: the Setting page's download lands in the relay's registers, and an upload
+// brings them back.
+TEST_F(MainFrameTest, ThroughTheLoopbackListenerTheSettingsGoDownAndComeBack) {
+    settings_.WriteText(kCommKey, store::kDeviceValue, store::kVirtualDevice);
+    AnswerRelaySelection(1, true);
+    ASSERT_TRUE(Frame().session().SelectRelay());
+    PortConnection& connection = Frame().connection().portConnection();
+    connection.SetVirtualRelayLink(VirtualRelayLink::kLoopbackListener);
+    Frame().action(C::kConnect)->trigger();
+    ASSERT_TRUE(comm_.channel().IsOpen()) << ui_.messages().at(0).detail;
+    ASSERT_NE(connection.virtualRelay(), nullptr);
+    EXPECT_EQ(connection.virtualRelay()->Profile().model, "MZR-A01");
+    CSettingPage& page = *Frame().relayView()->settingPage();
+    QLineEdit* pickup = page.findChild<QLineEdit*>(QStringLiteral("tocrPickup"));
+    ASSERT_NE(pickup, nullptr);
+    pickup->selectAll();
+    QTest::keyClicks(pickup, QStringLiteral("7.3"));
 
+    ui_.QueueAnswer(true);
+    Frame().action(C::kDownload)->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] { return !ui_.messages().empty(); }));
+    EXPECT_EQ(ui_.messages()[0].text, "Download Success!   ");
+    // Register 4001, the Time OCR pickup: (7.3 + 0.0005) x 10 = 73; 4000 the curve KVI (6).
+    const std::vector<std::uint16_t> block = connection.virtualRelay()->DownloadBlock();
+    ASSERT_EQ(block.size(), 26U);
+    EXPECT_EQ(block[0], 6);
+    EXPECT_EQ(block[1], 73);
+
+    ui_.Clear();
+    pickup->selectAll();
+    QTest::keyClicks(pickup, QStringLiteral("9.9"));
+    Frame().action(C::kUpload)->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] { return pickup->text() == "7.3"; }))
+        << pickup->text().toStdString();
+    EXPECT_TRUE(ui_.messages().empty());
     Frame().connection().OnDisconnect();
-    EXPECT_EQ(Frame().connection().portConnection().virtualRelay(), nullptr);
-    EXPECT_FALSE(comm_.channel().IsOpen());
 }
 
 TEST_F(MainFrameTest, AFailedConnectShowsTheMessageWithWhatIsWrong) {

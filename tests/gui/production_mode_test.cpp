@@ -14,6 +14,7 @@
 #include "gui/app/main_frame.h"
 #include "gui/app/set_mzr_series_app.h"
 #include "gui/app/set_mzr_series_doc.h"
+#include "gui/comm/port_connection.h"
 #include "gui_fixture.h"
 #include "models/model_catalogue.h"
 #include "pages/setting_page_model.h"
@@ -112,6 +113,37 @@ TEST_F(ProductionModeTest, ABareFileNameIsDownloadedWithoutAskingAndEndsWith18) 
     EXPECT_FALSE(
         QFile::exists(QString::fromStdString(app.mainFrame()->activityRecording().filePath())));
     EXPECT_FALSE(app.mainFrame()->activityLogDock()->isVisible());
+}
+
+// The stored device "virtual": the program's own relay plays the file's model and takes the
+// file, reached by its pseudo-terminal or, as on Windows, through its loopback listener.
+TEST_F(ProductionModeTest, TheBuiltInVirtualRelayTakesTheFileEitherWayItIsReached) {
+    settings_.WriteText(store::kCommKey, store::kDeviceValue, store::kVirtualDevice);
+    for (const VirtualRelayLink link :
+         {VirtualRelayLink::kDevice, VirtualRelayLink::kLoopbackListener}) {
+        SCOPED_TRACE(link == VirtualRelayLink::kDevice ? "pseudo-terminal" : "loopback listener");
+        exitCodes_.clear();
+        app_ = std::make_unique<CSetMZRSeriesApp>(settings_, ui_, comm_);
+        app_->SetQuit([this](int exitCode) { exitCodes_.push_back(exitCode); });
+        app_->SetStartupHook([this, link](CMainFrame& frame, const app::StartupPlan& plan) {
+            frame.connection().portConnection().SetVirtualRelayLink(link);
+            app_->RunStartupPlan(plan);
+        });
+        ASSERT_TRUE(app_->InitInstance({"plant.mzr"}));
+        ASSERT_TRUE(test::WaitUntil([&] { return !exitCodes_.empty(); }, 10s));
+        EXPECT_EQ(exitCodes_, std::vector<int>{18});
+        EXPECT_TRUE(ui_.messages().empty());
+        EXPECT_TRUE(ui_.questions().empty());
+        const sim::PtyRelay* played =
+            app_->mainFrame()->connection().portConnection().virtualRelay();
+        ASSERT_NE(played, nullptr);
+        EXPECT_EQ(played->Profile().model, "MZR-A01");
+        EXPECT_EQ(played->DownloadBlock(), CorpusA01Block());
+        EXPECT_EQ(comm_.channel().DevicePath().rfind("tcp://127.0.0.1:", 0) == 0,
+                  link == VirtualRelayLink::kLoopbackListener);
+        EXPECT_EQ(relay_.RequestsReceived(), 0U) << "the stored device's relay is not used";
+        app_.reset();
+    }
 }
 
 TEST_F(ProductionModeTest, WithoutTheSwitchOrWithAPathTheFileOnlyOpens) {
