@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "sim/bound_port.h"
 #include "sim/listen_socket.h"
 
 namespace mzr::sim {
@@ -45,12 +46,8 @@ Handle ListenAt(comm::LinkUrl& url, std::string& error) {
     if (listener < 0) {
         return kNoHandle;
     }
-    sockaddr_storage bound{};
-    socklen_t size = sizeof bound;
-    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&bound), &size) == 0) {
-        url.port = ntohs(bound.ss_family == AF_INET6
-                             ? reinterpret_cast<const sockaddr_in6*>(&bound)->sin6_port
-                             : reinterpret_cast<const sockaddr_in*>(&bound)->sin_port);
+    if (const auto port = BoundPort(listener)) {
+        url.port = *port;
     }
     error.clear();
     return listener;

@@ -1,0 +1,31 @@
+#pragma once
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <netinet/in.h>
+#include <sys/socket.h>
+#endif
+
+#include <cstdint>
+#include <optional>
+
+namespace mzr::sim {
+
+// The port that a bound socket took (what port 0 became), IPv4 or IPv6; empty when the
+// system cannot say. Both systems' sockets answer through the same calls and address types;
+// only the socket's type differs (a descriptor, a SOCKET), and Winsock's socklen_t is its int.
+template <typename Socket>
+std::optional<std::uint16_t> BoundPort(Socket socket) {
+    sockaddr_storage bound{};
+    socklen_t size = sizeof bound;
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &size) != 0) {
+        return std::nullopt;
+    }
+    return ntohs(bound.ss_family == AF_INET6
+                     ? reinterpret_cast<const sockaddr_in6*>(&bound)->sin6_port
+                     : reinterpret_cast<const sockaddr_in*>(&bound)->sin_port);
+}
+
+}  // namespace mzr::sim
