@@ -393,5 +393,42 @@ TEST_F(ProjectTest, ARefusedProjectGivesItsFaultsAsJson) {
     }
 }
 
+// Answered "no" on a terminal, download and verify send nothing and still end with their
+// results: each relay not downloaded, as a download to several addresses words it, with the
+// exit code of a declined download, in JSON and in the table.
+TEST_F(ProjectTest, ADownloadAnsweredNoStillGivesEveryRelaysResult) {
+    sim::PtyRelay first(MovingA01Profile(1));
+    sim::PtyRelay second(MovingA01Profile(2));
+    sim::SharedLine line;
+    ASSERT_TRUE(first.Start() && second.Start());
+    ASSERT_TRUE(line.Start({&first, &second})) << line.Error();
+    const std::string project =
+        WriteProject(Relay("F1", line.DevicePath(), 1) + Relay("F2", line.DevicePath(), 2));
+    const Terminals terminal{true, true};
+    for (const char* action : {"download", "verify"}) {
+        SCOPED_TRACE(action);
+        const Result json = RunMzr({"project", action, project, "--json"}, "n\n", terminal);
+        EXPECT_EQ(json.code, kExitUsage) << json.err;
+        EXPECT_TRUE(Contains(json.err, "mzr project: not downloaded: the answer was no\n"))
+            << json.err;
+        EXPECT_EQ(json.out.rfind(std::string("{\"action\": \"") + action + "\"", 0), 0U)
+            << json.out;
+        for (const char* name : {"F1", "F2"}) {
+            EXPECT_TRUE(std::regex_search(
+                json.out, std::regex(std::string("\\{\"name\": \"") + name +
+                                     "\"[^}]*\"result\": \"not downloaded \\(the answer was "
+                                     "no\\)\", \"code\": 1, ")))
+                << json.out;
+        }
+        EXPECT_TRUE(Contains(json.out, "], \"code\": 1, \"format\": 1}\n")) << json.out;
+
+        const Result table = RunMzr({"project", action, project}, "n\n", terminal);
+        EXPECT_EQ(table.code, kExitUsage) << table.err;
+        EXPECT_TRUE(Contains(table.out, "MZR-A01  not downloaded (the answer was no)"))
+            << table.out;
+    }
+    EXPECT_EQ(first.RequestsReceived() + second.RequestsReceived(), 0U) << "nothing is sent";
+}
+
 }  // namespace
 }  // namespace mzr::cli
