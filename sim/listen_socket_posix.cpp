@@ -7,25 +7,19 @@
 #include <cerrno>
 #include <cstring>
 
-#include "sim/bound_port.h"
 #include "sim/listen_socket.h"
+#include "sim/socket_address.h"
 
 namespace mzr::sim {
 
 Handle ListenAt(comm::LinkUrl& url, std::string& error) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_PASSIVE;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(url.port);
-    if (const int status = ::getaddrinfo(url.host.c_str(), service.c_str(), &hints, &found);
-        status != 0) {
+    AddressList found;
+    if (const int status = ResolveToListen(url, found); status != 0) {
         error = comm::LinkUrlText(url) + ": " + ::gai_strerror(status);
         return kNoHandle;
     }
     int listener = -1;
-    for (const addrinfo* address = found; address != nullptr && listener < 0;
+    for (const addrinfo* address = found.get(); address != nullptr && listener < 0;
          address = address->ai_next) {
         const int fd =
             ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
@@ -42,7 +36,6 @@ Handle ListenAt(comm::LinkUrl& url, std::string& error) {
         }
         listener = fd;
     }
-    ::freeaddrinfo(found);
     if (listener < 0) {
         return kNoHandle;
     }

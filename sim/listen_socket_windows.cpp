@@ -3,8 +3,8 @@
 
 #include <system_error>
 
-#include "sim/bound_port.h"
 #include "sim/listen_socket.h"
+#include "sim/socket_address.h"
 
 namespace mzr::sim {
 namespace {
@@ -19,19 +19,13 @@ Handle ListenAt(comm::LinkUrl& url, std::string& error) {
     if (!StartSockets(error)) {
         return kNoHandle;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_PASSIVE;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(url.port);
-    if (const int status = ::getaddrinfo(url.host.c_str(), service.c_str(), &hints, &found);
-        status != 0) {
+    AddressList found;
+    if (const int status = ResolveToListen(url, found); status != 0) {
         error = comm::LinkUrlText(url) + ": " + std::system_category().message(status);
         return kNoHandle;
     }
     SOCKET listener = INVALID_SOCKET;
-    for (const addrinfo* address = found; address != nullptr && listener == INVALID_SOCKET;
+    for (const addrinfo* address = found.get(); address != nullptr && listener == INVALID_SOCKET;
          address = address->ai_next) {
         const SOCKET socket =
             ::socket(address->ai_family, address->ai_socktype, address->ai_protocol);
@@ -52,7 +46,6 @@ Handle ListenAt(comm::LinkUrl& url, std::string& error) {
         }
         listener = socket;
     }
-    ::freeaddrinfo(found);
     if (listener == INVALID_SOCKET) {
         return kNoHandle;
     }
