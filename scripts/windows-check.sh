@@ -290,9 +290,9 @@ on_linux download feeder.mzr --port "$sim_url" --yes --verify ||
   { cat "$out" "$err" >&2; fail "download --verify at $sim_url"; }
 grep -q 'verified: the relay reads back the settings written' "$err" ||
   { cat "$out" "$err" >&2; fail "download --verify at $sim_url did not verify"; }
-on_linux upload MZR-A01 -o uploaded-tcp.mzr --port "$sim_url" ||
+on_linux upload MZR-A01 -o uploaded-from-windows-relay.mzr --port "$sim_url" ||
   { cat "$out" "$err" >&2; fail "upload at $sim_url"; }
-"$mzr_linux" diff feeder.mzr uploaded-tcp.mzr >/dev/null ||
+"$mzr_linux" diff feeder.mzr uploaded-from-windows-relay.mzr >/dev/null ||
   fail "the settings uploaded from the Windows relay differ from those downloaded"
 on_linux status MZR-A01 --port "$sim_url" || { cat "$out" "$err" >&2; fail "status at $sim_url"; }
 expect '^Power Fail' "status at the Windows relay printed no lamps"
