@@ -329,6 +329,27 @@ int WriteProjectReport(const Loaded& loaded, const std::string& projectPath,
     return written ? kExitOk : kExitBadInput;
 }
 
+// The one question for the whole project, asked on the terminal. A "no" sends nothing and is
+// each relay's result, worded as a download to several addresses words it and with the exit
+// code of a declined `mzr download` (1), so that the table and --json still say what happened.
+bool DownloadAnsweredYes(const Loaded& loaded, std::vector<ProjectResult>& results,
+                         CommandContext& context) {
+    context.err << kName << loaded.targets.size()
+                << (loaded.targets.size() == 1 ? " relay" : " relays")
+                << " will be written, each at its own address\n";
+    CliUserInterface ui(context.in, context.err, {false, true});
+    if (ui.AskYesNo(std::string(pages::kDownloadQuestion),
+                    std::string(pages::kDownloadQuestionCaption))) {
+        return true;
+    }
+    context.err << kName << "not downloaded: the answer was no\n";
+    for (ProjectResult& result : results) {
+        result.result = ResultText(ui, kExitUsage);
+        result.code = kExitUsage;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern const CommandHelp kProjectHelp = {
@@ -400,18 +421,9 @@ int RunProject(CommandContext& context) {
         }
     } else if (action == Action::kReport) {
         worst = WriteProjectReport(*loaded, path, *pdf, results, context.err);
+    } else if (writes && !assumeYes && !DownloadAnsweredYes(*loaded, results, context)) {
+        // Declined: nothing was sent, and each relay's result says so.
     } else {
-        if (writes && !assumeYes) {
-            context.err << kName << loaded->targets.size()
-                        << (loaded->targets.size() == 1 ? " relay" : " relays")
-                        << " will be written, each at its own address\n";
-            CliUserInterface ui(context.in, context.err, {false, true});
-            if (!ui.AskYesNo(std::string(pages::kDownloadQuestion),
-                             std::string(pages::kDownloadQuestionCaption))) {
-                context.err << kName << "not downloaded: the answer was no\n";
-                return kExitOk;
-            }
-        }
         const ProjectAction run = action == Action::kDownload ? ProjectAction::kDownload
                                   : action == Action::kVerify ? ProjectAction::kVerify
                                   : action == Action::kDiff   ? ProjectAction::kDiff

@@ -19,6 +19,7 @@
 
 #include "files/atomic_file.h"
 #include "pages/report_print.h"
+#include "print/shipped_fonts.h"
 
 namespace mzr::print {
 namespace {
@@ -104,14 +105,22 @@ QString FirstCharacterWithoutGlyph(const ReportPrintJob& job) {
 
 }  // namespace
 
-QFont ReportPrintFont(qreal pointSize) {
-    // The Report page's face, so that paper shows the columns the screen shows.
+QFont ReportFace() {
     const QString korean = QString::fromLatin1(kReportFace);
+    if (!QFontDatabase::hasFamily(korean)) {
+        AddShippedFonts();
+    }
     QFont font = QFontDatabase::hasFamily(korean)
                      ? QFont(korean)
                      : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
+    return font;
+}
+
+QFont ReportPrintFont(qreal pointSize) {
+    // The Report page's face, so that paper shows the columns the screen shows.
+    QFont font = ReportFace();
     font.setPointSizeF(pointSize);
     return font;
 }

@@ -37,7 +37,11 @@ bool ExportReportPdf(const ReportPrintJob& job, const QString& path, QString& er
 // character of any of them has no glyph: the message then names that report's file.
 bool ExportReportsPdf(std::span<const ReportPrintJob> jobs, const QString& path, QString& error);
 
-// The face of the printed report: the fixed-pitch Korean face where one is installed.
+// The report's face, on screen and on paper: NanumGothicCoding, the Korean fixed-pitch face,
+// from the system's fonts or else from those shipped beside the program (AddShippedFonts);
+// the system's fixed-pitch face where neither has it. Needs the QGuiApplication.
+QFont ReportFace();
+// The face of the printed report at `pointSize`.
 QFont ReportPrintFont(qreal pointSize);
 
 // Painting text needs a QGuiApplication; a command-line program makes one here, always on the

@@ -10,4 +10,9 @@ namespace mzr::print {
 // made. Does nothing elsewhere, where the system's fonts are found through fontconfig.
 void UseShippedFonts();
 
+// The window program's platform on Windows draws with the system's fonts and ignores
+// QT_QPA_FONTDIR: adds every font of that same folder to this process's fonts instead, once.
+// Needs the QGuiApplication. Does nothing where no fonts ship beside the program.
+void AddShippedFonts();
+
 }  // namespace mzr::print

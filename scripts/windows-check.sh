@@ -12,7 +12,8 @@
 # - mzr.exe simulate, the virtual relay at a TCP port (tcp://, and mbtcp:// with an address
 #   list and a busy relay), driven by the Linux mzr, and its stop on Ctrl-C; its own suite;
 # - setmzr.exe's production mode on its own virtual relay: the file downloaded, exit code 18;
-# - setmzr.exe starts and shows its main window (docs/windows-setmzr.png is its screenshot);
+# - setmzr.exe starts and shows its main window (its screenshot in the check's folder; with
+#   MZR_UPDATE_SCREENSHOTS=1 also docs/windows-setmzr.png, the picture docs/windows.md shows);
 # - the uninstaller removes the programs.
 # A program that crashes under wine still exits 0, so every step is judged by what it printed.
 # Usage: windows-check.sh [WINDOWS_BUILD_DIR [LINUX_BUILD_DIR]]   (default build-win64, build)
@@ -352,7 +353,8 @@ reg delete 'HKCU\Software\Quenwal co.\SetLXRSeries\Recent File List' /f
 echo "windows-check: setmzr.exe feeder.mzr with the port \"virtual\" downloads to its own" \
   "virtual relay on a loopback listener and exits with 18"
 
-# The window program: its main window appears, and its picture is kept.
+# The window program: its main window appears, and its picture is kept in the check's folder;
+# only an explicit request replaces the one in docs/, so a run leaves the checkout as it was.
 openbox >/dev/null 2>&1 &
 pids+=($!)
 (cd "$check" && timeout 120 wine "$bin/setmzr.exe" >/dev/null 2>&1) &
@@ -368,8 +370,11 @@ for _ in $(seq 180); do
 done
 [ -n "$shown" ] || { xwininfo -root -tree >&2 || true; fail "setmzr.exe showed no main window"; }
 sleep 3
-xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$root/docs/windows-setmzr.png"
-echo "windows-check: setmzr.exe shows its main window (docs/windows-setmzr.png)"
+xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$check/windows-setmzr.png"
+if [ "${MZR_UPDATE_SCREENSHOTS:-}" = 1 ]; then
+  cp "$check/windows-setmzr.png" "$root/docs/windows-setmzr.png"
+fi
+echo "windows-check: setmzr.exe shows its main window ($check/windows-setmzr.png)"
 kill "$setmzr_pid" 2>/dev/null || true
 wineserver -k 2>/dev/null || true
 

@@ -8,23 +8,18 @@
 #include <cstring>
 
 #include "sim/listen_socket.h"
+#include "sim/socket_address.h"
 
 namespace mzr::sim {
 
 Handle ListenAt(comm::LinkUrl& url, std::string& error) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_PASSIVE;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(url.port);
-    if (const int status = ::getaddrinfo(url.host.c_str(), service.c_str(), &hints, &found);
-        status != 0) {
+    AddressList found;
+    if (const int status = ResolveToListen(url, found); status != 0) {
         error = comm::LinkUrlText(url) + ": " + ::gai_strerror(status);
         return kNoHandle;
     }
     int listener = -1;
-    for (const addrinfo* address = found; address != nullptr && listener < 0;
+    for (const addrinfo* address = found.get(); address != nullptr && listener < 0;
          address = address->ai_next) {
         const int fd =
             ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
@@ -41,16 +36,11 @@ Handle ListenAt(comm::LinkUrl& url, std::string& error) {
         }
         listener = fd;
     }
-    ::freeaddrinfo(found);
     if (listener < 0) {
         return kNoHandle;
     }
-    sockaddr_storage bound{};
-    socklen_t size = sizeof bound;
-    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&bound), &size) == 0) {
-        url.port = ntohs(bound.ss_family == AF_INET6
-                             ? reinterpret_cast<const sockaddr_in6*>(&bound)->sin6_port
-                             : reinterpret_cast<const sockaddr_in*>(&bound)->sin_port);
+    if (const auto port = BoundPort(listener)) {
+        url.port = *port;
     }
     error.clear();
     return listener;

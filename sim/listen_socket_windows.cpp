@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "sim/listen_socket.h"
+#include "sim/socket_address.h"
 
 namespace mzr::sim {
 namespace {
@@ -18,19 +19,13 @@ Handle ListenAt(comm::LinkUrl& url, std::string& error) {
     if (!StartSockets(error)) {
         return kNoHandle;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_PASSIVE;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(url.port);
-    if (const int status = ::getaddrinfo(url.host.c_str(), service.c_str(), &hints, &found);
-        status != 0) {
+    AddressList found;
+    if (const int status = ResolveToListen(url, found); status != 0) {
         error = comm::LinkUrlText(url) + ": " + std::system_category().message(status);
         return kNoHandle;
     }
     SOCKET listener = INVALID_SOCKET;
-    for (const addrinfo* address = found; address != nullptr && listener == INVALID_SOCKET;
+    for (const addrinfo* address = found.get(); address != nullptr && listener == INVALID_SOCKET;
          address = address->ai_next) {
         const SOCKET socket =
             ::socket(address->ai_family, address->ai_socktype, address->ai_protocol);
@@ -51,16 +46,11 @@ Handle ListenAt(comm::LinkUrl& url, std::string& error) {
         }
         listener = socket;
     }
-    ::freeaddrinfo(found);
     if (listener == INVALID_SOCKET) {
         return kNoHandle;
     }
-    sockaddr_storage bound{};
-    int size = sizeof bound;
-    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&bound), &size) == 0) {
-        url.port = ntohs(bound.ss_family == AF_INET6
-                             ? reinterpret_cast<const sockaddr_in6*>(&bound)->sin6_port
-                             : reinterpret_cast<const sockaddr_in*>(&bound)->sin_port);
+    if (const auto port = BoundPort(listener)) {
+        url.port = *port;
     }
     error.clear();
     return static_cast<Handle>(listener);

@@ -1,6 +1,5 @@
 #include "gui/pages/report_page.h"
 
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <ctime>
@@ -11,6 +10,7 @@
 #include "gui/pages/report_output.h"
 #include "pages/report_builder.h"
 #include "pages/report_file.h"
+#include "print/report_printer.h"
 #include "runtime/local_time.h"
 
 namespace mzr::gui {
@@ -42,13 +42,8 @@ CReportPage::CReportPage(const models::ModelDescription& model, const RelayPageC
 }
 
 QFont CReportPage::ReportFont() {
-    // The report was laid out in a 15-pixel Korean fixed-pitch face.
-    const QString korean = QStringLiteral("NanumGothicCoding");
-    QFont font = QFontDatabase::hasFamily(korean)
-                     ? QFont(korean)
-                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
+    // The report was laid out in a 15-pixel Korean fixed-pitch face, the one it prints in.
+    QFont font = print::ReportFace();
     font.setPixelSize(15);
     return font;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -51,6 +53,32 @@ class SocketStream {
     void DiscardInput();
 
   private:
+    // How long a write waits in all for the connection to take its bytes.
+    static constexpr std::chrono::milliseconds kWriteWait{2000};
+
+    // What one send call did.
+    enum class SendStep {
+        kTaken,        // some bytes went
+        kInterrupted,  // by a signal: send again at once
+        kFull,         // no room now: wait for some
+        kFailed,       // the connection refused them, for a reason
+    };
+
+    static comm::OpenFailure Failure(comm::OpenError error, const comm::LinkUrl& url,
+                                     std::string message = {});
+
+    // Each system's calls (socket_stream_posix.cpp, socket_stream_windows.cpp) on the open
+    // socket; what they share is in socket_stream.cpp.
+    static void CloseSocket(NativeSocket socket);
+    // Appends what has arrived until the socket would block; why the connection ended, when
+    // the server closed or reset it.
+    std::optional<std::string> ReceiveUntilEmpty(std::vector<std::uint8_t>& bytes);
+    // `taken` bytes sent (kTaken), or none and why (kFailed: `error`, empty when the system
+    // gave none).
+    SendStep SendSome(std::span<const std::uint8_t> bytes, std::size_t& taken, std::string& error);
+    // Waits at most `wait` for room to send; false when the wait itself failed.
+    bool WaitForRoom(std::chrono::milliseconds wait);
+
     NativeSocket fd_ = kNoSocket;
     bool lost_ = false;
     // A loss that DiscardInput met, told by the next ReadAvailable.

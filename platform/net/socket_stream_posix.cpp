@@ -12,23 +12,12 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <utility>
 
 namespace mzr::platform {
 namespace {
 
 using comm::OpenError;
 using comm::OpenFailure;
-
-constexpr int kWriteWaitMs = 2000;
-
-OpenFailure Failure(OpenError error, const comm::LinkUrl& url, std::string message = {}) {
-    OpenFailure failure;
-    failure.error = error;
-    failure.device = comm::LinkUrlText(url);
-    failure.systemMessage = std::move(message);
-    return failure;
-}
 
 struct AddrInfoFree {
     void operator()(addrinfo* info) const { ::freeaddrinfo(info); }
@@ -112,22 +101,11 @@ OpenFailure SocketStream::Open(const comm::LinkUrl& url) {
     return Failure(OpenErrorOf(lastError), url, std::strerror(lastError));
 }
 
-void SocketStream::Close() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    lost_ = false;
-    untoldLoss_.reset();
+void SocketStream::CloseSocket(NativeSocket socket) {
+    ::close(socket);
 }
 
-std::optional<std::string> SocketStream::ReadAvailable(std::vector<std::uint8_t>& bytes) {
-    if (untoldLoss_) {
-        return std::exchange(untoldLoss_, std::nullopt);
-    }
-    if (fd_ < 0 || lost_) {
-        return std::nullopt;
-    }
+std::optional<std::string> SocketStream::ReceiveUntilEmpty(std::vector<std::uint8_t>& bytes) {
     std::uint8_t chunk[4096];
     for (;;) {
         const ssize_t got = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
@@ -136,7 +114,6 @@ std::optional<std::string> SocketStream::ReadAvailable(std::vector<std::uint8_t>
             continue;
         }
         if (got == 0) {
-            lost_ = true;
             return "closed by the server";
         }
         if (errno == EINTR) {
@@ -145,44 +122,34 @@ std::optional<std::string> SocketStream::ReadAvailable(std::vector<std::uint8_t>
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             return std::nullopt;
         }
-        lost_ = true;
         return errno == ECONNRESET ? std::string("reset by the server") : std::strerror(errno);
     }
 }
 
-bool SocketStream::Write(std::span<const std::uint8_t> bytes, std::string& why) {
-    if (fd_ < 0) {
-        why = "not connected";
-        return false;
+SocketStream::SendStep SocketStream::SendSome(std::span<const std::uint8_t> bytes,
+                                              std::size_t& taken, std::string& error) {
+    // MSG_NOSIGNAL: a connection the server reset is an error here, not a SIGPIPE.
+    const ssize_t put = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (put > 0) {
+        taken = static_cast<std::size_t>(put);
+        return SendStep::kTaken;
     }
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kWriteWaitMs);
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        // MSG_NOSIGNAL: a connection the server reset is an error here, not a SIGPIPE.
-        const ssize_t put =
-            ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (put > 0) {
-            sent += static_cast<std::size_t>(put);
-            continue;
-        }
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            pollfd watched{fd_, POLLOUT, 0};
-            if (left.count() > 0 && ::poll(&watched, 1, static_cast<int>(left.count())) >= 0) {
-                continue;
-            }
-            why = "the connection took no more bytes";
-            return false;
-        }
-        why = put < 0 ? std::strerror(errno) : "nothing sent";
-        return false;
+    if (put == 0) {
+        return SendStep::kFailed;
     }
-    return true;
+    if (errno == EINTR) {
+        return SendStep::kInterrupted;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        return SendStep::kFull;
+    }
+    error = std::strerror(errno);
+    return SendStep::kFailed;
+}
+
+bool SocketStream::WaitForRoom(std::chrono::milliseconds wait) {
+    pollfd watched{fd_, POLLOUT, 0};
+    return ::poll(&watched, 1, static_cast<int>(wait.count())) >= 0;
 }
 
 }  // namespace mzr::platform

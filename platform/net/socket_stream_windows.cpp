@@ -1,9 +1,9 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
-#include <utility>
 
 #include "files/whole_file.h"
 #include "files/wide_name.h"
@@ -14,16 +14,6 @@ namespace {
 
 using comm::OpenError;
 using comm::OpenFailure;
-
-constexpr int kWriteWaitMs = 2000;
-
-OpenFailure Failure(OpenError error, const comm::LinkUrl& url, std::string message = {}) {
-    OpenFailure failure;
-    failure.error = error;
-    failure.device = comm::LinkUrlText(url);
-    failure.systemMessage = std::move(message);
-    return failure;
-}
 
 // Winsock is started once for the process and left to the process's end: a connection may be
 // opened again at any time, and the system cleans up after an ended process.
@@ -169,22 +159,11 @@ OpenFailure SocketStream::Open(const comm::LinkUrl& url) {
     return Failure(OpenErrorOf(lastError), url, SystemErrorText(lastError));
 }
 
-void SocketStream::Close() {
-    if (fd_ != kNoSocket) {
-        ::closesocket(static_cast<SOCKET>(fd_));
-        fd_ = kNoSocket;
-    }
-    lost_ = false;
-    untoldLoss_.reset();
+void SocketStream::CloseSocket(NativeSocket socket) {
+    ::closesocket(static_cast<SOCKET>(socket));
 }
 
-std::optional<std::string> SocketStream::ReadAvailable(std::vector<std::uint8_t>& bytes) {
-    if (untoldLoss_) {
-        return std::exchange(untoldLoss_, std::nullopt);
-    }
-    if (fd_ == kNoSocket || lost_) {
-        return std::nullopt;
-    }
+std::optional<std::string> SocketStream::ReceiveUntilEmpty(std::vector<std::uint8_t>& bytes) {
     char chunk[4096];
     for (;;) {
         // Reading until the socket would block also re-arms the system's readable notice.
@@ -194,7 +173,6 @@ std::optional<std::string> SocketStream::ReadAvailable(std::vector<std::uint8_t>
             continue;
         }
         if (got == 0) {
-            lost_ = true;
             return "closed by the server";
         }
         const int error = ::WSAGetLastError();
@@ -204,7 +182,6 @@ std::optional<std::string> SocketStream::ReadAvailable(std::vector<std::uint8_t>
         if (error == WSAEWOULDBLOCK) {
             return std::nullopt;
         }
-        lost_ = true;
         if (error == WSAECONNRESET || error == WSAECONNABORTED) {
             return "reset by the server";
         }
@@ -212,41 +189,32 @@ std::optional<std::string> SocketStream::ReadAvailable(std::vector<std::uint8_t>
     }
 }
 
-bool SocketStream::Write(std::span<const std::uint8_t> bytes, std::string& why) {
-    if (fd_ == kNoSocket) {
-        why = "not connected";
-        return false;
+SocketStream::SendStep SocketStream::SendSome(std::span<const std::uint8_t> bytes,
+                                              std::size_t& taken, std::string& error) {
+    // A send takes an int count; a larger request is sent in parts.
+    const int part = static_cast<int>(std::min<std::size_t>(bytes.size(), 1 << 20));
+    const int put =
+        ::send(static_cast<SOCKET>(fd_), reinterpret_cast<const char*>(bytes.data()), part, 0);
+    if (put > 0) {
+        taken = static_cast<std::size_t>(put);
+        return SendStep::kTaken;
     }
-    const SOCKET socket = static_cast<SOCKET>(fd_);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kWriteWaitMs);
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        // A send takes an int count; a larger request is sent in parts.
-        const int part = static_cast<int>(std::min<std::size_t>(bytes.size() - sent, 1 << 20));
-        const int put = ::send(socket, reinterpret_cast<const char*>(bytes.data() + sent), part, 0);
-        if (put > 0) {
-            sent += static_cast<std::size_t>(put);
-            continue;
-        }
-        const int error = put < 0 ? ::WSAGetLastError() : 0;
-        if (error == WSAEINTR) {
-            continue;
-        }
-        if (error == WSAEWOULDBLOCK) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() > 0 &&
-                WaitWritable(socket, static_cast<long>(left.count())) != SOCKET_ERROR) {
-                continue;
-            }
-            why = "the connection took no more bytes";
-            return false;
-        }
-        why = put < 0 ? SystemErrorText(error) : "nothing sent";
-        return false;
+    if (put == 0) {
+        return SendStep::kFailed;
     }
-    return true;
+    const int code = ::WSAGetLastError();
+    if (code == WSAEINTR) {
+        return SendStep::kInterrupted;
+    }
+    if (code == WSAEWOULDBLOCK) {
+        return SendStep::kFull;
+    }
+    error = SystemErrorText(code);
+    return SendStep::kFailed;
+}
+
+bool SocketStream::WaitForRoom(std::chrono::milliseconds wait) {
+    return WaitWritable(static_cast<SOCKET>(fd_), static_cast<long>(wait.count())) != SOCKET_ERROR;
 }
 
 }  // namespace mzr::platform

@@ -28,6 +28,7 @@
 #include "run_in_process.h"
 #include "sim/pty_relay.h"
 #include "sim/shared_line.h"
+#include "support/a01_relay.h"
 #include "user_settings_folder.h"
 
 #include <sys/stat.h>
@@ -39,21 +40,10 @@ namespace {
 using in_process::Contains;
 using in_process::Result;
 using in_process::RunMzr;
+using test::MovingA01Profile;
 
 const models::ModelDescription& A01() {
     return models::MzrA01Description();
-}
-
-// A relay that moves to the address a download gives it, as the catalogue's relays do.
-sim::RelayProfile A01Profile(std::uint8_t address = 1) {
-    sim::RelayProfile profile;
-    profile.model = "MZR-A01";
-    profile.modelChars = 7;
-    profile.registerCount = 26;
-    profile.version = "2.10";
-    profile.slaveAddress = address;
-    profile.addressRegister = pages::AddressRegisterOf(A01());
-    return profile;
 }
 
 using Changes = std::vector<std::pair<const char*, pages::SettingValue>>;
@@ -156,7 +146,7 @@ TEST_F(CommissioningTest, DiffOfAgreeingFilesPrintsNothingAndOfTwoModelsRefuses)
 }
 
 TEST_F(CommissioningTest, DiffAgainstTheRelayReadsItByAnUpload) {
-    sim::PtyRelay relay(A01Profile());
+    sim::PtyRelay relay(MovingA01Profile());
     ASSERT_TRUE(relay.Start()) << relay.Error();
     const std::string changed = ChangedA01File();
     ASSERT_EQ(RunMzr({"download", changed, "--port", relay.DevicePath(), "--yes"}).code, kExitOk);
@@ -209,7 +199,7 @@ TEST_F(CommissioningTest, DiffComparesAFileByWhatItSendsAndTheRelayByWhatItHolds
 }
 
 TEST_F(CommissioningTest, AVerifiedDownloadPassesAndLeavesARecordEachTime) {
-    sim::PtyRelay relay(A01Profile());
+    sim::PtyRelay relay(MovingA01Profile());
     ASSERT_TRUE(relay.Start()) << relay.Error();
     const std::string file = ChangedA01File();
     ASSERT_TRUE(QDir(dir_.path()).mkdir("records"));
@@ -240,7 +230,7 @@ TEST_F(CommissioningTest, AVerifiedDownloadPassesAndLeavesARecordEachTime) {
 
 // The relay echoes the write but keeps 99 (9.9 A) in register 1, the pickup.
 TEST_F(CommissioningTest, AVerifiedDownloadFindsAValueTheRelayKeepsOtherwise) {
-    sim::PtyRelay relay(A01Profile(), sim::FaultPlan::KeepsOther(1, 99));
+    sim::PtyRelay relay(MovingA01Profile(), sim::FaultPlan::KeepsOther(1, 99));
     ASSERT_TRUE(relay.Start()) << relay.Error();
     ASSERT_TRUE(QDir(dir_.path()).mkdir("records"));
     const Result download =
@@ -259,7 +249,7 @@ TEST_F(CommissioningTest, AVerifiedDownloadFindsAValueTheRelayKeepsOtherwise) {
 // The file moves the relay to address 7 at 9600 baud (list entry 5); a pseudo-terminal carries
 // any rate, so the read-back at the new rate reaches it.
 TEST_F(CommissioningTest, AVerifiedDownloadFollowsTheRelayToItsNewAddress) {
-    sim::PtyRelay relay(A01Profile(1));
+    sim::PtyRelay relay(MovingA01Profile(1));
     ASSERT_TRUE(relay.Start()) << relay.Error();
     const std::string file = WriteFile(
         "moved.mzr", A01(),
@@ -276,7 +266,7 @@ TEST_F(CommissioningTest, AVerifiedDownloadFollowsTheRelayToItsNewAddress) {
 }
 
 TEST_F(CommissioningTest, BeforeShowsWhatTheDownloadChanges) {
-    sim::PtyRelay relay(A01Profile());
+    sim::PtyRelay relay(MovingA01Profile());
     ASSERT_TRUE(relay.Start()) << relay.Error();
     ASSERT_EQ(
         RunMzr({"download", WriteFile("initial.mzr", A01()), "--port", relay.DevicePath(), "--yes"})
@@ -318,9 +308,9 @@ TEST_F(CommissioningTest, BeforeShowsWhatTheDownloadChanges) {
 // file says address 1: written as it stands to all three, every relay would answer at 1 and
 // none could be told apart again. Each gets its own address in its block instead.
 TEST_F(CommissioningTest, ABatchLeavesEachRelayAtItsOwnAddress) {
-    sim::PtyRelay first(A01Profile(1));
-    sim::PtyRelay second(A01Profile(2));
-    sim::PtyRelay third(A01Profile(3));
+    sim::PtyRelay first(MovingA01Profile(1));
+    sim::PtyRelay second(MovingA01Profile(2));
+    sim::PtyRelay third(MovingA01Profile(3));
     sim::SharedLine line;
     ASSERT_TRUE(first.Start() && second.Start() && third.Start());
     ASSERT_TRUE(line.Start({&first, &second, &third})) << line.Error();
@@ -374,10 +364,10 @@ TEST_F(CommissioningTest, ABatchLeavesEachRelayAtItsOwnAddress) {
 // Relays at 1 to 3 on one line, of which 2 keeps 9.9 A as its pickup, and a silent one at 4:
 // each read back at its own address, a record for each verified one, one table at the end.
 TEST_F(CommissioningTest, AVerifiedBatchReadsEachRelayBackAndEndsWithOneTable) {
-    sim::PtyRelay first(A01Profile(1));
-    sim::PtyRelay second(A01Profile(2), sim::FaultPlan::KeepsOther(1, 99));
-    sim::PtyRelay third(A01Profile(3));
-    sim::PtyRelay silent(A01Profile(4), sim::FaultPlan::Silent());
+    sim::PtyRelay first(MovingA01Profile(1));
+    sim::PtyRelay second(MovingA01Profile(2), sim::FaultPlan::KeepsOther(1, 99));
+    sim::PtyRelay third(MovingA01Profile(3));
+    sim::PtyRelay silent(MovingA01Profile(4), sim::FaultPlan::Silent());
     sim::SharedLine line;
     ASSERT_TRUE(first.Start() && second.Start() && third.Start() && silent.Start());
     ASSERT_TRUE(line.Start({&first, &second, &third, &silent})) << line.Error();
@@ -418,7 +408,7 @@ TEST_F(CommissioningTest, AVerifiedBatchReadsEachRelayBackAndEndsWithOneTable) {
 // The record folder is checked before the device check: a download whose record cannot be
 // kept is never made, for one relay or a batch.
 TEST_F(CommissioningTest, ARecordFolderThatCannotBeWrittenSendsNothing) {
-    sim::PtyRelay relay(A01Profile(1));
+    sim::PtyRelay relay(MovingA01Profile(1));
     ASSERT_TRUE(relay.Start()) << relay.Error();
     const std::string file = ChangedA01File();
 
@@ -473,9 +463,9 @@ TEST_F(CommissioningTest, ARecordFolderThatCannotBeWrittenSendsNothing) {
 
 // Relays at 2 and 9 on one line, and one at 5 that never answers.
 TEST_F(CommissioningTest, ScanFindsTheRelaysOnALineAndNothingAtASilentAddress) {
-    sim::PtyRelay second(A01Profile(2));
-    sim::PtyRelay silent(A01Profile(5), sim::FaultPlan::Silent());
-    sim::RelayProfile e01 = A01Profile(9);
+    sim::PtyRelay second(MovingA01Profile(2));
+    sim::PtyRelay silent(MovingA01Profile(5), sim::FaultPlan::Silent());
+    sim::RelayProfile e01 = MovingA01Profile(9);
     e01.model = "MZR-E01";
     e01.version = "1.07";
     sim::PtyRelay ninth(e01);
@@ -521,9 +511,9 @@ TEST_F(CommissioningTest, ScanFindsTheRelaysOnALineAndNothingAtASilentAddress) {
 // window and is not taken for that address's), and found by a wider --reply-window or by the
 // second pass of --thorough.
 TEST_F(CommissioningTest, ScanFindsLateRelaysWithTheDefaultWindowAndSlowOnesWhenAskedTo) {
-    sim::PtyRelay thirty(A01Profile(2), sim::FaultPlan::Delay(30).AtLineSpeed());
-    sim::PtyRelay sixty(A01Profile(4), sim::FaultPlan::Delay(60).AtLineSpeed());
-    sim::PtyRelay slow(A01Profile(6), sim::FaultPlan::Delay(300).AtLineSpeed());
+    sim::PtyRelay thirty(MovingA01Profile(2), sim::FaultPlan::Delay(30).AtLineSpeed());
+    sim::PtyRelay sixty(MovingA01Profile(4), sim::FaultPlan::Delay(60).AtLineSpeed());
+    sim::PtyRelay slow(MovingA01Profile(6), sim::FaultPlan::Delay(300).AtLineSpeed());
     sim::SharedLine line;
     ASSERT_TRUE(thirty.Start() && sixty.Start() && slow.Start());
     ASSERT_TRUE(line.Start({&thirty, &sixty, &slow})) << line.Error();

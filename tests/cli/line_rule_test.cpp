@@ -19,6 +19,7 @@
 #include "run_in_process.h"
 #include "sim/pty_relay.h"
 #include "sim/shared_line.h"
+#include "support/a01_relay.h"
 #include "user_settings_folder.h"
 
 namespace mzr::cli {
@@ -26,16 +27,7 @@ namespace {
 
 using in_process::Result;
 using in_process::RunMzr;
-
-sim::RelayProfile A01Profile(std::uint8_t address = 1) {
-    sim::RelayProfile profile;
-    profile.model = "MZR-A01";
-    profile.modelChars = 7;
-    profile.registerCount = 26;
-    profile.version = "2.10";
-    profile.slaveAddress = address;
-    return profile;
-}
+using test::A01Profile;
 
 // The requests the relays heard, in order.
 class RequestLog {

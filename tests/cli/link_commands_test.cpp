@@ -25,6 +25,7 @@
 #include "run_in_process.h"
 #include "sim/pty_relay.h"
 #include "sim/shared_line.h"
+#include "support/a01_relay.h"
 #include "user_settings_folder.h"
 
 namespace mzr::cli {
@@ -33,19 +34,10 @@ namespace {
 using in_process::Contains;
 using in_process::Result;
 using in_process::RunMzr;
+using test::A01Profile;
 
 const models::ModelDescription& A01() {
     return models::MzrA01Description();
-}
-
-sim::RelayProfile A01Profile(std::uint8_t address = 1) {
-    sim::RelayProfile profile;
-    profile.model = "MZR-A01";
-    profile.modelChars = 7;
-    profile.registerCount = 26;
-    profile.version = "2.10";
-    profile.slaveAddress = address;
-    return profile;
 }
 
 // The relay misbehaves only after the device check: from the request after it on, `plan`.

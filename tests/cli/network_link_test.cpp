@@ -29,6 +29,7 @@
 #include "sim/net_listener.h"
 #include "sim/pty_relay.h"
 #include "sim/shared_line.h"
+#include "support/a01_relay.h"
 #include "user_settings_folder.h"
 
 namespace mzr::cli {
@@ -37,17 +38,8 @@ namespace {
 using in_process::Contains;
 using in_process::Result;
 using in_process::RunMzr;
+using test::A01Profile;
 using Bytes = std::vector<std::uint8_t>;
-
-sim::RelayProfile A01Profile(std::uint8_t address = 1) {
-    sim::RelayProfile profile;
-    profile.model = "MZR-A01";
-    profile.modelChars = 7;
-    profile.registerCount = 26;
-    profile.version = "2.10";
-    profile.slaveAddress = address;
-    return profile;
-}
 
 comm::LinkUrl Loopback(comm::StreamKind kind) {
     return {kind, "127.0.0.1", 0};

@@ -25,6 +25,7 @@
 #include "run_in_process.h"
 #include "sim/pty_relay.h"
 #include "sim/shared_line.h"
+#include "support/a01_relay.h"
 #include "user_settings_folder.h"
 
 #include <unistd.h>
@@ -35,21 +36,10 @@ namespace {
 using in_process::Contains;
 using in_process::Result;
 using in_process::RunMzr;
+using test::MovingA01Profile;
 
 const models::ModelDescription& A01() {
     return models::MzrA01Description();
-}
-
-// A relay that moves to the address a download gives it, as the catalogue's relays do.
-sim::RelayProfile A01Profile(std::uint8_t address) {
-    sim::RelayProfile profile;
-    profile.model = "MZR-A01";
-    profile.modelChars = 7;
-    profile.registerCount = 26;
-    profile.version = "2.10";
-    profile.slaveAddress = address;
-    profile.addressRegister = pages::AddressRegisterOf(A01());
-    return profile;
 }
 
 // One [[relay]] table.
@@ -102,11 +92,11 @@ std::uint16_t AddressHeld(const sim::PtyRelay& relay) {
 // the shared line's takes 300 ms: it ends before the shared line's first, so the two lines
 // ran at the same time rather than one after the other (where links run on threads).
 TEST_F(ProjectTest, RelaysOfALineInTurnEachAtItsOwnAddressAndTwoLinesAtOnce) {
-    sim::PtyRelay first(A01Profile(1), sim::FaultPlan::Delay(300));
-    sim::PtyRelay second(A01Profile(2), sim::FaultPlan::Delay(300));
-    sim::PtyRelay third(A01Profile(3), sim::FaultPlan::Delay(300));
+    sim::PtyRelay first(MovingA01Profile(1), sim::FaultPlan::Delay(300));
+    sim::PtyRelay second(MovingA01Profile(2), sim::FaultPlan::Delay(300));
+    sim::PtyRelay third(MovingA01Profile(3), sim::FaultPlan::Delay(300));
     sim::SharedLine line;
-    sim::PtyRelay alone(A01Profile(1));
+    sim::PtyRelay alone(MovingA01Profile(1));
     ASSERT_TRUE(first.Start() && second.Start() && third.Start() && alone.Start());
     ASSERT_TRUE(line.Start({&first, &second, &third})) << line.Error();
     const std::string shared = line.DevicePath();
@@ -149,8 +139,8 @@ TEST_F(ProjectTest, RelaysOfALineInTurnEachAtItsOwnAddressAndTwoLinesAtOnce) {
 // A relay that keeps another value is found by the verify; the worst result is the exit code,
 // in the table and in JSON.
 TEST_F(ProjectTest, VerifyFindsTheRelayThatKeepsOtherValuesAndExitsWithTheWorst) {
-    sim::PtyRelay good(A01Profile(1));
-    sim::PtyRelay keeps(A01Profile(2), sim::FaultPlan::KeepsOther(1, 99));
+    sim::PtyRelay good(MovingA01Profile(1));
+    sim::PtyRelay keeps(MovingA01Profile(2), sim::FaultPlan::KeepsOther(1, 99));
     sim::SharedLine line;
     ASSERT_TRUE(good.Start() && keeps.Start());
     ASSERT_TRUE(line.Start({&good, &keeps})) << line.Error();
@@ -177,9 +167,9 @@ TEST_F(ProjectTest, VerifyFindsTheRelayThatKeepsOtherValuesAndExitsWithTheWorst)
 // address on two lines, so only the relay's name tells their records apart; F3 reads back
 // otherwise and gets none. The table and JSON name each record written.
 TEST_F(ProjectTest, VerifyKeepsAnAsLeftRecordOfEachRelayVerifiedNamedByTheRelay) {
-    sim::PtyRelay first(A01Profile(1));
-    sim::PtyRelay second(A01Profile(1));
-    sim::PtyRelay keeps(A01Profile(3), sim::FaultPlan::KeepsOther(1, 99));
+    sim::PtyRelay first(MovingA01Profile(1));
+    sim::PtyRelay second(MovingA01Profile(1));
+    sim::PtyRelay keeps(MovingA01Profile(3), sim::FaultPlan::KeepsOther(1, 99));
     ASSERT_TRUE(first.Start() && second.Start() && keeps.Start());
     const std::string project =
         WriteProject(Relay("F1", first.DevicePath(), 1) + Relay("F2", second.DevicePath(), 1) +
@@ -230,7 +220,7 @@ TEST_F(ProjectTest, VerifyKeepsAnAsLeftRecordOfEachRelayVerifiedNamedByTheRelay)
 
 // The record folder is checked before anything is sent, and --record is for verify only.
 TEST_F(ProjectTest, ARecordFolderThatCannotBeWrittenSendsNothing) {
-    sim::PtyRelay relay(A01Profile(1));
+    sim::PtyRelay relay(MovingA01Profile(1));
     ASSERT_TRUE(relay.Start());
     const std::string project = WriteProject(Relay("F1", relay.DevicePath(), 1));
     const std::string missing = Path("missing");
@@ -260,8 +250,8 @@ TEST_F(ProjectTest, AStopFinishesTheRelayBeingWrittenAndStartsNoOther) {
     if (!CommandLinksRunOnThreads()) {
         GTEST_SKIP() << "the Qt link waits in the application's loop, on the thread that made it";
     }
-    sim::PtyRelay first(A01Profile(1), sim::FaultPlan::Delay(200));
-    sim::PtyRelay second(A01Profile(2));
+    sim::PtyRelay first(MovingA01Profile(1), sim::FaultPlan::Delay(200));
+    sim::PtyRelay second(MovingA01Profile(2));
     sim::SharedLine line;
     ASSERT_TRUE(first.Start() && second.Start());
     ASSERT_TRUE(line.Start({&first, &second})) << line.Error();
@@ -282,7 +272,7 @@ TEST_F(ProjectTest, AStopFinishesTheRelayBeingWrittenAndStartsNoOther) {
 
 // A port that does not open fails its own relays; the other line is still written.
 TEST_F(ProjectTest, ALineWhosePortDoesNotOpenFailsOnlyItsRelays) {
-    sim::PtyRelay relay(A01Profile(1));
+    sim::PtyRelay relay(MovingA01Profile(1));
     ASSERT_TRUE(relay.Start());
     const std::string project =
         WriteProject(Relay("F1", Path("no-such-device"), 1) + Relay("F2", relay.DevicePath(), 1));
@@ -296,7 +286,7 @@ TEST_F(ProjectTest, ALineWhosePortDoesNotOpenFailsOnlyItsRelays) {
 // Each fault of a project is refused at its line before anything is sent: the relay that the
 // good lines name hears nothing.
 TEST_F(ProjectTest, AProjectWithAnErrorIsRefusedAtItsLineBeforeAnythingIsSent) {
-    sim::PtyRelay relay(A01Profile(1));
+    sim::PtyRelay relay(MovingA01Profile(1));
     ASSERT_TRUE(relay.Start());
     const std::string link = relay.DevicePath();
     const std::string good = Relay("F1", link, 1);  // lines 1..7
@@ -401,6 +391,43 @@ TEST_F(ProjectTest, ARefusedProjectGivesItsFaultsAsJson) {
         }
         EXPECT_TRUE(Contains(check.err, "mzr project: " + project + test.err)) << check.err;
     }
+}
+
+// Answered "no" on a terminal, download and verify send nothing and still end with their
+// results: each relay not downloaded, as a download to several addresses words it, with the
+// exit code of a declined download, in JSON and in the table.
+TEST_F(ProjectTest, ADownloadAnsweredNoStillGivesEveryRelaysResult) {
+    sim::PtyRelay first(MovingA01Profile(1));
+    sim::PtyRelay second(MovingA01Profile(2));
+    sim::SharedLine line;
+    ASSERT_TRUE(first.Start() && second.Start());
+    ASSERT_TRUE(line.Start({&first, &second})) << line.Error();
+    const std::string project =
+        WriteProject(Relay("F1", line.DevicePath(), 1) + Relay("F2", line.DevicePath(), 2));
+    const Terminals terminal{true, true};
+    for (const char* action : {"download", "verify"}) {
+        SCOPED_TRACE(action);
+        const Result json = RunMzr({"project", action, project, "--json"}, "n\n", terminal);
+        EXPECT_EQ(json.code, kExitUsage) << json.err;
+        EXPECT_TRUE(Contains(json.err, "mzr project: not downloaded: the answer was no\n"))
+            << json.err;
+        EXPECT_EQ(json.out.rfind(std::string("{\"action\": \"") + action + "\"", 0), 0U)
+            << json.out;
+        for (const char* name : {"F1", "F2"}) {
+            EXPECT_TRUE(std::regex_search(
+                json.out, std::regex(std::string("\\{\"name\": \"") + name +
+                                     "\"[^}]*\"result\": \"not downloaded \\(the answer was "
+                                     "no\\)\", \"code\": 1, ")))
+                << json.out;
+        }
+        EXPECT_TRUE(Contains(json.out, "], \"code\": 1, \"format\": 1}\n")) << json.out;
+
+        const Result table = RunMzr({"project", action, project}, "n\n", terminal);
+        EXPECT_EQ(table.code, kExitUsage) << table.err;
+        EXPECT_TRUE(Contains(table.out, "MZR-A01  not downloaded (the answer was no)"))
+            << table.out;
+    }
+    EXPECT_EQ(first.RequestsReceived() + second.RequestsReceived(), 0U) << "nothing is sent";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "run.h"
 #include "run_in_process.h"
 #include "sim/pty_relay.h"
+#include "support/a01_relay.h"
 #include "user_settings_folder.h"
 
 namespace mzr::cli {
@@ -26,18 +27,9 @@ namespace {
 using in_process::Contains;
 using in_process::Result;
 using in_process::RunMzr;
+using test::MovingA01Profile;
 
 constexpr char kEscape = '\x1b';
-
-sim::RelayProfile A01Profile() {
-    sim::RelayProfile profile;
-    profile.model = "MZR-A01";
-    profile.modelChars = 7;
-    profile.registerCount = 26;
-    profile.version = "2.10";
-    profile.addressRegister = pages::AddressRegisterOf(models::MzrA01Description());
-    return profile;
-}
 
 bool HasRawControls(const std::string& text) {
     for (const char c : text) {
@@ -88,7 +80,7 @@ TEST_F(RelayTextTest, IdentifyAndScanShowARelaysEscapeSequencesEscaped) {
          "MZR-A01 firmware \\u009b8\\xff", "\"version\": \"\\u009b8\\ufffd\""},
     };
     for (const Case& c : cases) {
-        sim::PtyRelay relay(A01Profile(), c.forged);
+        sim::PtyRelay relay(MovingA01Profile(), c.forged);
         ASSERT_TRUE(relay.Start()) << relay.Error();
         const Result identify = RunMzr({"identify", "--port", relay.DevicePath()});
         EXPECT_EQ(identify.code, kExitOk) << c.what << identify.err;
@@ -108,7 +100,7 @@ TEST_F(RelayTextTest, IdentifyAndScanShowARelaysEscapeSequencesEscaped) {
 // of "ESC [ 8 A" is written, verified and recorded, its firmware escaped in the record's line
 // and in the report inside it, so that nothing can hide the SHA-256 line.
 TEST_F(RelayTextTest, TheAsLeftRecordShowsTheRelaysFirmwareEscaped) {
-    sim::PtyRelay relay(A01Profile(), sim::FaultPlan::WrongVersion("\x1b[8A"));
+    sim::PtyRelay relay(MovingA01Profile(), sim::FaultPlan::WrongVersion("\x1b[8A"));
     ASSERT_TRUE(relay.Start()) << relay.Error();
     ASSERT_TRUE(QDir(dir_.path()).mkdir("records"));
     const Result download =

@@ -31,6 +31,7 @@
 #include "pages/settings_encoding.h"
 #include "sim/pty_relay.h"
 #include "store/registry_keys.h"
+#include "support/a01_relay.h"
 #include "support/event_wait.h"
 #include "support/pseudo_terminal.h"
 
@@ -38,16 +39,7 @@ namespace mzr::gui {
 namespace {
 
 using C = app::CommandId;
-
-sim::RelayProfile A01Profile(std::uint8_t address) {
-    sim::RelayProfile profile;
-    profile.model = "MZR-A01";
-    profile.modelChars = 7;
-    profile.registerCount = 26;
-    profile.version = "2.10";
-    profile.slaveAddress = address;
-    return profile;
-}
+using test::A01Profile;
 
 // Each row of the dialog as "group | label | ours | theirs".
 QStringList Rows(const CCompareDialog& dialog) {

@@ -24,7 +24,7 @@
 
 #include "app/session.h"
 #include "app/shell_texts.h"
-#include "gui/app/dlg_relay_sel.h"
+#include "connected_frame.h"
 #include "gui/app/main_frame.h"
 #include "gui/pages/relay_view.h"
 #include "gui/pages/setting_page.h"
@@ -32,8 +32,8 @@
 #include "gui/pages/status_page.h"
 #include "serial/modbus_lxr.h"
 #include "sim/pty_relay.h"
-#include "store/registry_keys.h"
 #include "store/registry_settings.h"
+#include "support/a01_relay.h"
 #include "support/event_wait.h"
 #include "support/modal_user_interface.h"
 
@@ -42,14 +42,6 @@ namespace {
 
 using C = app::CommandId;
 using namespace std::chrono_literals;
-
-sim::RelayProfile A01Profile() {
-    sim::RelayProfile profile;
-    profile.model = "MZR-A01";
-    profile.modelChars = 7;
-    profile.registerCount = 26;
-    return profile;
-}
 
 // The texts of the messages from `first` on.
 std::vector<std::string> TextsFrom(const std::vector<ui::Message>& messages, std::size_t first) {
@@ -72,18 +64,8 @@ class LateReplyTest : public testing::Test {
                 }
             }
         });
-        ASSERT_TRUE(relay_.Start()) << relay_.Error();
-        settings_.WriteText(store::kCommKey, store::kDeviceValue, relay_.DevicePath());
-        frame_ = std::make_unique<CMainFrame>(session_, settings_, ui_, comm_);
-        frame_->SetDialogRunner([](QDialog& dialog) {
-            auto& selection = dynamic_cast<CDlgRelaySel&>(dialog);
-            selection.radioButton(1)->click();
-            selection.accept();
-            return selection.result();
-        });
-        ASSERT_TRUE(frame_->session().SelectRelay());
-        frame_->action(C::kConnect)->trigger();
-        ASSERT_TRUE(comm_.channel().IsOpen());
+        ASSERT_NO_FATAL_FAILURE(
+            OpenFrameConnectedToA01(frame_, relay_, session_, settings_, ui_, comm_));
     }
 
     CSettingPage& Setting() { return *frame_->relayView()->settingPage(); }
@@ -118,7 +100,7 @@ class LateReplyTest : public testing::Test {
     app::Session session_{app::kUntitledTitle};
     std::atomic<int> writes_{0};
     std::atomic<int> coilWrites_{0};
-    sim::PtyRelay relay_{A01Profile()};
+    sim::PtyRelay relay_{test::A01Profile()};
     std::unique_ptr<CMainFrame> frame_;
 };
 

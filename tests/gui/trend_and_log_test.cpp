@@ -13,7 +13,7 @@
 #include <regex>
 #include <sstream>
 
-#include "app/relay_line_sizes.h"
+#include "connected_frame.h"
 #include "gui/app/activity_log_dock.h"
 #include "gui/app/activity_recording.h"
 #include "gui/app/main_frame.h"
@@ -23,6 +23,7 @@
 #include "gui_fixture.h"
 #include "sim/pty_relay.h"
 #include "store/registry_keys.h"
+#include "support/a01_relay.h"
 #include "support/event_wait.h"
 
 namespace mzr::gui {
@@ -32,11 +33,7 @@ using C = app::CommandId;
 using namespace std::chrono_literals;
 
 sim::RelayProfile A01Profile() {
-    const auto sizes = *app::FindRelayLineSizes(1);
-    sim::RelayProfile profile;
-    profile.model = std::string(sizes.identity);
-    profile.modelChars = static_cast<std::size_t>(sizes.modelChars);
-    profile.registerCount = static_cast<std::uint16_t>(sizes.registerCount);
+    sim::RelayProfile profile = test::A01Profile();
     profile.version = "4.20";
     return profile;
 }
@@ -52,18 +49,8 @@ class TrendAndLogTest : public GuiFixture {
     void SetUp() override {
         // The log goes into this test's own data folder.
         qputenv("XDG_DATA_HOME", folder_.filePath(QStringLiteral("data")).toLocal8Bit());
-        ASSERT_TRUE(relay_.Start()) << relay_.Error();
-        settings_.WriteText(store::kCommKey, store::kDeviceValue, relay_.DevicePath());
-        frame_ = std::make_unique<CMainFrame>(session_, settings_, ui_, comm_);
-        frame_->SetDialogRunner([](QDialog& dialog) {
-            auto& selection = dynamic_cast<CDlgRelaySel&>(dialog);
-            selection.radioButton(1)->click();
-            selection.accept();
-            return selection.result();
-        });
-        ASSERT_TRUE(frame_->session().SelectRelay());
-        frame_->action(C::kConnect)->trigger();
-        ASSERT_TRUE(comm_.channel().IsOpen());
+        ASSERT_NO_FATAL_FAILURE(
+            OpenFrameConnectedToA01(frame_, relay_, session_, settings_, ui_, comm_));
     }
     CStatusPage& Status() { return *frame_->relayView()->statusPage(); }
     TrendPanel& Trend() { return *Status().trendPanel(); }
