@@ -98,6 +98,11 @@ TEST_F(TextFormTest, AnImportWithAnErrorNamesItsLineAndWritesNothing) {
         {"model = \"MZR-A01\"", "model = \"MZR-A99\"", "'MZR-A99' is not a model"},
         {"tocrCurve = \"VI\"", "tocrCurve = \"V1\"", "tocrCurve: 'V1' is not in its list"},
         {"tocrPickup = 6.5", "tocrPickup = = 6.5", ""},
+        // A file's escapes spell control characters: quoted back escaped, not to the terminal.
+        {"model = \"MZR-A01\"", "model = \"\\u001b]0;x\\u0007\"",
+         "'\\x1b]0;x\\x07' is not a model"},
+        {"tocrCurve = \"VI\"", "tocrCurve = \"\\u001b[2J\"",
+         "tocrCurve: '\\x1b[2J' is not in its list"},
     };
     for (const Case& c : cases) {
         std::string edited = text;
@@ -114,6 +119,7 @@ TEST_F(TextFormTest, AnImportWithAnErrorNamesItsLineAndWritesNothing) {
         EXPECT_TRUE(Contains(result.err, "mzr import: " + bad + ":" + line + ": " + c.message))
             << c.to << "\n"
             << result.err;
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << c.to;
         EXPECT_EQ(ReadAll(out), kept) << c.to;
     }
 
