@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,51 @@ TEST_F(TextFormTest, AnImportWithAnErrorNamesItsLineAndWritesNothing) {
     EXPECT_EQ(RunMzr({"import", good}).code, kExitUsage);
     EXPECT_EQ(RunMzr({"export"}).code, kExitUsage);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(none)));
+}
+
+// Standard output on a disk that fills: it takes `room` bytes and no more, and with
+// `flushFails` it takes everything into its buffer and fails when that is written out.
+class FillingDisk : public std::streambuf {
+  public:
+    FillingDisk(std::size_t room, bool flushFails) : room_(room), flushFails_(flushFails) {}
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()) || room_ == 0) {
+            return traits_type::eof();
+        }
+        --room_;
+        return c;
+    }
+    std::streamsize xsputn(const char*, std::streamsize count) override {
+        const auto taken = static_cast<std::streamsize>(
+            std::min(room_, static_cast<std::size_t>(std::max<std::streamsize>(count, 0))));
+        room_ -= static_cast<std::size_t>(taken);
+        return taken;
+    }
+    int sync() override { return flushFails_ ? -1 : 0; }
+
+  private:
+    std::size_t room_;
+    bool flushFails_;
+};
+
+TEST_F(TextFormTest, AnExportThatStandardOutputCannotTakeIsAFailure) {
+    const struct {
+        std::size_t room;
+        bool flushFails;
+    } disks[] = {{100, false}, {std::numeric_limits<std::size_t>::max(), true}};
+    for (const auto& disk : disks) {
+        FillingDisk full(disk.room, disk.flushFails);
+        std::ostream out(&full);
+        std::istringstream in;
+        std::ostringstream err;
+        EXPECT_EQ(cli::Run({"export", MZR_TEST_DATA_DIR "/mzr-a01.mzr"}, in, out, err, {}),
+                  kExitBadInput)
+            << disk.room;
+        EXPECT_TRUE(Contains(err.str(), "mzr export: cannot write to standard output"))
+            << err.str();
+    }
 }
 
 // A command run in `folder` with the user's and the system's git settings kept out; its
