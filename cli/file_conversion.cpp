@@ -20,6 +20,12 @@ int RunFileConversion(CommandContext& context, const FileConversion& conversion)
     if (!output) {
         context.out.write(reinterpret_cast<const char*>(bytes->data()),
                           static_cast<std::streamsize>(bytes->size()));
+        // Flushed here: a full disk under `> file.toml` must not end as a success with the
+        // text cut short.
+        if (!context.out.flush()) {
+            context.err << conversion.prefix << "cannot write to standard output\n";
+            return kExitBadInput;
+        }
         return kExitOk;
     }
     if (!platform::SaveFileAtomically(*output, *bytes, error)) {

@@ -30,7 +30,7 @@ struct FileConversion {
 };
 
 // The exit code: usage for wrong arguments, 5 for a file that does not convert or a write that
-// fails (the old output then unchanged), else 0.
+// fails (to --output, the old output then unchanged; or to stdout), else 0.
 int RunFileConversion(CommandContext& context, const FileConversion& conversion);
 
 }  // namespace mzr::cli

@@ -10,6 +10,7 @@
 #include "file_conversion.h"
 #include "files/whole_file.h"
 #include "run.h"
+#include "text/control_escapes.h"
 
 namespace mzr::cli {
 namespace {
@@ -29,7 +30,8 @@ constexpr std::array<std::string_view, 1> kExamples = {
 };
 
 // The settings file that the text makes, or empty with the reason (the line of the first
-// error) on `err`.
+// error) on `err`. The reason quotes the file, whose escapes ("\u001b[2J") may spell control
+// characters: they are shown escaped, never sent to the terminal.
 std::optional<std::vector<std::uint8_t>> ImportedFile(const std::string& path, std::ostream& err) {
     std::vector<std::uint8_t> bytes;
     std::string error;
@@ -44,7 +46,7 @@ std::optional<std::vector<std::uint8_t>> ImportedFile(const std::string& path, s
         if (refused->line != 0) {
             err << ":" << refused->line;
         }
-        err << ": " << refused->what << "\n";
+        err << ": " << text::EscapeControls(refused->what) << "\n";
         return std::nullopt;
     }
     return std::move(std::get<std::vector<std::uint8_t>>(file));

@@ -18,6 +18,13 @@ SOCKET Sock(Handle handle) {
     return static_cast<SOCKET>(handle);
 }
 
+// Not inherited: a program that this one starts with inherited handles must not keep the
+// relay's line or its library's end open after this one has closed them.
+SOCKET NewStreamSocket() {
+    return ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0,
+                        WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+}
+
 bool SetNonBlocking(SOCKET socket) {
     u_long on = 1;
     // FIONBIO is an unsigned command code that the call takes as a long.
@@ -47,7 +54,7 @@ std::error_code MakeSocketPair(Handle (&ends)[2]) {
     // Windows has no socketpair: a listener on a free loopback port takes one connection and
     // is closed at once. Only the connection that comes from our own socket is taken, so that
     // no other program on the machine can slip into the pair in between.
-    SOCKET listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    SOCKET listener = NewStreamSocket();
     SOCKET client = INVALID_SOCKET;
     SOCKET server = INVALID_SOCKET;
     sockaddr_in address{};
@@ -69,7 +76,7 @@ std::error_code MakeSocketPair(Handle (&ends)[2]) {
         ::listen(listener, 1) != 0) {
         return fail();
     }
-    client = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    client = NewStreamSocket();
     if (client == INVALID_SOCKET ||
         ::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return fail();
@@ -95,6 +102,11 @@ std::error_code MakeSocketPair(Handle (&ends)[2]) {
     }
     ::closesocket(listener);
     listener = INVALID_SOCKET;
+    // An accepted socket is a handle of its own, whatever the listener was made with.
+    if (::SetHandleInformation(reinterpret_cast<HANDLE>(server), HANDLE_FLAG_INHERIT, 0) == 0) {
+        ::WSASetLastError(static_cast<int>(::GetLastError()));
+        return fail();
+    }
     // Reads wait in the relay's own poll; writes must not block when nobody reads the far side.
     if (!SetNonBlocking(client) || !SetNonBlocking(server)) {
         return fail();

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -98,6 +101,11 @@ TEST_F(TextFormTest, AnImportWithAnErrorNamesItsLineAndWritesNothing) {
         {"model = \"MZR-A01\"", "model = \"MZR-A99\"", "'MZR-A99' is not a model"},
         {"tocrCurve = \"VI\"", "tocrCurve = \"V1\"", "tocrCurve: 'V1' is not in its list"},
         {"tocrPickup = 6.5", "tocrPickup = = 6.5", ""},
+        // A file's escapes spell control characters: quoted back escaped, not to the terminal.
+        {"model = \"MZR-A01\"", "model = \"\\u001b]0;x\\u0007\"",
+         "'\\x1b]0;x\\x07' is not a model"},
+        {"tocrCurve = \"VI\"", "tocrCurve = \"\\u001b[2J\"",
+         "tocrCurve: '\\x1b[2J' is not in its list"},
     };
     for (const Case& c : cases) {
         std::string edited = text;
@@ -114,6 +122,7 @@ TEST_F(TextFormTest, AnImportWithAnErrorNamesItsLineAndWritesNothing) {
         EXPECT_TRUE(Contains(result.err, "mzr import: " + bad + ":" + line + ": " + c.message))
             << c.to << "\n"
             << result.err;
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << c.to;
         EXPECT_EQ(ReadAll(out), kept) << c.to;
     }
 
@@ -122,6 +131,51 @@ TEST_F(TextFormTest, AnImportWithAnErrorNamesItsLineAndWritesNothing) {
     EXPECT_EQ(RunMzr({"import", good}).code, kExitUsage);
     EXPECT_EQ(RunMzr({"export"}).code, kExitUsage);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(none)));
+}
+
+// Standard output on a disk that fills: it takes `room` bytes and no more, and with
+// `flushFails` it takes everything into its buffer and fails when that is written out.
+class FillingDisk : public std::streambuf {
+  public:
+    FillingDisk(std::size_t room, bool flushFails) : room_(room), flushFails_(flushFails) {}
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()) || room_ == 0) {
+            return traits_type::eof();
+        }
+        --room_;
+        return c;
+    }
+    std::streamsize xsputn(const char*, std::streamsize count) override {
+        const auto taken = static_cast<std::streamsize>(
+            std::min(room_, static_cast<std::size_t>(std::max<std::streamsize>(count, 0))));
+        room_ -= static_cast<std::size_t>(taken);
+        return taken;
+    }
+    int sync() override { return flushFails_ ? -1 : 0; }
+
+  private:
+    std::size_t room_;
+    bool flushFails_;
+};
+
+TEST_F(TextFormTest, AnExportThatStandardOutputCannotTakeIsAFailure) {
+    const struct {
+        std::size_t room;
+        bool flushFails;
+    } disks[] = {{100, false}, {std::numeric_limits<std::size_t>::max(), true}};
+    for (const auto& disk : disks) {
+        FillingDisk full(disk.room, disk.flushFails);
+        std::ostream out(&full);
+        std::istringstream in;
+        std::ostringstream err;
+        EXPECT_EQ(cli::Run({"export", MZR_TEST_DATA_DIR "/mzr-a01.mzr"}, in, out, err, {}),
+                  kExitBadInput)
+            << disk.room;
+        EXPECT_TRUE(Contains(err.str(), "mzr export: cannot write to standard output"))
+            << err.str();
+    }
 }
 
 // A command run in `folder` with the user's and the system's git settings kept out; its

@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+// GetHandleInformation; windows.h also defines `far`, which no name here may be.
+#include <windows.h>
+#else
+#include <fcntl.h>
+#endif
+
 #include <chrono>
 
 #include "comm/request_builder.h"
@@ -36,6 +43,18 @@ Bytes ReadUpTo(Handle handle, std::size_t size, milliseconds wait = milliseconds
     return bytes;
 }
 
+// Whether a program started now would get `handle` too.
+bool Inherited(Handle handle) {
+#ifdef _WIN32
+    DWORD flags = 0;
+    return ::GetHandleInformation(reinterpret_cast<HANDLE>(handle), &flags) == 0 ||
+           (flags & HANDLE_FLAG_INHERIT) != 0;
+#else
+    const int flags = ::fcntl(static_cast<int>(handle), F_GETFD);
+    return flags < 0 || (flags & FD_CLOEXEC) == 0;
+#endif
+}
+
 struct Pair {
     Handle ends[2] = {kNoHandle, kNoHandle};
     ~Pair() {
@@ -65,6 +84,22 @@ TEST(LineIoTest, ASocketPairCarriesBytesBothWaysAndTellsWhenTheOtherEndHasGone) 
     EXPECT_EQ(ReadNow(pair.ends[1], chunk), std::nullopt);
 }
 
+// A program started with inherited handles must not keep the relay's line, or the library's
+// end of it, open after the relay has stopped.
+TEST(LineIoTest, NoEndOfAPairOrOfTheLineIsInheritedByAStartedProgram) {
+    Pair pair;
+    ASSERT_FALSE(MakeSocketPair(pair.ends));
+    EXPECT_FALSE(Inherited(pair.ends[0]));
+    EXPECT_FALSE(Inherited(pair.ends[1]));
+
+    std::string error;
+    auto line = OpenLineEnds(error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_FALSE(Inherited(line->nearEnd));
+    EXPECT_FALSE(Inherited(line->farEnd));
+    CloseLineEnds(*line);
+}
+
 // The relay's thread hears the request on its end of the line, cuts it by the silence and
 // answers it, libmodbus framing the reply: the golden bytes on either system.
 TEST(LineIoTest, ARelayAnswersThroughTheFarEndOfItsLine) {
@@ -72,15 +107,15 @@ TEST(LineIoTest, ARelayAnswersThroughTheFarEndOfItsLine) {
     std::string error;
     EXPECT_EQ(relay.OpenFarEnd(error), kNoHandle) << "a relay has no line before it starts";
     ASSERT_TRUE(relay.Start()) << relay.Error();
-    const Handle far = relay.OpenFarEnd(error);
-    ASSERT_NE(far, kNoHandle) << error;
-    ASSERT_TRUE(WriteAll(far, test::kDeviceCheck, 25, true));
-    EXPECT_EQ(ReadUpTo(far, test::kDeviceCheckReply.size()), test::kDeviceCheckReply);
+    const Handle farEnd = relay.OpenFarEnd(error);
+    ASSERT_NE(farEnd, kNoHandle) << error;
+    ASSERT_TRUE(WriteAll(farEnd, test::kDeviceCheck, 25, true));
+    EXPECT_EQ(ReadUpTo(farEnd, test::kDeviceCheckReply.size()), test::kDeviceCheckReply);
     // A request for another address on its line gets nothing.
-    ASSERT_TRUE(WriteAll(far, comm::BuildReadHoldingRegisters(2, 0, 20), 25, true));
+    ASSERT_TRUE(WriteAll(farEnd, comm::BuildReadHoldingRegisters(2, 0, 20), 25, true));
     EXPECT_TRUE(relay.WaitForRequestsDone(2, std::chrono::seconds(2)));
-    EXPECT_TRUE(ReadUpTo(far, 1, milliseconds(100)).empty());
-    CloseEnd(far);
+    EXPECT_TRUE(ReadUpTo(farEnd, 1, milliseconds(100)).empty());
+    CloseEnd(farEnd);
 }
 
 // Relays 1 and 2 on one line: the request for 2 reaches both, and only 2 answers.
@@ -94,20 +129,20 @@ TEST(LineIoTest, ASharedLineCarriesARequestToEveryRelayAndTheAnswerBack) {
     SharedLine line;
     ASSERT_TRUE(line.Start({&first, &other})) << line.Error();
     std::string error;
-    const Handle far = line.OpenFarEnd(error);
-    ASSERT_NE(far, kNoHandle) << error;
+    const Handle farEnd = line.OpenFarEnd(error);
+    ASSERT_NE(farEnd, kNoHandle) << error;
 
     const Bytes request = comm::BuildReadHoldingRegisters(2, 0, 20);
-    ASSERT_TRUE(WriteAll(far, request, 25, true));
+    ASSERT_TRUE(WriteAll(farEnd, request, 25, true));
     Bytes expected = test::kDeviceCheckReply;
     expected[0] = 2;
     comm::Frame body(expected.begin(), expected.end() - 2);
     comm::AppendCrc(body);
-    EXPECT_EQ(ReadUpTo(far, body.size()), body);
+    EXPECT_EQ(ReadUpTo(farEnd, body.size()), body);
     // Relay 1 heard it too, and let it go unanswered.
     EXPECT_TRUE(first.WaitForRequestsDone(1, std::chrono::seconds(2)));
-    EXPECT_TRUE(ReadUpTo(far, 1, milliseconds(100)).empty());
-    CloseEnd(far);
+    EXPECT_TRUE(ReadUpTo(farEnd, 1, milliseconds(100)).empty());
+    CloseEnd(farEnd);
 }
 
 }  // namespace
