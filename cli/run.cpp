@@ -46,14 +46,8 @@ bool IsHelpWord(const std::string& word) {
     return word == "--help" || word == "-h";
 }
 
-}  // namespace
-
-std::span<const ExitCodeHelp> ExitCodeHelps() {
-    return kExitCodes;
-}
-
-int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err, Terminals terminals) {
+int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+               std::ostream& err, Terminals terminals) {
     std::size_t first = 0;
     bool trace = false;
     while (first < args.size() && args[first] == "--trace") {
@@ -105,6 +99,25 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     err << "mzr: unknown command '" << args[first] << "' (see 'mzr --help')\n";
     return kExitUsage;
+}
+
+}  // namespace
+
+std::span<const ExitCodeHelp> ExitCodeHelps() {
+    return kExitCodes;
+}
+
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err, Terminals terminals) {
+    const int code = RunCommand(args, in, out, err, terminals);
+    // What a command prints is its result: a full disk under `mzr show plant.mzr > list.txt`
+    // must not end as a success with the text cut short. A command that failed already keeps
+    // its own code (and has said why).
+    if (!out.flush() && code == kExitOk) {
+        err << "mzr: cannot write to standard output\n";
+        return kExitBadInput;
+    }
+    return code;
 }
 
 }  // namespace mzr::cli

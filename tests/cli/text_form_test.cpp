@@ -178,6 +178,34 @@ TEST_F(TextFormTest, AnExportThatStandardOutputCannotTakeIsAFailure) {
     }
 }
 
+TEST_F(TextFormTest, AnyCommandWhoseOutputCannotBeWrittenFails) {
+    // The same for every command that prints its result; one that failed keeps its own code.
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* said;
+    } cases[] = {
+        {{"show", MZR_TEST_DATA_DIR "/mzr-a01.mzr"},
+         kExitBadInput,
+         "mzr: cannot write to standard output"},
+        {{"models"}, kExitBadInput, "mzr: cannot write to standard output"},
+        {{"--version"}, kExitBadInput, "mzr: cannot write to standard output"},
+        {{"show", MZR_TEST_DATA_DIR "/no-such-file.mzr"}, kExitBadInput, "no-such-file.mzr"},
+        {{"show"}, kExitUsage, "needs one FILE"},
+    };
+    for (const auto& c : cases) {
+        FillingDisk full(10, false);
+        std::ostream out(&full);
+        std::istringstream in;
+        std::ostringstream err;
+        EXPECT_EQ(cli::Run(c.args, in, out, err, {}), c.code) << c.args.front();
+        EXPECT_TRUE(Contains(err.str(), c.said)) << err.str();
+        EXPECT_EQ(Contains(err.str(), "cannot write to standard output"),
+                  std::string_view(c.said) == "mzr: cannot write to standard output")
+            << err.str();
+    }
+}
+
 // A command run in `folder` with the user's and the system's git settings kept out; its
 // standard output, or a failure with its error output.
 std::string RunIn(const QString& folder, const QString& program, const QStringList& args) {
