@@ -27,8 +27,11 @@ Handle ListenAt(comm::LinkUrl& url, std::string& error) {
     SOCKET listener = INVALID_SOCKET;
     for (const addrinfo* address = found.get(); address != nullptr && listener == INVALID_SOCKET;
          address = address->ai_next) {
+        // Not inherited: a program that this one starts (a browser for the help, a PDF viewer)
+        // must not keep the relay's port taken after the relay has stopped.
         const SOCKET socket =
-            ::socket(address->ai_family, address->ai_socktype, address->ai_protocol);
+            ::WSASocketW(address->ai_family, address->ai_socktype, address->ai_protocol, nullptr, 0,
+                         WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
         if (socket == INVALID_SOCKET) {
             error = SocketError("socket");
             continue;
@@ -59,6 +62,11 @@ Handle ListenAt(comm::LinkUrl& url, std::string& error) {
 Handle AcceptMaster(Handle listener) {
     const SOCKET socket = ::accept(static_cast<SOCKET>(listener), nullptr, nullptr);
     if (socket == INVALID_SOCKET) {
+        return kNoHandle;
+    }
+    // An accepted socket is a handle of its own, whatever the listener was made with.
+    if (::SetHandleInformation(reinterpret_cast<HANDLE>(socket), HANDLE_FLAG_INHERIT, 0) == 0) {
+        ::closesocket(socket);
         return kNoHandle;
     }
     const BOOL on = TRUE;
