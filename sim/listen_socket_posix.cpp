@@ -6,11 +6,34 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "sim/listen_socket.h"
 #include "sim/socket_address.h"
 
 namespace mzr::sim {
+namespace {
+
+struct AddressListFree {
+    void operator()(addrinfo* list) const { ::freeaddrinfo(list); }
+};
+using AddressList = std::unique_ptr<addrinfo, AddressListFree>;
+
+// The addresses a listener at `url`'s host and port may bind (stream sockets of any family):
+// 0 with `addresses` set, else the resolver's status.
+int ResolveToListen(const comm::LinkUrl& url, AddressList& addresses) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(url.port);
+    const int status = ::getaddrinfo(url.host.c_str(), service.c_str(), &hints, &found);
+    addresses.reset(status == 0 ? found : nullptr);
+    return status;
+}
+
+}  // namespace
 
 Handle ListenAt(comm::LinkUrl& url, std::string& error) {
     AddressList found;

@@ -1,6 +1,8 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <memory>
+#include <optional>
 #include <system_error>
 
 #include "sim/listen_socket.h"
@@ -11,6 +13,48 @@ namespace {
 
 std::string SocketError(const std::string& what) {
     return what + ": " + std::system_category().message(::WSAGetLastError());
+}
+
+struct AddressListFree {
+    void operator()(ADDRINFOW* list) const { ::FreeAddrInfoW(list); }
+};
+using AddressList = std::unique_ptr<ADDRINFOW, AddressListFree>;
+
+// `text`, UTF-8, in the UTF-16 that Windows' wide calls take; empty when it is not UTF-8.
+std::optional<std::wstring> Wide(const std::string& text) {
+    if (text.empty()) {
+        return std::wstring();
+    }
+    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                           static_cast<int>(text.size()), nullptr, 0);
+    if (size <= 0) {
+        return std::nullopt;
+    }
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                              static_cast<int>(text.size()), wide.data(), size) != size) {
+        return std::nullopt;
+    }
+    return wide;
+}
+
+// The addresses a listener at `url`'s host and port may bind (stream sockets of any family):
+// 0 with `addresses` set, else the resolver's error. The host is kept as UTF-8; the ANSI
+// resolver would read it in the machine's code page, so the wide one is asked.
+int ResolveToListen(const comm::LinkUrl& url, AddressList& addresses) {
+    const std::optional<std::wstring> host = Wide(url.host);
+    if (!host) {
+        return WSAHOST_NOT_FOUND;
+    }
+    ADDRINFOW hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    ADDRINFOW* found = nullptr;
+    const std::wstring service = std::to_wstring(url.port);
+    const int status = ::GetAddrInfoW(host->c_str(), service.c_str(), &hints, &found);
+    addresses.reset(status == 0 ? found : nullptr);
+    return status;
 }
 
 }  // namespace
@@ -25,7 +69,7 @@ Handle ListenAt(comm::LinkUrl& url, std::string& error) {
         return kNoHandle;
     }
     SOCKET listener = INVALID_SOCKET;
-    for (const addrinfo* address = found.get(); address != nullptr && listener == INVALID_SOCKET;
+    for (const ADDRINFOW* address = found.get(); address != nullptr && listener == INVALID_SOCKET;
          address = address->ai_next) {
         // Not inherited: a program that this one starts (a browser for the help, a PDF viewer)
         // must not keep the relay's port taken after the relay has stopped.
