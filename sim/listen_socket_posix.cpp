@@ -44,8 +44,11 @@ Handle ListenAt(comm::LinkUrl& url, std::string& error) {
     int listener = -1;
     for (const addrinfo* address = found.get(); address != nullptr && listener < 0;
          address = address->ai_next) {
+        // Non-blocking: a connection that is reset between the poll and the accept must not
+        // leave the listener's thread waiting in accept for the next one.
         const int fd =
-            ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
+            ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
+                     address->ai_protocol);
         if (fd < 0) {
             error = std::string("socket: ") + std::strerror(errno);
             continue;

@@ -57,6 +57,12 @@ int ResolveToListen(const comm::LinkUrl& url, AddressList& addresses) {
     return status;
 }
 
+bool SetNonBlocking(SOCKET socket) {
+    u_long on = 1;
+    // FIONBIO is an unsigned command code that the call takes as a long.
+    return ::ioctlsocket(socket, static_cast<long>(FIONBIO), &on) == 0;
+}
+
 }  // namespace
 
 Handle ListenAt(comm::LinkUrl& url, std::string& error) {
@@ -85,8 +91,10 @@ Handle ListenAt(comm::LinkUrl& url, std::string& error) {
         const BOOL on = TRUE;
         (void)::setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE,
                            reinterpret_cast<const char*>(&on), sizeof on);
+        // Non-blocking: a connection that is reset between the poll and the accept must not
+        // leave the listener's thread waiting in accept for the next one.
         if (::bind(socket, address->ai_addr, static_cast<int>(address->ai_addrlen)) != 0 ||
-            ::listen(socket, 4) != 0) {
+            ::listen(socket, 4) != 0 || !SetNonBlocking(socket)) {
             error = SocketError("cannot listen at " + comm::LinkUrlText(url));
             ::closesocket(socket);
             continue;

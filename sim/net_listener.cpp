@@ -1,5 +1,6 @@
 #include "sim/net_listener.h"
 
+#include <optional>
 #include <vector>
 
 #include "comm/check_frame.h"
@@ -120,12 +121,16 @@ void NetListener::Serve() {
             }
         }
         if (master != kNoHandle && (fds[2].readable || fds[2].hungUp)) {
-            const std::size_t got = ReadNow(master, chunk).value_or(0);
-            if (got == 0) {
+            const std::optional<std::size_t> got = ReadNow(master, chunk);
+            if (!got) {
                 dropMaster();
                 continue;
             }
-            const std::span<const std::uint8_t> bytes(chunk, got);
+            // A read that was woken for nothing is no end.
+            if (*got == 0) {
+                continue;
+            }
+            const std::span<const std::uint8_t> bytes(chunk, *got);
             if (!gateway) {
                 toLine(bytes);
                 continue;

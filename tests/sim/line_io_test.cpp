@@ -134,6 +134,24 @@ TEST(LineIoTest, NoEndOfAPairOrOfTheLineIsInheritedByAStartedProgram) {
     EXPECT_FALSE(Inherited(one.master.handle));
 }
 
+// A connection that goes between the listener's poll and its accept leaves nothing to take:
+// the accept must then come back, or the listener's thread could never stop.
+TEST(LineIoTest, AListenerTakesAWaitingMasterAndNeverWaitsInAcceptWhenNoneIsThere) {
+    comm::LinkUrl url = LoopbackUrl();
+    std::string error;
+    Owned listener{ListenAt(url, error)};
+    ASSERT_NE(listener.handle, kNoHandle) << error;
+    EXPECT_NE(url.port, 0) << "port 0 is written back as the one taken";
+    EXPECT_EQ(test::ReturnsWithin(std::chrono::seconds(10), "an accept with no master waiting",
+                                  [&] { return AcceptMaster(listener.handle); }),
+              kNoHandle);
+
+    Accepted one;
+    ASSERT_NO_FATAL_FAILURE(AcceptOne(listener.handle, url.port, one));
+    ASSERT_TRUE(SendAll(one.client.handle, test::kDeviceCheck));
+    EXPECT_EQ(ReadUpTo(one.master.handle, test::kDeviceCheck.size()), test::kDeviceCheck);
+}
+
 // The relay's thread hears the request on its end of the line, cuts it by the silence and
 // answers it, libmodbus framing the reply: the golden bytes on either system.
 TEST(LineIoTest, ARelayAnswersThroughTheFarEndOfItsLine) {
