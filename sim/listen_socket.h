@@ -12,7 +12,7 @@ namespace mzr::sim {
 // kNoHandle, with `error` set, when the address cannot be taken.
 Handle ListenAt(comm::LinkUrl& url, std::string& error);
 
-// The listening socket is non-blocking; neither it nor a master's socket is inherited by a
+// The listening socket is non-blocking, and so is each master's; neither is inherited by a
 // program that this one starts.
 //
 // The next master waiting at `listener`, without waiting, with Nagle's delay off (a request is

@@ -73,7 +73,10 @@ Handle ListenAt(comm::LinkUrl& url, std::string& error) {
 }
 
 Handle AcceptMaster(Handle listener) {
-    const int fd = ::accept4(static_cast<int>(listener), nullptr, nullptr, SOCK_CLOEXEC);
+    // The master's socket is non-blocking as well: a send to a master that stops reading waits
+    // in bounded steps, and is given up on.
+    const int fd =
+        ::accept4(static_cast<int>(listener), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
         return kNoHandle;
     }

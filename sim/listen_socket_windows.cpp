@@ -116,8 +116,11 @@ Handle AcceptMaster(Handle listener) {
     if (socket == INVALID_SOCKET) {
         return kNoHandle;
     }
-    // An accepted socket is a handle of its own, whatever the listener was made with.
-    if (::SetHandleInformation(reinterpret_cast<HANDLE>(socket), HANDLE_FLAG_INHERIT, 0) == 0) {
+    // An accepted socket is a handle of its own, whatever the listener was made with; and it
+    // is made non-blocking here too, so that a send to a master that stops reading waits in
+    // bounded steps.
+    if (::SetHandleInformation(reinterpret_cast<HANDLE>(socket), HANDLE_FLAG_INHERIT, 0) == 0 ||
+        !SetNonBlocking(socket)) {
         ::closesocket(socket);
         return kNoHandle;
     }

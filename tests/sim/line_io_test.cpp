@@ -136,7 +136,7 @@ TEST(LineIoTest, NoEndOfAPairOrOfTheLineIsInheritedByAStartedProgram) {
 
 // A connection that goes between the listener's poll and its accept leaves nothing to take:
 // the accept must then come back, or the listener's thread could never stop.
-TEST(LineIoTest, AListenerTakesAWaitingMasterAndNeverWaitsInAcceptWhenNoneIsThere) {
+TEST(LineIoTest, AListenerTakesAWaitingMasterAndNeverWaitsInAcceptOrReadWhenNothingIsThere) {
     comm::LinkUrl url = LoopbackUrl();
     std::string error;
     Owned listener{ListenAt(url, error)};
@@ -148,6 +148,10 @@ TEST(LineIoTest, AListenerTakesAWaitingMasterAndNeverWaitsInAcceptWhenNoneIsTher
 
     Accepted one;
     ASSERT_NO_FATAL_FAILURE(AcceptOne(listener.handle, url.port, one));
+    std::uint8_t chunk[64];
+    EXPECT_EQ(test::ReturnsWithin(std::chrono::seconds(10), "a read of a quiet master",
+                                  [&] { return ReadNow(one.master.handle, chunk); }),
+              std::optional<std::size_t>(0));
     ASSERT_TRUE(SendAll(one.client.handle, test::kDeviceCheck));
     EXPECT_EQ(ReadUpTo(one.master.handle, test::kDeviceCheck.size()), test::kDeviceCheck);
 }
