@@ -328,7 +328,16 @@ echo "windows-check: mzr.exe simulate at tcp:// (identify, download --verify, up
 # production mode keeps no activity log. The switch and the port are put back afterwards, and
 # the file leaves the recent files, so that the next start opens nothing.
 program_key='HKCU\Software\Quenwal Co.\SetMZRSeries'
-reg() { timeout 60 wine reg "$@" >/dev/null 2>&1 || fail "wine reg $*"; }
+# Tried a few times: right after a program's exit the wineserver may still be busy with its
+# ending under load, and a `reg` step started then has failed although nothing was wrong.
+reg() {
+  local try
+  for try in 1 2 3 4 5; do
+    timeout 60 wine reg "$@" >/dev/null 2>&1 && return 0
+    [ "$try" = 5 ] || sleep 2
+  done
+  fail "wine reg $*"
+}
 reg add "$program_key\\AutoTest" /v Auto /t REG_DWORD /d 1 /f
 reg add "$program_key\\COMM" /v Device /t REG_SZ /d virtual /f
 run "$mzr" config

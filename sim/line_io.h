@@ -65,6 +65,12 @@ bool WriteAll(Handle handle, std::span<const std::uint8_t> bytes, int roomWaitMs
 // Sends all of `bytes` on a socket, never raising SIGPIPE; false when the peer has gone.
 bool SendAll(Handle socket, std::span<const std::uint8_t> bytes);
 
+// Sends what of `bytes` a non-blocking socket takes, waiting up to `roomWaitMs` for room when
+// it takes nothing at once, never raising SIGPIPE: the number of bytes sent (0: the peer took
+// none in that time), or empty when the peer has gone or the socket failed.
+std::optional<std::size_t> SendWithin(Handle socket, std::span<const std::uint8_t> bytes,
+                                      int roomWaitMs);
+
 // One handle to wait on: `readable` tells that a read will not wait (data, or the other side
 // closed), `hungUp` that the other side has gone or the handle failed.
 struct Watch {

@@ -119,6 +119,29 @@ bool SendAll(Handle socket, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+std::optional<std::size_t> SendWithin(Handle socket, std::span<const std::uint8_t> bytes,
+                                      int roomWaitMs) {
+    for (bool waited = false;; waited = true) {
+        const ssize_t n = ::send(Fd(socket), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n >= 0) {
+            return static_cast<std::size_t>(n);
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            return std::nullopt;
+        }
+        if (waited) {
+            return 0;
+        }
+        pollfd room{Fd(socket), POLLOUT, 0};
+        if (::poll(&room, 1, roomWaitMs) <= 0) {
+            return 0;
+        }
+    }
+}
+
 bool WaitReadable(std::span<Watch> watches, std::chrono::nanoseconds timeout) {
     std::vector<pollfd> polled;
     polled.reserve(watches.size());

@@ -194,6 +194,27 @@ bool SendAll(Handle socket, std::span<const std::uint8_t> bytes) {
     return WriteAll(socket, bytes, 25, false);
 }
 
+std::optional<std::size_t> SendWithin(Handle socket, std::span<const std::uint8_t> bytes,
+                                      int roomWaitMs) {
+    for (bool waited = false;; waited = true) {
+        const int n = ::send(Sock(socket), reinterpret_cast<const char*>(bytes.data()),
+                             static_cast<int>(bytes.size()), 0);
+        if (n >= 0) {
+            return static_cast<std::size_t>(n);
+        }
+        if (::WSAGetLastError() != WSAEWOULDBLOCK) {
+            return std::nullopt;
+        }
+        if (waited) {
+            return 0;
+        }
+        WSAPOLLFD room{Sock(socket), POLLWRNORM, 0};
+        if (::WSAPoll(&room, 1, roomWaitMs) <= 0) {
+            return 0;
+        }
+    }
+}
+
 bool WaitReadable(std::span<Watch> watches, std::chrono::nanoseconds timeout) {
     std::vector<WSAPOLLFD> polled;
     std::vector<std::size_t> watchOf;

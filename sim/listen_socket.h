@@ -12,9 +12,12 @@ namespace mzr::sim {
 // kNoHandle, with `error` set, when the address cannot be taken.
 Handle ListenAt(comm::LinkUrl& url, std::string& error);
 
-// The next master waiting at `listener`, blocking, with Nagle's delay off (a request is a few
-// bytes that the relay waits for whole); kNoHandle when the connection went before it was
-// taken.
+// The listening socket is non-blocking, and so is each master's; neither is inherited by a
+// program that this one starts.
+//
+// The next master waiting at `listener`, without waiting, with Nagle's delay off (a request is
+// a few bytes that the relay waits for whole); kNoHandle when none waits, as when the
+// connection went before it was taken.
 Handle AcceptMaster(Handle listener);
 
 }  // namespace mzr::sim

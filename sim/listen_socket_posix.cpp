@@ -6,11 +6,34 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "sim/listen_socket.h"
 #include "sim/socket_address.h"
 
 namespace mzr::sim {
+namespace {
+
+struct AddressListFree {
+    void operator()(addrinfo* list) const { ::freeaddrinfo(list); }
+};
+using AddressList = std::unique_ptr<addrinfo, AddressListFree>;
+
+// The addresses a listener at `url`'s host and port may bind (stream sockets of any family):
+// 0 with `addresses` set, else the resolver's status.
+int ResolveToListen(const comm::LinkUrl& url, AddressList& addresses) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(url.port);
+    const int status = ::getaddrinfo(url.host.c_str(), service.c_str(), &hints, &found);
+    addresses.reset(status == 0 ? found : nullptr);
+    return status;
+}
+
+}  // namespace
 
 Handle ListenAt(comm::LinkUrl& url, std::string& error) {
     AddressList found;
@@ -21,8 +44,11 @@ Handle ListenAt(comm::LinkUrl& url, std::string& error) {
     int listener = -1;
     for (const addrinfo* address = found.get(); address != nullptr && listener < 0;
          address = address->ai_next) {
+        // Non-blocking: a connection that is reset between the poll and the accept must not
+        // leave the listener's thread waiting in accept for the next one.
         const int fd =
-            ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
+            ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
+                     address->ai_protocol);
         if (fd < 0) {
             error = std::string("socket: ") + std::strerror(errno);
             continue;
@@ -47,7 +73,10 @@ Handle ListenAt(comm::LinkUrl& url, std::string& error) {
 }
 
 Handle AcceptMaster(Handle listener) {
-    const int fd = ::accept4(static_cast<int>(listener), nullptr, nullptr, SOCK_CLOEXEC);
+    // The master's socket is non-blocking as well: a send to a master that stops reading waits
+    // in bounded steps, and is given up on.
+    const int fd =
+        ::accept4(static_cast<int>(listener), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
         return kNoHandle;
     }

@@ -1,5 +1,8 @@
 #include "sim/net_listener.h"
 
+#include <cstdio>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "comm/check_frame.h"
@@ -87,6 +90,28 @@ void NetListener::Serve() {
         asked = false;
         reply.clear();
     };
+    // A master that has gone is told by its next read. One that takes nothing for a while
+    // has stopped reading, and is dropped as a device server drops a dead client: the relay's
+    // bytes would otherwise pile up behind it, and Stop would wait for them.
+    const auto toMaster = [&](std::span<const std::uint8_t> bytes) {
+        Clock::time_point lastTaken = Clock::now();
+        while (!bytes.empty() && !stopping_) {
+            const std::optional<std::size_t> sent = SendWithin(master, bytes, kPollMs);
+            if (!sent) {
+                return;
+            }
+            if (*sent > 0) {
+                bytes = bytes.subspan(*sent);
+                lastTaken = Clock::now();
+            } else if (Clock::now() - lastTaken >= kStalledMasterDrop) {
+                std::fprintf(stderr, "%s: dropped a master that took nothing for %lld s\n",
+                             comm::LinkUrlText(url_).c_str(),
+                             static_cast<long long>(kStalledMasterDrop.count()));
+                dropMaster();
+                return;
+            }
+        }
+    };
     std::uint8_t chunk[4096];
     while (!stopping_) {
         // While a master is connected the next waits in the listen queue, unaccepted: its
@@ -105,13 +130,13 @@ void NetListener::Serve() {
                 lastHeard = Clock::now();
                 const std::span<const std::uint8_t> bytes(chunk, got);
                 if (master != kNoHandle && !gateway) {
-                    (void)SendAll(master, bytes);  // a master that went: its next read tells
+                    toMaster(bytes);
                 } else if (master != kNoHandle && asked) {
                     reply.insert(reply.end(), bytes.begin(), bytes.end());
                     // The reply ends where its bytes first make a CRC-valid frame.
                     if (comm::CheckFrame(reply)) {
                         if (const auto adu = comm::MbapFromRtu(reply, askedId)) {
-                            (void)SendAll(master, *adu);
+                            toMaster(*adu);
                         }
                         asked = false;
                         reply.clear();
@@ -120,12 +145,16 @@ void NetListener::Serve() {
             }
         }
         if (master != kNoHandle && (fds[2].readable || fds[2].hungUp)) {
-            const std::size_t got = ReadNow(master, chunk).value_or(0);
-            if (got == 0) {
+            const std::optional<std::size_t> got = ReadNow(master, chunk);
+            if (!got) {
                 dropMaster();
                 continue;
             }
-            const std::span<const std::uint8_t> bytes(chunk, got);
+            // The master's socket is non-blocking: a read that was woken for nothing is no end.
+            if (*got == 0) {
+                continue;
+            }
+            const std::span<const std::uint8_t> bytes(chunk, *got);
             if (!gateway) {
                 toLine(bytes);
                 continue;

@@ -28,6 +28,10 @@ namespace mzr::sim {
 // by its own connection that the listener has not yet seen close.
 class NetListener {
   public:
+    // A master that takes none of the relay's bytes for so long has stopped reading, and is
+    // dropped (with a line on stderr).
+    static constexpr std::chrono::seconds kStalledMasterDrop{5};
+
     // `lineEnd` is the far end of the line (PtyRelay::OpenFarEnd, SharedLine::OpenFarEnd),
     // which the listener closes; its silence is that of `line`.
     NetListener(comm::LinkUrl url, Handle lineEnd, comm::LineTiming line = {});
@@ -41,7 +45,8 @@ class NetListener {
     // Opens the line when it is given by its device, and listens (port 0: a free port, told
     // by Url). False, with Error() set, when the line cannot be opened or the address taken.
     bool Start();
-    // Stops within about 25 ms, closing the master's connection.
+    // Stops within about 25 ms, closing the master's connection, even while a master that
+    // reads nothing holds up the relay's bytes.
     void Stop();
     const std::string& Error() const { return error_; }
     // The URL the listener is at, with the port it took.

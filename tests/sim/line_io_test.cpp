@@ -15,6 +15,8 @@
 
 #include "comm/request_builder.h"
 #include "golden_frames.h"
+#include "loopback.h"
+#include "sim/listen_socket.h"
 #include "sim/pty_relay.h"
 #include "sim/shared_line.h"
 
@@ -63,6 +65,29 @@ struct Pair {
     }
 };
 
+struct Owned {
+    Handle handle = kNoHandle;
+    ~Owned() { CloseEnd(handle); }
+};
+
+comm::LinkUrl LoopbackUrl() {
+    return {comm::StreamKind::kRtuOverTcp, "127.0.0.1", 0};
+}
+
+// A master connected to `listener` and taken by it.
+struct Accepted {
+    Owned client;
+    Owned master;
+};
+void AcceptOne(Handle listener, std::uint16_t port, Accepted& accepted) {
+    accepted.client.handle = test::ConnectToLoopback(port);
+    ASSERT_NE(accepted.client.handle, kNoHandle);
+    Watch waiting{listener};
+    ASSERT_TRUE(WaitReadable({&waiting, 1}, milliseconds(2000)));
+    accepted.master.handle = AcceptMaster(listener);
+    ASSERT_NE(accepted.master.handle, kNoHandle);
+}
+
 TEST(LineIoTest, ASocketPairCarriesBytesBothWaysAndTellsWhenTheOtherEndHasGone) {
     Pair pair;
     ASSERT_FALSE(MakeSocketPair(pair.ends));
@@ -98,6 +123,37 @@ TEST(LineIoTest, NoEndOfAPairOrOfTheLineIsInheritedByAStartedProgram) {
     EXPECT_FALSE(Inherited(line->nearEnd));
     EXPECT_FALSE(Inherited(line->farEnd));
     CloseLineEnds(*line);
+
+    // Nor the listener's port, nor a master's connection to it.
+    comm::LinkUrl url = LoopbackUrl();
+    Owned listener{ListenAt(url, error)};
+    ASSERT_NE(listener.handle, kNoHandle) << error;
+    Accepted one;
+    ASSERT_NO_FATAL_FAILURE(AcceptOne(listener.handle, url.port, one));
+    EXPECT_FALSE(Inherited(listener.handle));
+    EXPECT_FALSE(Inherited(one.master.handle));
+}
+
+// A connection that goes between the listener's poll and its accept leaves nothing to take:
+// the accept must then come back, or the listener's thread could never stop.
+TEST(LineIoTest, AListenerTakesAWaitingMasterAndNeverWaitsInAcceptOrReadWhenNothingIsThere) {
+    comm::LinkUrl url = LoopbackUrl();
+    std::string error;
+    Owned listener{ListenAt(url, error)};
+    ASSERT_NE(listener.handle, kNoHandle) << error;
+    EXPECT_NE(url.port, 0) << "port 0 is written back as the one taken";
+    EXPECT_EQ(test::ReturnsWithin(std::chrono::seconds(10), "an accept with no master waiting",
+                                  [&] { return AcceptMaster(listener.handle); }),
+              kNoHandle);
+
+    Accepted one;
+    ASSERT_NO_FATAL_FAILURE(AcceptOne(listener.handle, url.port, one));
+    std::uint8_t chunk[64];
+    EXPECT_EQ(test::ReturnsWithin(std::chrono::seconds(10), "a read of a quiet master",
+                                  [&] { return ReadNow(one.master.handle, chunk); }),
+              std::optional<std::size_t>(0));
+    ASSERT_TRUE(SendAll(one.client.handle, test::kDeviceCheck));
+    EXPECT_EQ(ReadUpTo(one.master.handle, test::kDeviceCheck.size()), test::kDeviceCheck);
 }
 
 // The relay's thread hears the request on its end of the line, cuts it by the silence and
