@@ -16,10 +16,10 @@ export XDG_CONFIG_HOME="$work/config"
 mzr new MZR-A01 -o "$work/a01.mzr" >/dev/null
 
 failures=0
-# expect "WORDS TYPED" WORD... : every WORD is among the completions of the last word.
-expect() {
+# complete "WORDS TYPED": COMPREPLY as bash fills it when Tab is pressed after the words (a
+# trailing blank starts a new, empty word).
+complete_typed() {
     local typed=$1
-    shift
     read -r -a COMP_WORDS <<<"$typed"
     if [[ $typed == *" " ]]; then
         COMP_WORDS+=("")
@@ -27,6 +27,12 @@ expect() {
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMPREPLY=()
     _mzr 2>/dev/null || true
+}
+# expect "WORDS TYPED" WORD... : every WORD is among the completions of the last word.
+expect() {
+    local typed=$1
+    shift
+    complete_typed "$typed"
     local want
     for want in "$@"; do
         if ! printf '%s\n' "${COMPREPLY[@]}" | grep -qxF -- "$want"; then
@@ -39,13 +45,7 @@ expect() {
 expect_absent() {
     local typed=$1
     shift
-    read -r -a COMP_WORDS <<<"$typed"
-    if [[ $typed == *" " ]]; then
-        COMP_WORDS+=("")
-    fi
-    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-    COMPREPLY=()
-    _mzr 2>/dev/null || true
+    complete_typed "$typed"
     local unwanted
     for unwanted in "$@"; do
         if printf '%s\n' "${COMPREPLY[@]}" | grep -qxF -- "$unwanted"; then
@@ -56,10 +56,7 @@ expect_absent() {
 }
 expect_none() {
     local typed=$1
-    read -r -a COMP_WORDS <<<"$typed"
-    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-    COMPREPLY=()
-    _mzr 2>/dev/null || true
+    complete_typed "$typed"
     if [ ${#COMPREPLY[@]} -ne 0 ]; then
         echo "FAIL: '$typed' offers ${COMPREPLY[*]}"
         failures=$((failures + 1))
